@@ -1,0 +1,81 @@
+# Build conventions shared by every folder.
+
+set(HALVANE_WARNINGS -Wall -Wextra -Werror)
+set(HALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+if(HALVANE_FUZZ)
+  # Coverage for libFuzzer in every library, with the sanitizers that catch what it finds.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(HALVANE_SANITIZE)
+  add_compile_options(${HALVANE_SANITIZER_FLAGS})
+  add_link_options(${HALVANE_SANITIZER_FLAGS})
+endif()
+
+# Adds every immediate subfolder of DIR that holds a CMakeLists.txt.
+function(halvane_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      add_subdirectory("${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# halvane_library(<name> [DEPS targets...] [SOURCES extra...])
+# One static library per folder: every .cpp of the folder (recursively), include
+# root src/ so headers are named "folder/Header.h".
+function(halvane_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# halvane_test(<name> [LABELS labels...] [DEPS targets...] [SOURCES files...])
+# One GoogleTest program; every test case becomes one ctest entry. Without
+# SOURCES it takes every .cpp of the folder. Label "core" marks tests that need
+# no display; CI runs those again under the sanitizers.
+function(halvane_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE
+    HALVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+endfunction()
+
+# halvane_benchmark(<name> [DEPS targets...] SOURCES files...)
+function(halvane_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+# halvane_fuzzer(<name> [DEPS targets...] SOURCES files...)
+# A libFuzzer program, built only with HALVANE_FUZZ=ON under clang.
+function(halvane_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT HALVANE_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS} -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  add_dependencies(halvane-fuzzers ${name})
+endfunction()
