@@ -1,0 +1,156 @@
+#include "platform/Event.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <vector>
+
+#include "platform/Dispatcher.h"
+#include "platform/WinError.h"
+
+namespace platform {
+
+EventObject::EventObject(bool manualReset, bool initialState)
+    : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), manualReset_(manualReset) {
+    if (initialState) set();
+}
+
+EventObject::~EventObject() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void EventObject::set() {
+    std::lock_guard lock(mutex_);
+    if (state_) return;
+    state_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
+}
+
+void EventObject::drain() {
+    std::uint64_t count;
+    [[maybe_unused]] auto n = ::read(fd_, &count, sizeof count);
+}
+
+void EventObject::reset() {
+    std::lock_guard lock(mutex_);
+    if (!state_) return;
+    state_ = false;
+    drain();
+}
+
+bool EventObject::isSet() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+bool EventObject::acquire() {
+    std::lock_guard lock(mutex_);
+    if (!state_) return false;
+    if (!manualReset_) {
+        state_ = false;
+        drain();
+    }
+    return true;
+}
+
+HANDLE CreateEventW(void*, BOOL manualReset, BOOL initialState, const wchar_t*) {
+    auto event = std::make_shared<EventObject>(manualReset != FALSE, initialState != FALSE);
+    if (event->waitFd() < 0) {
+        SetLastErrorFromErrno();
+        return nullptr;
+    }
+    return RegisterHandle(std::move(event));
+}
+
+BOOL SetEvent(HANDLE handle) {
+    auto event = LookupHandleAs<EventObject>(handle);
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->set();
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE handle) {
+    auto event = LookupHandleAs<EventObject>(handle);
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->reset();
+    return TRUE;
+}
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The one wait loop: poll the objects (and, when pumping, the dispatcher's
+// wake descriptor), then try to acquire the ready ones in index order.
+DWORD waitAny(DWORD count, const HANDLE* handles, DWORD milliseconds, Dispatcher* pump) {
+    if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || handles == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    std::vector<std::shared_ptr<KernelObject>> objects;
+    objects.reserve(count);
+    for (DWORD i = 0; i < count; ++i) {
+        auto object = LookupHandle(handles[i]);
+        if (!object) return WAIT_FAILED;  // last error 6
+        objects.push_back(std::move(object));
+    }
+    std::vector<pollfd> fds(count + (pump ? 1 : 0));
+    for (DWORD i = 0; i < count; ++i) fds[i] = {objects[i]->waitFd(), POLLIN, 0};
+    if (pump) fds[count] = {pump->wakeFd(), POLLIN, 0};
+
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        for (DWORD i = 0; i < count; ++i)
+            if (objects[i]->acquire()) return WAIT_OBJECT_0 + i;
+        if (pump && pump->pump() > 0) continue;  // a synchronised call may have signalled an object
+
+        int timeout = -1;
+        if (milliseconds != INFINITE) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+            if (left <= 0) return WAIT_TIMEOUT;
+            timeout = static_cast<int>(left);
+        }
+        for (auto& f : fds) f.revents = 0;
+        const int ready = ::poll(fds.data(), fds.size(), timeout);
+        if (ready < 0 && errno != EINTR) {
+            SetLastErrorFromErrno();
+            return WAIT_FAILED;
+        }
+        if (ready == 0 && milliseconds != INFINITE && SteadyClock::now() >= deadline) {
+            for (DWORD i = 0; i < count; ++i)
+                if (objects[i]->acquire()) return WAIT_OBJECT_0 + i;
+            return WAIT_TIMEOUT;
+        }
+    }
+}
+
+}  // namespace
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+    if (waitAll) {  // nothing in this program waits for all; refuse rather than pretend
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return WAIT_FAILED;
+    }
+    return waitAny(count, handles, milliseconds, nullptr);
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    return waitAny(1, &handle, milliseconds, nullptr);
+}
+
+DWORD WaitPumping(DWORD count, const HANDLE* handles, DWORD milliseconds) {
+    Dispatcher* d = MainDispatcher();
+    return waitAny(count, handles, milliseconds, d && d->isMainThread() ? d : nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// Windows events on eventfd, and waits on any of several kernel objects.
+#include <memory>
+#include <mutex>
+
+#include "platform/Handles.h"
+
+namespace platform {
+
+class EventObject : public KernelObject {
+public:
+    EventObject(bool manualReset, bool initialState);
+    ~EventObject() override;
+    EventObject(const EventObject&) = delete;
+    EventObject& operator=(const EventObject&) = delete;
+
+    void set();
+    void reset();
+    bool isSet() const;
+
+    int waitFd() const override { return fd_; }
+    bool acquire() override;
+
+private:
+    void drain();
+    int fd_;
+    const bool manualReset_;
+    mutable std::mutex mutex_;
+    bool state_ = false;
+};
+
+HANDLE CreateEventW(void* attributes, BOOL manualReset, BOOL initialState, const wchar_t* name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+
+// Wait for any one of the objects (bWaitAll must be FALSE). Returns
+// WAIT_OBJECT_0 + index of the first signalled object, WAIT_TIMEOUT, or
+// WAIT_FAILED with the last error set.
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// The same wait, but when called on the main thread it keeps running the main
+// thread's synchronised calls while it waits, so a worker that calls
+// Synchronize cannot deadlock against it.
+DWORD WaitPumping(DWORD count, const HANDLE* handles, DWORD milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Kernel objects behind Windows-style handles. A handle is a key into one
+// process-wide table, so a handle closed on one thread while another still
+// names it reads as invalid (error 6) instead of freed memory.
+#include <memory>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// Something a thread can wait for: signalled while its file descriptor is
+// readable and a wait on it may be satisfied.
+class KernelObject {
+public:
+    virtual ~KernelObject() = default;
+    // Readable (POLLIN) whenever the object may be signalled.
+    virtual int waitFd() const = 0;
+    // Completes a wait on the object: true when it is signalled, consuming the
+    // signal of auto-reset objects. False when another waiter took it first.
+    virtual bool acquire() = 0;
+};
+
+HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
+// The object of a handle, or null with last error 6 for an invalid or closed one.
+std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+template <class T>
+std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
+    return std::dynamic_pointer_cast<T>(LookupHandle(handle));
+}
+BOOL CloseHandle(HANDLE handle);
+
+}  // namespace platform
