@@ -1,0 +1,67 @@
+#pragma once
+// A simulated gas controller, master or slave: its identification, memory,
+// engine and the handlers of the format-1 requests addressed to it.
+#include "sim/Answer.h"
+#include "sim/EngineState.h"
+#include "sim/Identity.h"
+#include "sim/Memory.h"
+
+namespace sim {
+
+class Controller {
+public:
+    enum class Role : std::uint8_t { Master = 1, Slave = 2 };
+
+    Controller(Role role, Identity identity);
+
+    // Routes a request to the handler of its context and message; false when
+    // this controller does not answer such requests at all.
+    bool handle(const Request& request, Answer& answer);
+    // Adds or replaces the handler of context c, messages first..last.
+    void on(unsigned context, unsigned first, unsigned last, HandlerTable::Handler handler);
+    // Moves timed state (a fuel switch under way) on to this time.
+    void advance(Micros now);
+
+    Role role() const { return role_; }
+    Identity& identity() { return identity_; }
+    Memory& memory() { return memory_; }
+    EngineState& engine() { return engine_; }
+    std::uint8_t session() const { return session_; }
+    bool silenced() const { return silenced_; }
+    // How long the switch from petrol to gas takes (through "switching over").
+    Micros switchOverTime = 500'000;
+
+    // Error block helpers: code 0-26 (except the injector codes 19-21, which
+    // take a channel 1-8), active bit and occurrence counter.
+    void setError(unsigned code, bool active, std::uint8_t counter);
+    void setInjectorError(unsigned code, unsigned channel, bool active, std::uint8_t counter);
+
+    // The reply form of this controller for a request: same context and message.
+    void reply(Answer& answer, const Request& request, ByteView data) const;
+    void replyAs(Answer& answer, unsigned context, std::uint8_t message, ByteView data) const;
+
+private:
+    void registerHandlers();
+    // Each handler serves one message kind.
+    void onIdentify(const Request& r, Answer& a);
+    void onErrorBlock(const Request& r, Answer& a);
+    void onReadPage(const Request& r, Answer& a);
+    void onSilence(const Request& r, Answer& a);
+    void onTalk(const Request& r, Answer& a);
+    void onWrite(const Request& r, Answer& a);
+    void onLiveFrame(const Request& r, Answer& a);
+    void onCommand(const Request& r, Answer& a);
+    void startSwitch(WorkMode target, Micros now);
+
+    Role role_;
+    Identity identity_;
+    Memory memory_;
+    EngineState engine_;
+    HandlerTable handlers_{8 * 256};
+    std::uint8_t session_ = 0;
+    bool silenced_ = false;
+    bool gasPending_ = false;
+    Micros gasAt_ = 0;
+};
+
+}  // namespace sim

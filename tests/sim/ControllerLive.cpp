@@ -1,0 +1,42 @@
+// Live frames (class 3) and the fuel switching they report.
+#include "sim/Controller.h"
+
+namespace sim {
+
+namespace {
+// Bit 5 of the request code asks for the calibration block.
+constexpr std::uint8_t kCalibrationRequest = 0x20;
+}  // namespace
+
+void Controller::onLiveFrame(const Request& r, Answer& a) {
+    if (!r.data.empty()) return;
+    advance(r.time);
+    LiveFrameOptions options;
+    options.session = session_;
+    options.channels = identity_.channels;
+    options.petrolTimeScale = identity_.petrolTimeScale();
+    options.gasTimeScale = identity_.gasTimeScale();
+    options.calibrationBlock = (r.message & kCalibrationRequest) || engine_.calibrationMode != 0;
+    reply(a, r, buildLiveData(engine_, options));
+}
+
+void Controller::startSwitch(WorkMode target, Micros now) {
+    if (target == WorkMode::Gas) {
+        if (engine_.mode == WorkMode::Gas) return;
+        engine_.mode = WorkMode::SwitchingOver;
+        gasPending_ = true;
+        gasAt_ = now + switchOverTime;
+    } else {
+        engine_.mode = target;
+        gasPending_ = false;
+    }
+}
+
+void Controller::advance(Micros now) {
+    if (gasPending_ && now >= gasAt_) {
+        gasPending_ = false;
+        engine_.mode = WorkMode::Gas;
+    }
+}
+
+}  // namespace sim

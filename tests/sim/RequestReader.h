@@ -1,0 +1,42 @@
+#pragma once
+// Finds the PC's frames in the bytes that arrive on the line, as the controller
+// does: format-1 frames (with the "IXEN" mark after a silence request skipped),
+// format-2 frames for the devices behind the controller, garbage dropped.
+#include <optional>
+
+#include "sim/Bytes.h"
+
+namespace sim {
+
+struct RawFrame {
+    int format = 1;  // 1 or 2
+    Bytes bytes;     // the whole frame as received
+};
+
+class RequestReader {
+public:
+    // A partial frame older than this is given up byte by byte.
+    explicit RequestReader(Micros staleAfter = 50'000) : staleAfter_(staleAfter) {}
+
+    void feed(ByteView bytes, Micros now);
+    // The next complete frame, if one is there.
+    std::optional<RawFrame> next();
+    // Gives up partial frames that have waited too long.
+    void expire(Micros now);
+    // When expire() next has something to do; nothing while the buffer is empty.
+    std::optional<Micros> nextExpiry() const;
+    std::size_t pending() const { return buffer_.size(); }
+    std::size_t droppedBytes() const { return dropped_; }
+
+private:
+    enum class Candidate { Frame1, Frame2, Incomplete, None };
+    Candidate examine(std::size_t at) const;
+    void drop(std::size_t n);
+
+    Bytes buffer_;
+    Micros lastByteAt_ = 0;
+    Micros staleAfter_;
+    std::size_t dropped_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,39 @@
+#pragma once
+// A simulated dashboard switch panel (format 2, device 4): information,
+// firmware identification, settings block read and written, tests.
+#include "sim/Answer.h"
+
+namespace sim {
+
+enum class PanelKind { Classic = 0, Rgb = 1 };
+
+class SwitchPanel {
+public:
+    static constexpr std::uint8_t kDevice = 4;
+    static constexpr std::uint8_t kPc = 1;
+
+    explicit SwitchPanel(PanelKind kind);
+
+    bool handle(const Request& request, Answer& answer);
+    void on(unsigned first, unsigned last, HandlerTable::Handler handler);
+
+    PanelKind kind() const { return kind_; }
+    Bytes& settings() { return settings_; }       // 2 bytes (classic) or 229 (RGB)
+    Bytes& information() { return information_; } // 55 bytes
+    Bytes& firmwareId() { return firmwareId_; }   // 43 bytes
+    // Bytes of the block one piece of a read at an offset carries.
+    unsigned pieceSize = 68;
+    unsigned lastTest() const { return lastTest_; }
+
+private:
+    void reply(Answer& answer, const Request& request, ByteView data) const;
+    void onSettings(const Request& r, Answer& a);
+    Bytes defaults() const;
+
+    PanelKind kind_;
+    Bytes settings_, information_, firmwareId_;
+    HandlerTable handlers_{256};
+    unsigned lastTest_ = 0;
+};
+
+}  // namespace sim
