@@ -19,6 +19,7 @@ void RequestReader::feed(ByteView bytes, Micros now) {
     if (bytes.empty()) return;
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     lastByteAt_ = now;
+    quiet_ = false;
 }
 
 void RequestReader::drop(std::size_t n) {
@@ -31,25 +32,19 @@ RequestReader::Candidate RequestReader::examine(std::size_t at) const {
     const ByteView b = ByteView(buffer_).subspan(at);
     const std::size_t avail = b.size();
     if (avail < f1::kHeader) return Candidate::Incomplete;
-    bool waiting = false;
-    const unsigned p1 = f1::packetLength(b);
-    if (p1 <= kMaxRequest1) {
-        if (avail >= p1) {
-            if (byteSum(b.first(p1)) == 0) return Candidate::Frame1;
-        } else {
-            waiting = true;
-        }
-    }
-    if (avail < f2::kHeader) return Candidate::Incomplete;
-    const unsigned p2 = le16(b, 4);
-    if (p2 >= f2::kHeader && p2 <= kMaxRequest2) {
-        if (avail >= p2) {
-            if (byteSum(b.first(p2)) == 0) return Candidate::Frame2;
-        } else {
-            waiting = true;
-        }
-    }
-    return waiting ? Candidate::Incomplete : Candidate::None;
+    // Six bytes give both readings' lengths.
+    const unsigned p1 = f1::packetLength(b), p2 = le16(b, 4);
+    const bool plausible1 = p1 <= kMaxRequest1;
+    const bool plausible2 = p2 >= f2::kHeader && p2 <= kMaxRequest2;
+    const bool frame1 = plausible1 && avail >= p1 && byteSum(b.first(p1)) == 0;
+    const bool frame2 = plausible2 && avail >= p2 && byteSum(b.first(p2)) == 0;
+    const bool pending1 = plausible1 && avail < p1, pending2 = plausible2 && avail < p2;
+    if (frame1 && frame2) return format2Mode_ ? Candidate::Frame2 : Candidate::Frame1;
+    // A whole frame of one reading while the line's own format is still incomplete.
+    // Once the line has gone quiet the incomplete reading was the wrong one.
+    if (frame1) return format2Mode_ && pending2 && !quiet_ ? Candidate::Undecided : Candidate::Frame1;
+    if (frame2) return !format2Mode_ && pending1 && !quiet_ ? Candidate::Undecided : Candidate::Frame2;
+    return pending1 || pending2 ? Candidate::Incomplete : Candidate::None;
 }
 
 std::optional<RawFrame> RequestReader::next() {
@@ -60,6 +55,8 @@ std::optional<RawFrame> RequestReader::next() {
         drop(garbage);
         if (buffer_.empty()) return std::nullopt;
         switch (examine(0)) {
+        case Candidate::Undecided:
+            return std::nullopt;
         case Candidate::Incomplete: {
             // A start byte in noise can look like the header of a long frame;
             // a whole good frame further on shows that it was noise.
@@ -79,8 +76,10 @@ std::optional<RawFrame> RequestReader::next() {
             const unsigned n = f1::packetLength(buffer_);
             RawFrame frame{1, Bytes(buffer_.begin(), buffer_.begin() + n)};
             drop(n);
+            if (frame.bytes[5] == 0xF1 && f1::contextOf(frame.bytes[4]) == 1) format2Mode_ = false;
             // The silence request travels with a 4-byte mark behind it.
             if (frame.bytes[5] == 0xF0 && f1::contextOf(frame.bytes[4]) == 1) {
+                format2Mode_ = true;
                 std::size_t k = 0;
                 while (k < kGapMark.size() && k < buffer_.size() &&
                        buffer_[k] == static_cast<std::uint8_t>(kGapMark[k]))
@@ -101,6 +100,11 @@ std::optional<RawFrame> RequestReader::next() {
 
 void RequestReader::expire(Micros now) {
     if (buffer_.empty() || now - lastByteAt_ < staleAfter_) return;
+    if (!quiet_) {
+        quiet_ = true;
+        const Candidate head = examine(0);
+        if (head == Candidate::Frame1 || head == Candidate::Frame2) return;  // next() takes it
+    }
     // The line went quiet in the middle of a candidate: it was noise or a cut
     // frame. Skip its start byte and look again for whole frames behind it.
     ++dropped_;

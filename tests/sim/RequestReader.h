@@ -2,6 +2,8 @@
 // Finds the PC's frames in the bytes that arrive on the line, as the controller
 // does: format-1 frames (with the "IXEN" mark after a silence request skipped),
 // format-2 frames for the devices behind the controller, garbage dropped.
+// A few short frames read as either format; the line's mode decides: format 2
+// from a silence request until the next talk request.
 #include <optional>
 
 #include "sim/Bytes.h"
@@ -27,9 +29,10 @@ public:
     std::optional<Micros> nextExpiry() const;
     std::size_t pending() const { return buffer_.size(); }
     std::size_t droppedBytes() const { return dropped_; }
+    bool format2Mode() const { return format2Mode_; }
 
 private:
-    enum class Candidate { Frame1, Frame2, Incomplete, None };
+    enum class Candidate { Frame1, Frame2, Undecided, Incomplete, None };
     Candidate examine(std::size_t at) const;
     void drop(std::size_t n);
 
@@ -37,6 +40,8 @@ private:
     Micros lastByteAt_ = 0;
     Micros staleAfter_;
     std::size_t dropped_ = 0;
+    bool format2Mode_ = false;
+    bool quiet_ = false;  // no byte for the quiet time: decide undecided frames
 };
 
 }  // namespace sim
