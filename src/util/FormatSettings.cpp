@@ -1,0 +1,10 @@
+#include "util/FormatSettings.h"
+
+namespace util {
+
+TFormatSettings& FormatSettings() {
+    static TFormatSettings settings;
+    return settings;
+}
+
+}  // namespace util
