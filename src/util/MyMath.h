@@ -23,9 +23,9 @@ using udiv64_t = DivResult<std::uint64_t>;
 namespace detail {
 
 // Truncating division with the two cases C++ leaves undefined pinned down, so a
-// bad divisor gives a defined result instead of a trap: b == 0 gives (0, a), and
-// the most negative value divided by -1 gives the wrapped quotient (a, 0). Both
-// keep a == quot * b + rem.
+// bad divisor gives a defined result instead of a trap: b == 0 gives (0, a) in
+// every rounding direction, and the most negative value divided by -1 gives the
+// wrapped quotient (a, 0). Both keep a == quot * b + rem.
 template <typename T>
 constexpr DivResult<T> TruncDiv(T a, T b) {
     if (b == 0) return {0, a};
@@ -38,7 +38,7 @@ constexpr DivResult<T> TruncDiv(T a, T b) {
 template <typename T>
 constexpr DivResult<T> FloorDiv(T a, T b) {
     DivResult<T> d = TruncDiv(a, b);
-    if (d.rem != 0 && (a ^ b) < 0) {
+    if (d.rem != 0 && b != 0 && (a ^ b) < 0) {
         --d.quot;
         d.rem += b;
     }
@@ -48,7 +48,7 @@ constexpr DivResult<T> FloorDiv(T a, T b) {
 template <typename T>
 constexpr DivResult<T> CeilDiv(T a, T b) {
     DivResult<T> d = TruncDiv(a, b);
-    if (d.rem != 0 && (a ^ b) >= 0) {
+    if (d.rem != 0 && b != 0 && (a ^ b) >= 0) {
         ++d.quot;
         d.rem -= b;
     }
@@ -58,7 +58,7 @@ constexpr DivResult<T> CeilDiv(T a, T b) {
 template <typename T>
 constexpr DivResult<T> UnsignedCeilDiv(T a, T b) {
     DivResult<T> d = TruncDiv(a, b);
-    if (d.rem != 0) {
+    if (d.rem != 0 && b != 0) {
         ++d.quot;
         d.rem -= b;  // wraps, as the invariant expects
     }
