@@ -1,6 +1,7 @@
 #include "util/DelphiFormat.h"
 
 #include "util/DecimalDigits.h"
+#include "util/PictureSections.h"
 #include "util/Utf8.h"
 
 #include <cmath>
@@ -23,25 +24,9 @@ struct Token {
     int exponentDigits = 0;   // Exponent: least number of exponent digits
 };
 
-// Index of the quote that closes the one at `open`, or the end of s.
-std::size_t QuoteEnd(std::string_view s, std::size_t open) {
-    const std::size_t close = s.find(s[open], open + 1);
-    return close == std::string_view::npos ? s.size() : close;
-}
-
-// The first three sections; any further ones are ignored.
-std::vector<std::string_view> SplitSections(std::string_view picture) {
-    std::vector<std::string_view> sections;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        if (picture[i] == '\'' || picture[i] == '"') {
-            i = QuoteEnd(picture, i);
-        } else if (picture[i] == ';') {
-            sections.push_back(picture.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    sections.push_back(picture.substr(start));
+// The first three sections; a fourth and anything after it is ignored.
+std::vector<std::string_view> Sections(std::string_view picture) {
+    std::vector<std::string_view> sections = SplitSections(picture, 4);
     if (sections.size() > 3) sections.resize(3);
     return sections;
 }
@@ -250,7 +235,7 @@ std::string FloatToStr(long double value) { return FloatToStr(value, FormatSetti
 std::string FormatFloat(std::string_view picture, long double value, const TFormatSettings& settings) {
     if (picture.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
 
-    const std::vector<std::string_view> sections = SplitSections(picture);
+    const std::vector<std::string_view> sections = Sections(picture);
     auto usable = [&](std::size_t i) { return i < sections.size() && !sections[i].empty(); };
 
     DecimalDigits d = DecimalDigits::Of(value);

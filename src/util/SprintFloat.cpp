@@ -1,5 +1,6 @@
 #include "util/DelphiFormat.h"
 #include "util/MyString.h"
+#include "util/PictureSections.h"
 #include "util/Utf8.h"
 
 #include <cmath>
@@ -33,27 +34,6 @@ struct Section {
     bool exponentSignAlways = false;
 };
 
-std::size_t QuoteEnd(std::string_view s, std::size_t open) {
-    const std::size_t close = s.find(s[open], open + 1);
-    return close == std::string_view::npos ? s.size() : close;
-}
-
-// Up to three sections; the third runs to the end, its ";" printed as they stand.
-std::vector<std::string_view> SplitSections(std::string_view picture) {
-    std::vector<std::string_view> sections;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < picture.size() && sections.size() < 2; ++i) {
-        if (picture[i] == '\'' || picture[i] == '"') {
-            i = QuoteEnd(picture, i);
-        } else if (picture[i] == ';') {
-            sections.push_back(picture.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    sections.push_back(picture.substr(start));
-    return sections;
-}
-
 Section Analyse(std::string_view text) {
     Section s;
     Part part = Part::Integer;
@@ -61,7 +41,7 @@ Section Analyse(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\'' || c == '"') {
-            const std::size_t close = QuoteEnd(text, i);
+            const std::size_t close = util::QuoteEnd(text, i);
             s.elements.push_back({Element::Literal, 0, part, std::string(text.substr(i + 1, close - i - 1))});
             i = close;
         } else if (c == '0' || c == '#' || c == '_') {
@@ -221,7 +201,8 @@ Printed Print(const Section& s, long double value, bool signedSection, const uti
 }  // namespace
 
 std::string SprintFloat(std::string_view picture, long double value, const util::TFormatSettings& settings) {
-    const std::vector<std::string_view> sections = SplitSections(picture);
+    // Up to three sections; the third runs to the end, its ";" printed as they stand.
+    const std::vector<std::string_view> sections = util::SplitSections(picture, 3);
     Printed chosen = Print(Analyse(sections[0]), value, true, settings);
     if (sections.size() >= 2 && value < 0) {
         Printed negative = Print(Analyse(sections[1]), value, false, settings);
