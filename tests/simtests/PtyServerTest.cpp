@@ -53,6 +53,22 @@ private:
     int fd_;
 };
 
+// Reads until n whole format-1 frames have come (or the limit passed).
+std::vector<Frame> readFrames(Terminal& terminal, std::size_t n) {
+    Bytes bytes;
+    for (;;) {
+        std::size_t at = 0, whole = 0;
+        while (at + 6 <= bytes.size() && at + sim::f1::packetLength(ByteView(bytes).subspan(at)) <= bytes.size()) {
+            at += sim::f1::packetLength(ByteView(bytes).subspan(at));
+            ++whole;
+        }
+        if (whole >= n) return splitFrames(bytes);
+        const Bytes more = terminal.read(1);
+        if (more.empty()) return splitFrames(ByteView(bytes).first(at));
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+}
+
 sim::BusConfig quietBus() {
     sim::BusConfig config;
     config.obdModule = false;
@@ -76,6 +92,36 @@ TEST(PtyServer, AnswersTheIdentificationAndLogsTheRequest) {
         EXPECT_EQ(b.log()[0].text, "identify session 0x42");
         EXPECT_EQ(b.master().session(), 0x42);
     });
+}
+
+TEST(PtyServer, ConnectProcedureAndLivePolling) {
+    sim::BusConfig config;  // master, OBD module and switch panel
+    sim::Bus bus(config);
+    sim::PtyServer server(bus);
+    ASSERT_TRUE(server.start());
+    Terminal terminal(server.path());
+    terminal.write(request1(6, 241, Bytes{9}));
+    EXPECT_EQ(readFrames(terminal, 1).at(0).size(), 70u);
+    Bytes identify = request1(1, 0xF1);
+    const Bytes ident = request1(0, 0, Bytes{0x66});
+    identify.insert(identify.end(), ident.begin(), ident.end());
+    terminal.write(identify);
+    EXPECT_EQ(readFrames(terminal, 1).at(0).size(), 100u);
+    for (unsigned page = 0; page < 4; ++page) {
+        terminal.write(readRequest(6, page));
+        const auto frames = readFrames(terminal, 2);  // the page and the OBD values behind it
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].message(), 0x60 + page);
+        EXPECT_EQ(frames[1].message(), 129);
+    }
+    for (int poll = 0; poll < 5; ++poll) {
+        terminal.write(request1(3, 10));
+        const auto frames = readFrames(terminal, 2);
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].device(), 0x26);
+        EXPECT_EQ(frames[0].data[0], 0x66);
+    }
+    server.withBus([](sim::Bus& b) { EXPECT_EQ(b.log().size(), 12u); });
 }
 
 TEST(PtyServer, PacedAnswersTakeTheLineTimeOfTheirBytes) {
