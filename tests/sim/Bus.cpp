@@ -122,7 +122,8 @@ void Bus::process(const RawFrame& raw, Micros now) {
             send(answer.frames(), r.format, now);
         }
     }
-    log_.push_back(entry);
+    log_.push_back(std::move(entry));
+    if (log_.size() > config_.logLimit) log_.pop_front();
     if (observer_) observer_(log_.back());
 }
 

@@ -29,6 +29,7 @@ struct BusConfig {
     Micros bytePeriod = 0;             // 0 unpaced, kBytePeriod19200 paced
     Micros staleAfter = 50'000;        // a partial request is given up after this quiet time
     std::uint32_t seed = 1;            // frame keys
+    std::size_t logLimit = 100'000;    // oldest log entries go beyond this
 };
 
 class Bus {
@@ -47,7 +48,7 @@ public:
     void setBytePeriod(Micros period) { config_.bytePeriod = period; }
 
     Faults& faults() { return faults_; }
-    const std::vector<LoggedRequest>& log() const { return log_; }
+    const std::deque<LoggedRequest>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     // Called for every request as it is logged (the program prints them).
     void setObserver(std::function<void(const LoggedRequest&)> observer) { observer_ = std::move(observer); }
@@ -73,7 +74,7 @@ private:
     std::unique_ptr<SwitchPanel> panel_;
     RequestReader reader_;
     Faults faults_;
-    std::vector<LoggedRequest> log_;
+    std::deque<LoggedRequest> log_;
     std::function<void(const LoggedRequest&)> observer_;
     std::deque<std::pair<Micros, std::uint8_t>> line_;
     Micros lineFreeAt_ = 0;

@@ -224,3 +224,20 @@ TEST(Configuration, ObdModuleFromItsLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RequestLog, KeepsTheNewestEntriesUpToItsLimit) {
+    sim::BusConfig config;
+    config.obdModule = false;
+    config.logLimit = 3;
+    simtest::Client client(config);
+    std::vector<std::string> seen;
+    client.bus.setObserver([&](const sim::LoggedRequest& e) { seen.push_back(e.text); });
+    for (unsigned area : {7u, 8u, 10u, 11u, 12u}) client.exchange(simtest::readRequest(area, 0));
+    ASSERT_EQ(client.bus.log().size(), 3u);
+    EXPECT_EQ(client.bus.log().front().text, "read area 10 page 0");
+    EXPECT_EQ(seen.size(), 5u);  // the observer saw every one
+}
+
+}  // namespace

@@ -33,6 +33,7 @@ unsigned number(const char* text) { return static_cast<unsigned>(std::strtoul(te
 
 int main(int argc, char** argv) {
     sim::BusConfig config;
+    config.logLimit = 1000;  // a long session polls ten times a second
     std::string link;
     bool verbose = false, slave = false;
     for (int i = 1; i < argc; ++i) {
