@@ -3,6 +3,8 @@
 // layer and the controller model, and its scale to 100-ns units.
 #include <cstdint>
 
+#include "util/Extended.h"
+
 class TSystemQPerformanceCounter {
 public:
     TSystemQPerformanceCounter();
@@ -33,9 +35,7 @@ struct TTimeScale {
         Factor = UnitsPerSecond / static_cast<long double>(counter.Frequency);
     }
     // A count of the counter in 100-ns units, truncated toward zero.
-    std::int64_t ToUnits(std::uint64_t count) const {
-        return static_cast<std::int64_t>(static_cast<long double>(count) * Factor);
-    }
+    std::int64_t ToUnits(std::uint64_t count) const { return util::TruncMul(static_cast<long double>(count), Factor); }
 };
 
 TSystemCounter& GlobalSystemCounter();

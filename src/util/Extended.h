@@ -2,8 +2,8 @@
 // The original computes in 80-bit extended precision, and some results depend on
 // it: a double operand such as 0.6 (really 0.59999999999999997...) times 25 is
 // 14.9999999999999994 in extended precision, so truncation gives 14, where double
-// arithmetic rounds the product to 15.0 first. Results that a specification ties
-// to that arithmetic go through these helpers. On x86-64 long double is the same
+// arithmetic rounds the product to 15.0 first. Results that depend on that
+// arithmetic go through these helpers. On x86-64 long double is the same
 // 80-bit format (checked below), so the operations here match it bit for bit.
 #include <cstdint>
 #include <limits>
