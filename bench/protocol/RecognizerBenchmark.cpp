@@ -63,7 +63,7 @@ const Bytes& StartBytes() {
 }
 
 unsigned WalkBuffer(TIxenPacketType type, const Bytes& buffer) {
-    const TIxenPacketsMsg awaited{ptIxenPacket1, {{IxenPacketMsg1_t_{{0x26}, 10}.Value(), 0xFFFF}}};
+    const TIxenPacketsMsg awaited{ptIxenPacket1, IxenPacketReplyMsg_t_::Make(IxenPacketMsg1_t_{{0x26}, 10}.Value(), 0xFFFF)};
     unsigned at = 0, found = 0;
     const auto size = unsigned(buffer.size());
     while (at < size) {

@@ -1,7 +1,7 @@
 // Packet format 1: header fields, key and checksum.
 #include "protocol/IxenPacketHeader1.h"
 
-#include "protocol/PacketRandom.h"
+#include "platform/Random.h"
 #include "util/ByteSums.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ void IxenPacketHeader1_t_::SetPacketLength(std::uint16_t n) {
 }
 
 void IxenPacketHeader1_t_::CreateKey() {
-    const unsigned key = Key_MIN + protocol::PacketRandom(Key_MAX);
+    const unsigned key = Key_MIN + platform::Random().next(Key_MAX);
     KeyLength = std::uint8_t(key << 2 | (KeyLength & 3));
 }
 

@@ -2,7 +2,7 @@
 // preparation for sending.
 #include "protocol/IxenPacketHeader2.h"
 
-#include "protocol/PacketRandom.h"
+#include "platform/Random.h"
 #include "util/ByteSums.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ void IxenPacketHeader2_t_::Initialize(TDevType2 source, TDevType2 destination, T
     SubIndex = Reserved = Key = CheckSum = 0;
 }
 
-void IxenPacketHeader2_t_::CreateKey() { Key = std::uint8_t(Key_MIN + protocol::PacketRandom(Key_MAX)); }
+void IxenPacketHeader2_t_::CreateKey() { Key = std::uint8_t(Key_MIN + platform::Random().next(Key_MAX)); }
 
 std::uint8_t IxenPacketHeader2_t_::CheckSumCalc(unsigned size) const {
     const unsigned n = std::min<unsigned>(GetLength(), size);

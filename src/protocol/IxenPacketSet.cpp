@@ -5,24 +5,24 @@
 
 IxenPacketReply1_t_ IxenPacketReplyMsg_t_::AsReply1() const {
     IxenPacketReply1_t_ r;
-    r.Slot[0].SetValue(Slot[0]);
-    r.Slot[1].SetValue(Slot[1]);
+    r.Slot[0].SetValue(Slot(0));
+    r.Slot[1].SetValue(Slot(1));
     return r;
 }
 
 IxenPacketReply2_t_ IxenPacketReplyMsg_t_::AsReply2() const {
     IxenPacketReply2_t_ r;
-    r.Slot[0].SetValue(Slot[0]);
-    r.Slot[1].SetValue(Slot[1]);
+    r.Slot[0].SetValue(Slot(0));
+    r.Slot[1].SetValue(Slot(1));
     return r;
 }
 
 IxenPacketReplyMsg_t_ IxenPacketReplyMsg_t_::From(const IxenPacketReply1_t_& reply) {
-    return {{reply.Slot[0].Value(), reply.Slot[1].Value()}};
+    return Make(reply.Slot[0].Value(), reply.Slot[1].Value());
 }
 
 IxenPacketReplyMsg_t_ IxenPacketReplyMsg_t_::From(const IxenPacketReply2_t_& reply) {
-    return {{reply.Slot[0].Value(), reply.Slot[1].Value()}};
+    return Make(reply.Slot[0].Value(), reply.Slot[1].Value());
 }
 
 std::uint16_t FrameId(const void* frame, unsigned size, unsigned format) {
@@ -37,18 +37,18 @@ std::uint16_t FrameId(const void* frame, unsigned size, unsigned format) {
 // match nor clear the slots in front of one.
 int ReplySlotIndex(const IxenPacketReplyMsg_t_& slots, std::uint16_t id) {
     if (id == IxenPacketReplyMsg_t_::Empty) return -1;
-    if (slots.Slot[1] == id) return 1;
-    if (slots.Slot[0] == id) return 0;
+    if (slots.Slot(1) == id) return 1;
+    if (slots.Slot(0) == id) return 0;
     return -1;
 }
 
 bool ReplySlotsAdd(IxenPacketReplyMsg_t_& slots, std::uint16_t id) {
     if (id == IxenPacketReplyMsg_t_::Empty) return false;
-    const bool used0 = slots.Slot[0] != IxenPacketReplyMsg_t_::Empty;
-    const bool used1 = slots.Slot[1] != IxenPacketReplyMsg_t_::Empty;
+    const bool used0 = slots.Slot(0) != IxenPacketReplyMsg_t_::Empty;
+    const bool used1 = slots.Slot(1) != IxenPacketReplyMsg_t_::Empty;
     if (used0 && used1) return false;
-    if (used0) slots.Slot[1] = slots.Slot[0];
-    slots.Slot[0] = id;
+    if (used0) slots.SetSlot(1, slots.Slot(0));
+    slots.SetSlot(0, id);
     return true;
 }
 
@@ -62,8 +62,8 @@ int ReplySlotsRemove(IxenPacketReplyMsg_t_& slots, std::uint16_t id) {
     if (index == 1) {
         slots.Clear();
     } else if (index == 0) {
-        slots.Slot[0] = slots.Slot[1];
-        slots.Slot[1] = IxenPacketReplyMsg_t_::Empty;
+        slots.SetSlot(0, slots.Slot(1));
+        slots.SetSlot(1, IxenPacketReplyMsg_t_::Empty);
     }
     return slots.Count();
 }
@@ -82,7 +82,7 @@ std::uint32_t PacketsMsgReply2(const TIxenPacketsMsg& msg) {
 }
 
 namespace {
-IxenPacketReplyMsg_t_ fromValue(std::uint32_t v) { return {{std::uint16_t(v), std::uint16_t(v >> 16)}}; }
+IxenPacketReplyMsg_t_ fromValue(std::uint32_t v) { return IxenPacketReplyMsg_t_::Make(std::uint16_t(v), std::uint16_t(v >> 16)); }
 }  // namespace
 
 void PacketsMsgFromPacket1(TIxenPacketsMsg& msg, const void* frame, unsigned length, TProgMode1 mode) {

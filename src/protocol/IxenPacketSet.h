@@ -13,15 +13,30 @@ inline constexpr std::uint8_t ptIxenPacketNone = 255;
 
 #pragma pack(push, 1)
 
-// Two 16-bit ids, slot 0 the newest; 0xFFFF marks an empty slot.
+// Two 16-bit ids (little-endian), slot 0 the newest; 0xFFFF marks an empty slot.
+// Kept as bytes: inside the packed record below a 16-bit member would be misaligned.
 struct IxenPacketReplyMsg_t_ {
-    std::uint16_t Slot[2];
+    std::uint8_t Bytes[4];
 
     static constexpr std::uint16_t Empty = 0xFFFF;
-    void Clear() { Slot[0] = Slot[1] = Empty; }
-    bool IsEmpty() const { return Slot[0] == Empty && Slot[1] == Empty; }
-    int Count() const { return Slot[0] == Empty ? 0 : Slot[1] == Empty ? 1 : 2; }
-    std::uint32_t Value() const { return std::uint32_t(Slot[0]) | std::uint32_t(Slot[1]) << 16; }
+    static IxenPacketReplyMsg_t_ Make(std::uint16_t slot0, std::uint16_t slot1) {
+        IxenPacketReplyMsg_t_ r;
+        r.SetSlot(0, slot0);
+        r.SetSlot(1, slot1);
+        return r;
+    }
+    std::uint16_t Slot(int i) const { return std::uint16_t(Bytes[2 * i] | Bytes[2 * i + 1] << 8); }
+    void SetSlot(int i, std::uint16_t v) {
+        Bytes[2 * i] = std::uint8_t(v);
+        Bytes[2 * i + 1] = std::uint8_t(v >> 8);
+    }
+    void Clear() {
+        SetSlot(0, Empty);
+        SetSlot(1, Empty);
+    }
+    bool IsEmpty() const { return Slot(0) == Empty && Slot(1) == Empty; }
+    int Count() const { return Slot(0) == Empty ? 0 : Slot(1) == Empty ? 1 : 2; }
+    std::uint32_t Value() const { return std::uint32_t(Slot(0)) | std::uint32_t(Slot(1)) << 16; }
 
     IxenPacketReply1_t_ AsReply1() const;
     IxenPacketReply2_t_ AsReply2() const;
@@ -34,7 +49,7 @@ struct TIxenPacketsMsg {
     std::uint8_t Format;  // TIxenPacketType, or 255 for none
     IxenPacketReplyMsg_t_ Reply;
 
-    static TIxenPacketsMsg None() { return TIxenPacketsMsg{ptIxenPacketNone, {{0xFFFF, 0xFFFF}}}; }
+    static TIxenPacketsMsg None() { return TIxenPacketsMsg{ptIxenPacketNone, IxenPacketReplyMsg_t_::Make(0xFFFF, 0xFFFF)}; }
     bool AwaitsNothing() const { return Reply.IsEmpty(); }
     bool operator==(const TIxenPacketsMsg&) const = default;
 };

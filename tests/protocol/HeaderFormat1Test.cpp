@@ -2,7 +2,7 @@
 #include "Frames.h"
 #include "platform/Resources.h"
 #include "protocol/IxenPacketHeader1.h"
-#include "protocol/PacketRandom.h"
+#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -170,13 +170,14 @@ TEST(HeaderFormat1, PreparingTwiceCodesTwice) {
 }
 
 TEST(HeaderFormat1, NewKeyOnEveryPreparation) {
-    protocol::SetPacketRandomSource([](unsigned range) { return range - 1; });
+    platform::ScriptedRandom random{62};
+    platform::SetRandomSource(&random);
     Bytes f(6 + 4);
     auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(f.data());
     h->Initialize(0, 2, 0x35, 4);
     h->PrepareSend(unsigned(f.size()), true);
     EXPECT_EQ(h->GetKey(), 63);
-    protocol::SetPacketRandomSource(nullptr);
+    platform::SetRandomSource(nullptr);
     EXPECT_TRUE(h->IsCheckSumValid(unsigned(f.size())));
 }
 

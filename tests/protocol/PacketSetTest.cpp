@@ -14,7 +14,7 @@ using testing_frames::kNoId;
 
 constexpr std::uint16_t A = 0x1022, B = 0x1124, C = 0x0241;
 
-IxenPacketReplyMsg_t_ Slots(std::uint16_t s0, std::uint16_t s1) { return {{s0, s1}}; }
+IxenPacketReplyMsg_t_ Slots(std::uint16_t s0, std::uint16_t s1) { return IxenPacketReplyMsg_t_::Make(s0, s1); }
 
 TEST(PacketSet, AddAndRemove) {
     auto s = Slots(kNoId, kNoId);
@@ -54,7 +54,7 @@ TEST(PacketSet, FramesInBuffers) {
     const Bytes reply2 = Frame2(4, 1, 5, Bytes(55));
     auto s = Slots(kNoId, kNoId);
     EXPECT_TRUE(ReplySlotsAddPacket(s, reply1.data(), unsigned(reply1.size()), ptIxenPacket1));
-    EXPECT_EQ(s.Slot[0], Id1(1, 0, 1, 0x10));
+    EXPECT_EQ(s.Slot(0), Id1(1, 0, 1, 0x10));
     EXPECT_FALSE(ReplySlotsAddPacket(s, reply1.data(), 5, ptIxenPacket1));  // too short to hold its id
     EXPECT_FALSE(ReplySlotsAddPacket(s, nullptr, 100, ptIxenPacket1));
     EXPECT_FALSE(ReplySlotsAddPacket(s, reply1.data(), 100, 7));

@@ -59,7 +59,7 @@ TEST(Recognizer, GarbageThenFrame) {
     EXPECT_EQ(f.result, buffer.size());
     EXPECT_EQ(f.state.Flags, 0);
     EXPECT_EQ(f.state.CheckSum, 0);
-    EXPECT_EQ(f.msg.Reply.Slot[0], Id1(4, 0, 6, 129));  // the frame's own follow-up
+    EXPECT_EQ(f.msg.Reply.Slot(0), Id1(4, 0, 6, 129));  // the frame's own follow-up
     EXPECT_EQ(f.msg.Format, ptIxenPacketNone);           // the format byte stays
 }
 
@@ -146,7 +146,7 @@ TEST(Recognizer, FrameOfTheOtherFormat) {
     EXPECT_EQ(f.result, panel.size());
 
     // While format-1 replies are awaited, it is marked as not awaited.
-    TIxenPacketsMsg awaited{ptIxenPacket1, {{Id1(1, 0, 1, 0x10), kNoId}}};
+    TIxenPacketsMsg awaited{ptIxenPacket1, IxenPacketReplyMsg_t_::Make(Id1(1, 0, 1, 0x10), kNoId)};
     f = Recognize(ptIxenPacket2, panel, 0, 0xFF, awaited);
     EXPECT_EQ(f.state.Flags, Flag::NoFollowUp | Flag::NotAwaited);
 
@@ -168,7 +168,7 @@ TEST(Recognizer, FrameOfTheOtherFormat) {
 }
 
 TEST(Recognizer, AwaitedRepliesAndMasks) {
-    TIxenPacketsMsg awaited{ptIxenPacket1, {{Id1(1, 0, 1, 0x10), kNoId}}};
+    TIxenPacketsMsg awaited{ptIxenPacket1, IxenPacketReplyMsg_t_::Make(Id1(1, 0, 1, 0x10), kNoId)};
     auto f = Recognize(ptIxenPacket1, kPageReply, 0, 0xFF, awaited);
     EXPECT_EQ(f.state.Flags, 0);
     f = Recognize(ptIxenPacket1, kAck, 0, 0xFF, awaited);
