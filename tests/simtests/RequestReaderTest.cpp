@@ -61,6 +61,24 @@ TEST(RequestReader, SilenceMarkIsSkippedAndFormat2Follows) {
     EXPECT_EQ(reader.droppedBytes(), 0u);
 }
 
+TEST(RequestReader, ShortFrameReadableInBothFormatsFollowsTheLineMode) {
+    // Message 8 to device 4 without data reads as a whole frame of either format.
+    const Bytes panelRead = request2(8, 4);
+    ASSERT_EQ(sim::f1::packetLength(panelRead), 10u);
+    sim::RequestReader reader;
+    reader.feed(panelRead, 0);
+    auto frames = drain(reader);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].format, 1);
+    EXPECT_FALSE(reader.format2Mode());
+
+    reader.feed(cat({request1(1, 0xF0), {'I', 'X', 'E', 'N'}, panelRead, request1(1, 0xF1), panelRead}), 1);
+    frames = drain(reader);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1].format, 2);  // after the silence request
+    EXPECT_EQ(frames[3].format, 1);  // after the talk request
+}
+
 TEST(RequestReader, CutFrameGivesWayToAWholeFrameBehindIt) {
     Bytes cut = request1(2, 0x8F, Bytes(40, 1));  // its header claims more than arrives
     cut.resize(12);
