@@ -61,6 +61,11 @@ void readDecode(std::span<std::uint8_t> data, std::uint8_t seed) {
     }
 }
 
+void mask3(std::span<std::uint8_t> code) {
+    static constexpr std::uint8_t kMask[3] = {0x5A, 0x17, 0xD2};
+    for (std::size_t i = 0; i < code.size() && i < 3; ++i) code[i] ^= kMask[i];
+}
+
 Bytes build(std::uint8_t deviceByte, std::uint8_t message, ByteView plain, std::uint8_t key) {
     const unsigned n = plain.size() > kMaxData ? kMaxData : static_cast<unsigned>(plain.size());
     Bytes frame(kHeader + n);

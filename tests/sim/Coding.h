@@ -35,6 +35,9 @@ inline unsigned packetLength(ByteView frame) {
     return (((frame[1] & 3u) << 8) | frame[3]) + kHeader;
 }
 
+// The three bytes of a lock code travel XORed with a fixed mask (message 243).
+void mask3(std::span<std::uint8_t> code);
+
 // A complete frame ready for the line: key 1..63, data coded when the rules say
 // so, checksum making the packet sum to 0.
 Bytes build(std::uint8_t deviceByte, std::uint8_t message, ByteView plain, std::uint8_t key);

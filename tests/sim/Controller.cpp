@@ -33,6 +33,7 @@ void Controller::registerHandlers() {
     on(1, 0x10, 0xEF, bind(&Controller::onReadPage));
     on(1, 0xF0, 0xF0, bind(&Controller::onSilence));
     on(1, 0xF1, 0xF1, bind(&Controller::onTalk));
+    on(1, 0xF3, 0xF3, bind(&Controller::onLockCode));
     on(2, 0x00, 0xEF, bind(&Controller::onWrite));
     on(3, 0, 255, bind(&Controller::onLiveFrame));
     on(4, 0, 255, bind(&Controller::onCommand));
@@ -94,5 +95,13 @@ void Controller::onErrorBlock(const Request& r, Answer& a) {
 void Controller::onSilence(const Request&, Answer&) { silenced_ = true; }
 
 void Controller::onTalk(const Request&, Answer&) { silenced_ = false; }
+
+// The code is only recorded: the program reads the lock state back from the
+// setting values it asks for in the same write.
+void Controller::onLockCode(const Request& r, Answer&) {
+    if (r.data.size() != 3) return;
+    lockCode_ = r.data;
+    f1::mask3(lockCode_);
+}
 
 }  // namespace sim

@@ -28,6 +28,8 @@ public:
     EngineState& engine() { return engine_; }
     std::uint8_t session() const { return session_; }
     bool silenced() const { return silenced_; }
+    // The working-time lock code last presented (message 243), unmasked.
+    const Bytes& lastLockCode() const { return lockCode_; }
     // How long the switch from petrol to gas takes (through "switching over").
     Micros switchOverTime = 500'000;
 
@@ -48,6 +50,7 @@ private:
     void onReadPage(const Request& r, Answer& a);
     void onSilence(const Request& r, Answer& a);
     void onTalk(const Request& r, Answer& a);
+    void onLockCode(const Request& r, Answer& a);
     void onWrite(const Request& r, Answer& a);
     void onLiveFrame(const Request& r, Answer& a);
     void onCommand(const Request& r, Answer& a);
@@ -60,6 +63,7 @@ private:
     HandlerTable handlers_{8 * 256};
     std::uint8_t session_ = 0;
     bool silenced_ = false;
+    Bytes lockCode_;
     bool gasPending_ = false;
     Micros gasAt_ = 0;
 };

@@ -100,3 +100,21 @@ TEST(ErrorBlock, ErrorsSetByATestShowInTheBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LockCode, PresentedWithTheSettingsReadInOneWrite) {
+    simtest::Client client(quietBus());
+    simtest::Bytes code{0x12, 0x34, 0x56};
+    sim::f1::mask3(code);
+    simtest::Bytes write = simtest::request1(1, 0xF3, code);
+    const simtest::Bytes read = simtest::readRequest(8, 0);
+    write.insert(write.end(), read.begin(), read.end());
+    ASSERT_EQ(write.size(), 15u);
+    const auto frames = client.exchange(write);
+    ASSERT_EQ(frames.size(), 1u);  // only the read is answered
+    EXPECT_EQ(frames[0].message(), 0x80);
+    EXPECT_EQ(client.bus.master().lastLockCode(), (simtest::Bytes{0x12, 0x34, 0x56}));
+}
+
+}  // namespace
