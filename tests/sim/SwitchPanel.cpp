@@ -87,12 +87,14 @@ void SwitchPanel::onSettings(const Request& r, Answer& a) {
             const std::size_t n = std::min<std::size_t>(pieceSize, settings_.size() - offset);
             out.insert(out.end(), settings_.begin() + offset, settings_.begin() + offset + n);
         }
-    } else {
+    } else if (r.data.size() > 2) {
         const unsigned offset = le16(r.data, 0);
         const std::size_t n = r.data.size() - 2;
         if (offset > settings_.size() || n > settings_.size() - offset) return;
         std::copy(r.data.begin() + 2, r.data.end(), settings_.begin() + offset);
         putLe16(out, offset);
+    } else {
+        return;  // a single byte is neither a read nor a write
     }
     reply(a, r, out);
 }
