@@ -91,7 +91,10 @@ unsigned retreivePacket(const void* Buffer, unsigned BufferSize, unsigned& Pos, 
                 State = {flags, sum};
                 Msg.Reply = IxenPacketReplyMsg_t_::From(own);
                 if (!(flags & Flag::BadCheckSum)) return i + P;
-                if ((flags & 0xF8) == 0) awaiting = false;
+                if ((flags & 0xF8) == 0) {  // a plausible frame: forget the awaited set
+                    awaiting = false;
+                    awaitedIds.Clear();
+                }
                 // Go on only inside the chosen frame's extent.
                 end = std::min(last, i + std::min(avail, P) - 1);
             }

@@ -175,6 +175,15 @@ TEST(Recognizer, AwaitedRepliesAndMasks) {
     EXPECT_EQ(f.state.Flags, Flag::NotAwaited);
     EXPECT_EQ(f.result, kAck.size());
 
+    // A damaged but awaited frame makes the awaited set be forgotten inside it:
+    // a good frame in its data is then taken although it is not awaited.
+    TIxenPacketsMsg live{ptIxenPacket1, IxenPacketReplyMsg_t_::Make(Id1(1, 0, 3, 10), kNoId)};
+    Bytes outer = Frame1(1, 0, 3, 10, Concat({Bytes(4, 1), kAck, Bytes(4, 2)}));
+    outer[2] ^= 0x10;
+    f = Recognize(ptIxenPacket1, outer, 0, 0xFF, live);
+    EXPECT_EQ(f.pos, 6u + 4);
+    EXPECT_EQ(f.state.Flags, 0);
+
     // An unexpected frame is reported, but the caller may not consume past it.
     const Bytes unexpected = Frame1(1, 0, 1, 0x18, Bytes(10));
     f = Recognize(ptIxenPacket1, unexpected);
