@@ -32,6 +32,9 @@ public:
     const Bytes& lastLockCode() const { return lockCode_; }
     // How long the switch from petrol to gas takes (through "switching over").
     Micros switchOverTime = 500'000;
+    // Called with the engine and the time before every live frame is built,
+    // so a test (or the demo program) scripts readings over time.
+    std::function<void(EngineState&, Micros)> engineScript;
 
     // Error block helpers: code 0-26 (except the injector codes 19-21, which
     // take a channel 1-8), active bit and occurrence counter.

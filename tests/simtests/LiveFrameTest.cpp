@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SimClient.h"
+#include "sim/DemoDrive.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ TEST(LiveFrames, InjectionTimesFollowChannelsModeAndMask) {
     }
 }
 
+TEST(LiveFrames, EngineScriptedOverTime) {
+    Client client(quietBus());
+    client.bus.master().engineScript = [](sim::EngineState& e, Micros now) { e.rpm = 1000 + now / kMs; };
+    EXPECT_EQ(poll(client).u16(12), 100u);  // at 0 ms
+    client.link.advanceBy(500 * kMs);
+    EXPECT_EQ(poll(client).u16(12), 155u);  // at 550 ms: the first poll took 50
+}
+
 TEST(LiveFrames, CalibrationBlockWhenAskedFor) {
     Client client(quietBus());
     sim::EngineState& e = client.bus.master().engine();
@@ -126,6 +135,23 @@ TEST(LiveFrames, FuelSwitchingAfterCommands) {
     EXPECT_EQ(poll(client).frame[8] & 3, 3);  // gas
     client.ask(request1(4, 1, Bytes{0}));     // back to petrol
     EXPECT_EQ(poll(client).frame[8] & 3, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoDrive, WarmsUpThenRunsOnGas) {
+    sim::EngineState e;
+    sim::demoDrive(e, 0);
+    EXPECT_DOUBLE_EQ(e.rpm, 800);
+    EXPECT_DOUBLE_EQ(e.reducerTemp, 20);
+    sim::demoDrive(e, 10'000'000);  // half a cycle: 2500 rpm, but the reducer is still cold
+    EXPECT_DOUBLE_EQ(e.rpm, 2500);
+    EXPECT_EQ(e.mode, sim::WorkMode::Petrol);
+    sim::demoDrive(e, 130'000'000);  // warm, and at speed
+    EXPECT_EQ(e.mode, sim::WorkMode::Gas);
+    EXPECT_DOUBLE_EQ(e.gasTime[0], e.petrolTime[0] * 1.2);
 }
 
 }  // namespace

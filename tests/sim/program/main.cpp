@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/DemoDrive.h"
 #include "sim/PtyServer.h"
 
 namespace {
@@ -23,6 +24,7 @@ void usage() {
                  "  --channels N       injector channels: 4, 6 or 8 (default 4)\n"
                  "  --build N          firmware build (default 83)\n"
                  "  --bootloader       the controller sits in its bootloader\n"
+                 "  --animate          readings that move: a warming car driving in a loop\n"
                  "  --link PATH        also make PATH a symbolic link to the terminal\n"
                  "  --verbose          print every request on standard error\n");
 }
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
     sim::BusConfig config;
     config.logLimit = 1000;  // a long session polls ten times a second
     std::string link;
-    bool verbose = false, slave = false;
+    bool verbose = false, slave = false, animate = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         else if (arg == "--build") config.master.firmwareBuild = static_cast<std::uint8_t>(number(needValue()));
         else if (arg == "--bootloader") config.master.bootloader = true;
         else if (arg == "--link") link = needValue();
+        else if (arg == "--animate") animate = true;
         else if (arg == "--verbose") verbose = true;
         else { usage(); return arg == "--help" ? 0 : 2; }
     }
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
                          sim::targetName(entry.request.target), entry.text.c_str(),
                          entry.answered ? "" : "  (no answer)");
         });
+    if (animate) {
+        bus.master().engineScript = sim::demoDrive;
+        if (bus.slave()) bus.slave()->engineScript = sim::demoDrive;
+    }
     sim::PtyServer server(bus);
     if (!server.start()) {
         std::perror("halvane-sim: cannot create a pseudo-terminal");
