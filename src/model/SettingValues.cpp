@@ -1,0 +1,56 @@
+// Changing, storing, writing and reading setting values.
+#include "model/Sterownik.h"
+
+namespace {
+constexpr int kObdSourceController = 1;
+constexpr int kObdSourceModule = 2;
+}  // namespace
+
+void TSterownik::StoreSettingValue(int id, int value) {
+    if (id < 0 || id >= kSettingSlots) return;
+    settings_[id].value = value;
+    if (id < 256) images_->settingValues[id] = static_cast<std::uint8_t>(value);
+}
+
+void TSterownik::SetSettingValue(int id, int value) {
+    if (id < 0 || id >= kSettingSlots || settings_[id].value == value) return;
+    StoreSettingValue(id, value);
+    if (IsLive() || IsObdModuleOnly()) {
+        if (id == 15) {
+            SetupSpinner(value);  // writes settings 15 to 19 itself
+        } else if (id == 63) {
+            SendControlCommand(14, static_cast<std::uint8_t>(value));
+        } else if (id >= 192 && id <= 231 && obd_.source != kObdSourceController) {
+            if (obd_.source == kObdSourceModule) {
+                images_->obdModuleSettings[id] = static_cast<std::uint8_t>(value);
+                WriteObdModuleSettings(id, 1);
+            }
+        } else if (id < 256) {
+            // Ids of 256 and above exist only in the model: they have no byte in area 8.
+            WriteArea(8, images_->settingValues, id, 1, 256, 256);
+        }
+    }
+    RecomputeSettings(false);
+    RaiseEvent(ceSettingChanged);
+}
+
+bool TSterownik::WriteSetting(int id, int value) {
+    if (id < 0 || id >= 256) return false;
+    StoreSettingValue(id, value);
+    return WriteArea(8, images_->settingValues, id, 1, 256, 256);
+}
+
+bool TSterownik::WriteSettings(int firstId, int count) {
+    if (!IsLive() || firstId < 0 || count <= 0) return false;
+    return WriteArea(8, images_->settingValues, unsigned(firstId), unsigned(count), 256, 256);
+}
+
+bool TSterownik::ReadSettingValues() {
+    if (!Transport || IsReadQueued() || Transport->IsAreaReadInFlight(8)) return false;
+    return ReadPage(8, 0);
+}
+
+bool TSterownik::WriteObdModuleSettings(int firstId, int count) {
+    if (IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256) return false;
+    return WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId);
+}

@@ -1,0 +1,232 @@
+#pragma once
+// TSterownik: the single in-memory model of the connected controller. One
+// object lives for the whole run, on the GUI thread. Its member functions are
+// defined in one source file per topic.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/Closure.h"
+#include "model/ControllerEvent.h"
+#include "model/ControllerLink.h"
+#include "model/ControllerState.h"
+#include "model/Definitions.h"
+#include "model/ModelServices.h"
+#include "model/Records.h"
+
+using TControllerEventHandler = Closure<void(std::int32_t code, void* data, std::int32_t length)>;
+using TControllerLogHandler = Closure<void(const std::string& text, std::uint32_t colour)>;
+using TParameterMenuHandler = Closure<void(std::int32_t parameterId)>;
+using TCurveTableHandler = Closure<void(int page)>;
+
+class TSterownik {
+public:
+    static constexpr int kSettingSlots = 300;
+    static constexpr int kUnitSlots = 50;
+    static constexpr int kParameterSlots = 256;
+    static constexpr std::size_t kScopeBufferSize = 10485760;
+    static constexpr std::size_t kObdScannerRingSize = 230400;
+
+    // Every controller memory image and buffer, allocated once with the model
+    // (about 11 MB, so never on the stack).
+    struct Images {
+        std::uint8_t freezeFrames[2048];        // area 1
+        std::uint8_t obdMaps[4][1024];          // area 3
+        std::uint8_t correctionMap2[1024];      // area 4
+        std::uint8_t history[512];              // area 5
+        std::uint8_t settingsTable[1024];       // area 6: {default, flags, min, max} per id
+        std::uint8_t vehicleBlock[256];         // area 7
+        std::uint8_t settingValues[256];        // area 8
+        std::uint8_t curveWorkPage[256];        // area 9, pages 0-5 land here
+        std::uint8_t curvePages[3][256];        // area 9, pages 0-2 as written
+        std::uint32_t refuelRegister[512];      // area 9, pages 6-7
+        std::uint8_t correctionMap1[1024];      // area 10
+        std::uint8_t multiplierTable[512];      // area 11
+        std::uint8_t petrolMap[1024];           // area 12
+        std::uint8_t gasMap[1024];              // area 13
+        std::uint8_t identification[512];
+        std::uint8_t errorBlock[128];
+        std::uint8_t liveFrame[1024];
+        std::uint8_t liveStatus[12];
+        std::uint8_t obdModuleInfo[64];
+        std::uint8_t obdModuleSettings[256];
+        std::uint8_t switchClassic[2];
+        std::uint8_t switchRgb[229];
+        std::uint8_t scope[kScopeBufferSize];
+        std::uint8_t obdScannerRing[kObdScannerRingSize];
+        std::uint32_t rpmSamples[2][256];
+        // Settings-file layout: per version row, the byte sizes of its sections.
+        std::uint32_t archiveLayout[10][22];
+    };
+
+    TSterownik();
+    ~TSterownik();
+    TSterownik(const TSterownik&) = delete;
+    TSterownik& operator=(const TSterownik&) = delete;
+
+    // The transport; set and cleared by the owner, never owned.
+    model::ControllerLink* Transport = nullptr;
+
+    Images& images() { return *images_; }
+    const Images& images() const { return *images_; }
+
+    // --- Callbacks and notifications ---
+    void SetEventHandler(TControllerEventHandler handler);
+    void RaiseEvent(std::int32_t code, void* data = nullptr, std::int32_t length = 0);
+    void SetLogHandler(TControllerLogHandler handler);
+    bool HasLogHandler() const { return static_cast<bool>(logHandler_); }
+    void Log(const std::string& text, std::uint32_t colour);
+    void SetParameterMenuHandler(TParameterMenuHandler handler);
+    // Installed by the main window directly (the map chart's interpolation).
+    TCurveTableHandler CurveTableHandler;
+    void BuildCurveTablePage(int page);
+
+    // --- GUI services ---
+    void SetServices(const model::Services& services) { services_ = services; }
+    const model::Services& GetServices() const { return services_; }
+    // The gas-level indicator window while it exists, else null.
+    void SetGasLevelSpinners(model::GasLevelSpinners* spinners) { gasLevelSpinners_ = spinners; }
+
+    // --- Link state ---
+    TLinkStage GetLinkStage() const { return linkStage_; }
+    void SetLinkStage(TLinkStage stage);
+    void SetObdSource(std::int32_t source) { obd_.source = source; }
+    const TObslugaOBD& GetObdHandling() const { return obd_; }
+    TTransmisjaBiezaca& GetTransmission() { return transmission_; }
+    const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
+    TInformacjeSterownik& ControllerInfo() { return controllerInfo_; }
+    const TSwitchPanelLayout& GetSwitchPanelLayout() const { return switchLayouts_[1]; }
+    bool IsLive() const { return transmission_.liveData != 0; }
+    bool IsObdModuleOnly() const { return obdOnly_ != 0; }
+    void SetObdModuleOnly(bool on) { obdOnly_ = on ? 1 : 0; }
+    std::int32_t TargetDevice() const { return targetDevice_; }
+    void SetTargetDevice(std::int32_t device) { targetDevice_ = device; }
+    std::uint8_t IgnitionWireFlag() const { return ignitionWire_; }
+    void ClearIgnitionWireFlag() { ignitionWire_ = 0; }
+    bool IsObdModuleLoaderBusy() const { return obdLoaderBusy_ != 0; }
+    std::int32_t GetUnitSystem() const { return unitSystem_; }
+
+    // --- Requests (the seam towards the transport) ---
+    bool SendCommand(int requestClass, int code, const void* data, unsigned length, unsigned timeOutMs,
+                     unsigned retries, int tag);
+    bool SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs, unsigned retries);
+    bool SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs = 250, unsigned retries = 11);
+    bool ReadPage(int area, int page);
+    bool WriteBlock(int requestClass, int code, unsigned offset, unsigned length, unsigned pageSize,
+                    unsigned areaSize, const void* data);
+    bool WriteArea(int area, const std::uint8_t* image, unsigned offset, unsigned length, unsigned pageSize,
+                   unsigned areaSize);
+    void ClearTxQueue();
+    bool IsReadQueued() const;
+    bool BeepCalibrationFault() { return SendControlCommand(17, 2); }
+
+    // --- Settings definitions and units ---
+    void DefineSetting(int id, int defaultValue, int flags, int minimum, int maximum, int unit, double scale,
+                       int offset, const char* format, int kind);
+    // Ids outside the table give a spare record that nothing else reads.
+    TNastawa& GetSetting(int id);
+    void DefineUnit(int id);
+    TJednostkaMiary GetUnit(int id) const;
+    void SetUnitName(int id, const std::string& name);
+    void ApplyUnitNames();
+    void SetUnitSystem(int system);
+    // The area-6 entry of an id below 256: {default, flags, minimum, maximum}.
+    std::uint8_t TableByte(int id, int field) const;
+
+    // --- Live parameters ---
+    void DefineLiveParameter(int id, int group, int available, int shown, int unit, const char* format,
+                             int unitSuffix, double scale, int offset);
+    TParametrBiezacy& GetLiveParameter(int id);
+    double GetParameterValue(int id);
+    int CountVisibleParameters() const;
+    void SetInjectionTimeChannels(int channels);
+    void ApplyParameterAvailability();
+    void ApplyInjectionTimeScales();
+    void SetLambdaDisplayMode(bool on, int mode);
+    void BuildParameterMenu(model::ParameterMenu& menu);
+    void OnParameterMenuClick(int tag);
+
+    // --- Setting values and availability ---
+    void SetSettingValue(int id, int value);
+    void StoreSettingValue(int id, int value);
+    bool WriteSetting(int id, int value);
+    bool WriteSettings(int firstId, int count);
+    bool ReadSettingValues();
+    bool WriteObdModuleSettings(int firstId, int count);
+    void RecomputeSettings(bool reset);
+    void SetupSpinner(int sensorType);
+    static bool GasLevelPreset(std::uint8_t thresholds[4], int type, int row);
+
+    // --- Capability checks used by the rules ---
+    std::int32_t ModelType() const { return controllerInfo_.modelType; }
+    std::int32_t FirmwareBuild() const { return controllerInfo_.firmwareBuild; }
+    std::int32_t ChannelCount() const { return controllerInfo_.channels; }
+    bool HasRailPressure() const;
+    bool HasControllerTemperature() const;
+    double PetrolTimeScale() const { return images_->identification[82] * 0.001; }
+    double GasTimeScale() const { return images_->identification[83] * 0.001; }
+
+    // --- Records ---
+    void BuildFreezeFrames();
+    const std::vector<TRamkaZamrozona>& GetFreezeFrames() const { return freezeFrames_; }
+    bool ReadFreezeFrames();
+    static void ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_t* block);
+    bool WriteVehicleInfo(const TInformacjeSamochod& record);
+    TInformacjeSamochod& GetVehicleInfo() { return vehicleInfo_; }
+    void ParseHistory();
+    bool AddHistoryRecord(int kind);
+    bool WriteHistoryRecord(const std::uint8_t* slotBytes, int slot);
+    const std::vector<TRekordZmiana>& GetChangeHistory() const { return history_; }
+    void ParseErrorBlock();
+    void AddControllerError(const TBladSterownika& error);
+    const std::vector<TBladSterownika>& GetCurrentErrors() const { return currentErrors_; }
+    const std::vector<TBladSterownika>& GetStoredErrors() const { return storedErrors_; }
+
+    // The PC identity written into the change history (set by the main window).
+    void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
+    const std::string& MachineIdentity() const { return machineIdentity_; }
+    // The byte that identifies this build of the PC software (0 without a logo).
+    std::uint8_t SoftwareIdentity() const;
+
+private:
+    void RegisterUnits();
+    void RegisterSettings();
+    void RegisterLiveParameters();
+    void FillArchiveLayout();
+    int NextHistorySlot() const;
+
+    std::unique_ptr<Images> images_;
+
+    std::vector<TNastawa> settings_;
+    std::vector<TJednostkaMiary> units_;
+    std::vector<TParametrBiezacy> parameters_;
+    TNastawa spareSetting_;
+    TParametrBiezacy spareParameter_;
+
+    std::vector<TRamkaZamrozona> freezeFrames_;
+    TInformacjeSamochod vehicleInfo_;
+    std::vector<TRekordZmiana> history_;
+    std::vector<TBladSterownika> currentErrors_;
+    std::vector<TBladSterownika> storedErrors_;
+
+    TTransmisjaBiezaca transmission_;
+    TInformacjeSterownik controllerInfo_;
+    TObslugaOBD obd_;
+    TSwitchPanelLayout switchLayouts_[2];
+
+    TControllerEventHandler eventHandler_;
+    TControllerLogHandler logHandler_;
+    TParameterMenuHandler parameterMenuHandler_;
+    model::Services services_;
+    model::GasLevelSpinners* gasLevelSpinners_ = nullptr;
+
+    TLinkStage linkStage_ = lsIdle;
+    std::uint8_t obdOnly_ = 0;
+    std::int32_t targetDevice_ = 1;
+    std::uint8_t ignitionWire_ = 0;
+    std::uint8_t obdLoaderBusy_ = 0;
+    std::int32_t unitSystem_ = 0;
+    std::string machineIdentity_;
+};
