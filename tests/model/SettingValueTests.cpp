@@ -1,0 +1,238 @@
+// Changing setting values: what is stored, what is written, and the events.
+#include <gtest/gtest.h>
+
+#include "ModelFakes.h"
+
+using namespace model_test;
+
+namespace {
+
+struct ValueCase {
+    const char* name;
+    int id;
+    int value;
+    bool live;
+    bool obdOnly;
+    int obdSource;
+    // Expected request: kind, class, code, offset, data; "none" when nothing is sent.
+    bool sends = false;
+    Request::Kind kind = Request::Write;
+    int requestClass = 0;
+    int code = 0;
+    unsigned offset = 0;
+    std::vector<std::uint8_t> data = {};
+};
+
+TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
+    const ValueCase cases[] = {
+        {"plain live", 5, 1, true, false, 0, true, Request::Write, 2, 0x8F, 5, {1}},
+        {"plain not live", 5, 1, false, false, 0, false},
+        {"plain, only the OBD module answers", 5, 1, false, true, 0, true, Request::Write, 2, 0x8F, 5, {1}},
+        {"control algorithm", 63, 0, true, false, 0, true, Request::Short, 4, 14, 0, {0}},
+        {"control algorithm not live", 63, 0, false, false, 0, false},
+        {"OBD id, controller's OBD", 200, 9, true, false, 1, true, Request::Write, 2, 0x8F, 200, {9}},
+        {"OBD id, OBD module", 200, 9, true, false, 2, true, Request::Write, 6, 140, 200, {9}},
+        {"OBD id, no OBD source", 200, 9, true, false, 0, false},
+        {"OBD range end, module", 231, 3, true, false, 2, true, Request::Write, 6, 140, 231, {3}},
+        {"past the OBD range, module source", 232, 3, true, false, 2, true, Request::Write, 2, 0x8F, 232, {3}},
+        {"id above 255 (model only)", 261, 1, true, false, 0, false},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveModel f;
+        f.model.GetTransmission().liveData = c.live ? 1 : 0;
+        f.model.SetObdModuleOnly(c.obdOnly);
+        f.model.SetObdSource(c.obdSource);
+        f.model.SetSettingValue(c.id, c.value);
+        EXPECT_EQ(f.model.GetSetting(c.id).value, c.value);
+        if (c.id < 256) {
+            EXPECT_EQ(f.model.images().settingValues[c.id], c.value);
+        }
+        // The event order never depends on what was sent.
+        EXPECT_EQ(f.events.codes, (std::vector<std::int32_t>{ceSettingsRecomputed, ceSettingChanged}));
+        if (!c.sends) {
+            EXPECT_TRUE(f.link.requests.empty());
+            continue;
+        }
+        ASSERT_EQ(f.link.requests.size(), 1u);
+        const Request& r = f.link.requests[0];
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.requestClass, c.requestClass);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.data, c.data);
+        if (c.kind == Request::Write) {
+            EXPECT_EQ(r.offset, c.offset);
+            EXPECT_EQ(r.pageSize, 256u);
+            EXPECT_EQ(r.areaSize, 256u);
+        } else {
+            EXPECT_EQ(r.timeOutMs, 250u);
+            EXPECT_EQ(r.retries, 11u);
+        }
+        if (c.requestClass == 6) {
+            EXPECT_EQ(f.model.images().obdModuleSettings[c.id], c.value);
+        }
+    }
+}
+
+TEST(SetSettingValue, TheSameValueChangesAndRaisesNothing) {
+    LiveModel f;
+    f.model.SetSettingValue(32, 163);
+    EXPECT_TRUE(f.events.codes.empty());
+    EXPECT_TRUE(f.link.requests.empty());
+}
+
+TEST(SetSettingValue, WriteIsQueuedBeforeAnyEvent) {
+    LiveModel f;
+    struct Probe {
+        FakeLink* link;
+        std::vector<std::size_t> queuedAtEvent;
+        void On(std::int32_t, void*, std::int32_t) { queuedAtEvent.push_back(link->requests.size()); }
+    } probe{&f.link, {}};
+    f.model.SetEventHandler(TControllerEventHandler(&probe, &Probe::On));
+    probe.queuedAtEvent.clear();
+    f.model.SetSettingValue(37, 1);
+    EXPECT_EQ(probe.queuedAtEvent, (std::vector<std::size_t>{1, 1}));
+}
+
+TEST(SetSettingValue, WithoutATransportTheModelChangesAndNotifies) {
+    TSterownik m;
+    EventRecorder events;
+    m.SetEventHandler(events.handler());
+    events.codes.clear();
+    m.GetTransmission().liveData = 1;
+    m.SetSettingValue(37, 1);
+    EXPECT_EQ(m.GetSetting(37).value, 1);
+    EXPECT_EQ(events.codes, (std::vector<std::int32_t>{ceSettingsRecomputed, ceSettingChanged}));
+}
+
+TEST(SetSettingValue, GasLevelSensorTypeWritesItsPresetAsFiveBytes) {
+    LiveModel f;
+    f.model.SetSettingValue(15, 3);  // row 0, type 3: 7, 19, 36, 56
+    ASSERT_EQ(f.link.requests.size(), 1u);
+    const Request& r = f.link.requests[0];
+    EXPECT_EQ(r.code, 0x8F);
+    EXPECT_EQ(r.offset, 15u);
+    EXPECT_EQ(r.data, (std::vector<std::uint8_t>{3, 7, 19, 36, 56}));
+    EXPECT_EQ(f.model.GetSetting(18).value, 36);
+}
+
+TEST(SetSettingValue, GasLevelRowWithoutPresetFallsBackToTableDefaults) {
+    LiveModel f;
+    auto& table = f.model.images().settingsTable;
+    table[15 * 4 + 1] = 0x80 | (2 << 4) | 1;  // variant row 2: no presets
+    table[16 * 4] = 11, table[17 * 4] = 22, table[18 * 4] = 33, table[19 * 4] = 44;
+    f.model.SetSettingValue(15, 1);
+    ASSERT_EQ(f.link.requests.size(), 1u);
+    EXPECT_EQ(f.link.requests[0].data, (std::vector<std::uint8_t>{1, 11, 22, 33, 44}));
+}
+
+struct SpinnerRecorder : model::GasLevelSpinners {
+    void SetupSpinner(int index, const model::SpinnerSetup& s) override {
+        indexes.push_back(index);
+        setups.push_back(s);
+    }
+    std::vector<int> indexes;
+    std::vector<model::SpinnerSetup> setups;
+};
+
+TEST(SetupSpinner, PresetsScalingAndSpinnersByRowTypeAndModel) {
+    struct Case {
+        int row, type, model;
+        std::uint8_t t[4];
+        double multiplier;
+    };
+    const Case cases[] = {
+        {0, 0, 7, {68, 60, 46, 32}, 0.021842},   {0, 1, 41, {32, 46, 60, 68}, 0.011857},
+        {0, 1, 42, {32, 46, 60, 68}, 0.011528},  {0, 4, 7, {140, 120, 100, 70}, 0.02},
+        {0, 9, 7, {27, 36, 85, 165}, 0.02},      {1, 0, 7, {25, 40, 75, 79}, 0.02},
+        {1, 2, 7, {60, 40, 20, 5}, 0.021842},    {1, 4, 42, {20, 40, 55, 75}, 0.011528},
+        {1, 7, 7, {17, 39, 80, 145}, 0.02},      {1, 8, 7, {140, 120, 100, 70}, 0.02},
+        {0, 10, 7, {140, 120, 100, 70}, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " type " << c.type << " model " << c.model);
+        LiveModel f;
+        SpinnerRecorder spinners;
+        f.model.SetGasLevelSpinners(&spinners);
+        f.model.ControllerInfo().modelType = c.model;
+        if (c.row) f.model.images().settingsTable[15 * 4 + 1] = 0x80 | (c.row << 4) | 1;
+        f.model.SetupSpinner(c.type);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(f.model.GetSetting(16 + k).value, c.t[k]) << k;
+        EXPECT_DOUBLE_EQ(f.model.GetLiveParameter(9).scale, c.multiplier);
+        EXPECT_EQ(f.model.GetLiveParameter(9).offset, 0);
+        ASSERT_EQ(spinners.indexes, (std::vector<int>{0, 1, 2, 3}));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(spinners.setups[k].position, c.t[k]);
+            EXPECT_EQ(spinners.setups[k].defaultPosition, c.t[k]);
+            EXPECT_DOUBLE_EQ(spinners.setups[k].valueMultiplier, c.multiplier);
+            EXPECT_DOUBLE_EQ(spinners.setups[k].valueOffset, 0.0);
+        }
+        EXPECT_EQ(spinners.setups[3].max, 25);  // setting 19's table maximum
+        EXPECT_EQ(spinners.setups[0].max, 255);
+    }
+}
+
+TEST(SetupSpinner, WithoutATypeItKeepsTheValuesAndWritesNothing) {
+    LiveModel f;
+    SpinnerRecorder spinners;
+    f.model.SetGasLevelSpinners(&spinners);
+    f.model.StoreSettingValue(15, 2);
+    f.model.StoreSettingValue(16, 99);
+    f.model.SetupSpinner(-1);
+    EXPECT_TRUE(f.link.requests.empty());
+    EXPECT_EQ(f.model.GetSetting(16).value, 99);
+    ASSERT_EQ(spinners.setups.size(), 4u);
+    EXPECT_EQ(spinners.setups[0].position, 99);
+    EXPECT_EQ(spinners.setups[0].defaultPosition, 56);  // the preset of type 2
+}
+
+TEST(GasLevelPreset, RefusesRowsAndTypesOutsideTheTables) {
+    std::uint8_t t[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(TSterownik::GasLevelPreset(t, -1, 0));
+    EXPECT_FALSE(TSterownik::GasLevelPreset(t, 10, 0));
+    EXPECT_FALSE(TSterownik::GasLevelPreset(t, 8, 1));
+    EXPECT_FALSE(TSterownik::GasLevelPreset(t, 0, 2));
+    EXPECT_FALSE(TSterownik::GasLevelPreset(t, 0, -1));
+    EXPECT_EQ(t[0], 1);
+    EXPECT_TRUE(TSterownik::GasLevelPreset(t, 6, 1));
+    EXPECT_EQ(t[0], 160);
+}
+
+TEST(SettingWrites, WriteSettingAndWriteSettings) {
+    LiveModel f;
+    EXPECT_TRUE(f.model.WriteSetting(120, 1));
+    EXPECT_FALSE(f.model.WriteSetting(260, 1));  // no byte of area 8 exists for it
+    f.model.StoreSettingValue(121, 0x34);
+    EXPECT_TRUE(f.model.WriteSettings(120, 3));
+    EXPECT_FALSE(f.model.WriteSettings(250, 10));  // past the area's end
+    ASSERT_EQ(f.link.requests.size(), 2u);
+    EXPECT_EQ(f.link.requests[1].offset, 120u);
+    EXPECT_EQ(f.link.requests[1].data, (std::vector<std::uint8_t>{1, 0x34, 0}));
+    f.model.GetTransmission().liveData = 0;
+    EXPECT_FALSE(f.model.WriteSettings(120, 3));
+    EXPECT_EQ(f.link.requests.size(), 2u);
+}
+
+TEST(SettingWrites, AtMostOneReadOfTheSettingValuesIsOutstanding) {
+    LiveModel f;
+    f.link.queuedReadArea = 8;
+    EXPECT_FALSE(f.model.ReadSettingValues());
+    f.link.queuedReadArea = -1;
+    f.link.inFlightReadArea = 8;
+    EXPECT_FALSE(f.model.ReadSettingValues());
+    f.link.inFlightReadArea = 6;
+    EXPECT_TRUE(f.model.ReadSettingValues());
+    ASSERT_EQ(f.link.requests.size(), 1u);
+    EXPECT_EQ(f.link.requests[0].requestClass, 1);
+    EXPECT_EQ(f.link.requests[0].code, 0x80);
+}
+
+TEST(SettingWrites, ObdModuleWritesStayInsideTheModuleImage) {
+    LiveModel f;
+    EXPECT_TRUE(f.model.WriteObdModuleSettings(216, 16));
+    EXPECT_FALSE(f.model.WriteObdModuleSettings(250, 8));
+    ASSERT_EQ(f.link.requests.size(), 1u);
+    EXPECT_EQ(f.link.requests[0].data.size(), 16u);
+}
+
+}  // namespace
