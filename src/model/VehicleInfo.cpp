@@ -3,10 +3,10 @@
 #include "model/Sterownik.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "util/CodePage1250.h"
+#include "util/DelphiParse.h"
 
 namespace {
 
@@ -14,23 +14,6 @@ constexpr std::uint8_t kMark0 = 0x24;
 constexpr std::uint8_t kMark1 = 0x01;
 constexpr std::size_t kMaxText = 253;
 constexpr char kCR = '\r';
-
-// A decimal number; anything else gives 0.
-std::int32_t DecimalOrZero(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    if (i == text.size()) return 0;
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        v = v * 10 + (text[i] - '0');
-        if (v > INT_MAX + 1LL) return 0;
-    }
-    v = negative ? -v : v;
-    return v > INT_MAX ? 0 : std::int32_t(v);
-}
 
 // Splits the text at carriage returns, one field per call.
 class Fields {
@@ -79,18 +62,18 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_
     record.model = f.Next();
     record.engineCode = f.Next();
     if (record.format == 2) {
-        record.enginePower = DecimalOrZero(f.Next());
-        record.engineCapacity = DecimalOrZero(f.Next());
-        record.productionYear = DecimalOrZero(f.Next());
-        record.mileage = DecimalOrZero(f.Next());
+        record.enginePower = util::StrToIntDef(f.Next(), 0);
+        record.engineCapacity = util::StrToIntDef(f.Next(), 0);
+        record.productionYear = util::StrToIntDef(f.Next(), 0);
+        record.mileage = util::StrToIntDef(f.Next(), 0);
         record.reducerMaker = f.Next();
         record.reducerModel = f.Rest();
     } else {
-        record.engineCapacity = DecimalOrZero(f.Next());
-        record.enginePower = DecimalOrZero(f.Next());
-        record.productionYear = DecimalOrZero(f.Next());
+        record.engineCapacity = util::StrToIntDef(f.Next(), 0);
+        record.enginePower = util::StrToIntDef(f.Next(), 0);
+        record.productionYear = util::StrToIntDef(f.Next(), 0);
         record.reducerModel = f.Next();
-        record.mileage = DecimalOrZero(f.NextOrRest());
+        record.mileage = util::StrToIntDef(f.NextOrRest(), 0);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "util/CodePage1250.h"
 
-#include <cstdint>
+#include "util/Utf8.h"
 
 namespace util {
 namespace {
@@ -25,39 +25,6 @@ constexpr char16_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence at text[i] and its character; 0 when malformed.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-    if (b < 0x80) {
-        c = b;
-        return 1;
-    }
-    if (n == 0 || i + n > text.size()) return 0;
-    c = b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto t = static_cast<unsigned char>(text[i + k]);
-        if ((t & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (t & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
-    return n;
-}
-
 unsigned char ToByte(char32_t c) {
     if (c < 0x80) return static_cast<unsigned char>(c);
     for (int k = 0; k < 128; ++k)
@@ -81,14 +48,10 @@ std::string Utf8ToCp1250(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t c = 0;
-        const std::size_t n = DecodeUtf8(text, i, c);
-        if (n == 0) {
-            out += text[i++];
-            continue;
-        }
-        out += char(ToByte(c));
-        i += n;
+        const std::size_t start = i;
+        const char32_t c = NextUtf8(text, i);
+        // A malformed sequence comes back as its lead byte alone: keep that byte.
+        out += c >= 0x80 && i - start == 1 ? text[start] : char(ToByte(c));
     }
     return out;
 }

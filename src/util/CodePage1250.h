@@ -10,8 +10,8 @@ namespace util {
 // undefined map to the C1 controls of the same value, so nothing is lost.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
-// Characters the code page cannot hold become '?'; malformed UTF-8 bytes are
-// taken as code page 1250 bytes of their own.
+// Characters the code page cannot hold become '?'; a byte that starts no
+// well-formed UTF-8 sequence is taken as a code page 1250 byte of its own.
 std::string Utf8ToCp1250(std::string_view text);
 
 }  // namespace util

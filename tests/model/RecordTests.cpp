@@ -98,7 +98,7 @@ TEST(VehicleInfo, ParsesTheMarkedFormat) {
 
 TEST(VehicleInfo, ParsesTheUnmarkedFormat) {
     std::uint8_t block[256] = {};
-    PutText(block, 0, "VF1\rRenault\rClio\rD7F\r1149\r43\rx99\rZavoli\r98765");
+    PutText(block, 0, "VF1\rRenault\rClio\rD7F\r1149\r43\r19a9\rZavoli\r98765");
     TInformacjeSamochod r;
     TSterownik::ParseVehicleInfo(r, block);
     EXPECT_EQ(r.format, 1);

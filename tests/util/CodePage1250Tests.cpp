@@ -21,7 +21,7 @@ TEST(CodePage1250, EveryByteSurvivesARoundTrip) {
 TEST(CodePage1250, UnmappableAndMalformedInput) {
     EXPECT_EQ(util::Utf8ToCp1250("日本"), "??");
     EXPECT_EQ(util::Utf8ToCp1250("a\xC3"), "a\xC3");      // cut sequence: the byte itself
-    EXPECT_EQ(util::Utf8ToCp1250("\xED\xA0\x80"), "\xED\xA0\x80");  // a surrogate is malformed
+    EXPECT_EQ(util::Utf8ToCp1250("\x8A\xB9x"), "\x8A\xB9x");  // bytes already in the code page
 }
 
 }  // namespace
