@@ -1,0 +1,120 @@
+// CPU and heap allocations of one TSterownik::SetSettingValue with its write
+// request and its notifications (57, then 1), in steady state. Reference in the
+// same run: the availability recomputation alone, which every change runs.
+// Target: no allocation per change.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+
+#include "model/Sterownik.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The counting replacements pair malloc with free; the compiler cannot see that
+// every operator new of the program is the one below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Takes every request and keeps nothing, as a transport whose queue refreshes in place.
+class NullLink : public model::ControllerLink {
+public:
+    bool IsValid() const override { return true; }
+    bool SendCommand(bool, int, int, const void*, unsigned, unsigned, unsigned, int) override { return true; }
+    bool SendShortCommand(bool, int, int, std::uint8_t, unsigned, unsigned) override { return true; }
+    bool WriteBlock(bool, int, int, unsigned, unsigned, unsigned, unsigned, const void* data) override {
+        benchmark::DoNotOptimize(data);
+        return true;
+    }
+    bool IsAreaReadQueued(int) const override { return false; }
+    bool IsAreaReadInFlight(int) const override { return false; }
+    void ClearTxQue() override {}
+    void DetachAndClose() override {}
+};
+
+struct Handler {
+    long events = 0;
+    void On(std::int32_t, void*, std::int32_t) { ++events; }
+};
+
+struct LiveModel {
+    LiveModel() {
+        model.Transport = &link;
+        model.GetTransmission().liveData = 1;
+        model.SetEventHandler(TControllerEventHandler(&handler, &Handler::On));
+    }
+    ~LiveModel() { model.Transport = nullptr; }
+    NullLink link;
+    Handler handler;
+    TSterownik model;
+};
+
+void SetSettingValue(benchmark::State& state) {
+    LiveModel f;
+    int value = 0;
+    f.model.SetSettingValue(32, 150);  // warm up
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        f.model.SetSettingValue(32, 150 + (value ^= 1));
+    }
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+    benchmark::DoNotOptimize(f.handler.events);
+}
+
+void RecomputeSettings(benchmark::State& state) {
+    LiveModel f;
+    const long before = gAllocations.load();
+    for (auto _ : state) f.model.RecomputeSettings(false);
+    state.counters["allocs_per_op"] =
+        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+}
+
+BENCHMARK(SetSettingValue);
+BENCHMARK(RecomputeSettings);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            auto it = run.counters.find("allocs_per_op");
+            if (it != run.counters.end()) allocs[run.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ns, allocs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double change = reporter.ns["SetSettingValue"], recompute = reporter.ns["RecomputeSettings"];
+    if (change > 0 && recompute > 0)
+        std::printf("\nSetSettingValue %.1f ns, %.3f allocations per change (target 0); "
+                    "recomputation alone %.1f ns; ratio %.2f\n",
+                    change, reporter.allocs["SetSettingValue"], recompute, change / recompute);
+    return 0;
+}
