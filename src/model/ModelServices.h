@@ -70,8 +70,8 @@ public:
     virtual bool Execute(const FileDialogRequest& request, std::string& path) = 0;
 };
 
-// The settings-transfer window, shown modally. Its F1 key calls
-// TSterownik::RequestSwitchToPetrol.
+// The settings-transfer window, shown modally. Its F1 key asks the model to
+// switch the controller to petrol.
 class SettingsTransferWindow {
 public:
     virtual ~SettingsTransferWindow() = default;

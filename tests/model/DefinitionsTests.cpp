@@ -225,3 +225,20 @@ TEST(LiveParameters, MenuListsAvailableParametersOutsideGroupTwo) {
 }
 
 }  // namespace
+
+#include "model/UnitConversion.h"
+
+namespace {
+
+TEST(Units, DisplayValuesFollowTheUnitSystem) {
+    TSterownik m;
+    EXPECT_DOUBLE_EQ(DisplayValue(m.GetSetting(32)), 35.0);  // raw 163, offset -128
+    EXPECT_DOUBLE_EQ(DisplayValue(m.GetSetting(7)), 1.0);    // 100 x 0.01 bar
+    m.SetUnitSystem(1);
+    EXPECT_DOUBLE_EQ(DisplayValue(m.GetSetting(32)), 95.0);
+    EXPECT_DOUBLE_EQ(DisplayValue(m.GetSetting(7)), 14.50376807894691);
+    EXPECT_DOUBLE_EQ(DisplayValue(m.GetSetting(3)), 3.6);  // volts: unchanged
+    EXPECT_DOUBLE_EQ(CelsiusToFahrenheit(-40), -40);
+}
+
+}  // namespace
