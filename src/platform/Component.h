@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// What a Notification reports about the component it names.
+enum TOperation { opInsert, opRemove };
+
 enum TComponentStateFlag : unsigned {
     csLoading = 1u << 0,
     csDesigning = 1u << 1,
@@ -29,7 +32,20 @@ public:
     // Called once the component's stored properties are in place (form loading).
     virtual void Loaded() { state_ &= ~csLoading; }
 
+    // AComponent gets Notification(this, opRemove) when this component is
+    // destroyed, so that it can forget its pointer (the link works both ways:
+    // whichever of the two goes first is taken off the other's list).
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
 protected:
+    // Called when a component this one asked for free notification is being
+    // destroyed. It runs from that component's base destructor, so only its
+    // address may be used.
+    virtual void Notification(TComponent* AComponent, TOperation Operation) {
+        (void)AComponent;
+        (void)Operation;
+    }
     // Marks the component as being destroyed; derived destructors call it
     // first so that late callbacks can tell (the class library's Destroying).
     void Destroying() { state_ |= csDestroying; }
@@ -38,6 +54,7 @@ protected:
 private:
     TComponent* owner_;
     std::vector<TComponent*> owned_;
+    std::vector<TComponent*> freeNotifies_;
     unsigned state_ = 0;
 };
 
