@@ -1,6 +1,9 @@
 #include "link/PrecTimer.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/Event.h"
 #include "platform/WaitableTimer.h"
@@ -9,6 +12,22 @@
 namespace Vcl::Ixenctrls {
 
 using namespace platform;
+
+namespace {
+// The live timers by address, with the serial of the one living there.
+std::mutex gLiveMutex;
+std::unordered_map<const TPrecTimer*, std::uint64_t>& LiveTimers() {
+    static auto* live = new std::unordered_map<const TPrecTimer*, std::uint64_t>;
+    return *live;
+}
+std::atomic<std::uint64_t> gNextSerial{1};
+
+bool IsLive(const TPrecTimer* timer, std::uint64_t serial) {
+    std::lock_guard lock(gLiveMutex);
+    const auto it = LiveTimers().find(timer);
+    return it != LiveTimers().end() && it->second == serial;
+}
+}  // namespace
 
 // Waits for the timer or its stop event; at each expiry it makes the main
 // thread run the pending completion routine with an alertable yield.
@@ -55,13 +74,20 @@ private:
 TPrecTimer::TPrecTimer(TComponent* Owner) : TPrecTimer(Owner, true) {}
 
 TPrecTimer::TPrecTimer(TComponent* Owner, bool Enabled)
-    : TComponent(Owner), Enabled_(Enabled), KeepEnabled_(Enabled), life_(std::make_shared<TPrecTimer*>(this)) {
+    : TComponent(Owner), Enabled_(Enabled), KeepEnabled_(Enabled), serial_(gNextSerial++) {
+    {
+        std::lock_guard lock(gLiveMutex);
+        LiveTimers()[this] = serial_;
+    }
     Create();
 }
 
 TPrecTimer::~TPrecTimer() {
     Destroying();
-    *life_ = nullptr;  // a completion still pending on the main thread finds no timer
+    {
+        std::lock_guard lock(gLiveMutex);  // a completion still pending on the main thread finds no timer
+        LiveTimers().erase(this);
+    }
     if (TMyThread* thread = thread_) {
         thread_ = nullptr;
         delete thread;
@@ -91,11 +117,10 @@ void TPrecTimer::SetEnabled(bool value) {
     if (value) {
         const std::int64_t due = Periodic ? PeriodToTime(Interval) : Time;
         Create();
-        std::weak_ptr<TPrecTimer*> life = life_;
+        // Two plain words, held inside the completion without a heap block: arming allocates nothing.
         const bool armed = SetWaitableTimer(handle_, &due, static_cast<std::int32_t>(Interval),
-                                            [life](DWORD low, DWORD high) {
-                                                if (auto alive = life.lock(); alive && *alive)
-                                                    (*alive)->TimerProc(low, high);
+                                            [self = this, serial = serial_](DWORD low, DWORD high) {
+                                                if (IsLive(self, serial)) self->TimerProc(low, high);
                                             },
                                             ResumeSystem ? TRUE : FALSE) != FALSE;
         Enabled_ = armed;

@@ -4,7 +4,6 @@
 // the thread that armed it (the main thread here), through a wait thread that
 // makes that thread take the expiry.
 #include <cstdint>
-#include <memory>
 
 #include "link/Closure.h"
 #include "platform/Component.h"
@@ -57,7 +56,10 @@ private:
     bool Enabled_ = true;
     bool KeepEnabled_ = true;
     TMyThread* thread_ = nullptr;
-    std::shared_ptr<TPrecTimer*> life_;  // cleared by the destructor; expiries check it
+    // Names this timer in the register of live timers, which every expiry
+    // checks: one left pending by a destroyed timer finds it gone, also when a
+    // new timer took the same address.
+    std::uint64_t serial_;
 };
 
 }  // namespace Vcl::Ixenctrls
