@@ -16,7 +16,8 @@ Controller::Controller(Role role, Identity identity) : role_(role), identity_(st
     loadFactorySettings(memory_, identity_.channels);
     // Neutral map contents, as a controller leaves the factory.
     for (unsigned area : {4u, 10u}) std::fill(memory_.area(area).begin(), memory_.area(area).end(), 100);
-    std::fill(memory_.area(11).begin(), memory_.area(11).end(), 128);
+    std::fill(memory_.area(11).begin(), memory_.area(11).begin() + 256, 128);
+    std::fill(memory_.area(11).begin() + 256, memory_.area(11).end(), 100);
     std::fill(memory_.area(5).begin(), memory_.area(5).end(), 0xFF);  // no history yet
     std::fill(memory_.area(9).begin(), memory_.area(9).begin() + 3 * 256, 128);
     memory_.errorBlock()[2] = kErrorCounterBase;

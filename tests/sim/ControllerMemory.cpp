@@ -18,16 +18,21 @@ unsigned writablePages(unsigned area) {
     switch (area) {
     case 3: return 4;
     case 9: return 8;
-    case 4: case 7: case 8: case 10: case 11: case 12: case 13: case 14: return 1;
+    case 11: return 2;
+    case 4: case 7: case 8: case 10: case 12: case 13: case 14: return 1;
     default: return 0;
     }
 }
+
+// The multiplier table is read whole (512 bytes) but written in 256-byte pages.
+unsigned writePageSize(unsigned area) { return area == 11 ? 256 : Memory::layout(area).pageSize; }
 
 // Writes with an offset and a length in front of the data.
 bool offsetWriteAllowed(unsigned area, unsigned offset, unsigned length) {
     switch (area) {
     case 4: case 10: return length > 0 && offset + length <= 500;
-    case 8: case 11: return length > 0 && offset + length <= 256;
+    case 8: return length > 0 && offset + length <= 256;
+    case 11: return length > 0 && offset + length <= 512;
     case 5: return length == 32 && offset % 32 == 0 && offset + 32 <= 512;
     default: return false;
     }
@@ -54,7 +59,7 @@ void Controller::onWrite(const Request& r, Answer& a) {
         reply(a, r, ByteView(r.data.data(), 4));
         return;
     }
-    const unsigned pageSize = Memory::layout(area).pageSize;
+    const unsigned pageSize = writePageSize(area);
     if (low >= writablePages(area) || r.data.size() != pageSize) return;
     if (!memory_.write(area, low * pageSize, r.data)) return;
     reply(a, r, {});

@@ -16,7 +16,7 @@ AreaLayout Memory::layout(unsigned area) {
     case 8: return {256, 1};   // setting values
     case 9: return {256, 8};   // curves (0-2), refuelling register (6-7)
     case 10: return {500, 1};  // correction map, bank 1
-    case 11: return {256, 1};  // multiplier table (the part that travels on the line)
+    case 11: return {512, 1};  // multiplier table, read whole
     case 12: return {500, 1};  // petrol map
     case 13: return {500, 1};  // gas map
     case 14: return {500, 1};

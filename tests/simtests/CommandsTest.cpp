@@ -33,7 +33,7 @@ TEST(Commands, EffectsOnMemory) {
              EXPECT_EQ(m.errorBlock()[3], 0);
              EXPECT_EQ(m.errorBlock()[m.errorBlock()[2] + 4 + 1], 0);
          }},
-        {"fill multiplier", 13, 90, [](sim::Memory& m) { EXPECT_EQ(m.area(11), Bytes(256, 90)); }},
+        {"fill multiplier", 13, 90, [](sim::Memory& m) { EXPECT_EQ(m.area(11), Bytes(512, 90)); }},
         {"erase rpm correction", 16, 100, [](sim::Memory& m) {
              EXPECT_EQ(m.area(10), Bytes(500, 100));
              EXPECT_EQ(m.area(4), Bytes(500, 100));

@@ -98,8 +98,9 @@ TEST_F(ConnectProcedure, FromIdentificationToLiveFrames) {
     const Frame history = readPage(5, 0, 518, false);  // 518 bytes announce no follow-up
     EXPECT_EQ(history.data, Bytes(512, 0xFF));        // an empty history
     for (unsigned area : {12u, 13u, 10u}) readPage(area, 0, 506, true);
-    const Frame multiplier = readPage(11, 0, 262, true);
-    EXPECT_EQ(multiplier.data, Bytes(256, 128));
+    const Frame multiplier = readPage(11, 0, 518, false);  // the whole table
+    EXPECT_EQ(Bytes(multiplier.data.begin(), multiplier.data.begin() + 256), Bytes(256, 128));
+    EXPECT_EQ(Bytes(multiplier.data.begin() + 256, multiplier.data.end()), Bytes(256, 100));
     readPage(9, 6, 262, true);
     readPage(9, 7, 262, true);
     const Frame bank2 = readPage(4, 0, 506, true);

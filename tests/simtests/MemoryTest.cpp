@@ -41,7 +41,8 @@ TEST(MemoryWrites, OffsetFormIsAppliedAndAcknowledgedWithItsAddress) {
 TEST(MemoryWrites, WholePagesAreAppliedAndAcknowledgedWithoutData) {
     struct Case {
         unsigned area, page, pageSize;
-    } cases[] = {{12, 0, 500}, {13, 0, 500}, {3, 2, 500}, {9, 1, 256}, {7, 0, 256}, {8, 0, 256}, {11, 0, 256}};
+    } cases[] = {{12, 0, 500}, {13, 0, 500}, {3, 2, 500}, {9, 1, 256}, {7, 0, 256}, {8, 0, 256}, {11, 0, 256},
+                 {11, 1, 256}};
     for (const auto& c : cases) {
         Client client(quietBus());
         const Bytes data = pattern(c.pageSize, static_cast<std::uint8_t>(c.page + 1));
@@ -50,9 +51,12 @@ TEST(MemoryWrites, WholePagesAreAppliedAndAcknowledgedWithoutData) {
         EXPECT_EQ(ack.size(), 6u);
         const Bytes& area = client.bus.master().memory().area(c.area);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), area.begin() + c.page * c.pageSize)) << "area " << c.area;
-        // What is read back is what was written.
-        const Frame read = client.ask(readRequest(c.area, c.page));
-        EXPECT_EQ(read.data, data) << "area " << c.area;
+        // What is read back is what was written; the multiplier table is read whole.
+        const bool whole = c.area == 11;
+        const Frame read = client.ask(readRequest(c.area, whole ? 0 : c.page));
+        const std::size_t at = whole ? c.page * c.pageSize : 0;
+        ASSERT_GE(read.data.size(), at + data.size()) << "area " << c.area;
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), read.data.begin() + std::ptrdiff_t(at))) << "area " << c.area;
     }
 }
 
