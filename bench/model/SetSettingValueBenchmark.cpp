@@ -33,20 +33,41 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Takes every request and keeps nothing, as a transport whose queue refreshes in place.
-class NullLink : public model::ControllerLink {
+// An open transport whose line is busy: requests wait in its queue, so each
+// change refreshes the waiting write in place.
+class BusyLink : public model::ControllerLink {
 public:
     bool IsValid() const override { return true; }
-    bool SendCommand(bool, int, int, const void*, unsigned, unsigned, unsigned, int) override { return true; }
-    bool SendShortCommand(bool, int, int, std::uint8_t, unsigned, unsigned) override { return true; }
-    bool WriteBlock(bool, int, int, unsigned, unsigned, unsigned, unsigned, const void* data) override {
-        benchmark::DoNotOptimize(data);
+    bool Open() override { return true; }
+    void Close() override {}
+    bool ReOpen() override { return true; }
+    bool PortOpensInBackground() const override { return false; }
+    bool PortHasName() const override { return false; }
+    TTxQue& GetTxQue() override { return que; }
+    const TTxQueItem& GetCurTxItem() const override { return current; }
+    void QueItemInit(TTxQueItem&) override {}
+    bool ProcessQueue() override { return true; }
+    bool SendPacketData(const TTxBytes& bytes, std::uint32_t timeOut, const TIxenPacketsMsg* awaited,
+                        unsigned replyPos, unsigned retries, int tag) override {
+        TTxQueItem item;
+        item.Bytes = bytes;
+        item.TimeOut = timeOut;
+        if (awaited) item.Awaited = *awaited;
+        item.ReplyPos = replyPos;
+        item.Retries = retries;
+        item.Tag = tag;
+        que.push_back(item);
         return true;
     }
-    bool IsAreaReadQueued(int) const override { return false; }
-    bool IsAreaReadInFlight(int) const override { return false; }
-    void ClearTxQue() override {}
+    std::uint32_t CalculateTxTimeOut(unsigned) const override { return 0; }
+    void ClearTxQue() override { que.clear(); }
+    std::uint32_t GetRxSpeed() const override { return 0; }
+    const std::vector<unsigned char>& GetReceiveBuffer() const override { return rx; }
     void DetachAndClose() override {}
+
+    TTxQue que;
+    TTxQueItem current;
+    std::vector<unsigned char> rx;
 };
 
 struct Handler {
@@ -61,7 +82,7 @@ struct LiveModel {
         model.SetEventHandler(TControllerEventHandler(&handler, &Handler::On));
     }
     ~LiveModel() { model.Transport = nullptr; }
-    NullLink link;
+    BusyLink link;
     Handler handler;
     TSterownik model;
 };

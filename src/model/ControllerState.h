@@ -29,6 +29,14 @@ struct TTransmisjaBiezaca {
     std::int32_t obdProtocol = -1;
 };
 
+// What the administration log shows; everything is on at start.
+struct TLogOptions {
+    std::uint32_t traffic = 3;  // bit 0 live-frame traffic, bit 1 receive speed
+    std::uint8_t liveObd = 1;
+    std::uint8_t echo = 1;
+    std::uint8_t workState = 1;
+};
+
 // The decoded identification of the active controller.
 struct TInformacjeSterownik {
     bool bootloader = false;

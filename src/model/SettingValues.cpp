@@ -46,7 +46,7 @@ bool TSterownik::WriteSettings(int firstId, int count) {
 }
 
 bool TSterownik::ReadSettingValues() {
-    if (!Transport || IsReadQueued() || Transport->IsAreaReadInFlight(8)) return false;
+    if (!Transport || IsReadQueued() || IsAreaReadInFlight(8)) return false;
     return ReadPage(8, 0);
 }
 

@@ -15,6 +15,9 @@
 #include "model/Definitions.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
+#include "protocol/IxenPacket.h"
+#include "protocol/IxenPacketSet.h"
+#include "protocol/TxQueItem.h"
 
 using TControllerEventHandler = Closure<void(std::int32_t code, void* data, std::int32_t length)>;
 using TControllerLogHandler = Closure<void(const std::string& text, std::uint32_t colour)>;
@@ -108,19 +111,129 @@ public:
     bool IsObdModuleLoaderBusy() const { return obdLoaderBusy_ != 0; }
     std::int32_t GetUnitSystem() const { return unitSystem_; }
 
-    // --- Requests (the seam towards the transport) ---
+    // --- Request senders (Requests.cpp) ---
     bool SendCommand(int requestClass, int code, const void* data, unsigned length, unsigned timeOutMs,
                      unsigned retries, int tag);
+    bool SendRawCommand(int requestClass, int code, const std::vector<std::uint8_t>& bytes, unsigned timeOutMs,
+                        unsigned retries, int tag);
     bool SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs, unsigned retries);
     bool SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs = 250, unsigned retries = 11);
+    bool SendObdModuleShortCommand(int code, unsigned timeOutMs, unsigned retries);
     bool ReadPage(int area, int page);
     bool WriteBlock(int requestClass, int code, unsigned offset, unsigned length, unsigned pageSize,
                     unsigned areaSize, const void* data);
     bool WriteArea(int area, const std::uint8_t* image, unsigned offset, unsigned length, unsigned pageSize,
                    unsigned areaSize);
+    bool WriteCurvePage(int page);
+    bool WriteMap(int area, unsigned chunk, unsigned windowOffset, unsigned windowLength, const std::uint8_t* image,
+                  unsigned imageLength, unsigned imageRowWidth);
+    bool SendIdentify(int device, bool talkFirst, unsigned extraTimeOutMs, unsigned retries);
+    bool SetAccessLock(bool store, const std::uint8_t* code);
+    // Places a format-2 item into the queue (item and packet null on failure);
+    // true when a gap frame went in front of it.
+    bool BuildDevicePacket(TTxQueItem*& item, std::uint8_t*& packet, int command, int device, unsigned packetSize);
+    bool SendDevicePacket(TTxQueItem* item, std::uint8_t* packet, unsigned extraTimeOutMs, bool talkAfter,
+                          bool awaitReply);
+    bool SendDeviceCommand(int device, int command, const void* data, unsigned length, unsigned extraTimeOutMs,
+                           unsigned retries, bool awaitReply);
+    bool SendDeviceCommandShort(int device, int command, unsigned extraTimeOutMs, unsigned retries, bool awaitReply);
     void ClearTxQueue();
     bool IsReadQueued() const;
+    bool IsAreaReadInFlight(int area) const;
+    // The talk request (class 1, message 241, no data) as one item.
+    static bool IsTalkRequest(const TTxQueItem& item);
+    // The link's clock, 100-ns units, as the transport stamps its items.
+    static std::uint64_t SystemTime();
+
+    // --- Command wrappers the session and the dispatcher use (Commands.cpp) ---
     bool BeepCalibrationFault() { return SendControlCommand(17, 2); }
+    bool SendChannelMask(std::uint8_t mask) { return SendControlCommand(2, mask); }
+    bool ErasePetrolMap() { return SendControlCommand(6, 0); }
+    bool EraseGasMap() { return SendControlCommand(7, 0); }
+    bool ReadErrorBlock() { return SendCommand(0, 2, nullptr, 0, 250, 11, 0); }
+    bool ReadHistory() { return ReadPage(5, 0); }
+    bool ReadArea9Page(int page);
+    bool ReadRefuelRegister();
+    bool ReadCorrectionMap1() { return ReadPage(10, 0); }
+    bool ReadCorrectionMap2() { return ReadPage(4, 0); }
+    bool ReadMultiplierTable() { return ReadPage(11, 0); }
+    bool ReadPetrolMap() { return ReadPage(12, 0); }
+    bool ReadGasMap() { return ReadPage(13, 0); }
+    bool ControllerSilent();
+    bool ControllerTalk();
+    void SetAutoRead(bool on);
+    bool HasSecondBank() { return (GetSetting(118).value & 0x40) != 0; }
+    bool IsNotModel41() const { return ModelType() != 41; }
+    bool IsNotModel41Or42() const { return ModelType() != 41 && ModelType() != 42; }
+
+    // --- Session, link events and the poll (Session.cpp) ---
+    void Connect();
+    void Disconnect();
+    void CloseLink();
+    void RestartConnectProcedure(bool resetCounters, bool clearQueue);
+    void NewSession();
+    void OnPollTimer();
+    bool PollStep();
+    // The poll timer's phase: 0 stopped, 1 connecting, 2 identification evaluated, 3 polling.
+    int PollTimerTag() const { return pollTag_; }
+    bool PollTimerEnabled() const { return pollTimer_ != 0; }
+    std::int32_t SessionByte() const { return session_; }
+    std::uint8_t LiveRequestCode() const { return liveRequestCode_; }
+    void SetLiveRequestCode(std::uint8_t code) { liveRequestCode_ = code; }
+    bool IsSilent() const { return silent_ != 0; }
+    void SetFileView(bool on) { fileView_ = on ? 1 : 0; }
+    std::int32_t SelectedDevice() const { return selectedDevice_; }
+    void SelectTargetDevice(std::int32_t device);
+    bool Presence(int flag) const { return flag >= 0 && flag < 7 && presence_[flag] != 0; }
+    std::int32_t GetInspectionDue() { return GetSetting(121).value + 256 * GetSetting(122).value; }
+    void MapSetting9Item(int position, int& value) const;
+    void Setting15ItemFilter(int value, int& result) const;
+    void Setting20ItemFilter(int value, int& result) const;
+
+    // The transport's events, bound to the model by the owner. Types are
+    // the transport's, narrowed to what the model reads.
+    void OnConnectionOpening(const std::string& portName, std::uint32_t result);
+    void OnConnectionOpen(const std::string& portName, std::uint32_t result);
+    void OnConnectionModemLost(std::uint32_t result);
+    void OnConnectionClosed(const std::string& portName, std::uint32_t result, std::uint32_t reason);
+    void OnConnectionError(std::uint32_t errors, const std::string& errorNames);
+    void OnConnectionTransmit(const TTxQueItem& item, const char* reasonName);
+    void OnConnectionRxSpeed(std::uint32_t speed, std::uint64_t time);
+    void OnConnectionPacketLoss(const void* bytes, unsigned count, std::uint32_t errors,
+                                const std::string& errorNames);
+    void OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName);
+
+    // --- Reply dispatcher (Dispatcher.cpp) ---
+    void OnConnectionPacketReceived(const void* buffer, std::size_t bufferSize, std::size_t packetLength,
+                                    TIxenPacketType packetType, std::uint32_t commErrors,
+                                    const TIxenPacketState& state, const IxenPacketReplyMsg_t_& expectedReply,
+                                    bool& canTransmit);
+    void DispatchReply(std::uint8_t* packet, unsigned size);
+    bool ShouldLogReceived(TIxenPacketType format, const std::uint8_t* packet, unsigned size) const;
+    std::int32_t SlaveReplyCredit() const { return slaveCredit_; }
+    std::int32_t ObdModuleReplyCredit() const { return obdCredit_; }
+
+    // --- Identification (Identification.cpp) ---
+    TInformacjeSterownik DecodeIdentification(const std::uint8_t* block);
+    void EvaluateIdentification();
+    std::int32_t SwitchPanelWriteLimit() const { return switchWriteLimit_; }
+    std::int32_t SwitchPanelReadLimit() const { return switchReadLimit_; }
+
+    // --- Entry points of features built with their own work (FeatureHooks.cpp) ---
+    void RequestObdModuleInfo();
+    void EndImageTransfer();
+    bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
+    void DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size);
+    void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
+    void CountUploadStep();
+    void ApplySettingsTable();
+    void ResetObdSessionState();
+    // The live-frame decoding's entry points.
+    void StoreLiveFrame(const std::uint8_t* packet, std::size_t size);
+    void ProcessLiveFrame(const std::uint8_t* record, std::size_t length);
+    void StampLiveRecord();
+    void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
+    void RepeatSwitchPanelRequest(TTxQueItem& item);
 
     // --- Settings definitions and units ---
     void DefineSetting(int id, int defaultValue, int flags, int minimum, int maximum, int unit, double scale,
@@ -229,4 +342,48 @@ private:
     std::uint8_t obdLoaderBusy_ = 0;
     std::int32_t unitSystem_ = 0;
     std::string machineIdentity_;
+
+    // Session state.
+    void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
+    void OnSettingValues(const std::uint8_t* data, unsigned n);
+    void OnLiveFrame(const std::uint8_t* packet, unsigned size);
+    void DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n);
+    void DispatchWriteAck(int area, int low, const std::uint8_t* data, unsigned size);
+    void DispatchCommandAck(int command);
+    void UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill);
+    void StartPollTimer();
+    void StopPollTimer();
+    TTxBytes FrameBytes(unsigned size, std::uint8_t*& frame);
+
+    std::int32_t session_ = 0;
+    std::int32_t obdModuleSession_ = 0;
+    std::int32_t selectedDevice_ = 1;
+    std::uint8_t presence_[7] = {};
+    std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
+    int pollTag_ = 0;
+    std::uint8_t autoRead_ = 0;
+    std::int32_t errorTicks_ = 0;
+    std::uint8_t historyPending_ = 0;
+    std::uint8_t silent_ = 0;
+    std::uint8_t liveRequestCode_ = 10;
+    std::uint8_t fileView_ = 0;
+    std::uint8_t factorySettings_ = 0;
+    std::uint8_t uploadRunning_ = 0;
+    std::uint8_t calibrationActive_ = 0;
+    // The OBD maps changed by live frames: [0] petrol, [1] gas; bit 0 bank 1, bit 1 bank 2.
+    std::uint8_t obdMapChanged_[2] = {};
+    std::int32_t slaveCredit_ = 0;
+    std::int32_t obdCredit_ = 0;
+    std::int32_t switchWriteLimit_ = -1;
+    std::int32_t switchReadLimit_ = -1;
+    std::uint32_t imageNextOffset_ = 0;
+    std::uint32_t imageStartOffset_ = 0;
+    std::string serialText_;
+    std::uint8_t masterBlock_[94] = {};
+    std::uint8_t slaveBlock_[94] = {};
+    TLogOptions logOptions_;
+    // The received packet whose data is recovered for dispatching.
+    std::vector<std::uint8_t> rxPacket_;
+    // Request arrays handed back by the transport, reused by the next request.
+    TTxBytes frameSpares_[4];
 };

@@ -8,6 +8,7 @@
 #include "model/ControllerLink.h"
 #include "model/ModelServices.h"
 #include "model/Sterownik.h"
+#include "protocol/IxenPacketHeader1.h"
 
 namespace model_test {
 
@@ -16,70 +17,106 @@ struct Request {
     bool slave = false;
     int requestClass = 0;
     int code = 0;
-    unsigned offset = 0;
-    unsigned pageSize = 0;
-    unsigned areaSize = 0;
-    std::vector<std::uint8_t> data;
+    unsigned offset = 0;  // writes: from the address, or page x length for a whole page
+    std::vector<std::uint8_t> data;  // plain; writes without their address
     unsigned timeOutMs = 0;
     unsigned retries = 0;
     int tag = 0;
 };
 
+// The format-1 request an item awaits its reply for, decoded.
+inline Request DecodeRequest(const TTxQueItem& item) {
+    Request r;
+    std::vector<std::uint8_t> frame(item.Bytes.begin() + item.ReplyPos, item.Bytes.end());
+    if (frame.size() < IxenPacketHeader1_t_::DataOffset) return r;
+    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
+    h->RetreiveData(unsigned(frame.size()));
+    r.requestClass = h->Dev.Context();
+    r.code = h->Message;
+    r.slave = h->Dev.First();
+    r.data.assign(frame.begin() + IxenPacketHeader1_t_::DataOffset, frame.end());
+    r.timeOutMs = item.TimeOut;
+    r.retries = item.Retries;
+    r.tag = item.Tag;
+    // Area writes (class 2) and the OBD module's settings writes (class 6, 140).
+    const bool moduleWrite = r.requestClass == 6 && r.code == 140;
+    if (r.requestClass == 2 || moduleWrite) {
+        r.kind = Request::Write;
+        if (((r.code & 15) == 15 || moduleWrite) && r.data.size() >= 4) {
+            r.offset = unsigned(r.data[0] | r.data[1] << 8);
+            r.data.erase(r.data.begin(), r.data.begin() + 4);
+        } else {
+            r.offset = unsigned(r.code & 15) * unsigned(r.data.size());
+        }
+    } else if (frame.size() == 7 && (r.requestClass == 4 || r.requestClass == 6)) {
+        r.kind = Request::Short;
+    }
+    return r;
+}
+
+// The transport's side of the seam with a real queue. Unless a test holds
+// the line, every queued item is "written" at once and recorded.
 class FakeLink : public model::ControllerLink {
 public:
     bool IsValid() const override { return open; }
-    bool SendCommand(bool slave, int requestClass, int code, const void* data, unsigned length, unsigned timeOutMs,
-                     unsigned retries, int tag) override {
-        Request r;
-        r.kind = Request::Command;
-        r.slave = slave;
-        r.requestClass = requestClass;
-        r.code = code;
-        r.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
-        r.timeOutMs = timeOutMs;
-        r.retries = retries;
-        r.tag = tag;
-        requests.push_back(r);
+    bool Open() override { return log.push_back("open"), true; }
+    void Close() override { log.push_back("close"); }
+    bool ReOpen() override { return log.push_back("reopen"), true; }
+    bool PortOpensInBackground() const override { return background; }
+    bool PortHasName() const override { return named; }
+    TTxQue& GetTxQue() override { return que; }
+    const TTxQueItem& GetCurTxItem() const override { return current; }
+    void QueItemInit(TTxQueItem& item) override { item.Time = 1; }
+    bool ProcessQueue() override {
+        if (!hold) SendAll();
         return open;
     }
-    bool SendShortCommand(bool slave, int requestClass, int code, std::uint8_t argument, unsigned timeOutMs,
-                          unsigned retries) override {
-        Request r;
-        r.kind = Request::Short;
-        r.slave = slave;
-        r.requestClass = requestClass;
-        r.code = code;
-        r.data = {argument};
-        r.timeOutMs = timeOutMs;
-        r.retries = retries;
-        requests.push_back(r);
-        return open;
+    bool SendPacketData(const TTxBytes& bytes, std::uint32_t timeOutMs, const TIxenPacketsMsg* awaited,
+                        unsigned replyPos, unsigned retries, int tag) override {
+        if (!open || bytes.empty()) return false;
+        TTxQueItem item;
+        item.Bytes = bytes;
+        item.TimeOut = timeOutMs;
+        item.Awaited = awaited ? *awaited : TIxenPacketsMsg::None();
+        item.ReplyPos = replyPos;
+        item.Retries = retries;
+        item.Tag = tag;
+        que.push_back(item);
+        return ProcessQueue();
     }
-    bool WriteBlock(bool slave, int requestClass, int code, unsigned offset, unsigned length, unsigned pageSize,
-                    unsigned areaSize, const void* data) override {
-        Request r;
-        r.kind = Request::Write;
-        r.slave = slave;
-        r.requestClass = requestClass;
-        r.code = code;
-        r.offset = offset;
-        r.pageSize = pageSize;
-        r.areaSize = areaSize;
-        r.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
-        requests.push_back(r);
-        return open;
+    // No line time: time-outs read as the callers' own values.
+    std::uint32_t CalculateTxTimeOut(unsigned) const override { return 0; }
+    void ClearTxQue() override {
+        ++clears;
+        que.clear();
     }
-    bool IsAreaReadQueued(int area) const override { return area == queuedReadArea; }
-    bool IsAreaReadInFlight(int area) const override { return area == inFlightReadArea; }
-    void ClearTxQue() override { ++clears; }
+    std::uint32_t GetRxSpeed() const override { return 0; }
+    const std::vector<unsigned char>& GetReceiveBuffer() const override { return rx; }
     void DetachAndClose() override { log.push_back("detach-and-close"); }
 
+    // Writes every waiting item, oldest first.
+    void SendAll() {
+        while (!que.empty()) {
+            current = que.front();
+            que.pop_front();
+            sent.push_back(current);
+            requests.push_back(DecodeRequest(current));
+        }
+    }
+    // Makes an item the one in flight, as if written.
+    void SetInFlight(const TTxQueItem& item) { current = item; }
+
     bool open = true;
-    int queuedReadArea = -1;
-    int inFlightReadArea = -1;
+    bool hold = false;
+    bool background = true;
+    bool named = true;
     int clears = 0;
+    TTxQue que;
+    TTxQueItem current;
+    std::vector<TTxQueItem> sent;
     std::vector<Request> requests;
     std::vector<std::string> log;
+    std::vector<unsigned char> rx;
 };
 
 // Records every notification as (code, length).

@@ -158,7 +158,7 @@ TEST(VehicleInfo, WritesTheMarkedBlockAndReadsItBack) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(block) + 2), expected);
     ASSERT_EQ(f.link.requests.size(), 1u);
     const Request& w = f.link.requests[0];
-    EXPECT_EQ(w.code, 0x7F);
+    EXPECT_EQ(w.code, 0x70);  // a whole page: page 0 in the low bits, no address
     EXPECT_EQ(w.offset, 0u);
     EXPECT_EQ(w.data.size(), 256u);
     TInformacjeSamochod out;
@@ -273,7 +273,6 @@ TEST_F(HistoryClock, AChangeOfTheDayIsWrittenOnceAndExtendedByOtherKinds) {
     EXPECT_EQ(sum, 0);  // the check byte completes the sum to 0
     const Request& w = f.link.requests[1];
     EXPECT_EQ(w.code, 0x5F);
-    EXPECT_EQ(w.pageSize, 512u);
     EXPECT_EQ(w.data.size(), 32u);
 }
 

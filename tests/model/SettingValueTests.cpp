@@ -62,8 +62,6 @@ TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
         EXPECT_EQ(r.data, c.data);
         if (c.kind == Request::Write) {
             EXPECT_EQ(r.offset, c.offset);
-            EXPECT_EQ(r.pageSize, 256u);
-            EXPECT_EQ(r.areaSize, 256u);
         } else {
             EXPECT_EQ(r.timeOutMs, 250u);
             EXPECT_EQ(r.retries, 11u);
@@ -215,14 +213,16 @@ TEST(SettingWrites, WriteSettingAndWriteSettings) {
 
 TEST(SettingWrites, AtMostOneReadOfTheSettingValuesIsOutstanding) {
     LiveModel f;
-    f.link.queuedReadArea = 8;
-    EXPECT_FALSE(f.model.ReadSettingValues());
-    f.link.queuedReadArea = -1;
-    f.link.inFlightReadArea = 8;
-    EXPECT_FALSE(f.model.ReadSettingValues());
-    f.link.inFlightReadArea = 6;
+    f.link.hold = true;
     EXPECT_TRUE(f.model.ReadSettingValues());
-    ASSERT_EQ(f.link.requests.size(), 1u);
+    EXPECT_FALSE(f.model.ReadSettingValues());  // one waits in the queue
+    f.link.SendAll();
+    EXPECT_FALSE(f.model.ReadSettingValues());  // one is in flight
+    f.model.ReadPage(6, 0);
+    f.link.SendAll();
+    EXPECT_TRUE(f.model.ReadSettingValues());  // the one in flight reads another area
+    f.link.SendAll();
+    ASSERT_EQ(f.link.requests.size(), 3u);
     EXPECT_EQ(f.link.requests[0].requestClass, 1);
     EXPECT_EQ(f.link.requests[0].code, 0x80);
 }

@@ -1,0 +1,427 @@
+// The reply dispatcher: every packet the transport recognises enters the
+// model here. Damaged packets are logged and dropped; the others have their
+// data recovered and land in the images, the records and the link stage,
+// with the follow-up requests of the connect procedure and the commands.
+// Every copy is bounded by the bytes present and by its image.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "model/Sterownik.h"
+#include "protocol/IxenPacketHeader1.h"
+#include "protocol/IxenPacketHeader2.h"
+#include "util/MyMath.h"
+#include "util/MyString.h"
+
+namespace {
+
+constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
+constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
+constexpr std::uint32_t kRed = 0x0000FF;
+
+std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
+
+std::string Stamp(std::uint64_t time) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%12llu", static_cast<unsigned long long>(time));
+    return text;
+}
+
+// Drops the first awaited id of the device while it has no reply credit left.
+void SpendCredit(IxenPacketReplyMsg_t_& reply, std::uint8_t deviceType, std::int32_t& credit) {
+    IxenPacketMsg1_t_ first;
+    first.SetValue(reply.Slot(0));
+    if (reply.Slot(0) == IxenPacketReplyMsg_t_::Empty || first.Dev.Type() != deviceType) return;
+    if (credit == 0) {
+        reply.SetSlot(0, reply.Slot(1));
+        reply.SetSlot(1, IxenPacketReplyMsg_t_::Empty);
+    } else if (credit > 0) {
+        --credit;
+    }
+}
+
+}  // namespace
+
+void TSterownik::OnConnectionPacketReceived(const void* buffer, std::size_t bufferSize, std::size_t packetLength,
+                                            TIxenPacketType packetType, std::uint32_t,
+                                            const TIxenPacketState& state, const IxenPacketReplyMsg_t_& expectedReply,
+                                            bool& canTransmit) {
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (!bytes) return;
+    const unsigned size = unsigned(std::min<std::size_t>(bufferSize, 0xFFFF));
+
+    // The transport waits for an announced reply of the slave or the OBD
+    // module only while that device has been answering lately.
+    if (packetType == ptIxenPacket1 && size > 4 && (bytes[4] >> 5) != 0) {
+        IxenPacketReplyMsg_t_ working = expectedReply;
+        SpendCredit(working, 2, slaveCredit_);
+        SpendCredit(working, 4, obdCredit_);
+        canTransmit = working.IsEmpty();
+    }
+
+    const bool damaged = size < packetLength || (state.Flags & 0x03);
+    if (damaged) {
+        if (HasLogHandler()) {
+            std::string errors;
+            if (state.Flags & 0x03) {
+                errors = " Err: ";
+                if (state.Flags & 1) errors += "CS";
+                if (state.Flags & 2) errors += (state.Flags & 1) ? " | PL" : "PL";
+                errors += ",";
+            }
+            char head[48];
+            std::snprintf(head, sizeof head, "\tR%u (%3u Bytes,", unsigned(packetType) + 1, size);
+            char tail[40];
+            std::snprintf(tail, sizeof tail, " PacketLength: %u): ", unsigned(packetLength));
+            Log(Stamp(SystemTime()) + head + errors + tail + Hex(bytes, size), kRed);
+        }
+        return;
+    }
+
+    const bool logged = ShouldLogReceived(packetType, bytes, size);
+    if (logged) {
+        char head[40];
+        std::snprintf(head, sizeof head, "\tR%u (%3u Bytes): ", unsigned(packetType) + 1, size);
+        Log(Stamp(SystemTime()) + head + Hex(bytes, size), packetType == ptIxenPacket2 ? 0x00CC00 : 0xCC0000);
+    }
+
+    // The data is recovered in the model's own copy; the receive buffer stays as it is.
+    rxPacket_.assign(bytes, bytes + size);
+    std::uint8_t* packet = rxPacket_.data();
+    if (packetType == ptIxenPacket1) {
+        if (size < kHeader1) return;
+        auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(packet);
+        const bool coded = h->Encoded();
+        h->RetreiveData(size);
+        const unsigned n = h->DataBytesWithin(size);
+        if (logged && n > 0 && coded)
+            Log("            \tDat(" + std::to_string(n) + " Bytes):                   " + Hex(packet + kHeader1, n),
+                0xCC6666);
+        DispatchReply(packet, size);
+        return;
+    }
+    if (packetType == ptIxenPacket2) {
+        if (size < kHeader2) return;
+        auto* h = reinterpret_cast<IxenPacketHeader2_t_*>(packet);
+        h->RetreiveData(size);
+        if (logged && size > kHeader2)
+            Log("            \tDat(" + std::to_string(size - kHeader2) +
+                    " Bytes):                               " + Hex(packet + kHeader2, size - kHeader2),
+                0x66CC66);
+        if (h->Source == 4 && h->Destination == 1) DispatchSwitchPanelReply(packet, size, canTransmit);
+    }
+}
+
+bool TSterownik::ShouldLogReceived(TIxenPacketType format, const std::uint8_t* packet, unsigned size) const {
+    if (!HasLogHandler()) return false;
+    if (format == ptIxenPacket1) {
+        if (size < kHeader1) return true;
+        const IxenPacketDev1_t_ dev{packet[4]};
+        const int context = dev.Context();
+        if (context == 0 && packet[5] == 1 && !logOptions_.workState) return false;
+        if (context == 3 && !(logOptions_.traffic & 1)) return false;
+        if ((context == 3 || context == 5 || context == 6) && packet[5] == 129 && !logOptions_.liveObd) return false;
+        return dev.Type() != 0 || logOptions_.echo;
+    }
+    if (format == ptIxenPacket2) {
+        if (size < kHeader2) return true;
+        return packet[2] != 1 || logOptions_.echo;
+    }
+    return true;
+}
+
+void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
+    if (!packet || size < kHeader1) return;
+    const IxenPacketDev1_t_ dev{packet[4]};
+    const int requestClass = dev.Context();
+    const std::uint8_t message = packet[5];
+    const std::uint8_t* data = packet + kHeader1;
+    const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
+
+    switch (dev.Type()) {
+    case 4:
+        obdCredit_ = 5;
+        if (requestClass == 5 || requestClass == 6) DispatchObdReply(requestClass, packet, size);
+        return;
+    case 2:
+        slaveCredit_ = 3;
+        break;
+    case 1:
+        break;
+    default:
+        return;
+    }
+
+    switch (requestClass) {
+    case 0:
+        if (message == 0 && size >= 49) {
+            OnIdentificationReply(packet, size, dev.Type() == 2);
+        } else if (message == 2) {
+            const IxenPacketHeader1_t_* h = reinterpret_cast<const IxenPacketHeader1_t_*>(packet);
+            const unsigned count = std::min({128u, unsigned(h->GetPacketLength()), n});
+            std::memcpy(images_->errorBlock, data, count);
+            ParseErrorBlock();
+            RaiseEvent(ceErrorsRead);
+            SetLinkStage(lsErrorBlock);
+        }
+        break;
+    case 1:
+        DispatchPageRead(message >> 4, message & 15, data, n);
+        break;
+    case 2:
+        DispatchWriteAck(message >> 4, message & 15, data, size);
+        break;
+    case 3:
+        OnLiveFrame(packet, size);
+        break;
+    case 4:
+        DispatchCommandAck(message);
+        break;
+    case 5:
+        DispatchObdReply(requestClass, packet, size);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSterownik::UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill) {
+    MyMath::copyvec(image, 1024, 32, data, n, images_->identification[78], 0, fill);
+}
+
+void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n) {
+    Images& im = *images_;
+    const unsigned pageBytes = std::min(n, 256u);
+    switch (area) {
+    case 1:
+        if (page * 256 + 256 > 2048) return;
+        std::memcpy(im.freezeFrames + page * 256, data, pageBytes);
+        if (page == 0) RaiseEvent(ceFreezeFramesReading);
+        if (page == 7) {
+            BuildFreezeFrames();
+            RaiseEvent(ceFreezeFramesRead);
+        }
+        return;
+    case 3:
+        if (page >= 4) return;
+        UnpackMap(im.obdMaps[page], data, n, 0);
+        obdMapChanged_[page & 1] |= std::uint8_t(1 << (page >> 1));
+        RaiseEvent(ceMapsChanged);
+        return;
+    case 4:
+        UnpackMap(im.correctionMap2, data, n, 100);
+        RaiseEvent(ceMapsChanged);
+        return;
+    case 5:
+        SetLinkStage(lsHistory);
+        if (n >= 512) {
+            std::memcpy(im.history, data, 512);
+            ParseHistory();
+            if (history_.empty()) AddHistoryRecord(0);
+        }
+        RaiseEvent(ceHistoryRead);
+        return;
+    case 6:
+        if (page * 256 + 256 > 1024) return;
+        std::memcpy(im.settingsTable + page * 256, data, pageBytes);
+        if (page == 0) {
+            SetLinkStage(lsSettingsTable);
+            const std::int32_t pages = controllerInfo_.numbers[9];  // identification byte 72
+            if (pages > 1 && pages <= 4)
+                for (int p = 1; p < pages; ++p) ReadPage(6, p);
+            ReadSettingValues();
+        }
+        return;
+    case 7:
+        if (page != 0) return;
+        std::memcpy(im.vehicleBlock, data, pageBytes);
+        ParseVehicleInfo(vehicleInfo_, im.vehicleBlock);
+        RaiseEvent(ceVehicleInfoRead);
+        SetLinkStage(lsVehicleInfo);
+        return;
+    case 8:
+        OnSettingValues(data, n);
+        return;
+    case 9:
+        if (page == 6 || page == 7) {
+            std::uint32_t* counters = im.refuelRegister + (page - 6) * 256;
+            for (unsigned i = 0; i < pageBytes; ++i) counters[i] = data[i];
+            if (page == 6) ReadArea9Page(7);
+            else RaiseEvent(ceRefuelRegisterRead);
+        } else {
+            std::memcpy(im.curveWorkPage, data, pageBytes);
+        }
+        return;
+    case 10:
+        UnpackMap(im.correctionMap1, data, n, 100);
+        RaiseEvent(ceMapsChanged);
+        return;
+    case 11:
+        SetLinkStage(lsMultiplierTable);
+        std::memcpy(im.multiplierTable, data, std::min(n, 512u));
+        RaiseEvent(ceMapsChanged);
+        return;
+    case 12:
+        SetLinkStage(lsPetrolMap);
+        UnpackMap(im.petrolMap, data, n, 0);
+        RaiseEvent(ceMapsChanged);
+        return;
+    case 13:
+        SetLinkStage(lsGasMap);
+        UnpackMap(im.gasMap, data, n, 0);
+        RaiseEvent(ceMapsChanged);
+        return;
+    default:
+        return;
+    }
+}
+
+void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
+    if (linkStage_ < lsLive) {
+        // The first reading after identification: the rest of the controller, then live data.
+        ReadErrorBlock();
+        ReadPage(7, 0);
+        ReadHistory();
+        ReadPetrolMap();
+        ReadGasMap();
+        ReadCorrectionMap1();
+        ReadMultiplierTable();
+        PollStep();
+    }
+    if (!IsReadQueued()) {
+        ReadRefuelRegister();
+        ApplySettingsTable();
+        const unsigned count = std::min(n, 256u);
+        std::memcpy(images_->settingValues, data, count);
+        const bool moduleOwnsObd = obd_.source == 2;
+        for (unsigned id = 0; id < count; ++id) {
+            if (moduleOwnsObd && id >= 192 && id <= 239) continue;
+            settings_[id].value = data[id];
+        }
+        SetupSpinner(-1);
+        ApplyParameterAvailability();
+        RecomputeSettings(true);
+        RaiseEvent(ceSettingsRead);
+        if (HasSecondBank()) ReadCorrectionMap2();
+    }
+    if (factorySettings_) {
+        factorySettings_ = 0;
+        RaiseEvent(ceDefaultsRestored);
+    }
+    SetLinkStage(lsSettingValues);
+}
+
+void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* data, unsigned size) {
+    switch (area) {
+    case 3:
+        CountUploadStep();
+        if (low == 3) CountUploadStep();
+        return;
+    case 4: case 9: case 10: case 11: case 12: case 13:
+        CountUploadStep();
+        return;
+    case 5:
+        ReadHistory();
+        return;
+    case 7:
+        CountUploadStep();
+        AddHistoryRecord(5);
+        return;
+    case 8:
+        CountUploadStep();
+        AddHistoryRecord(1);
+        if (size >= kHeader1 + 1) {
+            const std::uint8_t first = data[0];
+            if (first == 1 || first == 179) SendChannelMask(255);
+            else if (first >= 15 && first <= 19) RaiseEvent(ceGasLevelSettingsWritten);
+            else if (first == 247 || first == 252) ReadSettingValues();
+        }
+        return;
+    case 15:
+        if (low == 15) ContinueImageTransfer(data - kHeader1, size);
+        return;
+    default:
+        return;
+    }
+}
+
+void TSterownik::DispatchCommandAck(int command) {
+    switch (command) {
+    case 2:
+        RaiseEvent(ceInjectorMaskSent);
+        return;
+    case 3:
+        AddHistoryRecord(3);
+        factorySettings_ = 1;
+        transmission_.channelMask = 255;
+        ReadSettingValues();
+        ReadMultiplierTable();
+        ErasePetrolMap();
+        EraseGasMap();
+        return;
+    case 6:
+        ReadPetrolMap();
+        return;
+    case 7:
+        ReadGasMap();
+        return;
+    case 9:
+        AddHistoryRecord(2);
+        return;
+    case 14:
+        ReadSettingValues();
+        ReadMultiplierTable();
+        return;
+    case 15:
+        ReadMultiplierTable();
+        return;
+    case 16:
+        ReadCorrectionMap1();
+        if (HasSecondBank()) ReadCorrectionMap2();
+        return;
+    case 18:
+        ReadHistory();
+        return;
+    case 22:
+    case 23: {
+        const int first = command == 22 ? 0 : 1;
+        std::memset(images_->obdMaps[first], 0, 1024);
+        std::memset(images_->obdMaps[first + 2], 0, 1024);
+        RaiseEvent(ceMapsChanged);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TSterownik::OnLiveFrame(const std::uint8_t* packet, unsigned size) {
+    // A frame of another session is dropped before anything in it is used:
+    // the controller was reset, or answers an older connection.
+    const std::uint8_t frameSession = size > 6 ? packet[6] : 0;
+    if (frameSession != std::uint8_t(session_)) {
+        if (HasLogHandler()) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Sesja ustawiona - 0x%02X Sesja odczytana - 0x%02X",
+                          unsigned(session_ & 0xFF), unsigned(frameSession));
+            Log(line, 0xFF0000);
+            Log("\n\nSesja nie zgodna - ponowne połączenie\n\n", kRed);
+        }
+        RestartConnectProcedure(false, true);
+        return;
+    }
+    transmission_.liveData = 1;
+    if (controllerInfo_.bootloader) return;
+
+    StoreLiveFrame(packet, size);
+    ProcessLiveFrame(images_->liveFrame, size);
+    if (ignitionWire_) {
+        ignitionWire_ = 0;
+        images_->settingValues[247] = 0;
+        WriteArea(8, images_->settingValues, 247, 1, 256, 256);
+        RaiseEvent(ceIgnitionWireWarning);
+    }
+    StampLiveRecord();
+    SetLinkStage(lsLive);
+    RaiseEvent(ceLiveFrame, images_->liveFrame, 512);
+}

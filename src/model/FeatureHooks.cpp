@@ -1,0 +1,38 @@
+// Entry points of features that are built with their own work (OBD, firmware
+// transfer, switch panel, settings files). The session and the dispatcher
+// already hand them their replies; until a feature is built its entry point
+// does nothing.
+#include "model/Sterownik.h"
+#include "platform/Random.h"
+
+void TSterownik::RequestObdModuleInfo() {
+    obdModuleSession_ = std::int32_t(platform::Random().next(250)) + 1;
+    SendObdModuleShortCommand(241, 250, 0);
+}
+
+// The OBD work builds it: clears its live-value flags, the PID selection and the scanner position.
+void TSterownik::ResetObdSessionState() {}
+
+// The OBD work builds it: trouble codes, PID lists, live OBD values and the module's replies.
+void TSterownik::DispatchObdReply(int, const std::uint8_t*, unsigned) {}
+
+// The firmware transfer builds it: aborts a running image transfer.
+void TSterownik::EndImageTransfer() {}
+
+// The firmware transfer builds it: the next block when this reply is the one it awaits.
+bool TSterownik::ContinueImageTransfer(const std::uint8_t*, unsigned) { return false; }
+
+// The firmware transfer builds it: a lost reply of the transfer ends it.
+void TSterownik::OnImageTransferReplyLoss(const TIxenPacketsMsg&) {}
+
+// The switch-panel work builds it: information, firmware identification and settings blocks.
+void TSterownik::DispatchSwitchPanelReply(const std::uint8_t*, unsigned, bool&) {}
+
+// The switch-panel work builds it: repeats a lost panel request.
+void TSterownik::RepeatSwitchPanelRequest(TTxQueItem&) {}
+
+// The settings-file work builds it: counts one acknowledged write of an upload.
+void TSterownik::CountUploadStep() {}
+
+// The settings-file work builds it: applies a loaded settings table before the values.
+void TSterownik::ApplySettingsTable() {}

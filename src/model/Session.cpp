@@ -1,0 +1,304 @@
+// The model's side of the link: connect and disconnect, the connect procedure
+// with its session byte, the transport's events and the 100 ms poll.
+#include <cstdio>
+
+#include "model/Sterownik.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/WinError.h"
+#include "protocol/IxenPacketHeader1.h"
+#include "util/MyString.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0x0000FF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kGreen = 0x008000;
+constexpr std::uint32_t kGrey = 0x808080;
+constexpr std::uint32_t kMagenta = 0xFF00FF;
+constexpr std::uint32_t kSilver = 0xC0C0C0;
+constexpr std::uint32_t kNavy = 0x800000;
+constexpr std::uint32_t kOpenAborted = 995;
+constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
+
+std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
+
+std::string Stamp(std::uint64_t time) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%12llu", static_cast<unsigned long long>(time));
+    return text;
+}
+
+std::string ErrorText(std::uint32_t code) {
+    return std::to_string(code) + " (" + platform::ErrorToStr(code) + ")";
+}
+
+const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) { return reinterpret_cast<const IxenPacketHeader1_t_*>(p); }
+
+}  // namespace
+
+void TSterownik::StartPollTimer() {
+    if (pollTimer_) return;
+    pollTimer_ = platform::Time().startTimer(100, true, [this] { OnPollTimer(); });
+}
+
+void TSterownik::StopPollTimer() {
+    if (!pollTimer_) return;
+    platform::Time().stopTimer(pollTimer_);
+    pollTimer_ = 0;
+}
+
+void TSterownik::Connect() {
+    fileView_ = 0;
+    transmission_.liveData = 0;
+    obdMapChanged_[0] = obdMapChanged_[1] = 0;
+    if (HasLogHandler()) {
+        Log("\nSterownik -> Połącz\n", kGrey);
+        Log("\nPróba otwarcia portu COM - czekaj ...\n", kBlack);
+    }
+    if (Transport) Transport->Open();
+}
+
+void TSterownik::Disconnect() {
+    if (HasLogHandler()) Log("Sterownik rozłącz", kBlack);
+    StopPollTimer();
+    pollTag_ = 0;
+    calibrationActive_ = 0;
+    transmission_.liveData = 0;
+    transmission_.linkStatus = 1;
+    transmission_.obdLinkState = -1;
+    CloseLink();
+}
+
+void TSterownik::CloseLink() {
+    if (Transport) Transport->Close();
+}
+
+void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
+    StopPollTimer();
+    pollTag_ = 1;
+    calibrationActive_ = 0;
+    transmission_.linkStatus = 1;
+    if (HasLogHandler()) Log("\n\tProcedura połączenia\n", kGreen);
+    switchWriteLimit_ = switchReadLimit_ = -1;
+    switchLayouts_[1].panelKind = -1;
+    transmission_.obdLinkState = -1;
+    ResetObdSessionState();
+    obd_.flag1 = obd_.flag2 = 0;
+    obd_.source = obd_.value1 = obd_.value2 = 0;
+    if (resetCounters) obdCredit_ = slaveCredit_ = 0;
+    if (clearQueue) ClearTxQueue();
+    errorTicks_ = 0;
+    linkStage_ = lsIdle;
+    transmission_.liveData = 0;
+    for (std::uint8_t& flag : presence_) flag = 0;
+    if (resetCounters) targetDevice_ = 1;
+    NewSession();
+    RequestObdModuleInfo();
+    SendIdentify(1, true, 250, 0);
+    SendIdentify(0, true, 250, 0);
+    RaiseEvent(ceConnectStarted);
+}
+
+void TSterownik::NewSession() {
+    session_ = std::int32_t(platform::Random().next(250)) + 1;
+    if (!HasLogHandler()) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "===============  USTALANIE SESJI = 0x%02X", unsigned(session_));
+    Log("\n===============", kRed);
+    Log(line, kRed);
+    Log("===============\n", kRed);
+}
+
+void TSterownik::SelectTargetDevice(std::int32_t device) {
+    selectedDevice_ = device == 2 ? 2 : 1;
+    RestartConnectProcedure(true, true);
+}
+
+// --- the poll ---
+
+void TSterownik::OnPollTimer() {
+    if (pollTag_ != 3 || IsObdModuleOnly()) return;
+    if (autoRead_ && ++errorTicks_ >= 20) {
+        ReadErrorBlock();
+        errorTicks_ = 0;
+    }
+    if (historyPending_) {
+        historyPending_ = 0;
+        if (!controllerInfo_.bootloader) AddHistoryRecord(4);
+    }
+    if (!silent_ && !(imageNextOffset_ > imageStartOffset_)) PollStep();
+}
+
+bool TSterownik::PollStep() {
+    if (!Transport || !Transport->IsValid()) return false;
+    pollTag_ = 3;
+    StartPollTimer();
+
+    // A live-frame request still waiting is brought up to date instead of
+    // being queued twice.
+    const bool slave = targetDevice_ == 2;
+    const std::uint8_t device = slave ? 2 : 1;
+    TTxQue& que = Transport->GetTxQue();
+    for (std::size_t i = que.size(); i-- > 0;) {
+        TTxQueItem& item = que[i];
+        if (item.Awaited.Format != ptIxenPacket1 || item.Bytes.size() != kHeader1) continue;
+        IxenPacketMsg1_t_ first;
+        first.SetValue(item.Awaited.Reply.Slot(0));
+        if (first.Dev.Type() != device || first.Dev.Context() != 3) continue;
+        const IxenPacketHeader1_t_* own = Header1(item.Bytes.data());
+        if (own->Dev.Type() != 0 || own->Dev.Context() != 3 || own->Dev.First() != slave) continue;
+        if (own->Message != liveRequestCode_) {
+            std::uint8_t* bytes = item.Bytes.Edit().data();
+            auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(bytes);
+            h->Message = liveRequestCode_;
+            h->PrepareSend(kHeader1, true);
+            item.Awaited = TIxenPacketsMsg::None();
+            PacketsMsgFromPacket1(item.Awaited, bytes, kHeader1, 255);
+        }
+        item.Time = SystemTime();
+        return true;
+    }
+    return SendCommand(3, liveRequestCode_, nullptr, 0, 250, 11, 0);
+}
+
+// --- the transport's events ---
+
+void TSterownik::OnConnectionOpening(const std::string&, std::uint32_t) {
+    RaiseEvent(ceLinkOpening);
+    if (HasLogHandler()) Log("\nPróba ustanowienia połączenia - czekaj ...\n", kBlack);
+}
+
+void TSterownik::OnConnectionOpen(const std::string&, std::uint32_t result) {
+    if (result == 0) {
+        RestartConnectProcedure(true, true);
+        return;
+    }
+    if (result == kOpenAborted) return;
+    if (HasLogHandler()) Log("Nie można otworzyć portu, Error: " + ErrorText(result), kRed);
+    // The port tries again on its own pace (its open retries), never here in a loop.
+    if (Transport && Transport->PortOpensInBackground() && Transport->PortHasName()) Transport->ReOpen();
+}
+
+void TSterownik::OnConnectionModemLost(std::uint32_t result) {
+    if (HasLogHandler()) Log("Błąd portu, Error: " + ErrorText(result), kRed);
+    if (Transport && Transport->PortOpensInBackground()) Transport->ReOpen();
+}
+
+void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint32_t reason) {
+    EndImageTransfer();
+    std::uint32_t data = reason;
+    RaiseEvent(ceLinkClosed, &data, sizeof data);
+}
+
+void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& errorNames) {
+    if (!HasLogHandler()) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "\tComm Error:\t0x%04x [", unsigned(errors));
+    Log(Stamp(SystemTime()) + line + errorNames + "]", kRed);
+}
+
+void TSterownik::OnConnectionTransmit(const TTxQueItem& item, const char* reasonName) {
+    if (!HasLogHandler()) return;
+    IxenPacketMsg1_t_ first;
+    first.SetValue(item.Awaited.Reply.Slot(0));
+    const bool liveRequest = item.Awaited.Format == ptIxenPacket1 && first.Dev.Context() == 3;
+    if (liveRequest && !(logOptions_.traffic & 1)) return;
+    const bool format2 = item.Tag & 1;
+    char head[48];
+    std::snprintf(head, sizeof head, "\tT%u (%3u Bytes \t", format2 ? 2u : 1u, unsigned(item.Bytes.size()));
+    Log(Stamp(SystemTime()) + head + reasonName + "): " + Hex(item.Bytes.data(), item.Bytes.size()),
+        format2 ? kGreen : kNavy);
+    // The awaited request's data, decoded.
+    if (item.AwaitsNothing() || item.ReplyPos >= item.Bytes.size()) return;
+    const std::uint8_t* frame = item.Bytes.data() + item.ReplyPos;
+    const unsigned size = unsigned(item.Bytes.size() - item.ReplyPos);
+    char prefix[80];
+    std::snprintf(prefix, sizeof prefix, "            \tDat(%3u Bytes):", unsigned(item.Bytes.size()));
+    if (item.Awaited.Format == ptIxenPacket1 && size > kHeader1 && Header1(frame)->Encoded()) {
+        std::uint8_t plain[IxenPacketHeader1_t_::DataLength_MAX];
+        const unsigned n = Header1(frame)->DataBytesWithin(size);
+        Header1(frame)->RetreiveData(size, plain, sizeof plain);
+        Log(std::string(prefix) + "                   " + Hex(plain, n), 0x806666);
+    }
+}
+
+void TSterownik::OnConnectionRxSpeed(std::uint32_t speed, std::uint64_t time) {
+    if (!HasLogHandler() || !(logOptions_.traffic & 2) || !Transport) return;
+    if ((Transport->GetRxSpeed() == 0) == (speed == 0)) return;
+    const std::vector<unsigned char>& rx = Transport->GetReceiveBuffer();
+    char head[64];
+    std::snprintf(head, sizeof head, "\tRx Speed:\t%6lu, Packet Buffer (%3u Bytes): ", static_cast<unsigned long>(speed),
+                  unsigned(rx.size()));
+    Log(Stamp(time) + head + Hex(rx.data(), rx.size()), kSilver);
+}
+
+void TSterownik::OnConnectionPacketLoss(const void* bytes, unsigned count, std::uint32_t errors,
+                                        const std::string& errorNames) {
+    if (!HasLogHandler()) return;
+    char head[64];
+    std::snprintf(head, sizeof head, "\tPacket Loss:\tErr:0x%04x [", unsigned(errors));
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "] (%3u Bytes)\r\nRx: ", count);
+    Log(Stamp(SystemTime()) + head + errorNames + tail + Hex(bytes, count), kRed);
+}
+
+void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName) {
+    if (HasLogHandler()) {
+        char head[48];
+        std::snprintf(head, sizeof head, " (%3u Bytes): ", unsigned(item.Bytes.size()));
+        Log(Stamp(SystemTime()) + "\tReply Loss \t" + reasonName + head + Hex(item.Bytes.data(), item.Bytes.size()),
+            kMagenta);
+    }
+    IxenPacketMsg1_t_ first;
+    first.SetValue(item.Awaited.Reply.Slot(0));
+
+    if (item.Retries > 0) {
+        // The retry to the master goes out behind a talk request, in one write,
+        // in case the controller was left silent.
+        const bool toMaster = item.Awaited.Format == ptIxenPacket1 && first.Dev.Type() == 1;
+        const bool talkInFront = item.Bytes.size() >= kHeader1 && item.Bytes[4] == 0x02 && item.Bytes[5] == 0xF1;
+        if (item.Bytes.size() >= kHeader1 && toMaster && !talkInFront) {
+            std::uint8_t talk[kHeader1];
+            auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(talk);
+            h->Initialize(0, 1, 241, 0);
+            h->PrepareSend(kHeader1, true);
+            std::vector<unsigned char>& bytes = item.Bytes.Edit();
+            bytes.insert(bytes.begin(), talk, talk + kHeader1);
+            item.ReplyPos += kHeader1;
+        }
+        return;
+    }
+
+    if (item.Awaited.Format == ptIxenPacket1) {
+        const std::uint16_t id = item.Awaited.Reply.Slot(0);
+        if (id == 0x0020) {
+            EvaluateIdentification();  // with whatever answered
+        } else if (id == 0x0041 || id == (0x8C | 241 << 8)) {
+            // the slave's identification, the OBD module's information: optional devices
+        } else {
+            RestartConnectProcedure(false, true);
+        }
+        return;
+    }
+    if (item.Awaited.Format == ptIxenPacket2) {
+        OnImageTransferReplyLoss(item.Awaited);
+        if (item.Tag & 1) RepeatSwitchPanelRequest(item);
+    }
+}
+
+// --- value lists and small accessors ---
+
+void TSterownik::MapSetting9Item(int position, int& value) const {
+    if (position >= 1 && position <= 3) value = 4 - position;
+    else if (position >= 4 && position <= 6) value = position + 11;
+    else if (position >= 7 && position <= 17) value = position - 3;
+}
+
+void TSterownik::Setting15ItemFilter(int, int&) const {}
+
+void TSterownik::Setting20ItemFilter(int value, int& result) const {
+    if (value >= 8 || value == 4 || value == 5) return;
+    const bool stays = value % 2 == 0 ? IsNotModel41() : IsNotModel41Or42();
+    if (!stays) result = -1;
+}

@@ -1,0 +1,340 @@
+// The session over a fake transport queue: the connect procedure's requests,
+// the senders' places and in-place refreshes, the poll on virtual time, and
+// the dispatcher's road from identification to live data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ModelFakes.h"
+#include "platform/Random.h"
+#include "platform/VirtualTime.h"
+#include "protocol/IxenPacketHeader1.h"
+
+namespace {
+
+using model_test::DecodeRequest;
+using model_test::EventRecorder;
+using model_test::FakeLink;
+using model_test::Request;
+
+constexpr unsigned kHeader = IxenPacketHeader1_t_::DataOffset;
+
+// A reply of the master (type 1) or slave (2), coded and checksummed as sent.
+std::vector<std::uint8_t> Reply(int deviceType, int requestClass, int message, std::vector<std::uint8_t> data) {
+    std::vector<std::uint8_t> frame(kHeader + data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + kHeader);
+    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
+    h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
+    h->PrepareSend(unsigned(frame.size()), true);
+    return frame;
+}
+
+// The 94-byte identification block of a normal master controller.
+std::vector<std::uint8_t> IdentBlock(std::uint8_t role = 1) {
+    std::vector<std::uint8_t> b(94, 0);
+    b[1] = 7, b[3] = 2, b[4] = 4, b[5] = 3;
+    std::memcpy(b.data() + 9, "SN-0001", 7);
+    b[42] = role, b[47] = 60, b[48] = 19, b[49] = 3, b[50] = 7;
+    b[57] = 80, b[66] = 15, b[72] = 3, b[78] = 25, b[82] = 4, b[83] = 100;
+    return b;
+}
+
+struct Session : ::testing::Test {
+    Session() {
+        platform::SetTimeSource(&clock);
+        platform::SetRandomSource(&random);
+        model.Transport = &link;
+        model.SetEventHandler(events.handler());
+        events.codes.clear();
+        link.hold = true;
+    }
+    ~Session() override {
+        model.Transport = nullptr;
+        platform::SetRandomSource(nullptr);
+        platform::SetTimeSource(nullptr);
+    }
+    void Deliver(const std::vector<std::uint8_t>& frame) {
+        bool canTransmit = true;
+        const IxenPacketReplyMsg_t_ none = IxenPacketReplyMsg_t_::Make(0xFFFF, 0xFFFF);
+        model.OnConnectionPacketReceived(frame.data(), frame.size(), frame.size(), ptIxenPacket1, 0,
+                                         TIxenPacketState{0, 0}, none, canTransmit);
+    }
+    std::vector<Request> Queued() {
+        std::vector<Request> out;
+        for (const TTxQueItem& item : link.que) out.push_back(DecodeRequest(item));
+        return out;
+    }
+    bool HasEvent(std::int32_t code) const {
+        return std::find(events.codes.begin(), events.codes.end(), code) != events.codes.end();
+    }
+
+    platform::VirtualTime clock;
+    platform::ScriptedRandom random{0x59, 0x10, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25};
+    FakeLink link;
+    EventRecorder events;
+    TSterownik model;
+};
+
+TEST_F(Session, TheConnectProcedureAsksTheModuleTheSlaveAndThenTheMasterBehindATalkRequest) {
+    model.OnConnectionOpen("COM1", 0);
+    EXPECT_EQ(model.SessionByte(), 0x5A);
+    EXPECT_EQ(model.PollTimerTag(), 1);
+    EXPECT_EQ(model.GetLinkStage(), lsIdle);
+    EXPECT_EQ(link.clears, 1);
+    ASSERT_EQ(link.que.size(), 3u);
+    const Request module = DecodeRequest(link.que[0]);
+    EXPECT_EQ(module.requestClass, 6);
+    EXPECT_EQ(module.code, 241);
+    EXPECT_EQ(module.retries, 0u);
+    const Request slave = DecodeRequest(link.que[1]);
+    EXPECT_EQ(slave.requestClass, 0);
+    EXPECT_TRUE(slave.slave);
+    EXPECT_EQ(slave.data, std::vector<std::uint8_t>{0x5A});
+    // The master's request follows a talk request in the same write.
+    const TTxQueItem& master = link.que[2];
+    EXPECT_EQ(master.Bytes.size(), 13u);
+    EXPECT_EQ(master.ReplyPos, 6u);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(TTxQueItem{TTxBytes(master.Bytes.data(), 6)}));
+    const Request identify = DecodeRequest(master);
+    EXPECT_FALSE(identify.slave);
+    EXPECT_EQ(identify.data, std::vector<std::uint8_t>{0x5A});
+    EXPECT_EQ(events.codes.back(), ceConnectStarted);
+}
+
+TEST_F(Session, OpenResultsOtherThanSuccessNeverRestartAndReopenOnlyABackgroundPort) {
+    struct Case {
+        std::uint32_t result;
+        bool background, named;
+        std::vector<std::string> log;
+    } cases[] = {
+        {995, true, true, {}},
+        {2, true, true, {"reopen"}},
+        {2, false, true, {}},
+        {2, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        link.log.clear();
+        link.background = c.background;
+        link.named = c.named;
+        model.OnConnectionOpen("COM1", c.result);
+        EXPECT_EQ(link.log, c.log) << c.result;
+        EXPECT_TRUE(link.que.empty());
+    }
+}
+
+TEST_F(Session, TheTalkRequestGoesBehindTheNewestItemThatAwaitsNoFormat1ReplyAndNeverTwiceInARow) {
+    model.ReadPage(8, 0);
+    model.ReadPage(7, 0);
+    EXPECT_TRUE(model.ControllerTalk());
+    ASSERT_EQ(link.que.size(), 3u);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(link.que[0]));  // every item awaits a format-1 reply
+    EXPECT_TRUE(model.ControllerTalk());
+    EXPECT_EQ(link.que.size(), 3u);  // one talk request already leads
+    model.SendControlCommand(12, 1, 0, 0);  // awaits nothing
+    model.ReadPage(5, 0);
+    EXPECT_TRUE(model.ControllerTalk());
+    ASSERT_EQ(link.que.size(), 6u);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(link.que[4]));
+    EXPECT_EQ(DecodeRequest(link.que[5]).code, 0x50);
+}
+
+TEST_F(Session, WaitingWritesAndShortCommandsAreRefreshedInPlaceWithANewKey) {
+    model.GetTransmission().liveData = 1;
+    model.WriteSetting(5, 1);
+    const std::uint8_t firstKey = link.que[0].Bytes[1];
+    std::uint8_t lastKey = firstKey;
+    bool keyChanged = false;
+    for (int v = 2; v <= 6; ++v) {
+        model.WriteSetting(5, v);
+        keyChanged = keyChanged || link.que[0].Bytes[1] != lastKey;
+        lastKey = link.que[0].Bytes[1];
+    }
+    model.WriteSetting(6, 9);  // another place: its own item
+    ASSERT_EQ(link.que.size(), 2u);
+    EXPECT_TRUE(keyChanged);
+    EXPECT_EQ(DecodeRequest(link.que[0]).data, std::vector<std::uint8_t>{6});
+    EXPECT_EQ(DecodeRequest(link.que[0]).offset, 5u);
+
+    model.SendControlCommand(2, 0x0F);
+    model.SendControlCommand(2, 0x03);
+    model.SendControlCommand(1, 0);  // switching to petrol is always sent anew
+    model.SendControlCommand(1, 0);
+    ASSERT_EQ(link.que.size(), 5u);
+    EXPECT_EQ(DecodeRequest(link.que[2]).data, std::vector<std::uint8_t>{0x03});
+    // Every refreshed frame is still a valid frame.
+    for (const TTxQueItem& item : link.que) {
+        const auto* h = reinterpret_cast<const IxenPacketHeader1_t_*>(item.Bytes.data());
+        EXPECT_TRUE(h->IsCheckSumValid(unsigned(item.Bytes.size())));
+    }
+}
+
+TEST_F(Session, WriteAddressForms) {
+    const std::uint8_t page[256] = {1, 2, 3};
+    model.WriteBlock(2, 0xCF, 3 * 256, 256, 256, 1024, page);  // a whole page
+    model.WriteBlock(2, 0x8F, 20, 10, 256, 256, page);         // offset and length
+    model.WriteBlock(2, 255, 2 * 256, 256, 256, 700 * 256, page);  // firmware, 16-bit page index
+    model.SetTargetDevice(2);
+    model.WriteBlock(2, 255, 256, 256, 256, 200 * 256, page);  // 8-bit page index, never the slave flag
+    ASSERT_EQ(link.que.size(), 4u);
+    EXPECT_EQ(link.que[0].Bytes.size(), 6u + 256);
+    EXPECT_EQ(link.que[0].Bytes[5], 0xC3);
+    EXPECT_EQ(link.que[1].Bytes.size(), 10u + 10);
+    EXPECT_EQ(link.que[2].Bytes.size(), 8u + 256);
+    EXPECT_EQ(link.que[3].Bytes.size(), 7u + 256);
+    EXPECT_FALSE(DecodeRequest(link.que[3]).slave);
+    EXPECT_FALSE(model.WriteBlock(2, 0x8F, 250, 10, 256, 256, page));  // past the area's end
+}
+
+TEST_F(Session, APollTickRefreshesTheWaitingLiveRequestInsteadOfQueueingAnother) {
+    model.OnConnectionOpen("COM1", 0);
+    link.que.clear();
+    EXPECT_TRUE(model.PollStep());
+    EXPECT_EQ(model.PollTimerTag(), 3);
+    clock.advanceMs(1000);  // ten ticks while the request waits
+    ASSERT_EQ(link.que.size(), 1u);
+    EXPECT_EQ(DecodeRequest(link.que[0]).code, 10);
+    model.SetLiveRequestCode(10 | 0x20);
+    clock.advanceMs(100);
+    ASSERT_EQ(link.que.size(), 1u);
+    EXPECT_EQ(DecodeRequest(link.que[0]).code, 0x2A);
+    EXPECT_EQ(link.que[0].Awaited.Reply.Slot(0) >> 8, 0x2A);
+}
+
+TEST_F(Session, WithAutomaticErrorReadingEveryTwentiethTickAsksForTheErrorBlock) {
+    model.OnConnectionOpen("COM1", 0);
+    link.hold = false;
+    link.SendAll();
+    link.requests.clear();
+    model.PollStep();
+    model.SetAutoRead(true);
+    link.requests.clear();
+    clock.advanceMs(6000);
+    int errorReads = 0, liveReads = 0;
+    for (const Request& r : link.requests) {
+        errorReads += r.requestClass == 0 && r.code == 2;
+        liveReads += r.requestClass == 3;
+    }
+    EXPECT_EQ(errorReads, 3);
+    EXPECT_EQ(liveReads, 60);
+    model.SetAutoRead(false);
+    link.requests.clear();
+    model.ControllerSilent();
+    link.requests.clear();
+    clock.advanceMs(1000);
+    EXPECT_TRUE(link.requests.empty());  // silent: no live requests
+}
+
+TEST_F(Session, FromIdentificationToLiveData) {
+    model.OnConnectionOpen("COM1", 0);
+    link.que.clear();
+    const std::uint8_t session = std::uint8_t(model.SessionByte());
+
+    std::vector<std::uint8_t> ident = IdentBlock();
+    Deliver(Reply(1, 0, 0, ident));
+    EXPECT_TRUE(model.Presence(2));
+    EXPECT_EQ(model.GetLinkStage(), lsIdentified);
+    EXPECT_EQ(model.PollTimerTag(), 2);
+    EXPECT_EQ(model.GetControllerInfo().displayText, "Halvane Pro 7   2.4.60 MASTER");
+    EXPECT_EQ(model.GetControllerInfo().productionDate, "2019-03-07");
+    EXPECT_EQ(model.GetTransmission().channelMask, 15u);
+    EXPECT_TRUE(HasEvent(ceIdentified));
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].code, 0x60);  // settings table, page 0
+    link.que.clear();
+
+    Deliver(Reply(1, 1, 0x60, std::vector<std::uint8_t>(256, 1)));
+    EXPECT_EQ(model.GetLinkStage(), lsSettingsTable);
+    std::vector<int> codes;
+    for (const Request& r : Queued()) codes.push_back(r.code);
+    EXPECT_EQ(codes, (std::vector<int>{0x61, 0x62, 0x80}));  // three pages, then the values
+    link.que.clear();
+
+    std::vector<std::uint8_t> values(256, 0);
+    values[5] = 1;
+    Deliver(Reply(1, 1, 0x80, values));
+    codes.clear();
+    for (const Request& r : Queued()) codes.push_back(r.requestClass * 256 + r.code);
+    EXPECT_EQ(codes, (std::vector<int>{2, 0x170, 0x150, 0x1C0, 0x1D0, 0x1A0, 0x1B0, 0x30A, 0x196}));
+    EXPECT_EQ(model.GetLinkStage(), lsSettingValues);
+    EXPECT_EQ(model.GetSetting(5).value, 1);
+    EXPECT_EQ(model.PollTimerTag(), 3);
+    link.que.clear();
+
+    std::vector<std::uint8_t> live(120, 0);
+    live[0] = session;
+    Deliver(Reply(1, 3, 10, live));
+    EXPECT_EQ(model.GetLinkStage(), lsLive);
+    EXPECT_EQ(events.codes.back(), ceLiveFrame);
+    EXPECT_TRUE(model.IsLive());
+
+    // A second reading of the values after live data queues none of the first reads.
+    Deliver(Reply(1, 1, 0x80, values));
+    for (const Request& r : Queued()) EXPECT_EQ(r.requestClass, 1) << r.code;
+    EXPECT_LE(Queued().size(), 1u);  // at most the refuelling register
+}
+
+TEST_F(Session, ALiveFrameOfAnotherSessionIsDroppedAndRestartsTheConnection) {
+    model.OnConnectionOpen("COM1", 0);
+    link.que.clear();
+    events.codes.clear();
+    std::vector<std::uint8_t> live(120, 0);
+    live[0] = std::uint8_t(model.SessionByte() + 1);
+    Deliver(Reply(1, 3, 10, live));
+    EXPECT_FALSE(HasEvent(ceLiveFrame));
+    EXPECT_TRUE(HasEvent(ceConnectStarted));
+    EXPECT_EQ(link.que.size(), 3u);  // the identification requests again
+    EXPECT_FALSE(model.IsLive());
+}
+
+TEST_F(Session, FinalReplyLossesOfTheOptionalDevicesAreSilentAndOfTheMasterEvaluate) {
+    model.OnConnectionOpen("COM1", 0);
+    TTxQueItem module = link.que[0], slave = link.que[1], master = link.que[2];
+    link.que.clear();
+    events.codes.clear();
+    model.OnConnectionReplyLoss(module, "ptrRxTimeOut");
+    model.OnConnectionReplyLoss(slave, "ptrRxTimeOut");
+    EXPECT_TRUE(events.codes.empty());
+    EXPECT_TRUE(link.que.empty());
+    // Nothing answered: the procedure starts again, paced by these time-outs.
+    model.OnConnectionReplyLoss(master, "ptrRxTimeOut");
+    EXPECT_TRUE(HasEvent(ceConnectStarted));
+    EXPECT_EQ(link.que.size(), 3u);
+}
+
+TEST_F(Session, ARetriedRequestToTheMasterGoesBehindOneTalkRequest) {
+    model.ReadPage(12, 0);
+    TTxQueItem item = link.que[0];
+    model.OnConnectionReplyLoss(item, "ptrRxTimeOut");
+    ASSERT_EQ(item.Bytes.size(), 12u);
+    EXPECT_EQ(item.ReplyPos, 6u);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(TTxQueItem{TTxBytes(item.Bytes.data(), 6)}));
+    model.OnConnectionReplyLoss(item, "ptrRxTimeOut");
+    EXPECT_EQ(item.Bytes.size(), 12u);  // not prefixed twice
+}
+
+TEST_F(Session, IdentificationRecordsAndPresence) {
+    std::vector<std::uint8_t> boot = IdentBlock(3);
+    boot[0] = 1;
+    const TInformacjeSterownik b = model.DecodeIdentification(boot.data());
+    EXPECT_TRUE(b.bootloader);
+    EXPECT_EQ(b.firmwareBuild, 0);
+    EXPECT_EQ(b.productionDate, "");
+    EXPECT_EQ(b.versionText, "2.4");
+    EXPECT_EQ(b.role, 2);
+
+    model.OnConnectionOpen("COM1", 0);
+    link.que.clear();
+    // A master reply that says it is the slave counts as a single controller.
+    Deliver(Reply(1, 0, 0, IdentBlock(2)));
+    EXPECT_TRUE(model.Presence(0));
+    EXPECT_FALSE(model.Presence(2));
+    EXPECT_EQ(model.SwitchPanelWriteLimit(), 80);
+
+    model.OnConnectionOpen("COM1", 0);
+    link.que.clear();
+    Deliver(Reply(1, 0, 0, boot));
+    EXPECT_EQ(model.GetLinkStage(), lsLive);
+    EXPECT_TRUE(link.que.empty());  // nothing is read from a bootloader
+}
+
+}  // namespace
