@@ -2,6 +2,7 @@
 // Link and identification state of the model that several topics share.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum TLinkStage : std::int32_t {
     lsIdle = 0,
@@ -17,16 +18,39 @@ enum TLinkStage : std::int32_t {
     lsLive = 10,
 };
 
-// The state that live frames keep up to date; the live-frame decoding adds
-// its own fields.
+// One wait reason: the controller waits for something, or went back to petrol
+// for a reason. The code is also the key of its text in language section [15].
+using TZdarzenia = std::int32_t;
+
+// The state that live frames keep up to date.
 struct TTransmisjaBiezaca {
-    std::int32_t linkStatus = 1;  // 1 no connection ... 9 switch panel
-    std::int32_t workMode = 1;    // 1 petrol, 2 gas ...
+    std::int32_t linkStatus = 1;  // 1 no connection ... 9 switch panel; 3 on every live frame
+    std::int32_t workMode = 1;    // 1 petrol, 2 gas, 3 waiting, 4 switching over, 6 dual fuel, 8 petrol adding
     std::int32_t ignition = 1;    // 1 off, 2 on
-    std::uint8_t liveData = 0;    // non-zero while live frames arrive
-    std::uint32_t channelMask = 255;
+    std::int32_t frameSession = 0;  // byte 6 of the last frame
+    std::uint8_t errors = 0;        // controller errors present
+    std::uint8_t secondError = 0;
+    std::uint8_t anyError = 0;
+    std::uint8_t fifthStateFlag = 0;
+    std::uint8_t liveData = 0;  // non-zero while live frames arrive
+    std::uint8_t gasPressureMinimum = 0;
+    std::uint8_t engineStopped = 0;
+    std::uint8_t petrolRequest = 0;
+    std::int32_t indicatorLevel = 0;          // switch-panel level shown: -1 dark, 0-4
+    std::int32_t reportedIndicatorLevel = 0;  // as reported, or -1
+    std::int32_t buttonLampPhase = 0;         // 0 or 1
+    std::int32_t workStateCode = 0;
+    std::int32_t workStateData = 0;
+    std::vector<TZdarzenia> waitReasons;  // rebuilt on every frame
+    std::uint32_t channelMask = 255;      // bit n = gas channel n + 1 enabled
     std::int32_t obdLinkState = -1;
     std::int32_t obdProtocol = -1;
+    std::int32_t obdNumber4 = 0;  // last non-zero OBD block bytes 4 and 5
+    std::int32_t obdNumber5 = 0;
+    std::int32_t calibrationMode = 0;  // of the last frame; 0 without a calibration block
+    std::int32_t injectionType = 0;    // 0 sequential, 1 semi-sequential, 2 full group, -1 not determined
+    double calibrationValues[5] = {};
+    std::int32_t lastWorkStateEvent = 0;  // what ceWorkStateEvent announces
 };
 
 // What the administration log shows; everything is on at start.

@@ -13,6 +13,7 @@
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
 #include "model/Definitions.h"
+#include "model/LiveRecord.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
 #include "protocol/IxenPacket.h"
@@ -110,6 +111,7 @@ public:
     void ClearIgnitionWireFlag() { ignitionWire_ = 0; }
     bool IsObdModuleLoaderBusy() const { return obdLoaderBusy_ != 0; }
     std::int32_t GetUnitSystem() const { return unitSystem_; }
+    TLogOptions& LogOptions() { return logOptions_; }
 
     // --- Request senders (Requests.cpp) ---
     bool SendCommand(int requestClass, int code, const void* data, unsigned length, unsigned timeOutMs,
@@ -228,10 +230,6 @@ public:
     void CountUploadStep();
     void ApplySettingsTable();
     void ResetObdSessionState();
-    // The live-frame decoding's entry points.
-    void StoreLiveFrame(const std::uint8_t* packet, std::size_t size);
-    void ProcessLiveFrame(const std::uint8_t* record, std::size_t length);
-    void StampLiveRecord();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     void RepeatSwitchPanelRequest(TTxQueItem& item);
 
@@ -278,6 +276,7 @@ public:
     std::int32_t ChannelCount() const { return controllerInfo_.channels; }
     bool HasRailPressure() const;
     bool HasControllerTemperature() const;
+    bool IsModel41Or42() const { return ModelType() == 41 || ModelType() == 42; }
     double PetrolTimeScale() const { return images_->identification[82] * 0.001; }
     double GasTimeScale() const { return images_->identification[83] * 0.001; }
 
@@ -297,6 +296,31 @@ public:
     const std::vector<TBladSterownika>& GetCurrentErrors() const { return currentErrors_; }
     const std::vector<TBladSterownika>& GetStoredErrors() const { return storedErrors_; }
 
+    // --- Live data ---
+    // The dispatcher's order for a live frame whose session byte matched:
+    // StoreLiveFrame, ProcessLiveFrame (LiveRecord(), size), then
+    // StampLiveRecord before the record goes out with ceLiveFrame.
+    // Copies min(size, 512) bytes of a received frame into the live record and
+    // clears the rest of it.
+    void StoreLiveFrame(const std::uint8_t* packet, std::size_t size);
+    std::uint8_t* LiveRecord() { return images_->liveFrame; }
+    // Decodes a live frame; reads only the first min(length, 512) bytes.
+    void ProcessLiveFrame(const std::uint8_t* record, std::size_t length);
+    // Writes the state-32 flag, the header marks and the OBD bytes over the record.
+    void StampLiveRecord();
+    static std::vector<TZdarzenia> WorkStateReasons(int code, int data);
+    // One hex line of bytes first .. first + count - 1 (those present) to the log.
+    void LogPacketHex(const std::uint8_t* bytes, std::size_t size, std::size_t first, std::size_t count,
+                      std::uint32_t colour);
+    // Gas pressure shown absolute (plus MAP) instead of relative.
+    void SetAbsolutePressure(bool on) { absolutePressure_ = on ? 1 : 0; }
+    bool IsState32() const { return state32_ != 0; }
+    // Set by map rows of the OBD maps (bit 0 bank 1, bit 1 bank 2); the map chart clears them.
+    std::uint8_t& PetrolObdMapChanged() { return obdMapChanged_[0]; }
+    std::uint8_t& GasObdMapChanged() { return obdMapChanged_[1]; }
+    // Which identification number is the live record's position N.
+    static constexpr int kLiveRecordPositionNumber = 15;
+
     // The PC identity written into the change history (set by the main window).
     void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
     const std::string& MachineIdentity() const { return machineIdentity_; }
@@ -309,6 +333,16 @@ private:
     void RegisterLiveParameters();
     void FillArchiveLayout();
     int NextHistorySlot() const;
+
+    // Live-frame decoding, one block each; each returns where the next block starts.
+    void DecodeWorkState(const model::ReceivedBytes& frame);
+    void RaiseWorkStateEvents();
+    std::size_t DecodeSensorBlock(const model::ReceivedBytes& frame, std::size_t pos);
+    void ApplyLevelIndicator(std::uint8_t levelByte);
+    std::size_t DecodeInjectionTimes(const model::ReceivedBytes& frame, std::size_t pos);
+    std::size_t DecodeObdBlock(const model::ReceivedBytes& frame, std::size_t pos);
+    std::size_t DecodeMapRowBlock(const model::ReceivedBytes& frame, std::size_t pos);
+    void DecodeCalibrationBlock(const model::ReceivedBytes& frame, std::size_t pos);
 
     std::unique_ptr<Images> images_;
 
@@ -386,4 +420,14 @@ private:
     std::vector<std::uint8_t> rxPacket_;
     // Request arrays handed back by the transport, reused by the next request.
     TTxBytes frameSpares_[4];
+
+    // Live data.
+    std::int32_t state32_ = 0;          // code 32 seen, until a code below 32
+    std::uint8_t state32Announced_ = 0;  // code 32 raised ceWorkStateEvent
+    std::uint8_t absolutePressure_ = 0;
+    // Blink counters of the switch-panel picture and whether gas was last on.
+    struct IndicatorState {
+        int pressureCounter = 0, stoppedCounter = 0, petrolRequestCounter = 0, waitingCounter = 0;
+        bool gasModeMemory = false;
+    } indicator_;
 };
