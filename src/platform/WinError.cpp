@@ -51,6 +51,7 @@ std::string ErrorToStr(DWORD code) {
     switch (code) {
         case ERROR_SUCCESS: return "The operation completed successfully.";
         case ERROR_FILE_NOT_FOUND: return "The device or file was not found.";
+        case ERROR_PATH_NOT_FOUND: return "No device or file is named.";
         case ERROR_ACCESS_DENIED: return "Access is denied, or the device is gone.";
         case ERROR_INVALID_HANDLE: return "The handle is invalid or closed.";
         case ERROR_NOT_ENOUGH_MEMORY: return "Not enough memory.";
@@ -70,6 +71,7 @@ std::string ErrorToStr(DWORD code) {
         case ERROR_IO_PENDING: return "The input/output operation is in progress.";
         case ERROR_DEVICE_NOT_CONNECTED: return "The device is not connected.";
         case ERROR_NOT_FOUND: return "Element not found.";
+        case ERROR_BAD_DEVICE: return "The device is not a serial port.";
         case ERROR_TIMEOUT: return "The operation timed out.";
         case ERROR_FUNCTION_FAILED: return "The function failed.";
         default: return "Error " + std::to_string(code) + ".";

@@ -1,0 +1,560 @@
+#include "platform/SerialDevice.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Event.h"
+#include "platform/TermiosSettings.h"
+#include "platform/WinError.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
+
+// A terminal without modem lines or error counters (a pseudo-terminal) refuses
+// their ioctls with one of these; that is not a fault of the device.
+bool refusedByTerminalKind(int err) { return err == ENOTTY || err == EINVAL; }
+
+std::chrono::milliseconds ms(std::uint64_t n) { return std::chrono::milliseconds(n); }
+
+DCB defaultDcb() {
+    DCB dcb{};
+    dcb.DCBlength = sizeof(DCB);
+    dcb.BaudRate = 9600;
+    dcb.fBinary = 1;
+    dcb.ByteSize = 8;
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+    return dcb;
+}
+
+}  // namespace
+
+std::shared_ptr<SerialDevice> SerialDevice::Open(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        SetLastErrorFromErrno();
+        return nullptr;
+    }
+    if (!S_ISCHR(st.st_mode)) {  // checked before opening: opening a FIFO or a file has effects of its own
+        SetLastError(ERROR_BAD_DEVICE);
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno();
+        return nullptr;
+    }
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_BAD_DEVICE);
+        return nullptr;
+    }
+    // No sharing, as a COM port: a second opener (of this program or another) is refused.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    std::shared_ptr<SerialDevice> device(new SerialDevice(fd));
+    if (!device->SetState(defaultDcb())) return nullptr;
+    return device;
+}
+
+SerialDevice::SerialDevice(int fd) : fd_(fd), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    thread_ = std::thread([this] { ioThread(); });
+}
+
+SerialDevice::~SerialDevice() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        completeRead(ERROR_OPERATION_ABORTED);
+        completeWrite(ERROR_OPERATION_ABORTED);
+        completeWait(0, ERROR_OPERATION_ABORTED);
+    }
+    wake();
+    thread_.join();
+    ::ioctl(fd_, TIOCNXCL);  // the exclusive mark outlives us while another descriptor holds the terminal
+    ::close(fd_);
+    ::close(wakeFd_);
+}
+
+void SerialDevice::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void SerialDevice::ioThread() {
+    for (;;) {
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, 0, 0}};
+        nfds_t count = 1;
+        int timeout = -1;
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) return;
+            if (!lost_) {
+                // Hang-up is reported whatever is asked; input only while the queue has room.
+                if (input_.size() < kInputQueueSize) fds[1].events |= POLLIN;
+                if (write_) fds[1].events |= POLLOUT;
+                count = 2;
+            }
+            if (auto due = nextDeadline()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+                timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+            }
+        }
+        const int ready = ::poll(fds, count, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t drained;
+            [[maybe_unused]] auto n = ::read(wakeFd_, &drained, sizeof drained);
+        }
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        if (count == 2 && !lost_) {
+            const short revents = fds[1].revents;
+            if (revents & POLLIN) receive();
+            if (!lost_ && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                if (revents & POLLIN) receive();  // what the peer sent before it went stays readable
+                if (!lost_) hangUp();
+            }
+        }
+        const auto now = Clock::now();
+        serveRead(now);
+        serveWrite(now);
+    }
+}
+
+std::optional<SerialDevice::Clock::time_point> SerialDevice::nextDeadline() const {
+    std::optional<Clock::time_point> due;
+    auto consider = [&](const std::optional<Clock::time_point>& t) {
+        if (t && (!due || *t < *due)) due = t;
+    };
+    if (read_) {
+        consider(read_->totalDeadline);
+        consider(read_->intervalDeadline);
+    }
+    if (write_) consider(write_->deadline);
+    return due;
+}
+
+bool SerialDevice::failIfLost() {
+    if (!lost_) return false;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+void SerialDevice::hangUp() {
+    lost_ = true;
+    completeRead(ERROR_ACCESS_DENIED);
+    completeWrite(ERROR_ACCESS_DENIED);
+    completeWait(0, ERROR_ACCESS_DENIED);
+}
+
+void SerialDevice::receive() {
+    unsigned char raw[4096];
+    DWORD events = 0;
+    for (;;) {
+        const std::size_t room = kInputQueueSize - std::min(kInputQueueSize, input_.size());
+        if (room == 0) break;
+        const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room));
+        if (n > 0) {
+            decoded_.clear();
+            const bool parityChecked = dcb_.fParity && dcb_.Parity != NOPARITY;
+            const DWORD errors = decoder_.decode(raw, static_cast<std::size_t>(n), decoded_,
+                                                 parityChecked ? CE_RXPARITY : CE_FRAME);
+            if (!decoded_.empty()) {
+                events |= EV_RXCHAR;
+                if (std::find(decoded_.begin(), decoded_.end(), static_cast<unsigned char>(dcb_.EvtChar)) !=
+                    decoded_.end())
+                    events |= EV_RXFLAG;
+                input_.insert(input_.end(), decoded_.begin(), decoded_.end());
+            }
+            if (errors & CE_BREAK) events |= EV_BREAK;
+            if (errors & ~CE_BREAK) events |= EV_ERR;
+            errors_ |= errors;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        hangUp();  // end of file (hung up) or EIO (the other side of a pseudo-terminal closed)
+        return;
+    }
+    if (input_.size() >= kInputQueueSize * 8 / 10) events |= EV_RX80FULL;
+    signalEvents(events);
+    serveRead(Clock::now());
+}
+
+void SerialDevice::signalEvents(DWORD events) {
+    history_ |= events & mask_;
+    if (wait_ && history_) {
+        const DWORD report = history_;
+        history_ = 0;
+        completeWait(report, 0);
+    }
+}
+
+void SerialDevice::complete(OVERLAPPED* overlapped, DWORD transferred, DWORD error) {
+    overlapped->InternalHigh = transferred;
+    overlapped->Internal = error;
+    if (overlapped->hEvent) SetEvent(overlapped->hEvent);
+    completed_.notify_all();
+}
+
+void SerialDevice::completeRead(DWORD error) {
+    if (!read_) return;
+    complete(read_->overlapped, read_->done, error);
+    read_.reset();
+}
+
+void SerialDevice::completeWrite(DWORD error) {
+    if (!write_) return;
+    complete(write_->overlapped, write_->done, error);
+    write_.reset();
+}
+
+void SerialDevice::completeWait(DWORD events, DWORD error) {
+    if (!wait_) return;
+    *wait_->eventMask = events;
+    complete(wait_->overlapped, 0, error);
+    wait_.reset();
+}
+
+DWORD SerialDevice::takeQueued(unsigned char* out, DWORD max) {
+    if (input_.size() >= kInputQueueSize) wake();  // the I/O thread stopped reading the terminal; room again
+    const DWORD n = static_cast<DWORD>(std::min<std::size_t>(max, input_.size()));
+    std::copy_n(input_.begin(), n, out);
+    input_.erase(input_.begin(), input_.begin() + n);
+    return n;
+}
+
+void SerialDevice::serveRead(Clock::time_point now) {
+    if (!read_) return;
+    ReadRequest& r = *read_;
+    const DWORD got = takeQueued(r.buffer + r.done, r.size - r.done);
+    r.done += got;
+    if (got && r.interval.count() > 0) r.intervalDeadline = now + r.interval;
+    const bool timedOut = (r.totalDeadline && now >= *r.totalDeadline) || (r.intervalDeadline && now >= *r.intervalDeadline);
+    if (r.done == r.size || timedOut || (r.returnOnAny && r.done > 0)) completeRead(0);
+}
+
+void SerialDevice::serveWrite(Clock::time_point now) {
+    if (!write_) return;
+    WriteRequest& w = *write_;
+    while (w.done < w.data.size()) {
+        const ssize_t n = ::write(fd_, w.data.data() + w.done, w.data.size() - w.done);
+        if (n > 0) {
+            w.done += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        hangUp();
+        return;
+    }
+    if (w.done == w.data.size()) {
+        completeWrite(0);
+        signalEvents(EV_TXEMPTY);
+    } else if (w.deadline && now >= *w.deadline) {
+        completeWrite(0);  // a write time-out ends the transfer with what went out, as a COM port does
+    }
+}
+
+BOOL SerialDevice::Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
+    std::unique_lock lock(mutex_);
+    if (transferred) *transferred = 0;
+    if (failIfLost()) return FALSE;
+    if (!overlapped || (!buffer && size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (read_) {
+        SetLastError(ERROR_BUSY);
+        return FALSE;
+    }
+    const auto now = Clock::now();
+    const COMMTIMEOUTS t = timeouts_;
+    ReadRequest r{overlapped, static_cast<unsigned char*>(buffer), size, 0, std::nullopt, std::nullopt,
+                  ms(t.ReadIntervalTimeout), false};
+    r.done = takeQueued(r.buffer, size);
+    bool finished = r.done == size;
+    if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0) {
+        finished = true;  // return at once with what is there
+    } else if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD &&
+               t.ReadTotalTimeoutConstant != 0 && t.ReadTotalTimeoutConstant != MAXDWORD) {
+        finished = r.done > 0;  // return as soon as any byte is there
+        r.interval = Clock::duration(0);
+        r.returnOnAny = true;
+        r.totalDeadline = now + ms(t.ReadTotalTimeoutConstant);
+    } else {
+        if (t.ReadIntervalTimeout == MAXDWORD) r.interval = Clock::duration(0);
+        if (t.ReadTotalTimeoutMultiplier || t.ReadTotalTimeoutConstant)
+            r.totalDeadline = now + ms(std::uint64_t{t.ReadTotalTimeoutMultiplier} * size + t.ReadTotalTimeoutConstant);
+        if (r.done && r.interval.count() > 0) r.intervalDeadline = now + r.interval;
+    }
+    if (finished) {
+        complete(overlapped, r.done, 0);
+        if (transferred) *transferred = r.done;
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    overlapped->Internal = STATUS_PENDING;
+    overlapped->InternalHigh = 0;
+    read_ = r;
+    lock.unlock();
+    wake();  // the I/O thread takes the new deadline
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+BOOL SerialDevice::Write(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
+    std::unique_lock lock(mutex_);
+    if (transferred) *transferred = 0;
+    if (failIfLost()) return FALSE;
+    if (!overlapped || (!buffer && size)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (write_) {
+        SetLastError(ERROR_BUSY);
+        return FALSE;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    DWORD done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, bytes + done, size - done);
+        if (n > 0) {
+            done += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        hangUp();
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (done == size) {
+        complete(overlapped, done, 0);
+        signalEvents(EV_TXEMPTY);
+        if (transferred) *transferred = done;
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    WriteRequest w{overlapped, std::vector<unsigned char>(bytes, bytes + size), done, std::nullopt};
+    const COMMTIMEOUTS& t = timeouts_;
+    if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant)
+        w.deadline = Clock::now() + ms(std::uint64_t{t.WriteTotalTimeoutMultiplier} * size + t.WriteTotalTimeoutConstant);
+    overlapped->Internal = STATUS_PENDING;
+    overlapped->InternalHigh = done;
+    write_ = std::move(w);
+    lock.unlock();
+    wake();
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+BOOL SerialDevice::WaitEvent(DWORD* eventMask, OVERLAPPED* overlapped) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    if (!eventMask || !overlapped || mask_ == 0 || wait_) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (history_) {
+        *eventMask = history_;
+        history_ = 0;
+        complete(overlapped, 0, 0);
+        SetLastError(ERROR_SUCCESS);
+        return TRUE;
+    }
+    *eventMask = 0;
+    overlapped->Internal = STATUS_PENDING;
+    wait_ = WaitRequest{overlapped, eventMask};
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+BOOL SerialDevice::OverlappedResult(OVERLAPPED* overlapped, DWORD* transferred, bool wait) {
+    std::unique_lock lock(mutex_);
+    if (!overlapped) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (overlapped->Internal == STATUS_PENDING) {
+        if (!wait) {
+            if (transferred) *transferred = static_cast<DWORD>(overlapped->InternalHigh);
+            SetLastError(ERROR_IO_INCOMPLETE);
+            return FALSE;
+        }
+        completed_.wait(lock, [&] { return overlapped->Internal != STATUS_PENDING || stop_; });
+    }
+    if (transferred) *transferred = static_cast<DWORD>(overlapped->InternalHigh);
+    const DWORD error = static_cast<DWORD>(overlapped->Internal);
+    SetLastError(error);
+    return error == 0 ? TRUE : FALSE;
+}
+
+BOOL SerialDevice::Cancel() {
+    std::lock_guard lock(mutex_);
+    completeRead(ERROR_OPERATION_ABORTED);
+    completeWrite(ERROR_OPERATION_ABORTED);
+    completeWait(0, ERROR_OPERATION_ABORTED);
+    return TRUE;
+}
+
+BOOL SerialDevice::SetMask(DWORD mask) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    completeWait(0, 0);  // a pending wait returns with an empty mask
+    mask_ = mask;
+    history_ &= mask;  // bytes that came meanwhile still count as new for the next wait
+    return TRUE;
+}
+
+BOOL SerialDevice::GetMask(DWORD* mask) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    if (mask) *mask = mask_;
+    return TRUE;
+}
+
+BOOL SerialDevice::lineIoctlTolerated(unsigned long request, void* arg) {
+    if (::ioctl(fd_, request, arg) == 0 || refusedByTerminalKind(errno)) return TRUE;
+    if (errno == EIO || errno == ENODEV) {
+        hangUp();
+        SetLastError(ERROR_ACCESS_DENIED);
+    } else {
+        SetLastErrorFromErrno();
+    }
+    return FALSE;
+}
+
+BOOL SerialDevice::SetState(const DCB& dcb) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0 && errno == EIO) {
+        hangUp();
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!DcbToTermios(dcb, tio)) return FALSE;
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        if (errno == EIO) hangUp();
+        SetLastError(lost_ ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
+        return FALSE;
+    }
+    int dtr = TIOCM_DTR, rts = TIOCM_RTS;
+    if (!lineIoctlTolerated(dcb.fDtrControl != DTR_CONTROL_DISABLE ? TIOCMBIS : TIOCMBIC, &dtr)) return FALSE;
+    const bool rtsOn = dcb.fRtsControl == RTS_CONTROL_ENABLE || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE;
+    if (!lineIoctlTolerated(rtsOn ? TIOCMBIS : TIOCMBIC, &rts)) return FALSE;
+    dcb_ = dcb;
+    dcb_.DCBlength = sizeof(DCB);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SerialDevice::GetState(DCB* dcb) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    if (dcb) *dcb = dcb_;
+    return TRUE;
+}
+
+BOOL SerialDevice::SetTimeouts(const COMMTIMEOUTS& timeouts) {
+    {
+        std::lock_guard lock(mutex_);
+        if (failIfLost()) return FALSE;
+        timeouts_ = timeouts;
+    }
+    return TRUE;
+}
+
+BOOL SerialDevice::GetTimeouts(COMMTIMEOUTS* timeouts) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    if (timeouts) *timeouts = timeouts_;
+    return TRUE;
+}
+
+DWORD SerialDevice::outputQueue() const {
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0) queued = 0;
+    const std::size_t pending = write_ ? write_->data.size() - write_->done : 0;
+    return static_cast<DWORD>(pending + static_cast<std::size_t>(queued));
+}
+
+BOOL SerialDevice::ClearError(DWORD* errors, COMSTAT* status) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    // Overruns happen below the line discipline; only a real UART counts them.
+    serial_icounter_struct ic{};
+    if (::ioctl(fd_, TIOCGICOUNT, &ic) == 0) {
+        if (counts_) {
+            if (ic.overrun != counts_->overrun) errors_ |= CE_OVERRUN;
+            if (ic.buf_overrun != counts_->bufOverrun) errors_ |= CE_RXOVER;
+        }
+        counts_ = Counts{ic.overrun, ic.buf_overrun};
+    } else if (errno == EIO) {
+        hangUp();
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (errors) *errors = errors_;
+    errors_ = 0;
+    if (status) *status = COMSTAT{0, static_cast<DWORD>(input_.size()), outputQueue()};
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SerialDevice::Purge(DWORD flags) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    if (flags & PURGE_TXABORT) completeWrite(ERROR_OPERATION_ABORTED);
+    if (flags & PURGE_RXABORT) completeRead(ERROR_OPERATION_ABORTED);
+    if (flags & PURGE_TXCLEAR) ::tcflush(fd_, TCOFLUSH);
+    if (flags & PURGE_RXCLEAR) {
+        ::tcflush(fd_, TCIFLUSH);
+        if (input_.size() >= kInputQueueSize) wake();
+        input_.clear();
+        decoder_.reset();
+    }
+    return TRUE;
+}
+
+BOOL SerialDevice::ModemStatus(DWORD* status) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    int lines = 0;
+    if (!lineIoctlTolerated(TIOCMGET, &lines)) return FALSE;
+    DWORD s = 0;
+    if (lines & TIOCM_CTS) s |= MS_CTS_ON;
+    if (lines & TIOCM_DSR) s |= MS_DSR_ON;
+    if (lines & TIOCM_RI) s |= MS_RING_ON;
+    if (lines & TIOCM_CD) s |= MS_RLSD_ON;
+    if (status) *status = s;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SerialDevice::Break(bool on) {
+    std::lock_guard lock(mutex_);
+    if (failIfLost()) return FALSE;
+    return lineIoctlTolerated(on ? TIOCSBRK : TIOCCBRK, nullptr);
+}
+
+}  // namespace platform

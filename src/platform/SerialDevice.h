@@ -1,0 +1,132 @@
+#pragma once
+// The serial device driver: a terminal device with the Windows comm semantics
+// the port logic relies on. One I/O thread per open device reads the terminal
+// into the driver's input queue (so the queue count, comm events and line
+// errors are known at once), finishes overlapped reads and writes by their
+// COMMTIMEOUTS, and completes WaitCommEvent. It sleeps in poll() while nothing
+// happens.
+//
+// Windows behaviours kept: a transfer that completes at once still sets its
+// OVERLAPPED event; SetCommMask completes a pending WaitCommEvent with mask 0;
+// EV_RXCHAR reports bytes that arrived since the last reported event (bytes
+// already reported do not fire it again, bytes that came between two waits
+// are not lost); once the terminal hangs up, every call fails with error 5
+// until the handle is closed. A pseudo-terminal refuses the modem and error
+// ioctls: that reads as "present, lines 0, no errors".
+#include <termios.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/CommApi.h"
+#include "platform/ParityMarkDecoder.h"
+
+namespace platform {
+
+class SerialDevice : public KernelObject {
+public:
+    // Opens a terminal device path (O_NOCTTY, non-blocking, exclusive). Null
+    // with the last error set: 2 when the path does not exist, 5 when it is in
+    // use or not permitted, ERROR_BAD_DEVICE when it is not a terminal.
+    static std::shared_ptr<SerialDevice> Open(const std::string& path);
+    ~SerialDevice() override;
+
+    // A device handle is not waited on.
+    int waitFd() const override { return -1; }
+    bool acquire() override { return false; }
+
+    BOOL Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped);
+    BOOL Write(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped);
+    BOOL WaitEvent(DWORD* eventMask, OVERLAPPED* overlapped);
+    BOOL OverlappedResult(OVERLAPPED* overlapped, DWORD* transferred, bool wait);
+    BOOL Cancel();
+    BOOL SetMask(DWORD mask);
+    BOOL GetMask(DWORD* mask);
+    BOOL SetState(const DCB& dcb);
+    BOOL GetState(DCB* dcb);
+    BOOL SetTimeouts(const COMMTIMEOUTS& timeouts);
+    BOOL GetTimeouts(COMMTIMEOUTS* timeouts);
+    BOOL ClearError(DWORD* errors, COMSTAT* status);
+    BOOL Purge(DWORD flags);
+    BOOL ModemStatus(DWORD* status);
+    BOOL Break(bool on);
+
+    // Size of the driver's input queue; beyond it the terminal keeps the bytes.
+    static constexpr std::size_t kInputQueueSize = 16384;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct ReadRequest {
+        OVERLAPPED* overlapped;
+        unsigned char* buffer;
+        DWORD size;
+        DWORD done;
+        std::optional<Clock::time_point> totalDeadline;
+        std::optional<Clock::time_point> intervalDeadline;
+        Clock::duration interval;  // 0: none
+        bool returnOnAny;          // complete as soon as any byte is there
+    };
+    struct WriteRequest {
+        OVERLAPPED* overlapped;
+        std::vector<unsigned char> data;
+        DWORD done;
+        std::optional<Clock::time_point> deadline;
+    };
+    struct WaitRequest {
+        OVERLAPPED* overlapped;
+        DWORD* eventMask;
+    };
+
+    explicit SerialDevice(int fd);
+    void ioThread();
+    void wake();
+
+    // All below with mutex_ held.
+    bool failIfLost();
+    void hangUp();
+    void receive();
+    void signalEvents(DWORD events);
+    void serveRead(Clock::time_point now);
+    void serveWrite(Clock::time_point now);
+    void completeRead(DWORD error);
+    void completeWrite(DWORD error);
+    void completeWait(DWORD events, DWORD error);
+    void complete(OVERLAPPED* overlapped, DWORD transferred, DWORD error);
+    DWORD takeQueued(unsigned char* out, DWORD max);
+    DWORD outputQueue() const;
+    std::optional<Clock::time_point> nextDeadline() const;
+    BOOL lineIoctlTolerated(unsigned long request, void* arg);
+
+    const int fd_;
+    const int wakeFd_;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable completed_;
+    bool stop_ = false;
+    bool lost_ = false;
+    DCB dcb_{};
+    COMMTIMEOUTS timeouts_{};
+    DWORD mask_ = 0;
+    DWORD history_ = 0;  // events seen since the last report, within mask_
+    DWORD errors_ = 0;   // line errors since the last ClearCommError
+    std::deque<unsigned char> input_;
+    std::vector<unsigned char> decoded_;
+    ParityMarkDecoder decoder_;
+    std::optional<ReadRequest> read_;
+    std::optional<WriteRequest> write_;
+    std::optional<WaitRequest> wait_;
+    struct Counts {
+        int overrun = 0, bufOverrun = 0;
+    };
+    std::optional<Counts> counts_;  // last kernel error counters; none on a pseudo-terminal
+};
+
+}  // namespace platform
