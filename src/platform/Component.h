@@ -50,6 +50,8 @@ protected:
     // first so that late callbacks can tell (the class library's Destroying).
     void Destroying() { state_ |= csDestroying; }
     void SetDesigning(bool on) { state_ = on ? (state_ | csDesigning) : (state_ & ~csDesigning); }
+    // Marks the component as being loaded from a stored form (Loaded clears it).
+    void SetLoading(bool on) { state_ = on ? (state_ | csLoading) : (state_ & ~csLoading); }
 
 private:
     TComponent* owner_;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/Dispatcher.h"
+#include "platform/VirtualTime.h"
+#include "platform/WaitableTimer.h"
 #include "platform/WinError.h"
 
 namespace platform {
@@ -108,11 +110,23 @@ DWORD waitAny(DWORD count, const HANDLE* handles, DWORD milliseconds, Dispatcher
     for (DWORD i = 0; i < count; ++i) fds[i] = {objects[i]->waitFd(), POLLIN, 0};
     if (pump) fds[count] = {pump->wakeFd(), POLLIN, 0};
 
+    // Under virtual time a time-out is virtual too: it ends when the test moves
+    // the clock past it, so threads that wait with time-outs stay deterministic.
+    std::shared_ptr<WaitableTimerObject> virtualTimeOut;
+    if (milliseconds != INFINITE && milliseconds > 0)
+        if (auto* vt = dynamic_cast<VirtualTime*>(&Time())) {
+            virtualTimeOut = vt->createWaitableTimer();
+            virtualTimeOut->set(-static_cast<std::int64_t>(milliseconds) * 10'000, 0, nullptr);
+            fds.push_back({virtualTimeOut->waitFd(), POLLIN, 0});
+            milliseconds = INFINITE;
+        }
+
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         for (DWORD i = 0; i < count; ++i)
             if (objects[i]->acquire()) return WAIT_OBJECT_0 + i;
         if (pump && pump->pump() > 0) continue;  // a synchronised call may have signalled an object
+        if (virtualTimeOut && virtualTimeOut->acquire()) return WAIT_TIMEOUT;
 
         int timeout = -1;
         if (milliseconds != INFINITE) {

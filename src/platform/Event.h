@@ -33,7 +33,9 @@ HANDLE CreateEventW(void* attributes, BOOL manualReset, BOOL initialState, const
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
 
-// Wait for any one of the objects (bWaitAll must be FALSE). Returns
+// Wait for any one of the objects (bWaitAll must be FALSE). While a
+// VirtualTime is installed, a non-zero time-out runs on it: the wait times
+// out when a test advances the clock past it. Returns
 // WAIT_OBJECT_0 + index of the first signalled object, WAIT_TIMEOUT, or
 // WAIT_FAILED with the last error set.
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/Event.h"
+#include "platform/VirtualTime.h"
 #include "platform/WinError.h"
 
 using namespace platform;
@@ -61,4 +63,19 @@ TEST(WinError, ErrnoValuesMapToTheWindowsCodesThePortsReport) {
     EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
     EXPECT_FALSE(ErrorToStr(ERROR_OPERATION_ABORTED).empty());
     EXPECT_EQ(ErrorToStr(424242), "Error 424242.");
+}
+
+TEST(EventWait, UnderVirtualTimeATimeOutEndsWhenTheClockIsAdvancedPastIt) {
+    ScopedVirtualTime vt;
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<DWORD> result{0xFFFF};
+    std::thread waiter([&] { result = WaitForSingleObject(event, 5000); });
+    while (vt.time.armedTimers() == 0) std::this_thread::yield();  // the waiter's time-out is armed
+    vt.time.advanceMs(4999);
+    EXPECT_EQ(result.load(), 0xFFFFu);
+    vt.time.advanceMs(1);
+    waiter.join();
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    EXPECT_EQ(vt.time.armedTimers(), 0u);
+    CloseHandle(event);
 }

@@ -1,0 +1,63 @@
+#pragma once
+// The COM port: a port component over the platform's serial device driver.
+// Short names such as COM3 map to device file names "\\.\COM3", which the
+// driver resolves through the COM alias table.
+#include "link/CommInterface.h"
+#include "link/CommPort.h"
+
+class TSerialPort : public TCommPort {
+public:
+    class SerialPportInterface;
+
+    explicit TSerialPort(TComponent* Owner);
+    TSerialPort(TComponent* Owner, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+                TSerialStopBits StopBits);
+
+    boost::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
+    UnicodeString ResolvePortName(const UnicodeString& Name) const override;
+    void SetPortName(const UnicodeString& Name) override;
+    virtual void SetFileName(const UnicodeString& Name);
+    virtual void SetSerPortName(const UnicodeString& Name);
+
+    // FileName is the base port's name (what Open() opens); PortName the short name.
+    const UnicodeString& GetFileName() const { return TCommPort::GetPortName(); }
+    const UnicodeString& GetPortName() const { return PortName; }
+    const UnicodeString& GetActivePortName() const { return ActivePortName; }
+
+    static UnicodeString FileNameToPortName(const UnicodeString& FileName);
+    static UnicodeString PortNameToFileName(const UnicodeString& PortName);
+
+    // For a form loader: stored properties are set between these two.
+    void BeginLoading() { SetLoading(true); }
+
+protected:
+    void DoOnOpening(const UnicodeString& FileName, DWORD Result) override;
+    void DoOnOpen(const UnicodeString& FileName, DWORD Result) override;
+    void DoOnClosed(const UnicodeString& FileName, DWORD Result, TCommCloseReason Reason) override;
+    void UpdatePortName(const UnicodeString& Name);
+
+private:
+    bool loading() const { return (ComponentState() & platform::csLoading) != 0; }
+    UnicodeString PortName;
+    UnicodeString ActivePortName;
+};
+
+// The kernel32-shaped operations over the platform serial driver.
+class TSerialPort::SerialPportInterface : public TCommPort::VCommPportInterface {
+public:
+    DWORD GetFileType(HANDLE Handle) override;
+    HANDLE CreateFile(UnicodeString FileName, DWORD DesiredAccess, DWORD FlagsAndAttributes) override;
+    BOOL CloseHandle(HANDLE Handle) override;
+    BOOL CancelIo(HANDLE Handle) override;
+    BOOL ReadFile(HANDLE Handle, void* Buffer, DWORD Size, DWORD* Read, TOverlappedOp* Overlapped) override;
+    BOOL WriteFile(HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Written, TOverlappedOp* Overlapped) override;
+    BOOL WaitCommEvent(HANDLE Handle, DWORD* EventMask, TOverlappedOp* Overlapped) override;
+    BOOL GetOverlappedResult(HANDLE Handle, TOverlappedOp* Overlapped, DWORD* Transferred, BOOL Wait) override;
+    BOOL GetCommModemStatus(HANDLE Handle, TCommModemStatus* Status) override;
+    BOOL SetCommMask(HANDLE Handle, TCommEventFlags Mask) override;
+    BOOL SetCommBreak(HANDLE Handle, bool Break) override;
+    BOOL SetCommState(HANDLE Handle, TCommState* State) override;
+    BOOL SetCommTimeouts(HANDLE Handle, COMMTIMEOUTS* TimeOuts) override;
+    BOOL ClearCommError(HANDLE Handle, TCommErrorFlags* Errors, TCommStatus* Status) override;
+    BOOL PurgeComm(HANDLE Handle, TCommPurgeFlags Flags) override;
+};
