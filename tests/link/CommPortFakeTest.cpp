@@ -1,0 +1,365 @@
+// The port logic over a scripted device, on virtual time: event order, the
+// comm thread's open, set-up, waits and modem checks, closing from every
+// state, transfers and the receive-speed report.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "link/FakeComm.h"
+#include "link/PortFixture.h"
+#include "platform/ExceptionDisplay.h"
+#include "platform/VirtualTime.h"
+#include "platform/WinError.h"
+
+using namespace platform;
+using port_test::Only;
+using port_test::Recorder;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class FakePort : public TCommPort {
+public:
+    FakePort() : TCommPort(nullptr, 19200, sParityOdd, 8, sStopBits1) {}
+    boost::shared_ptr<VCommPportInterface> CreateCommInterface() const override { return fake; }
+    boost::shared_ptr<FakeComm> fake{new FakeComm};
+    DWORD lastInQue() const { return LastInQue; }
+};
+
+struct FakePortTest : ::testing::Test {
+    ScopedVirtualTime vt;
+    Dispatcher dispatcher;
+    Log log;
+    Recorder rec{&log, ""};
+    std::unique_ptr<FakePort> port = std::make_unique<FakePort>();
+    boost::shared_ptr<FakeComm> fake = port->fake;
+
+    FakePortTest() {
+        SetMainDispatcher(&dispatcher);
+        rec.AttachPublished(*port);
+    }
+    ~FakePortTest() override {
+        port.reset();
+        // A thread that finishes a close by itself holds the interface until it ends.
+        EXPECT_TRUE(pumpUntil([&] { return fake.use_count() == 1; }));
+        SetMainDispatcher(nullptr);
+    }
+    bool pumpUntil(const std::function<bool()>& pred) { return port_test::PumpUntil(dispatcher, pred); }
+    bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    // Open and wait until the comm thread waits for comm events.
+    void openIdle() {
+        ASSERT_TRUE(port->Open("COM3")) << GetLastError();
+        ASSERT_TRUE(pumpUntil([&] { return fake->WaitPending(); }));
+    }
+    // Moves virtual time in steps whenever a thread waits on it, until pred holds.
+    bool advanceUntil(const std::function<bool()>& pred, DWORD stepMs) {
+        for (int steps = 0; steps < 100000; ++steps) {
+            if (!pumpUntil([&] { return pred() || vt.time.armedTimers() > 0; })) return false;
+            if (pred()) return true;
+            vt.time.advanceMs(stepMs);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(FakePortTest, ASynchronousOpenSetsUpTheDeviceAndFiresPublishedHandlersBeforeSubscribers) {
+    Recorder sub{&log, "list:"};
+    sub.Subscribe(*port);
+    ASSERT_TRUE(port->Open("COM3"));
+    EXPECT_EQ(port->GetPortStatus(), 2);
+    EXPECT_EQ(Only(log, {"Opening", "Open", "Opened", "list:Opening", "list:Open", "list:Opened"}),
+              (Log{"Opening 0", "list:Opening 0", "Open 0", "list:Open 0", "Opened 0", "list:Opened 0"}));
+    EXPECT_EQ(log.front(), "Status 0,0");  // the open starts from a zeroed status
+    const auto calls = fake->Calls();
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+              (std::vector<std::string>{"CreateFile COM3", "SetCommMask 8191", "SetCommTimeouts 6,1,5,1,5",
+                                        "SetCommState 19200"}));
+    EXPECT_TRUE(port->IsValid());
+
+    log.clear();
+    EXPECT_TRUE(port->Close());
+    EXPECT_EQ(Only(log, {"Closing", "Closed", "list:Closing", "list:Closed"}),
+              (Log{"Closing 0,0", "list:Closing 0,0", "Closed 0,0", "list:Closed 0,0"}));
+    EXPECT_EQ(port->GetPortStatus(), 0);
+    EXPECT_TRUE(port->GetActiveFileName().empty());
+    EXPECT_TRUE(fake->Called("CloseHandle"));
+}
+
+TEST_F(FakePortTest, FailedOpensReportTheErrorThroughOpenClosingAndClosed) {
+    struct Case {
+        DWORD openError, setupError, closedResult;
+    };
+    for (const Case c : {Case{ERROR_BAD_DEVICE, 0, ERROR_BAD_DEVICE}, Case{0, ERROR_INVALID_PARAMETER, 0}}) {
+        log.clear();
+        fake->OpenResult = [c](const UnicodeString&) { return c.openError; };
+        fake->SetupFailure = c.setupError;
+        const DWORD error = c.openError ? c.openError : c.setupError;
+        EXPECT_FALSE(port->Open("COM3"));
+        EXPECT_EQ(GetLastError(), error);
+        ASSERT_TRUE(pumpUntil([&] { return port->GetPortStatus() == 0 && logged("Closed " + std::to_string(c.closedResult) + ",2"); }));
+        EXPECT_EQ(Only(log, {"Open", "Opened", "Closing", "Closed"}),
+                  (Log{"Open " + std::to_string(error), "Closing " + std::to_string(error) + ",2",
+                       "Closed " + std::to_string(c.closedResult) + ",2"}));
+        EXPECT_EQ(fake->Opens(), c.openError ? 1 : fake->Opens());  // a non-retryable error is not retried
+        fake->SetupFailure = 0;
+    }
+}
+
+TEST_F(FakePortTest, AnAbsentDeviceIsRetriedForTheOpenTimeOut) {
+    port->SynchronousOpen = false;
+    for (DWORD appearsAtMs : {2000u, 0xFFFFFFFFu}) {
+        log.clear();
+        const DWORD start = GetTickCount();
+        fake->OpenResult = [=](const UnicodeString&) {
+            return GetTickCount() - start >= appearsAtMs ? DWORD{0} : ERROR_FILE_NOT_FOUND;
+        };
+        ASSERT_TRUE(port->Open("COM3"));  // started; the outcome comes as an event
+        ASSERT_TRUE(advanceUntil([&] { return !Only(log, {"Open"}).empty(); }, 5));
+        if (appearsAtMs == 2000u) {
+            EXPECT_EQ(Only(log, {"Open", "Opened", "Closing"}), (Log{"Open 0", "Opened 0"}));
+            EXPECT_EQ(GetTickCount() - start, 2000u);
+        } else {
+            EXPECT_EQ(Only(log, {"Open", "Closing"}), (Log{"Open 2", "Closing 2,2"}));
+            EXPECT_GT(GetTickCount() - start, TCommPort::OpenTimeOut);
+            EXPECT_LE(GetTickCount() - start, TCommPort::OpenTimeOut + 10);
+            ASSERT_TRUE(pumpUntil([&] { return logged("Closed 2,2"); }));
+        }
+        EXPECT_EQ(port->Close(), appearsAtMs == 2000u);  // a failed open has left already
+    }
+}
+
+TEST_F(FakePortTest, ClosingWhileTheOpenIsStillRetryingStopsItWith995) {
+    port->SynchronousOpen = false;
+    fake->OpenResult = [](const UnicodeString&) { return ERROR_FILE_NOT_FOUND; };
+    ASSERT_TRUE(port->Open("COM3"));
+    ASSERT_TRUE(pumpUntil([&] { return fake->Opens() > 0; }));
+    EXPECT_TRUE(port->Close());
+    EXPECT_EQ(Only(log, {"Open", "Closing", "Closed"}), (Log{"Open 995", "Closing 995,0", "Closed 0,0"}));
+    EXPECT_EQ(port->GetPortStatus(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return fake.use_count() == 3; }));  // the port, its fake and this test: the thread has ended
+    EXPECT_EQ(Only(log, {"Open", "Closing", "Closed"}).size(), 3u);  // nothing more from the thread
+}
+
+TEST_F(FakePortTest, OpeningAnOpenPortClosesItForReOpenFirst) {
+    openIdle();
+    log.clear();
+    ASSERT_TRUE(port->Open("COM4"));
+    EXPECT_EQ(Only(log, {"Opening", "Open", "Opened", "Closing", "Closed"}),
+              (Log{"Closing 0,1", "Closed 0,1", "Opening 0", "Open 0", "Opened 0"}));
+    EXPECT_EQ(port->GetActiveFileName(), "COM4");
+    ASSERT_TRUE(port->ReOpen());
+    EXPECT_EQ(port->GetActiveFileName(), "COM4");
+}
+
+TEST_F(FakePortTest, CloseWithoutAnOpenPortFailsWith6AndFiresNothing) {
+    SetLastError(0);
+    EXPECT_FALSE(port->Close());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_TRUE(log.empty());
+    char buf[4];
+    SetLastError(1234);
+    EXPECT_EQ(port->Write(buf, 4), 0u);  // no thread: nothing, the last error untouched
+    EXPECT_EQ(port->Read(buf, 4), 0u);
+    EXPECT_EQ(GetLastError(), 1234u);
+    std::vector<unsigned char> v{1, 2};
+    EXPECT_EQ(port->ReadExisting(v, true), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(FakePortTest, CloseFromInsideAnEventReturns21AndTheThreadFinishesQuietly) {
+    port->AutoReceive = true;
+    openIdle();
+    bool closed = true;
+    DWORD closeError = 0;
+    bool once = false;
+    rec.hook = [&](const char* name) {
+        if (std::string(name) != "Read" || std::exchange(once, true)) return;
+        closed = port->Close();
+        closeError = GetLastError();
+    };
+    log.clear();
+    fake->Receive({1, 2, 3});
+    ASSERT_TRUE(pumpUntil([&] { return fake->Called("CloseHandle"); }));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(closeError, ERROR_NOT_READY);
+    EXPECT_EQ(Only(log, {"Read", "Closing", "Closed"}), (Log{"Read 3,0", "Closing 0,0", "Closed 21,0"}));
+    ASSERT_TRUE(pumpUntil([&] { return fake.use_count() == 3; }));  // the thread has ended and let the interface go
+    EXPECT_EQ(Only(log, {"Event", "Read", "Closing", "Closed", "ModemLost"}),
+              (Log{"Event 1,0", "Read 3,0", "Closing 0,0", "Closed 21,0"}));  // nothing came from the thread
+}
+
+TEST_F(FakePortTest, WritesCompleteInTheCallOrLaterFromTheCommThread) {
+    openIdle();
+    const unsigned char a[3] = {1, 2, 3}, b[2] = {4, 5};
+    EXPECT_EQ(port->Write(a, 3), 3u);  // synchronous: reported before it returns
+    EXPECT_EQ(Only(log, {"Write"}), (Log{"Write 3,3,0"}));
+
+    port->SynchronousIO = false;
+    fake->HoldTransfers = true;
+    log.clear();
+    EXPECT_EQ(port->Write(a, 3), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+    EXPECT_TRUE(port->GetWriteBufferBusy(a));
+    fake->CompleteWrite();
+    ASSERT_TRUE(pumpUntil([&] { return !Only(log, {"Write"}).empty(); }));
+    EXPECT_EQ(Only(log, {"Write"}), (Log{"Write 3,3,0"}));
+    EXPECT_FALSE(port->GetWritePending());
+
+    // A second write first completes the first: its report comes inside the second call.
+    log.clear();
+    EXPECT_EQ(port->Write(a, 3), 0u);
+    EXPECT_EQ(port->Write(b, 2), 0u);
+    EXPECT_EQ(Only(log, {"Write"}), (Log{"Write 3,3,0"}));
+    EXPECT_TRUE(port->GetWriteBufferBusy(b));
+    fake->CompleteWrite();
+    ASSERT_TRUE(pumpUntil([&] { return Only(log, {"Write"}).size() == 2; }));
+    EXPECT_EQ(fake->Written(), (std::vector<unsigned char>{1, 2, 3, 1, 2, 3, 1, 2, 3, 4, 5}));
+
+    // A transfer still running at close is reported with error 6.
+    log.clear();
+    EXPECT_EQ(port->Write(a, 3), 0u);
+    EXPECT_TRUE(port->Close());
+    EXPECT_EQ(Only(log, {"Write", "Closing", "Closed"}), (Log{"Closing 0,0", "Write 3,0,6", "Closed 0,0"}));
+}
+
+TEST_F(FakePortTest, AutoReceiveDeliversEveryByteInOrder) {
+    port->AutoReceive = true;
+    openIdle();
+    std::vector<unsigned char> sent;
+    DWORD chunk = 1;
+    while (sent.size() < 300) {
+        std::vector<unsigned char> part;
+        for (DWORD i = 0; i < chunk && sent.size() + part.size() < 300; ++i)
+            part.push_back(static_cast<unsigned char>(sent.size() + part.size()));
+        sent.insert(sent.end(), part.begin(), part.end());
+        fake->Receive(part);
+        ASSERT_TRUE(pumpUntil([&] { return rec.bytes.size() == sent.size(); }));
+        EXPECT_EQ(port->GetReceiveBuffer(), part);  // what the last Receive read
+        chunk = chunk * 3 + 1;
+    }
+    EXPECT_EQ(rec.bytes, sent);
+    EXPECT_EQ(port->GetQueLength(false), 0u);
+}
+
+TEST_F(FakePortTest, TheReceiveSpeedIsReportedWhileBytesArriveAndZeroOnceAfterTheyStop) {
+    port->AutoReceive = true;
+    openIdle();
+    log.clear();
+    fake->Receive(std::vector<unsigned char>(512, 0x55));
+    ASSERT_TRUE(pumpUntil([&] { return rec.bytes.size() == 512; }));
+    EXPECT_EQ(Only(log, {"RxSpeed"}), (Log{"RxSpeed 19200"}));
+    EXPECT_EQ(port->GetRxSpeed(), 19200u);
+    // 512 characters at 19200 8-O-1: 6/5 of their time less 65 ms is 287 ms.
+    vt.time.advanceMs(286);
+    EXPECT_EQ(Only(log, {"RxSpeed"}).size(), 1u);
+    vt.time.advanceMs(1);
+    EXPECT_EQ(Only(log, {"RxSpeed"}), (Log{"RxSpeed 19200", "RxSpeed 0"}));
+    vt.time.advanceMs(2000);
+    port->ResetRxSpeed();
+    EXPECT_EQ(Only(log, {"RxSpeed"}).size(), 2u);  // never a second 0 in a row
+    EXPECT_EQ(port->GetRxSpeed(), 0u);
+}
+
+TEST_F(FakePortTest, ALostDeviceRaisesModemLostAndAgainAtEveryIdleCheckWhileThePortStaysOpen) {
+    openIdle();
+    log.clear();
+    fake->Lose();
+    ASSERT_TRUE(pumpUntil([&] { return Only(log, {"ModemLost"}).size() == 2; }));
+    EXPECT_EQ(Only(log, {"Event", "ModemLost"}), (Log{"Event 0,5", "ModemLost 5", "ModemLost 5"}));
+    const DWORD lostAt = GetTickCount();
+    ASSERT_TRUE(advanceUntil([&] { return Only(log, {"ModemLost"}).size() == 3; }, TCommPort::ModemTimeOut));
+    EXPECT_EQ(GetTickCount() - lostAt, TCommPort::ModemTimeOut);
+    ASSERT_TRUE(advanceUntil([&] { return Only(log, {"ModemLost"}).size() == 4; }, TCommPort::ModemTimeOut));
+    EXPECT_EQ(port->GetPortStatus(), 2);
+
+    const unsigned char b[1] = {1};
+    log.clear();
+    EXPECT_EQ(port->Write(b, 1), 0u);  // the modem check before a transfer fails
+    EXPECT_EQ(Only(log, {"ModemLost", "Write"}), (Log{"ModemLost 5"}));
+    EXPECT_TRUE(port->Close());
+}
+
+TEST_F(FakePortTest, AnExceptionFromAHandlerIsShownAndThePortClosesWithErrorReason) {
+    port->AutoReceive = true;
+    openIdle();
+    std::vector<std::string> shown;
+    auto previous = SetExceptionDisplay([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            shown.push_back(x.what());
+        }
+    });
+    bool once = false;
+    rec.hook = [&](const char* name) {
+        if (std::string(name) != "Read" || std::exchange(once, true)) return;
+        throw std::runtime_error("handler failed");
+    };
+    log.clear();
+    fake->Receive({9});
+    ASSERT_TRUE(pumpUntil([&] { return logged("Closed 0,2"); }));
+    EXPECT_EQ(Only(log, {"Read", "Closing", "Closed"}), (Log{"Read 1,0", "Closing 0,2", "Closed 0,2"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"handler failed"}));
+    SetExceptionDisplay(std::move(previous));
+}
+
+TEST_F(FakePortTest, ABreakStaysInTheErrorsUntilAnotherErrorIsReported) {
+    openIdle();
+    fake->LineErrors(CE_BREAK, EV_BREAK);
+    ASSERT_TRUE(pumpUntil([&] { return logged("Error 16"); }));
+    EXPECT_TRUE(port->SelectedErrors(CE_BREAK));
+    ASSERT_TRUE(port->ClearError(nullptr, nullptr));  // an update without errors
+    EXPECT_TRUE(port->SelectedErrors(CE_BREAK));
+    fake->LineErrors(CE_RXPARITY, 0);
+    TCommErrorFlags errors = 0;
+    ASSERT_TRUE(port->ClearError(&errors, nullptr));
+    EXPECT_EQ(errors, CE_RXPARITY);
+    EXPECT_FALSE(port->SelectedErrors(CE_BREAK));
+    EXPECT_TRUE(port->SelectedErrors(CE_RXPARITY));
+}
+
+TEST_F(FakePortTest, ReadingWhatWaitsAndPurgingTheInputQueue) {
+    openIdle();
+    fake->Receive({1, 2, 3, 4});
+    ASSERT_TRUE(pumpUntil([&] { return logged("Event 1,0"); }));
+    EXPECT_EQ(port->GetQueLength(false), 4u);
+    std::vector<unsigned char> buf{9};
+    EXPECT_EQ(port->ReadExisting(buf, true), 5u);
+    EXPECT_EQ(buf, (std::vector<unsigned char>{9, 1, 2, 3, 4}));
+    EXPECT_EQ(port->ReadExisting(buf, true), 5u);  // nothing waits: the old length
+    EXPECT_EQ(port->ReadExisting(buf, false), 0u);
+    EXPECT_TRUE(buf.empty());
+
+    std::string text;
+    fake->Receive({'o', 'k'});
+    ASSERT_TRUE(pumpUntil([&] { return port->GetQueLength(false) == 2; }));
+    EXPECT_EQ(port->ReadExisting(text, false), 2u);
+    EXPECT_EQ(text, "ok");
+
+    fake->Receive({5, 6});
+    ASSERT_TRUE(pumpUntil([&] { return port->GetQueLength(false) == 2; }));
+    EXPECT_TRUE(port->Purge(PURGE_RXCLEAR));
+    EXPECT_EQ(port->lastInQue(), 0u);
+    EXPECT_EQ(port->Receive().size(), 0u);
+}
+
+TEST_F(FakePortTest, TheInterfaceOutlivesAPortWhoseThreadFinishesTheCloseByItself) {
+    port->SynchronousClose = false;
+    openIdle();
+    EXPECT_FALSE(port->Close());
+    EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+    port.reset();  // the fixture then waits until the thread lets the interface go
+    EXPECT_TRUE(fake->Called("CloseHandle") || fake.use_count() > 1);
+}
+
+TEST_F(FakePortTest, APortKindWithoutADeviceFailsEveryDeviceCallWith127) {
+    TCommPort plain(nullptr);
+    EXPECT_FALSE(plain.GetCommInterface()->CheckModem(FakeComm::Device));
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+    EXPECT_FALSE(plain.Open("anything"));
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+}
