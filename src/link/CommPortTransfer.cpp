@@ -203,12 +203,17 @@ void TCommPort::IOSync() {
 const void* TCommPort::GetBufferReading() const { return PendingRead ? PendingRead->Buffer : nullptr; }
 const void* TCommPort::GetBufferWriting() const { return PendingWrite ? PendingWrite->Buffer : nullptr; }
 
+// The thread reports a transfer only while it still runs in the background: a
+// caller may have completed and reported it (and started the next one in the
+// same record) between the thread's look at it and this call.
 void TCommPort::DoOnReadEvent(TCommThread* Thread) {
+    if (PendingRead != &Thread->ReadResult) return;
     PendingRead = nullptr;
     DoOnTransferEvent(Thread, Thread->ReadResult, &TCommPort::DoOnRead, ReadErrors);
 }
 
 void TCommPort::DoOnWriteEvent(TCommThread* Thread) {
+    if (PendingWrite != &Thread->WriteResult) return;
     PendingWrite = nullptr;
     DoOnTransferEvent(Thread, Thread->WriteResult, &TCommPort::DoOnWrite, WriteErrors);
 }

@@ -34,8 +34,12 @@ TCommPort::TCommThread::TCommThread(TCommPort* port, const UnicodeString& fileNa
     Events[0] = CreateEventW(nullptr, FALSE, TRUE, nullptr);   // CommEvent: the first pass issues the first wait
     Events[1] = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // ReadDoneEvent
     Events[2] = CreateEventW(nullptr, FALSE, FALSE, nullptr);  // WriteDoneEvent
-    Events[3] = CreateEventW(nullptr, FALSE, TRUE, nullptr);   // ReadGate
-    Events[4] = CreateEventW(nullptr, FALSE, TRUE, nullptr);   // WriteGate
+    // The gates are states (open unless a caller is starting a transfer), so
+    // manual-reset: a thread that takes a gate as an auto-reset signal would
+    // block on the next completion that no transfer start follows, and a
+    // reply arriving meanwhile would never be reported.
+    Events[3] = CreateEventW(nullptr, TRUE, TRUE, nullptr);  // ReadGate
+    Events[4] = CreateEventW(nullptr, TRUE, TRUE, nullptr);  // WriteGate
     if (port->SynchronousOpen) OpenedEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     ReadResult.Overlapped.hEvent = ReadDoneEvent();
     WriteResult.Overlapped.hEvent = WriteDoneEvent();

@@ -45,7 +45,7 @@ public:
     HANDLE ReadGate() const { return Events[3]; }
     HANDLE WriteGate() const { return Events[4]; }
 
-    HANDLE Events[5];  // CommEvent, ReadDoneEvent, WriteDoneEvent, ReadGate, WriteGate
+    HANDLE Events[5];  // CommEvent, ReadDoneEvent, WriteDoneEvent (auto-reset), ReadGate, WriteGate (manual)
     std::atomic<HANDLE> OpenedEvent{nullptr};
     TStep PendingStep = nullptr;
     boost::shared_ptr<VCommPportInterface> CommInterface;

@@ -93,6 +93,19 @@ TEST_F(PtyPortTest, BytesTravelBothWaysOnTheLineSettingsOfTheController) {
     EXPECT_TRUE(Only(log, {"ModemLost", "Error"}).empty());
 }
 
+TEST_F(PtyPortTest, QuickRequestAndReplyExchangesLoseNoReply) {
+    ASSERT_TRUE(port->Open()) << GetLastError();
+    const unsigned char request[12] = {0x5A};
+    const std::vector<unsigned char> reply(20, 0xA5);
+    for (int i = 0; i < 1000; ++i) {  // many, because a lost completion hides in rare interleavings
+        rec.bytes.clear();
+        ASSERT_EQ(port->Write(request, sizeof request), sizeof request);
+        ASSERT_EQ(peer->receive(sizeof request).size(), sizeof request);
+        ASSERT_TRUE(peer->send(reply));
+        ASSERT_TRUE(pumpUntil([&] { return rec.bytes.size() == reply.size(); })) << "exchange " << i;
+    }
+}
+
 TEST_F(PtyPortTest, AHangUpGivesModemLostAndThePortOpensAgainWhenThePeerReturns) {
     const auto link = dir / "ttyLINK";
     std::filesystem::create_symlink(peer->path, link);
