@@ -532,6 +532,7 @@ BOOL SerialDevice::Purge(DWORD flags) {
         if (input_.size() >= kInputQueueSize) wake();
         input_.clear();
         decoder_.reset();
+        history_ &= ~(EV_RXCHAR | EV_RXFLAG | EV_RX80FULL);  // purged bytes are no news
     }
     return TRUE;
 }
