@@ -309,6 +309,7 @@ public:
     // Writes the state-32 flag, the header marks and the OBD bytes over the record.
     void StampLiveRecord();
     static std::vector<TZdarzenia> WorkStateReasons(int code, int data);
+    static void AppendWorkStateReasons(std::vector<TZdarzenia>& reasons, int code, int data);
     // One hex line of bytes first .. first + count - 1 (those present) to the log.
     void LogPacketHex(const std::uint8_t* bytes, std::size_t size, std::size_t first, std::size_t count,
                       std::uint32_t colour);

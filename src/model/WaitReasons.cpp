@@ -14,6 +14,11 @@ void AddBits(std::vector<TZdarzenia>& reasons, int data, int bits, TZdarzenia fi
 
 std::vector<TZdarzenia> TSterownik::WorkStateReasons(int code, int data) {
     std::vector<TZdarzenia> reasons;
+    AppendWorkStateReasons(reasons, code, data);
+    return reasons;
+}
+
+void TSterownik::AppendWorkStateReasons(std::vector<TZdarzenia>& reasons, int code, int data) {
     data &= 0xFF;
     switch (code) {
     case 1: AddBits(reasons, data, 3, 1); break;
@@ -38,5 +43,4 @@ std::vector<TZdarzenia> TSterownik::WorkStateReasons(int code, int data) {
         break;
     default: break;
     }
-    return reasons;
 }

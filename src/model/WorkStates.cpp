@@ -46,7 +46,9 @@ void TSterownik::DecodeWorkState(const model::ReceivedBytes& frame) {
         }
     }
 
-    t.waitReasons = WorkStateReasons(t.workStateCode, t.workStateData);
+    // Into the list's own storage (cleared when the frame began), so that a
+    // steady stream of frames allocates nothing.
+    AppendWorkStateReasons(t.waitReasons, t.workStateCode, t.workStateData);
     RaiseWorkStateEvents();
 }
 

@@ -1,0 +1,58 @@
+// Random live frames through the decoder and the record stamp, as the
+// dispatcher runs them: nothing may crash or read outside the frame, and the
+// stored record never carries bytes the frame did not have. The first four
+// input bytes set the model up (options, record position, cylinders, panel).
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "model/Sterownik.h"
+
+namespace {
+
+struct Sink {
+    void OnEvent(std::int32_t, void*, std::int32_t) {}
+    void OnLog(const std::string&, std::uint32_t) {}
+};
+
+Sink sink;
+
+TSterownik& Model() {
+    static TSterownik model;
+    static const bool handlerSet = (model.SetEventHandler(TControllerEventHandler(&sink, &Sink::OnEvent)), true);
+    (void)handlerSet;
+    return model;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    TSterownik& m = Model();
+    const std::uint8_t options = data[0];
+    m.ControllerInfo().bootloader = options & 1;
+    m.ControllerInfo().modelType = options & 2 ? 41 : 7;
+    m.SetObdSource((options >> 2) & 3);
+    m.SetAbsolutePressure(options & 0x10);
+    m.SetLogHandler(options & 0x20 ? TControllerLogHandler(&sink, &Sink::OnLog) : TControllerLogHandler());
+    m.LogOptions().liveObd = (options >> 6) & 1;
+    const std::int32_t position = data[1] * 2 + (options >> 7);
+    m.ControllerInfo().numbers[TSterownik::kLiveRecordPositionNumber] = position;
+    m.GetSetting(1).value = data[2];
+    m.ControllerInfo().versionMajor = data[3];
+    const std::uint8_t* frame = data + 4;
+    const size_t length = size - 4;
+
+    // The frame itself, at its exact size, so that a read past it is caught.
+    m.ProcessLiveFrame(frame, length);
+
+    m.StoreLiveFrame(frame, length);
+    m.ProcessLiveFrame(m.LiveRecord(), length);
+    m.StampLiveRecord();
+    const std::uint8_t* record = m.LiveRecord();
+    // Past the frame only the stamp may write, and with an empty PID table it
+    // writes zeros there (bytes 0-5 are the header marks).
+    for (size_t i = 8; i < model::kLiveRecordSize; ++i)
+        if (i >= length && record[i] != 0) __builtin_trap();
+    return 0;
+}
