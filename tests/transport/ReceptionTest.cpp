@@ -1,0 +1,109 @@
+// The receive side: replies split over reads, garbage, frames back to back,
+// incomplete replies, and bytes that do not fit the receive buffer.
+#include "transport/TransportFixture.h"
+
+namespace {
+
+TEST_F(TransportFixture, AReplySplitOverThreeReadsIsDeliveredOnceWhenComplete) {
+    ASSERT_TRUE(Send(ReadRequest(), 1));
+    const Bytes reply = ReadReply();
+    port.Arrive(Bytes(reply.begin(), reply.begin() + 100));
+    port.Arrive(Bytes(reply.begin() + 100, reply.begin() + 200));
+    EXPECT_TRUE(received.empty());
+    port.Arrive(Bytes(reply.begin() + 200, reply.end()));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, reply);
+    EXPECT_EQ(received[0].packetLength, 262u);
+    EXPECT_TRUE(lost.empty());
+    EXPECT_FALSE(conn.IsTxTimerEnabled());
+    EXPECT_TRUE(conn.GetReceiveBuffer().empty());
+}
+
+TEST_F(TransportFixture, GarbageBeforeAFrameInOneReadIsReportedLostThenTheFrameIsDelivered) {
+    ASSERT_TRUE(Send(ReadRequest()));
+    const Bytes garbage{0x01, 0x02, 0x03, 0x04, 0x05};
+    const Bytes reply = ReadReply();
+    Answer(Join({garbage, reply}));
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].bytes, garbage);
+    EXPECT_EQ(lost[0].bufferSize, garbage.size());
+    EXPECT_EQ(lost[0].result, 13u);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, reply);
+}
+
+TEST_F(TransportFixture, TwoFramesInOneReadGiveTwoEventsInOrder) {
+    const Bytes first = ReadReply(0x10), second = ReadReply(0x11);
+    Answer(Join({first, second}));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].bytes, first);
+    EXPECT_EQ(received[1].bytes, second);
+    EXPECT_TRUE(lost.empty());
+}
+
+TEST_F(TransportFixture, AReplyCutShortIsDeliveredIncompleteAfterTheWaitForItsRestAndTheRequestIsRetried) {
+    const Bytes request = ReadRequest();
+    ASSERT_TRUE(Send(request, 1));
+    const Bytes reply = ReadReply();
+    Answer(Bytes(reply.begin(), reply.begin() + 200));
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(conn.IsRxTimerEnabled());
+    // The wait is the reply time-out of the 62 missing bytes: 6/5 of their
+    // 35.5 ms line time plus 25 ms, 67.6 ms.
+    vt.time.advanceMs(67);
+    EXPECT_TRUE(received.empty());
+    vt.time.advanceMs(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes.size(), 200u);
+    EXPECT_EQ(received[0].packetLength, 262u);
+    EXPECT_TRUE(received[0].flags & 2);
+    ASSERT_EQ(replyLoss.size(), 1u);
+    ASSERT_EQ(port.writes.size(), 2u);
+    EXPECT_EQ(port.writes[1], request);
+}
+
+TEST_F(TransportFixture, BytesThatDoNotFitTheReceiveBufferAreReportedLostNotDroppedInSilence) {
+    // Noise keeps the line busy, so nothing is flushed while it comes.
+    const Bytes noise(300, 0x33);
+    port.Arrive(noise);
+    port.Arrive(noise);  // 222 fit, 78 do not
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].bytes.size(), 78u);
+    EXPECT_TRUE(lost[0].errors & platform::CE_RXOVER);
+    EXPECT_EQ(conn.GetReceiveBuffer().size(), TIxenConnection::ReceiveCapacity);
+    port.Quiet();
+    vt.time.advanceMs(40);  // the final pass gives up the rest
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(lost[1].bytes.size(), 522u);
+    EXPECT_TRUE(conn.GetReceiveBuffer().empty());
+}
+
+TEST_F(TransportFixture, LineErrorsTravelWithTheBytesTheyCameWith) {
+    const Bytes reply = ReadReply();
+    port.Arrive(Bytes(reply.begin(), reply.begin() + 10), platform::CE_FRAME);
+    port.Arrive(Bytes(reply.begin() + 10, reply.end()));
+    port.Arrive({0x01, 0x02}, platform::CE_RXPARITY);
+    port.Quiet();
+    vt.time.advanceMs(40);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].errors, platform::CE_FRAME);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].errors, platform::CE_RXPARITY);
+}
+
+TEST_F(TransportFixture, ErrorRangesAreCutToWhatStaysInTheBuffer) {
+    conn.AddPacketErrors(1, 8, 4);
+    conn.AddPacketErrors(2, 20, 3);
+    conn.AddPacketErrors(0, 0, 100);  // no errors: no range
+    EXPECT_EQ(conn.GetPacketErrors(0, 8), 0u);
+    EXPECT_EQ(conn.GetPacketErrors(11, 10), 3u);
+    EXPECT_EQ(conn.GetPacketErrors(9, 0), 0u);
+    conn.RemovePacketErrors(10, 5);
+    ASSERT_EQ(conn.GetPacketErrorItems().size(), 1u);
+    EXPECT_EQ(conn.GetPacketErrorItems()[0].Pos, 0u);
+    EXPECT_EQ(conn.GetPacketErrorItems()[0].Length, 2u);
+    conn.RemovePacketErrors(1, 0);
+    EXPECT_TRUE(conn.GetPacketErrorItems().empty());
+}
+
+}  // namespace
