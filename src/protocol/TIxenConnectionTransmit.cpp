@@ -153,7 +153,8 @@ void TIxenConnection::WriteBatches(TPacketTxReason reason) {
             if (!(CanMergeWrites && !TxQue_.empty() && CurTxItem_.TimeOut == 0 && CurTxItem_.NeedsNoRetry())) break;
         }
         const DWORD total = DWORD(WriteBuffer_.size());
-        const DWORD written = total ? Write(WriteBuffer_.data(), total) : 0;
+        if (total == 0) continue;  // a transmit handler emptied the batch: nothing to write or await
+        const DWORD written = Write(WriteBuffer_.data(), total);
         if (written == total || GetTxBufferBusy()) {
             Pending_ = CurTxItem_.Awaited;
             PacketsMsgCanTransmit(Pending_, CurTxItem_.Bytes.data(), unsigned(CurTxItem_.Bytes.size()),

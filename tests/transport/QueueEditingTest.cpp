@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(TransportFixture, ClearingTheQueueFromTheTransmitEventEndsTheBatchWithNothingWritten) {
     onTransmit = [&](TTxQueItem&, TPacketTxReason) { conn.ClearTxQue(); };
-    Queue(Talk());
+    Queue(Command5(), 0, 30);  // its time-out would hold the line if the emptied batch were "written"
     Queue(Command5());
     Queue(ReadRequest());
     conn.ProcessQueue(ptrManual);
