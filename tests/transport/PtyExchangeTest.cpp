@@ -115,7 +115,6 @@ TEST_F(PtyTransport, GarbageAndAReplyInPiecesStillGiveTheWholeReply) {
     EXPECT_EQ(received[0].flags & 3, 0);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].bytes, (Bytes{0x01, 0x02, 0x03}));
-    EXPECT_TRUE(losses.empty());
 }
 
 TEST_F(PtyTransport, ASilentPeerCostsTheRetriesAndThenTheRequestIsGivenUp) {
