@@ -18,6 +18,18 @@ enum TLinkStage : std::int32_t {
     lsLive = 10,
 };
 
+// Work modes of the current transmission.
+enum TWorkMode : std::int32_t {
+    wmPetrol = 1,
+    wmGas = 2,
+    wmWaiting = 3,
+    wmSwitchingOver = 4,
+    wmFirmware = 5,
+    wmDualFuel = 6,
+    wmObdFirmware = 7,
+    wmPetrolAdding = 8,
+};
+
 // One wait reason: the controller waits for something, or went back to petrol
 // for a reason. The code is also the key of its text in language section [15].
 using TZdarzenia = std::int32_t;
@@ -25,7 +37,7 @@ using TZdarzenia = std::int32_t;
 // The state that live frames keep up to date.
 struct TTransmisjaBiezaca {
     std::int32_t linkStatus = 1;  // 1 no connection ... 9 switch panel; 3 on every live frame
-    std::int32_t workMode = 1;    // 1 petrol, 2 gas, 3 waiting, 4 switching over, 6 dual fuel, 8 petrol adding
+    std::int32_t workMode = wmPetrol;  // TWorkMode
     std::int32_t ignition = 1;    // 1 off, 2 on
     std::int32_t frameSession = 0;  // byte 6 of the last frame
     std::uint8_t errors = 0;        // controller errors present

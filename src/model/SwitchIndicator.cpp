@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kPetrol = 1, kGas = 2, kWaiting = 3, kSwitchingOver = 4;
-
 // Tests the blink counter, then advances it; it restarts at 100.
 bool Blink(int& counter, int period) {
     const bool on = counter % period == 0;
@@ -34,17 +32,17 @@ void TSterownik::ApplyLevelIndicator(std::uint8_t levelByte) {
 
     // The panel kind follows the controller's first version number.
     const int panel = controllerInfo_.versionMajor;
-    if (t.workMode == kPetrol && !OneOf(panel, {0, 1, 2, 3, 4, 6}))
+    if (t.workMode == wmPetrol && !OneOf(panel, {0, 1, 2, 3, 4, 6}))
         t.indicatorLevel = t.reportedIndicatorLevel = -1;
 
     int phase = 0;
     const bool engineAtRest = t.engineStopped && GetLiveParameter(1).value == 0 && t.ignition == 2;
     if (t.gasPressureMinimum) {
         phase = Blink(s.pressureCounter, 30);
-    } else if (t.workMode == kPetrol && engineAtRest) {
+    } else if (t.workMode == wmPetrol && engineAtRest) {
         phase = Blink(s.stoppedCounter, 3);
         if (OneOf(panel, {5, 8})) t.indicatorLevel = -1;
-    } else if (t.workMode == kPetrol) {
+    } else if (t.workMode == wmPetrol) {
         s.gasModeMemory = false;
         if (t.petrolRequest) {
             if (OneOf(panel, {5, 8})) {
@@ -54,13 +52,13 @@ void TSterownik::ApplyLevelIndicator(std::uint8_t levelByte) {
         } else if (OneOf(panel, {5, 8, 19})) {
             t.indicatorLevel = -1;
         }
-    } else if (t.workMode == kGas) {
+    } else if (t.workMode == wmGas) {
         s.gasModeMemory = true;
         phase = 1;
-    } else if (t.workMode == kWaiting) {
+    } else if (t.workMode == wmWaiting) {
         phase = Blink(s.waitingCounter, 3);
         if (OneOf(panel, {5, 8})) t.indicatorLevel = -1;
-    } else if (t.workMode == kSwitchingOver) {
+    } else if (t.workMode == wmSwitchingOver) {
         phase = s.gasModeMemory ? 0 : 1;
     }
     t.buttonLampPhase = phase;

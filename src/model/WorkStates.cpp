@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kPetrol = 1, kGas = 2, kWaiting = 3, kSwitchingOver = 4, kDualFuel = 6, kPetrolAdding = 8;
 constexpr int kStateDualFuel = 32;  // the controller burns petrol and gas together
 constexpr int kStatePetrolAdding = 59;
 
@@ -18,8 +17,8 @@ void TSterownik::DecodeWorkState(const model::ReceivedBytes& frame) {
     const std::uint8_t mode = frame[model::kLiveModeByte];
     const std::uint8_t state = frame[model::kLiveStateByte];
 
-    static constexpr int kModes[4] = {kPetrol, kWaiting, kSwitchingOver, kGas};
-    t.workMode = controllerInfo_.bootloader ? kPetrol : kModes[mode & 3];
+    static constexpr int kModes[4] = {wmPetrol, wmWaiting, wmSwitchingOver, wmGas};
+    t.workMode = controllerInfo_.bootloader ? wmPetrol : kModes[mode & 3];
 
     t.errors = Bit(mode, 5);
     t.secondError = Bit(mode, 6);
@@ -37,12 +36,12 @@ void TSterownik::DecodeWorkState(const model::ReceivedBytes& frame) {
     else if (t.workStateCode < kStateDualFuel) state32_ = 0;
     if (state32_) {
         if (IsModel41Or42()) {
-            if (t.workMode != kGas) {
-                t.workMode = kPetrolAdding;
+            if (t.workMode != wmGas) {
+                t.workMode = wmPetrolAdding;
                 t.workStateCode = kStatePetrolAdding;
             }
-        } else if (t.workMode == kGas) {
-            t.workMode = kDualFuel;
+        } else if (t.workMode == wmGas) {
+            t.workMode = wmDualFuel;
         }
     }
 
