@@ -219,6 +219,8 @@ protected:
     void UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors);
     void TimeOutsChange(TCommTimeOuts* Sender);
     void SymbolOnTimer(TComponent* Sender, DWORDLONG Time);
+    // Stops the receive-speed timer, or re-arms it with a relative due time.
+    void SetSpeedTimer(bool Enabled, std::int64_t Due);
 
     using TReport = void (TCommPort::*)(const void*, DWORD, DWORD, TCommErrorFlags, DWORD);
     using TTransferOp = std::function<BOOL(HANDLE, void*, DWORD, DWORD*, TOverlappedOp*)>;

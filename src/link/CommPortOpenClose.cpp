@@ -116,22 +116,23 @@ bool TCommPort::CloseThread(TCommCloseReason Reason) {
     IOSync();
 
     result = 0;
+    // The thread frees itself on its own (FreeOnTerminate since its start)
+    // unless this call waits for it; after StopThread it may be gone.
     if (canWait || Reason != ccReasonReOpen) {
-        thread->StopThread();
         if (wait) {
             thread->SetFreeOnTerminate(false);
+            thread->StopThread();
             thread->WaitFor();
             delete thread;
         } else {
             if (deviceOpen) result = ERROR_NOT_READY;  // the thread finishes the close by itself
-            thread->SetFreeOnTerminate(true);
+            thread->StopThread();
         }
     } else {
         // A re-open from inside the thread's own event: the thread cannot be waited for.
         if (SynchronousClose) result = thread->CloseDevice() ? 0 : GetLastError();
         else if (deviceOpen) result = ERROR_NOT_READY;
         thread->StopThread();
-        thread->SetFreeOnTerminate(true);
     }
     if (EventState != 0) DoOnClosed(fileName, result, Reason);
     if (result != 0) SetLastError(result);
@@ -199,7 +200,7 @@ void TCommPort::DoOnClosed(const UnicodeString& FileName, DWORD Result, TCommClo
     PortStatus = 0;
     EventState = 0;
     ActiveFileName.clear();
-    SpeedTimer->SetEnabled(false);
+    SetSpeedTimer(false, 0);
     DoOnRxSpeed(0, now);
     Fire(OnClosed, OnClosedEvents, FileName, Result, Reason);
 }

@@ -2,6 +2,7 @@
 // operations, and event dispatch.
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
+#include "platform/Dispatcher.h"
 #include "platform/WinError.h"
 
 using namespace platform;
@@ -33,12 +34,11 @@ bool TCommPort::ClearError(TCommErrorFlags* Errors, TCommStatus* Status) {
 void TCommPort::UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors) {
     const auto now = static_cast<DWORDLONG>(SystemTime());
     if (Status.cbInQue > LastInQue) {
-        SpeedTimer->SetEnabled(false);
+        SetSpeedTimer(false, 0);
         std::int64_t due = 0;
         const DWORD speed = CalculateRxSpeed(Status.cbInQue - LastInQue, now - LastRxTime, RxSpeed == 0, due);
         DoOnRxSpeed(speed, now);
-        SpeedTimer->Time = due;
-        SpeedTimer->SetEnabled(true);
+        SetSpeedTimer(true, due);
         LastRxTime = now;
     }
     LastInQue = Status.cbInQue;
@@ -47,6 +47,27 @@ void TCommPort::UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors) 
     if (Errors != 0) DoOnError(Errors);
     if (Errors & ReportedErrorBits) LastErrors = Errors;
     else LastErrors = (LastErrors & BreakBit) | (Errors & ~BreakBit);  // a break stays visible
+}
+
+void TCommPort::SetSpeedTimer(bool Enabled, std::int64_t Due) {
+    auto set = [this, Enabled, Due] {
+        SpeedTimer->SetEnabled(false);
+        if (!Enabled) return;
+        SpeedTimer->Time = Due;
+        SpeedTimer->SetEnabled(true);
+    };
+    // The timer delivers its expiry to the thread that arms it, and only the
+    // main thread takes expiries: a status update on the comm thread (with
+    // ThreadedEvent) hands the arming to the main thread.
+    Dispatcher* main = MainDispatcher();
+    if (!main || main->isMainThread()) {
+        set();
+        return;
+    }
+    std::weak_ptr<TCommPort*> life = Life_;
+    main->queue([life, set] {
+        if (auto alive = life.lock(); alive && *alive) set();
+    });
 }
 
 DWORD TCommPort::CalcSpeed(DWORD Bytes, DWORDLONG Time) const {

@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 constexpr DWORD ERROR_BAD_FILE_TYPE = 222;
-constexpr DWORD ERROR_SERVICE_SPECIFIC_ENDED = 1067;
+constexpr DWORD ERROR_PROCESS_ABORTED = 1067;
 
 // Errors after which the device may still appear within the open time-out.
 bool OpenRetryable(DWORD error) {
@@ -76,7 +76,7 @@ void TCommPort::TCommThread::Execute() {
 }
 
 void TCommPort::TCommThread::DoTerminate() {
-    if (FatalException) ReturnValue = static_cast<int>(ERROR_SERVICE_SPECIFIC_ENDED);
+    if (FatalException) ReturnValue = static_cast<int>(ERROR_PROCESS_ABORTED);
     if (HANDLE opened = OpenedEvent) SetEvent(opened);
     TThread::DoTerminate();
 }

@@ -503,16 +503,18 @@ BOOL SerialDevice::ClearError(DWORD* errors, COMSTAT* status) {
     if (failIfLost()) return FALSE;
     // Overruns happen below the line discipline; only a real UART counts them.
     serial_icounter_struct ic{};
-    if (::ioctl(fd_, TIOCGICOUNT, &ic) == 0) {
+    if (!countsRefused_ && ::ioctl(fd_, TIOCGICOUNT, &ic) == 0) {
         if (counts_) {
             if (ic.overrun != counts_->overrun) errors_ |= CE_OVERRUN;
             if (ic.buf_overrun != counts_->bufOverrun) errors_ |= CE_RXOVER;
         }
         counts_ = Counts{ic.overrun, ic.buf_overrun};
-    } else if (errno == EIO) {
+    } else if (!countsRefused_ && errno == EIO) {
         hangUp();
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
+    } else if (!countsRefused_) {
+        countsRefused_ = refusedByTerminalKind(errno);
     }
     if (errors) *errors = errors_;
     errors_ = 0;

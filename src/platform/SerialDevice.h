@@ -126,7 +126,8 @@ private:
     struct Counts {
         int overrun = 0, bufOverrun = 0;
     };
-    std::optional<Counts> counts_;  // last kernel error counters; none on a pseudo-terminal
+    std::optional<Counts> counts_;  // last kernel error counters
+    bool countsRefused_ = false;     // a pseudo-terminal has none
 };
 
 }  // namespace platform

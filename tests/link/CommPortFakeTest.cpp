@@ -3,7 +3,9 @@
 // state, transfers and the receive-speed report.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 
@@ -362,4 +364,24 @@ TEST_F(FakePortTest, APortKindWithoutADeviceFailsEveryDeviceCallWith127) {
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
     EXPECT_FALSE(plain.Open("anything"));
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+}
+
+TEST_F(FakePortTest, WithThreadedEventHandlersRunOnTheCommThreadAndTheIdleSpeedStillReachesTheMainThread) {
+    port->AutoReceive = true;
+    port->SetThreadedEvent(true);
+    openIdle();
+    std::atomic<bool> read{false};
+    std::thread::id readOn;
+    rec.hook = [&](const char* name) {
+        if (std::string(name) != "Read") return;
+        readOn = std::this_thread::get_id();
+        read = true;
+    };
+    fake->Receive(std::vector<unsigned char>(10, 1));
+    ASSERT_TRUE(pumpUntil([&] { return read && fake->WaitPending(); }));  // the thread is back in its wait
+    EXPECT_NE(readOn, std::this_thread::get_id());
+    rec.hook = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return vt.time.armedTimers() == 2; }));  // the thread's idle wait and the speed timer
+    vt.time.advanceMs(40);
+    EXPECT_EQ(Only(log, {"RxSpeed"}), (Log{"RxSpeed 19200", "RxSpeed 0"}));
 }

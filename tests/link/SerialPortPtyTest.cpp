@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -150,4 +151,21 @@ TEST_F(PtyPortTest, ADeviceThatAppearsWithinTheOpenTimeOutOpensWithoutAnError) {
     EXPECT_FALSE(port->Open("COM8"));
     EXPECT_EQ(GetLastError(), ERROR_BAD_DEVICE);
     EXPECT_TRUE(port->GetActivePortName().empty());
+}
+
+TEST_F(PtyPortTest, WithThreadedEventTheIdleSpeedReportStillArrives) {
+    struct Speeds {
+        std::atomic<int> zeros{0}, nonZero{0};
+        void Speed(TComponent*, DWORD speed, const DWORDLONG&) { ++(speed ? nonZero : zeros); }
+    } speeds;
+    port->OnRxSpeed = TCommSpeedEvent(&speeds, &Speeds::Speed);
+    port->OnRead = {};
+    port->OnStatusUpdate = {};
+    port->OnEvent = {};
+    port->SetThreadedEvent(true);
+    ASSERT_TRUE(port->Open()) << GetLastError();
+    ASSERT_TRUE(peer->send({1, 2, 3, 4, 5}));
+    // The comm thread reports the speed; the timer that ends it runs on the main thread.
+    ASSERT_TRUE(pumpUntil([&] { return speeds.zeros == 1; }));
+    EXPECT_GE(speeds.nonZero.load(), 1);
 }
