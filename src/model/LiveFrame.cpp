@@ -59,6 +59,7 @@ void TSterownik::ProcessLiveFrame(const std::uint8_t* record, std::size_t length
     pos = DecodeObdBlock(frame, pos);
     pos = DecodeMapRowBlock(frame, pos);
     DecodeCalibrationBlock(frame, pos);
+    RunCalibrationStep(t.calibrationMode);
 }
 
 std::size_t TSterownik::DecodeSensorBlock(const ReceivedBytes& frame, std::size_t pos) {
@@ -96,6 +97,8 @@ std::size_t TSterownik::DecodeObdBlock(const ReceivedBytes& frame, std::size_t p
     }
     // Without an OBD block the controller has no OBD data, unless the module supplies it.
     if (length == 0 && obd_.source != 2) transmission_.obdProtocol = transmission_.obdLinkState = -1;
+    if (length > 0 && obd_.source == 1 && frame.has(pos + 1))
+        DecodeObdLiveFrame(frame.data() + pos, std::min(length, frame.size() - pos - 1));
     return pos + length + 1;
 }
 

@@ -48,7 +48,6 @@ void TSterownik::StampLiveRecord() {
     stamp.obd = obd_.source != 0;
     stamp.obdNumber4 = transmission_.obdNumber4;
     stamp.obdNumber5 = transmission_.obdNumber5;
-    // The fuel trims and the fuel-system status come from the PID table, which
-    // the OBD decoding fills; until it exists they stay 0, as in a fresh table.
+    if (stamp.obd) FillObdRecordStamp(stamp);
     model::StampLiveRecord(images_->liveFrame, stamp);
 }

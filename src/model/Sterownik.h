@@ -321,6 +321,12 @@ public:
     std::uint8_t& GasObdMapChanged() { return obdMapChanged_[1]; }
     // Which identification number is the live record's position N.
     static constexpr int kLiveRecordPositionNumber = 15;
+    // Entry points of the OBD and calibration work that a live frame calls (LiveHooks.cpp).
+    // An OBD block from its length byte; length = the bytes after it that were received.
+    void DecodeObdLiveFrame(const std::uint8_t* block, std::size_t length);
+    void FillObdRecordStamp(model::LiveRecordStamp& stamp) const;
+    // The calibration mode of the frame, 0 without a calibration block.
+    void RunCalibrationStep(std::int32_t mode);
 
     // The PC identity written into the change history (set by the main window).
     void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
