@@ -107,3 +107,25 @@ TEST_F(TransportFixture, ErrorRangesAreCutToWhatStaysInTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A complete frame of the other format that nobody expects waits while bytes
+// are still arriving, and is handed on once the line is quiet.
+TEST_F(TransportFixture, AnUnexpectedFrameOfTheOtherFormatWaitsForTheQuietLineThenIsDelivered) {
+    ASSERT_TRUE(Send(ReadRequest(), 1));  // the pending set now names format 1
+    Bytes f2(10, 0);
+    auto* h = reinterpret_cast<IxenPacketHeader2_t_*>(f2.data());
+    h->Initialize(7, 9, 200, 10);
+    h->PrepareSend(unsigned(f2.size()), true);
+    port.Arrive(f2);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(conn.GetReceiveBuffer().size(), f2.size());
+    port.Quiet();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].bytes, f2);
+    EXPECT_TRUE(received[0].flags & 0x10);
+    EXPECT_TRUE(lost.empty());
+}
+
+}  // namespace
