@@ -385,3 +385,44 @@ TEST_F(FakePortTest, WithThreadedEventHandlersRunOnTheCommThreadAndTheIdleSpeedS
     vt.time.advanceMs(40);
     EXPECT_EQ(Only(log, {"RxSpeed"}), (Log{"RxSpeed 19200", "RxSpeed 0"}));
 }
+
+TEST_F(FakePortTest, AReOpenWhileThePreviousCloseGoesOnInTheBackgroundRetriesForTenSeconds) {
+    port->SynchronousClose = false;
+    openIdle();
+    port->SynchronousOpen = false;
+    fake->OpenResult = [](const UnicodeString&) { return ERROR_FILE_NOT_FOUND; };
+    log.clear();
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(port->Open("COM3"));
+    EXPECT_EQ(Only(log, {"Closing", "Closed"}), (Log{"Closing 0,1", "Closed 21,1"}));
+    // Let the old thread end first, so that only the new one waits on the clock.
+    ASSERT_TRUE(pumpUntil([&] { return fake.use_count() == 4; }));
+    ASSERT_TRUE(advanceUntil([&] { return !Only(log, {"Open"}).empty(); }, 5));
+    EXPECT_EQ(Only(log, {"Open"}), (Log{"Open 2"}));
+    EXPECT_GT(GetTickCount() - start, TCommPort::OpenTimeOut + TCommPort::CloseTimeOut);
+    EXPECT_LE(GetTickCount() - start, TCommPort::OpenTimeOut + TCommPort::CloseTimeOut + 10);
+    ASSERT_TRUE(pumpUntil([&] { return logged("Closed 2,2"); }));
+}
+
+TEST_F(FakePortTest, OpeningAgainFromInsideAnEventClosesTheDeviceAtOnceAndOpensAnew) {
+    port->AutoReceive = true;
+    openIdle();
+    bool once = false, reopened = false;
+    rec.hook = [&](const char* name) {
+        if (std::string(name) != "Read" || std::exchange(once, true)) return;
+        reopened = port->Open("COM4");
+    };
+    log.clear();
+    fake->Receive({1});
+    ASSERT_TRUE(pumpUntil([&] { return reopened && fake->WaitPending(); }));
+    EXPECT_EQ(Only(log, {"Read", "Closing", "Closed", "Opening", "Open", "Opened"}),
+              (Log{"Read 1,0", "Closing 0,1", "Closed 0,1", "Opening 0", "Open 0", "Opened 0"}));
+    EXPECT_EQ(port->GetPortStatus(), 2);
+    EXPECT_EQ(port->GetActiveFileName(), "COM4");
+    // The old thread ends without a word; the new one works.
+    ASSERT_TRUE(pumpUntil([&] { return fake.use_count() == 4; }));
+    log.clear();
+    fake->Receive({2, 3});
+    ASSERT_TRUE(pumpUntil([&] { return rec.bytes.size() == 3; }));
+    EXPECT_EQ(Only(log, {"Closing", "Closed", "ModemLost"}), Log{});
+}
