@@ -169,7 +169,7 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
         DispatchPageRead(message >> 4, message & 15, data, n);
         break;
     case 2:
-        DispatchWriteAck(message >> 4, message & 15, data, size);
+        DispatchWriteAck(message >> 4, message & 15, packet, size);
         break;
     case 3:
         OnLiveFrame(packet, size);
@@ -311,7 +311,7 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
     SetLinkStage(lsSettingValues);
 }
 
-void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* data, unsigned size) {
+void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* packet, unsigned size) {
     switch (area) {
     case 3:
         CountUploadStep();
@@ -331,14 +331,14 @@ void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* data, u
         CountUploadStep();
         AddHistoryRecord(1);
         if (size >= kHeader1 + 1) {
-            const std::uint8_t first = data[0];
+            const std::uint8_t first = packet[kHeader1];
             if (first == 1 || first == 179) SendChannelMask(255);
             else if (first >= 15 && first <= 19) RaiseEvent(ceGasLevelSettingsWritten);
             else if (first == 247 || first == 252) ReadSettingValues();
         }
         return;
     case 15:
-        if (low == 15) ContinueImageTransfer(data - kHeader1, size);
+        if (low == 15) ContinueImageTransfer(packet, size);
         return;
     default:
         return;
@@ -390,6 +390,64 @@ void TSterownik::DispatchCommandAck(int command) {
         RaiseEvent(ceMapsChanged);
         return;
     }
+    default:
+        return;
+    }
+}
+
+void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size) {
+    const std::uint8_t message = packet[5];
+    const std::uint8_t* data = packet + kHeader1;
+    const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
+    auto request = [&](int code) { SendCommand(requestClass, code, nullptr, 0, 250, 11, 0); };
+    switch (message) {
+    case 3:
+        ParseObdErrors(47, data, n / 2);
+        RaiseEvent(ceObdStoredCodes);
+        request(7);
+        return;
+    case 4:
+        ObdReadCurrentErrors();
+        return;
+    case 7:
+        ParseObdErrors(48, data, n / 2);
+        RaiseEvent(ceObdPendingCodes);
+        return;
+    case 10:
+        RaiseEvent(ceObdPermanentCodes);
+        return;
+    case 129:
+    case 133:
+    case 135:
+        DispatchObdData(message, packet, size);
+        return;
+    case 134:
+        request(133);
+        return;
+    case 139: {
+        const unsigned count = std::min(n, 256u);
+        std::memcpy(images_->obdModuleSettings, data, count);
+        for (unsigned id = 192; id <= 231 && id < count; ++id) {
+            images_->settingValues[id] = data[id];
+            settings_[id].value = data[id];
+        }
+        RecomputeSettings(false);
+        RaiseEvent(ceObdSettingsRead);
+        return;
+    }
+    case 241: {
+        if (size < 50) return;
+        presence_[6] = 1;
+        const unsigned packetLength = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->GetPacketLength();
+        std::memcpy(images_->obdModuleInfo, data, std::min({64u, packetLength, n}));
+        FormatObdModuleInfo();
+        if (requestClass == 6 && ContinueImageTransfer(packet, size)) return;
+        RaiseEvent(ceObdModuleInfo);
+        return;
+    }
+    case 242:
+        ContinueImageTransfer(packet, size);
+        return;
     default:
         return;
     }

@@ -13,8 +13,18 @@ void TSterownik::RequestObdModuleInfo() {
 // The OBD work builds it: clears its live-value flags, the PID selection and the scanner position.
 void TSterownik::ResetObdSessionState() {}
 
-// The OBD work builds it: trouble codes, PID lists, live OBD values and the module's replies.
-void TSterownik::DispatchObdReply(int, const std::uint8_t*, unsigned) {}
+// The OBD work builds it: stores a trouble-code list of the given kind.
+void TSterownik::ParseObdErrors(int, const std::uint8_t*, unsigned) {}
+
+// The OBD work builds it: asks for the current trouble codes.
+void TSterownik::ObdReadCurrentErrors() {}
+
+// The OBD work builds it: live OBD values, the PID selection and the supported PIDs
+// (they need the PID table), each with its notification.
+void TSterownik::DispatchObdData(int, const std::uint8_t*, unsigned) {}
+
+// The OBD work builds it: the module's information texts.
+void TSterownik::FormatObdModuleInfo() {}
 
 // The firmware transfer builds it: aborts a running image transfer.
 void TSterownik::EndImageTransfer() {}

@@ -1,5 +1,6 @@
 // The model's side of the link: connect and disconnect, the connect procedure
 // with its session byte, the transport's events and the 100 ms poll.
+#include <algorithm>
 #include <cstdio>
 
 #include "model/Sterownik.h"
@@ -7,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/WinError.h"
 #include "protocol/IxenPacketHeader1.h"
+#include "protocol/IxenPacketHeader2.h"
 #include "util/MyString.h"
 
 namespace {
@@ -20,6 +22,7 @@ constexpr std::uint32_t kSilver = 0xC0C0C0;
 constexpr std::uint32_t kNavy = 0x800000;
 constexpr std::uint32_t kOpenAborted = 995;
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
+constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 
 std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
 
@@ -220,6 +223,13 @@ void TSterownik::OnConnectionTransmit(const TTxQueItem& item, const char* reason
         const unsigned n = Header1(frame)->DataBytesWithin(size);
         Header1(frame)->RetreiveData(size, plain, sizeof plain);
         Log(std::string(prefix) + "                   " + Hex(plain, n), 0x806666);
+    } else if (item.Awaited.Format == ptIxenPacket2 && size > kHeader2) {
+        const auto* h = reinterpret_cast<const IxenPacketHeader2_t_*>(frame);
+        const unsigned length = std::min<unsigned>(h->GetLength(), size);
+        if (length <= kHeader2) return;
+        std::vector<std::uint8_t> plain(length - kHeader2);
+        h->RetreiveData(length, plain.data(), unsigned(plain.size()));
+        Log(std::string(prefix) + "                               " + Hex(plain.data(), plain.size()), 0x668066);
     }
 }
 

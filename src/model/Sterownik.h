@@ -225,7 +225,10 @@ public:
     void RequestObdModuleInfo();
     void EndImageTransfer();
     bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
-    void DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size);
+    void ParseObdErrors(int kind, const std::uint8_t* data, unsigned count);
+    void ObdReadCurrentErrors();
+    void DispatchObdData(int message, const std::uint8_t* packet, unsigned size);
+    void FormatObdModuleInfo();
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
     void CountUploadStep();
     void ApplySettingsTable();
@@ -389,8 +392,9 @@ private:
     void OnSettingValues(const std::uint8_t* data, unsigned n);
     void OnLiveFrame(const std::uint8_t* packet, unsigned size);
     void DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n);
-    void DispatchWriteAck(int area, int low, const std::uint8_t* data, unsigned size);
+    void DispatchWriteAck(int area, int low, const std::uint8_t* packet, unsigned size);
     void DispatchCommandAck(int command);
+    void DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size);
     void UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill);
     void StartPollTimer();
     void StopPollTimer();
