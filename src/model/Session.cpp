@@ -42,12 +42,14 @@ const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) { return reinterpret_
 
 void TSterownik::StartPollTimer() {
     if (pollTimer_) return;
-    pollTimer_ = platform::Time().startTimer(100, true, [this] { OnPollTimer(); });
+    pollTimeSource_ = &platform::Time();
+    pollTimer_ = pollTimeSource_->startTimer(100, true, [this] { OnPollTimer(); });
 }
 
 void TSterownik::StopPollTimer() {
     if (!pollTimer_) return;
-    platform::Time().stopTimer(pollTimer_);
+    // On the source that runs it, even if another one was installed since.
+    pollTimeSource_->stopTimer(pollTimer_);
     pollTimer_ = 0;
 }
 

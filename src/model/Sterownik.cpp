@@ -45,6 +45,7 @@ TSterownik::TSterownik()
 TSterownik::~TSterownik() {
     // Normally the owner has detached and cleared the transport already.
     if (Transport) Transport->DetachAndClose();
+    StopPollTimer();
     logHandler_ = {};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/Closure.h"
+#include "platform/Time.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
@@ -405,6 +406,7 @@ private:
     std::int32_t selectedDevice_ = 1;
     std::uint8_t presence_[7] = {};
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
+    platform::TimeSource* pollTimeSource_ = nullptr;
     int pollTag_ = 0;
     std::uint8_t autoRead_ = 0;
     std::int32_t errorTicks_ = 0;

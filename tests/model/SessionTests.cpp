@@ -338,3 +338,20 @@ TEST_F(Session, IdentificationRecordsAndPresence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionLifetime, DestroyingTheModelStopsItsPollTimer) {
+    platform::ScopedVirtualTime vt;
+    model_test::FakeLink link;
+    {
+        TSterownik m;
+        m.Transport = &link;
+        EXPECT_TRUE(m.PollStep());
+        EXPECT_TRUE(m.PollTimerEnabled());
+        m.Transport = nullptr;
+    }
+    EXPECT_FALSE(vt.time.advanceToNextTimer());  // nothing left to call into the freed model
+}
+
+}  // namespace

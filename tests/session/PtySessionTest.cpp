@@ -1,0 +1,231 @@
+// The real model, transport and COM port against the simulated controller
+// behind a pseudo-terminal paced at 19200 baud. Real threads and real time:
+// every wait is for an outcome, with a generous limit.
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "link/SerialPort.h"
+#include "model/IxenConnectionLink.h"
+#include "model/Sterownik.h"
+#include "platform/ComPortAliases.h"
+#include "platform/Dispatcher.h"
+#include "platform/SettingsStore.h"
+#include "sim/MapLayout.h"
+#include "sim/PtyServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct PtySession : ::testing::Test {
+    platform::Dispatcher dispatcher;
+    platform::MemorySettingsStore store;
+    const fs::path dir = fs::temp_directory_path() / ("halvane-session-" + std::to_string(::getpid()));
+    const fs::path line = dir / "ttyCONTROLLER";
+    std::unique_ptr<sim::Bus> bus;
+    std::unique_ptr<sim::PtyServer> server;
+    TSerialPort port{nullptr, 19200, sParityOdd, 8, sStopBits1};
+    TIxenConnection conn{nullptr};
+    TSterownik model;
+    model::IxenConnectionLink link{conn, model};
+    std::vector<std::int32_t> events;
+
+    PtySession() {
+        platform::SetMainDispatcher(&dispatcher);
+        platform::SetComPortStore(&store);
+        fs::create_directories(dir);
+        platform::ComPortTable().SetAlias(7, line.string());
+        port.SetSerPortName("COM7");
+        port.SynchronousOpen = false;  // opens in the background, retrying, as the program's port does
+        conn.SetCommPort(&port);
+        conn.SetPortName("COM7");
+        link.BindEvents();
+        model.Transport = &link;
+        model.SetEventHandler(TControllerEventHandler(this, &PtySession::OnEvent));
+    }
+    ~PtySession() override {
+        model.Transport = nullptr;
+        link.UnbindEvents();
+        port.SynchronousClose = true;
+        conn.Close();
+        conn.SetCommPort(nullptr);
+        if (server) server->stop();
+        fs::remove_all(dir);
+        platform::SetComPortStore(nullptr);
+        platform::SetMainDispatcher(nullptr);
+    }
+    void SetUp() override { ASSERT_TRUE(PlugIn()); }
+
+    // A controller on a new terminal behind the stable name.
+    bool PlugIn() {
+        if (server) server->stop();
+        sim::BusConfig config;
+        config.bytePeriod = sim::kBytePeriod19200;
+        bus = std::make_unique<sim::Bus>(config);
+        server = std::make_unique<sim::PtyServer>(*bus);
+        if (!server->start()) return false;
+        fs::remove(line);
+        fs::create_symlink(server->path(), line);
+        return true;
+    }
+
+    void OnEvent(std::int32_t code, void*, std::int32_t) { events.push_back(code); }
+    int Count(std::int32_t code) const { return int(std::count(events.begin(), events.end(), code)); }
+
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
+        const auto limit = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (Clock::now() > limit) return false;
+            dispatcher.pump();
+            pollfd p{dispatcher.wakeFd(), POLLIN, 0};
+            ::poll(&p, 1, 5);
+        }
+        return true;
+    }
+    void PumpFor(int ms) {
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        PumpUntil([&] { return Clock::now() >= until; }, ms + 1000);
+    }
+    bool Live() const { return model.GetLinkStage() == lsLive; }
+    bool ConnectToLive() {
+        model.Connect();
+        return PumpUntil([&] { return Live(); });
+    }
+    template <class F>
+    auto Sim(F f) {
+        return server->withBus(f);
+    }
+    // The first reads after identification are done once the multiplier table is in.
+    bool FirstReadsDone() {
+        return Sim([](sim::Bus& b) {
+            for (const sim::LoggedRequest& r : b.log())
+                if (r.text == "read area 11 page 0" && r.answered) return true;
+            return false;
+        });
+    }
+    int Logged(const std::string& text) {
+        return Sim([&](sim::Bus& b) {
+            int n = 0;
+            for (const sim::LoggedRequest& r : b.log()) n += r.text == text;
+            return n;
+        });
+    }
+};
+
+TEST_F(PtySession, ConnectReachesLiveDataWithTheControllersMemoryInEveryImage) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    // An empty history gets the day's first record, which the model reads back.
+    const TSterownik::Images& im = model.images();
+    ASSERT_TRUE(PumpUntil([&] {
+        return Sim([&](sim::Bus& b) { return std::memcmp(im.history, b.master().memory().area(5).data(), 512) == 0; });
+    }));
+    Sim([&](sim::Bus& b) {
+        sim::Memory& m = b.master().memory();
+        const unsigned row = b.master().identity().mapRowWidth;
+        EXPECT_EQ(0, std::memcmp(im.settingsTable, m.area(6).data(), 1024));
+        EXPECT_EQ(0, std::memcmp(im.settingValues, m.area(8).data(), 256));
+        EXPECT_EQ(0, std::memcmp(im.vehicleBlock, m.area(7).data(), 256));
+        EXPECT_EQ(0, std::memcmp(im.history, m.area(5).data(), 512));
+        EXPECT_EQ(0, std::memcmp(im.multiplierTable, m.area(11).data(), 512));
+        EXPECT_EQ(0, std::memcmp(im.petrolMap, sim::mapImage(m.area(12), row, 0).data(), 1024));
+        EXPECT_EQ(0, std::memcmp(im.gasMap, sim::mapImage(m.area(13), row, 0).data(), 1024));
+        EXPECT_EQ(0, std::memcmp(im.correctionMap1, sim::mapImage(m.area(10), row, 100).data(), 1024));
+        EXPECT_EQ(0, std::memcmp(im.errorBlock, m.errorBlock().data(), 128));
+        // The connect procedure's order on the wire.
+        std::vector<std::string> texts;
+        for (const sim::LoggedRequest& r : b.log()) texts.push_back(r.text);
+        const char* const order[] = {"obd module 241", "identify session", "talk", "identify session",
+                                     "read area 6 page 0", "read area 8 page 0", "read error block",
+                                     "read area 7 page 0", "read area 5 page 0", "read area 12 page 0",
+                                     "read area 13 page 0", "read area 10 page 0", "read area 11 page 0",
+                                     "live frame code 10"};
+        std::size_t at = 0;
+        for (const char* step : order) {
+            while (at < texts.size() && texts[at].rfind(step, 0) != 0) ++at;
+            EXPECT_LT(at, texts.size()) << step;
+        }
+        return 0;
+    });
+}
+
+TEST_F(PtySession, LiveFramesComeOnThePollWithTheErrorBlockEveryTwentiethTick) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    model.SetAutoRead(true);
+    Sim([](sim::Bus& b) { return b.clearLog(), 0; });
+    const int before = Count(ceLiveFrame);
+    const auto start = Clock::now();
+    PumpFor(4000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const int frames = Count(ceLiveFrame) - before;
+    const int errorReads = Logged("read error block");
+    // About one frame per 100 ms tick; a busy machine may cost a few.
+    EXPECT_GE(frames, int(seconds * 10 * 0.5));
+    EXPECT_LE(frames, int(seconds * 10) + 2);
+    EXPECT_GE(errorReads, int(seconds / 2) - 1);
+    EXPECT_LE(errorReads, int(seconds / 2) + 2);  // one more at once when switched on
+}
+
+TEST_F(PtySession, ASettingChangeReachesTheControllersMemory) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    model.SetSettingValue(32, 140);
+    model.SetSettingValue(32, 150);
+    ASSERT_TRUE(PumpUntil([&] { return Sim([](sim::Bus& b) { return b.master().memory().area(8)[32] == 150; }); }));
+}
+
+TEST_F(PtySession, AWrongSessionByteRestartsTheConnection) {
+    ASSERT_TRUE(ConnectToLive());
+    const int started = Count(ceConnectStarted);
+    Sim([](sim::Bus& b) { return b.faults().wrongSession = true; });
+    ASSERT_TRUE(PumpUntil([&] { return Count(ceConnectStarted) > started; }));
+    Sim([](sim::Bus& b) { return b.faults().wrongSession = false; });
+    EXPECT_TRUE(PumpUntil([&] { return Live(); }));
+}
+
+TEST_F(PtySession, AHangUpAndTheDevicesReturnReconnect) {
+    ASSERT_TRUE(ConnectToLive());
+    const int started = Count(ceConnectStarted);
+    server->hangUp();
+    ASSERT_TRUE(PumpUntil([&] { return Count(ceLinkClosed) > 0 || !conn.IsValid(); }));
+    ASSERT_TRUE(PlugIn());
+    EXPECT_TRUE(PumpUntil([&] { return Count(ceConnectStarted) > started && Live(); }, 30000));
+}
+
+TEST_F(PtySession, WithDropsBadSumsAndGarbageLiveDataStillComesAndNoWriteIsLost) {
+    Sim([](sim::Bus& b) {
+        b.faults().dropAnswers = 2;
+        b.faults().badChecksum = 2;
+        b.faults().garbage = {0x55, 0x01, 0x02, 0xAA};
+        return 0;
+    });
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    for (int id : {20, 21, 22}) model.SetSettingValue(id, 1);
+    Sim([](sim::Bus& b) {
+        b.faults().dropAnswers = 1;
+        b.faults().badChecksum = 1;
+        b.faults().garbage = {0x55, 0x55, 0x00};
+        return 0;
+    });
+    ASSERT_TRUE(PumpUntil([&] {
+        return Sim([](sim::Bus& b) {
+            const sim::Bytes& v = b.master().memory().area(8);
+            return v[20] == 1 && v[21] == 1 && v[22] == 1;
+        });
+    }));
+    const int frames = Count(ceLiveFrame);
+    EXPECT_TRUE(PumpUntil([&] { return Count(ceLiveFrame) > frames + 5; }));
+}
+
+}  // namespace
