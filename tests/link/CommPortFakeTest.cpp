@@ -100,13 +100,14 @@ TEST_F(FakePortTest, FailedOpensReportTheErrorThroughOpenClosingAndClosed) {
         fake->OpenResult = [c](const UnicodeString&) { return c.openError; };
         fake->SetupFailure = c.setupError;
         const DWORD error = c.openError ? c.openError : c.setupError;
+        const int opensBefore = fake->Opens();
         EXPECT_FALSE(port->Open("COM3"));
+        EXPECT_EQ(fake->Opens() - opensBefore, 1);  // neither error is retried
         EXPECT_EQ(GetLastError(), error);
         ASSERT_TRUE(pumpUntil([&] { return port->GetPortStatus() == 0 && logged("Closed " + std::to_string(c.closedResult) + ",2"); }));
         EXPECT_EQ(Only(log, {"Open", "Opened", "Closing", "Closed"}),
                   (Log{"Open " + std::to_string(error), "Closing " + std::to_string(error) + ",2",
                        "Closed " + std::to_string(c.closedResult) + ",2"}));
-        EXPECT_EQ(fake->Opens(), c.openError ? 1 : fake->Opens());  // a non-retryable error is not retried
         fake->SetupFailure = 0;
     }
 }

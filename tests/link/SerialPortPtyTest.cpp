@@ -151,6 +151,11 @@ TEST_F(PtyPortTest, ADeviceThatAppearsWithinTheOpenTimeOutOpensWithoutAnError) {
     EXPECT_FALSE(port->Open("COM8"));
     EXPECT_EQ(GetLastError(), ERROR_BAD_DEVICE);
     EXPECT_TRUE(port->GetActivePortName().empty());
+
+    // No name at all fails at once, too: nothing will ever appear under it.
+    port->SetSerPortName("");
+    EXPECT_FALSE(port->Open());
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
 TEST_F(PtyPortTest, WithThreadedEventTheIdleSpeedReportStillArrives) {
