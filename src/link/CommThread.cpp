@@ -72,6 +72,9 @@ void TCommPort::TCommThread::Execute() {
         Run();
     } catch (...) {
         FatalException = std::current_exception();
+        // No closing events (the port hears of it through OnTerminate), but the
+        // device is let go, or a new open of it would find it still held.
+        CloseDevice();
     }
 }
 

@@ -427,3 +427,24 @@ TEST_F(FakePortTest, OpeningAgainFromInsideAnEventClosesTheDeviceAtOnceAndOpensA
     ASSERT_TRUE(pumpUntil([&] { return rec.bytes.size() == 3; }));
     EXPECT_EQ(Only(log, {"Closing", "Closed", "ModemLost"}), Log{});
 }
+
+TEST_F(FakePortTest, AnExceptionThatEndsTheThreadIsShownAndTheDeviceIsLetGo) {
+    port->AutoReceive = true;
+    port->SetThreadedEvent(true);  // handlers on the comm thread: an exception leaves its loop
+    openIdle();
+    std::atomic<int> shown{0};
+    auto previous = SetExceptionDisplay([&](std::exception_ptr) { ++shown; });
+    std::atomic<bool> once{false};
+    rec.hook = [&](const char* name) {
+        if (std::string(name) == "Read" && !once.exchange(true)) throw std::runtime_error("handler failed");
+    };
+    fake->Receive({1});
+    ASSERT_TRUE(pumpUntil([&] { return shown == 1 && fake.use_count() == 3; }));
+    EXPECT_TRUE(fake->Called("CloseHandle"));
+    EXPECT_EQ(port->GetPortStatus(), 2);  // the port is told nothing more
+    EXPECT_FALSE(port->IsValid());
+    rec.hook = nullptr;
+    port->SetThreadedEvent(false);
+    EXPECT_TRUE(port->Open("COM3"));
+    SetExceptionDisplay(std::move(previous));
+}
