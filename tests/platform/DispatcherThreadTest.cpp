@@ -88,7 +88,8 @@ TEST_F(DispatcherFixture, WakeHookAndWakeDescriptorSignalPendingWork) {
 }
 
 TEST_F(DispatcherFixture, FreeOnTerminateSetOnAFinishedThreadFreesIt) {
-    static std::atomic<int> destroyed{0};
+    static std::atomic<int> destroyed;
+    destroyed = 0;  // the test may run repeatedly in one process
     struct Counted : LambdaThread {
         using LambdaThread::LambdaThread;
         ~Counted() override { ++destroyed; }
