@@ -1,0 +1,405 @@
+// The session's figures against the simulated controller.
+//
+// 1. In process, on virtual time: model, transport and port CPU per live frame
+//    in steady state, the simulator's work left out. Reference in the same run:
+//    a bare copy and byte sum of the same frame.
+// 2. Over a pseudo-terminal at 19200 baud: the time from Connect to the first
+//    live frame against the least time the same bytes and the fixed waits
+//    (the controller's answer delay, the time-out of the absent slave's
+//    identification) need on the line (target ratio at most 1.15).
+// 3. Over the pseudo-terminal: live frames per second over 60 s (or
+//    HALVANE_BENCH_SECONDS) against the most the 100 ms poll and the line
+//    allow for the same bytes (target ratio at least 0.9), with the jitter of
+//    the intervals between frames, and the heap allocations of the main thread
+//    (model, transport, port events) per frame in that steady state (target:
+//    none). The virtual clock of part 1 allocates when it arms a timer, so
+//    allocations are counted here, on real time.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "link/SerialPort.h"
+#include "model/IxenConnectionLink.h"
+#include "model/Sterownik.h"
+#include "platform/Dispatcher.h"
+#include "platform/VirtualTime.h"
+#include "sim/Bus.h"
+#include "sim/InProcessLink.h"
+#include "sim/PtyServer.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<bool> gCounting{false};
+thread_local bool tMainThread = false;  // the simulator, comm and timer threads are not counted
+}  // namespace
+
+// The counting replacements pair malloc with free; the compiler cannot see that
+// every operator new of the program is the one below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    if (tMainThread && gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// A port on the in-process line that keeps the simulator's work out of the
+// counted sections: writes wait in a buffer until the driver hands them over.
+class BenchLinePort : public TCommPort {
+public:
+    explicit BenchLinePort(sim::InProcessLink& line) : TCommPort(nullptr), line_(line) {
+        line_.setReceiver([this](sim::ByteView b, sim::Micros) { incoming_.insert(incoming_.end(), b.begin(), b.end()); });
+        written_.reserve(4096);
+        incoming_.reserve(4096);
+        delivered_.reserve(4096);
+    }
+    ~BenchLinePort() override {
+        Close();
+        line_.setReceiver(nullptr);
+    }
+    bool Open(const std::string& name, DWORD, TSerialParity, unsigned char, TSerialStopBits) override {
+        DoOnOpening(name, 0);
+        open_ = true;
+        DoOnOpen(name, 0);
+        DoOnOpened(name, 0);
+        return true;
+    }
+    bool Close() override {
+        if (!open_) return false;
+        open_ = false;
+        DoOnClosed("SIM", 0, ccReasonClose);
+        return true;
+    }
+    bool IsValid() const override { return open_; }
+    DWORD Write(const void* buffer, DWORD size, TCommErrorFlags*) override {
+        if (!open_) return 0;
+        auto* p = static_cast<const unsigned char*>(buffer);
+        written_.insert(written_.end(), p, p + size);
+        DoOnWrite(buffer, size, size, 0, 0);
+        return size;
+    }
+    // Not counted: the simulator takes the writes and runs to 'now'.
+    void Line(sim::Micros now) {
+        if (!written_.empty()) line_.write(sim::ByteView(written_.data(), written_.size()));
+        written_.clear();
+        line_.advanceTo(now);
+    }
+    // Counted: what arrived goes to the transport.
+    void Deliver() {
+        if (!incoming_.empty()) {
+            delivered_.swap(incoming_);
+            incoming_.clear();
+            DoOnRxSpeed(19200, std::uint64_t(SystemTime()));
+            DoOnRead(delivered_.data(), DWORD(delivered_.size()), DWORD(delivered_.size()), 0, 0);
+            quiet_ = false;
+        } else if (!quiet_) {
+            quiet_ = true;
+            DoOnRxSpeed(0, std::uint64_t(SystemTime()));
+        }
+    }
+
+private:
+    sim::InProcessLink& line_;
+    bool open_ = false, quiet_ = true;
+    std::vector<unsigned char> written_, incoming_, delivered_;
+};
+
+struct FrameCounter {
+    long frames = 0;
+    unsigned lastLength = 0;
+    void On(std::int32_t code, void*, std::int32_t) {
+        if (code == ceLiveFrame) ++frames;
+    }
+};
+
+void SteadyLiveFrameInProcess(benchmark::State& state) {
+    platform::ScopedVirtualTime vt;
+    sim::BusConfig config;
+    config.bytePeriod = sim::kBytePeriod19200;
+    sim::Bus bus(config);
+    sim::InProcessLink line(bus);
+    auto port = std::make_unique<BenchLinePort>(line);
+    TIxenConnection conn(nullptr);
+    auto model = std::make_unique<TSterownik>();
+    model::IxenConnectionLink link(conn, *model);
+    FrameCounter counter;
+    conn.SetCommPort(port.get());
+    conn.SetPortName("SIM");
+    link.BindEvents();
+    model->Transport = &link;
+    model->SetEventHandler(TControllerEventHandler(&counter, &FrameCounter::On));
+    const std::uint64_t origin = vt.time.monotonic100ns();
+    double counted = 0;
+    auto step = [&] {
+        port->Line(sim::Micros((vt.time.monotonic100ns() - origin) / 10));
+        const double t0 = ThreadCpuSeconds();
+        vt.time.advanceMs(1);
+        port->Deliver();
+        counted += ThreadCpuSeconds() - t0;
+    };
+    auto untilFrames = [&](long n) {
+        for (int guard = 0; counter.frames < n && guard < 100000; ++guard) step();
+    };
+    model->Connect();
+    untilFrames(1);
+    untilFrames(counter.frames + 100);  // the first reads done, buffers at their size
+    for (auto _ : state) {
+        const double before = counted;
+        untilFrames(counter.frames + 1);
+        state.SetIterationTime(counted - before);
+    }
+    model->Transport = nullptr;
+    link.UnbindEvents();
+    conn.SetCommPort(nullptr);
+}
+BENCHMARK(SteadyLiveFrameInProcess)->UseManualTime()->Iterations(2000);
+
+void CopyAndSumFrame(benchmark::State& state) {
+    std::vector<unsigned char> frame(80), record(512);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = (unsigned char)(i * 7);
+    for (auto _ : state) {
+        std::copy(frame.begin(), frame.end(), record.begin());
+        unsigned sum = 0;
+        for (unsigned char b : record) sum += b;
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(CopyAndSumFrame);
+
+// ---- over a pseudo-terminal ----
+
+struct PtyRig {
+    platform::Dispatcher dispatcher;
+    std::unique_ptr<sim::Bus> bus;
+    std::unique_ptr<sim::PtyServer> server;
+    std::unique_ptr<TSerialPort> port;
+    std::unique_ptr<TIxenConnection> conn;
+    std::unique_ptr<TSterownik> model;
+    std::unique_ptr<model::IxenConnectionLink> link;
+    std::vector<Clock::time_point> frameTimes;
+    long bytesWritten = 0, bytesRead = 0, writes = 0;
+
+    PtyRig() {
+        platform::SetMainDispatcher(&dispatcher);
+        sim::BusConfig config;
+        config.bytePeriod = sim::kBytePeriod19200;
+        bus = std::make_unique<sim::Bus>(config);
+        server = std::make_unique<sim::PtyServer>(*bus);
+    }
+    ~PtyRig() {
+        if (model) model->Transport = nullptr;
+        if (link) link->UnbindEvents();
+        if (conn) conn->Close();
+        if (conn) conn->SetCommPort(nullptr);
+        link.reset();
+        model.reset();
+        conn.reset();
+        port.reset();
+        server->stop();
+        platform::SetMainDispatcher(nullptr);
+    }
+    bool Start() {
+        if (!server->start()) return false;
+        port = std::make_unique<TSerialPort>(nullptr, 19200, sParityOdd, 8, sStopBits1);
+        port->SetPortName(server->path());
+        port->OnWriteEvents.Add(TCommTransferEvent(this, &PtyRig::Written));
+        port->OnReadEvents.Add(TCommTransferEvent(this, &PtyRig::Read));
+        conn = std::make_unique<TIxenConnection>(nullptr);
+        conn->SetCommPort(port.get());
+        conn->SetPortName(server->path());
+        model = std::make_unique<TSterownik>();
+        link = std::make_unique<model::IxenConnectionLink>(*conn, *model);
+        link->BindEvents();
+        model->Transport = link.get();
+        model->SetEventHandler(TControllerEventHandler(this, &PtyRig::Event));
+        return true;
+    }
+    void Written(TComponent*, const void*, DWORD, DWORD n, TCommErrorFlags, DWORD) {
+        bytesWritten += long(n);
+        ++writes;
+    }
+    void Read(TComponent*, const void*, DWORD, DWORD n, TCommErrorFlags, DWORD) { bytesRead += long(n); }
+    void Event(std::int32_t code, void*, std::int32_t) {
+        if (code == ceLiveFrame) frameTimes.push_back(Clock::now());
+    }
+    template <class F>
+    bool PumpUntil(F done, double limitSeconds) {
+        const auto limit = Clock::now() + std::chrono::duration<double>(limitSeconds);
+        while (!done()) {
+            if (Clock::now() > limit) return false;
+            dispatcher.pump();
+            pollfd p{dispatcher.wakeFd(), POLLIN, 0};
+            ::poll(&p, 1, 2);
+        }
+        return true;
+    }
+    double LineSeconds(long bytes) const { return double(bytes) * 11.0 / 19200.0; }
+};
+
+void ConnectToLiveOnPty(benchmark::State& state) {
+    double measured = 0, least = 0;
+    for (auto _ : state) {
+        PtyRig rig;
+        if (!rig.Start()) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        const auto start = Clock::now();
+        rig.model->Connect();
+        if (!rig.PumpUntil([&] { return !rig.frameTimes.empty(); }, 30)) {
+            state.SkipWithError("no live frame");
+            return;
+        }
+        measured = std::chrono::duration<double>(rig.frameTimes.front() - start).count();
+        // The least: every byte both ways, the controller's answer delay per
+        // answered request, and the time-out of each request nobody answers.
+        int answered = 0;
+        double timeOuts = 0;
+        rig.server->withBus([&](sim::Bus& b) {
+            for (const sim::LoggedRequest& r : b.log()) {
+                // The absent slave's identification waits out its time-out.
+                if (r.answered) ++answered;
+                else if (r.text.rfind("identify", 0) == 0)
+                    timeOuts += (rig.conn->CalculateTxTimeOut(unsigned(r.request.raw.size()) + 100) + 250) / 1000.0;
+            }
+            return 0;
+        });
+        least = rig.LineSeconds(rig.bytesWritten + rig.bytesRead) + answered * 0.002 + timeOuts;
+    }
+    state.counters["connect_s"] = measured;
+    state.counters["least_s"] = least;
+    state.counters["ratio"] = least > 0 ? measured / least : 0;
+}
+BENCHMARK(ConnectToLiveOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void LiveRateOnPty(benchmark::State& state) {
+    const char* env = std::getenv("HALVANE_BENCH_SECONDS");
+    const double window = env ? std::max(1.0, std::atof(env)) : 60.0;
+    double rate = 0, limit = 0, jitterMs = 0, worstMs = 0, allocations = 0, frames = 0;
+    for (auto _ : state) {
+        PtyRig rig;
+        if (!rig.Start()) {
+            state.SkipWithError("no pseudo-terminal");
+            return;
+        }
+        rig.model->Connect();
+        // Past the first reads: the multiplier table is the last of them.
+        if (!rig.PumpUntil([&] { return rig.frameTimes.size() >= 30; }, 60)) {
+            state.SkipWithError("no live frames");
+            return;
+        }
+        rig.frameTimes.clear();
+        rig.frameTimes.reserve(std::size_t(window * 20) + 100);
+        const long readBefore = rig.bytesRead, writtenBefore = rig.bytesWritten, writesBefore = rig.writes;
+        const long allocationsBefore = gAllocations.load();
+        const auto start = Clock::now();
+        gCounting = true;
+        rig.PumpUntil([&] { return false; }, window);
+        gCounting = false;
+        allocations = double(gAllocations.load() - allocationsBefore);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        frames = double(rig.frameTimes.size());
+        rate = frames / seconds;
+        // Line time of one poll's exchange for the same bytes, with the answer delay.
+        const double perExchange =
+            rig.LineSeconds((rig.bytesRead - readBefore) + (rig.bytesWritten - writtenBefore)) / std::max(1.0, frames) +
+            0.002 * double(rig.writes - writesBefore) / std::max(1.0, frames);
+        limit = std::min(10.0, 1.0 / perExchange);
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < rig.frameTimes.size(); ++i)
+            gaps.push_back(std::chrono::duration<double, std::milli>(rig.frameTimes[i] - rig.frameTimes[i - 1]).count());
+        if (!gaps.empty()) {
+            const double mean = std::accumulate(gaps.begin(), gaps.end(), 0.0) / double(gaps.size());
+            double var = 0;
+            for (double g : gaps) var += (g - mean) * (g - mean);
+            jitterMs = std::sqrt(var / double(gaps.size()));
+            worstMs = *std::max_element(gaps.begin(), gaps.end());
+        }
+    }
+    state.counters["frames_per_s"] = rate;
+    state.counters["limit_per_s"] = limit;
+    state.counters["ratio"] = limit > 0 ? rate / limit : 0;
+    state.counters["jitter_ms"] = jitterMs;
+    state.counters["worst_gap_ms"] = worstMs;
+    state.counters["allocs_per_frame"] = frames > 0 ? allocations / frames : 0;
+}
+BENCHMARK(LiveRateOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            Kept& k = kept[run.benchmark_name()];
+            k.ns = run.GetAdjustedRealTime();
+            k.cpuNs = run.GetAdjustedCPUTime();
+            for (const auto& [name, counter] : run.counters) k.counters[name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    struct Kept {
+        double ns = 0, cpuNs = 0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Kept> kept;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tMainThread = true;
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    auto& k = reporter.kept;
+    if (k.count("SteadyLiveFrameInProcess/iterations:2000/manual_time") && k.count("CopyAndSumFrame")) {
+        const auto& s = k["SteadyLiveFrameInProcess/iterations:2000/manual_time"];
+        const double copy = k["CopyAndSumFrame"].cpuNs;
+        std::printf("live frame, model + transport CPU  %8.0f ns  bare copy and sum %6.1f ns  ratio %.0f\n", s.ns, copy,
+                    copy > 0 ? s.ns / copy : 0);
+    }
+    for (const auto& [name, kept] : k) {
+        if (name.rfind("ConnectToLiveOnPty", 0) == 0)
+            std::printf("connect to live                    %8.3f s  least %.3f s  ratio %.3f (target at most 1.15)\n",
+                        kept.counters.at("connect_s"), kept.counters.at("least_s"), kept.counters.at("ratio"));
+        if (name.rfind("LiveRateOnPty", 0) == 0)
+            std::printf("live frames                        %8.2f /s  limit %.2f /s  ratio %.3f (target at least 0.9); "
+                        "jitter %.1f ms, worst gap %.1f ms\n",
+                        kept.counters.at("frames_per_s"), kept.counters.at("limit_per_s"), kept.counters.at("ratio"),
+                        kept.counters.at("jitter_ms"), kept.counters.at("worst_gap_ms"));
+        if (name.rfind("LiveRateOnPty", 0) == 0)
+            std::printf("live frame, heap allocations       %8.3f per frame on the main thread (target 0)\n",
+                        kept.counters.at("allocs_per_frame"));
+    }
+    return 0;
+}
