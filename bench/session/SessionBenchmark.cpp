@@ -1,8 +1,8 @@
 // The session's figures against the simulated controller.
 //
-// 1. In process, on virtual time: model, transport and port CPU per live frame
-//    in steady state, the simulator's work left out. Reference in the same run:
-//    a bare copy and byte sum of the same frame.
+// 1. In process, on virtual time, replies delivered as they come off the line
+//    (at most 5 ms of bytes at a time): model, transport and port-event time
+//    per live frame in steady state, the simulator's work left out.
 // 2. Over a pseudo-terminal at 19200 baud: the time from Connect to the first
 //    live frame against the least time the same bytes and the fixed waits
 //    (the controller's answer delay, the time-out of the absent slave's
@@ -10,10 +10,13 @@
 // 3. Over the pseudo-terminal: live frames per second over 60 s (or
 //    HALVANE_BENCH_SECONDS) against the most the 100 ms poll and the line
 //    allow for the same bytes (target ratio at least 0.9), with the jitter of
-//    the intervals between frames, and the heap allocations of the main thread
-//    (model, transport, port events) per frame in that steady state (target:
-//    none). The virtual clock of part 1 allocates when it arms a timer, so
-//    allocations are counted here, on real time.
+//    the intervals between frames. In that steady state, the main thread's
+//    CPU time per frame (model, transport and the port's events; the
+//    simulator and the comm thread run on their own threads; the terminal
+//    hands over each answer byte by itself, so the port's per-read work
+//    dominates), and its heap allocations per frame (target: none). Both CPU
+//    figures are set against a bare copy and byte sum of a frame measured in
+//    the same run.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <time.h>
@@ -71,14 +74,12 @@ double ThreadCpuSeconds() {
 }
 
 // A port on the in-process line that keeps the simulator's work out of the
-// counted sections: writes wait in a buffer until the driver hands them over.
+// timed sections: writes wait in a buffer until the driver hands them over.
 class BenchLinePort : public TCommPort {
 public:
     explicit BenchLinePort(sim::InProcessLink& line) : TCommPort(nullptr), line_(line) {
-        line_.setReceiver([this](sim::ByteView b, sim::Micros) { incoming_.insert(incoming_.end(), b.begin(), b.end()); });
-        written_.reserve(4096);
-        incoming_.reserve(4096);
-        delivered_.reserve(4096);
+        line_.setReceiver(
+            [this](sim::ByteView b, sim::Micros) { incoming_.insert(incoming_.end(), b.begin(), b.end()); });
     }
     ~BenchLinePort() override {
         Close();
@@ -105,13 +106,13 @@ public:
         DoOnWrite(buffer, size, size, 0, 0);
         return size;
     }
-    // Not counted: the simulator takes the writes and runs to 'now'.
+    // Not timed: the simulator takes the writes and runs to 'now'.
     void Line(sim::Micros now) {
         if (!written_.empty()) line_.write(sim::ByteView(written_.data(), written_.size()));
         written_.clear();
         line_.advanceTo(now);
     }
-    // Counted: what arrived goes to the transport.
+    // Timed: what arrived goes to the transport.
     void Deliver() {
         if (!incoming_.empty()) {
             delivered_.swap(incoming_);
@@ -133,10 +134,7 @@ private:
 
 struct FrameCounter {
     long frames = 0;
-    unsigned lastLength = 0;
-    void On(std::int32_t code, void*, std::int32_t) {
-        if (code == ceLiveFrame) ++frames;
-    }
+    void On(std::int32_t code, void*, std::int32_t) { frames += code == ceLiveFrame; }
 };
 
 void SteadyLiveFrameInProcess(benchmark::State& state) {
@@ -145,37 +143,40 @@ void SteadyLiveFrameInProcess(benchmark::State& state) {
     config.bytePeriod = sim::kBytePeriod19200;
     sim::Bus bus(config);
     sim::InProcessLink line(bus);
-    auto port = std::make_unique<BenchLinePort>(line);
+    BenchLinePort port(line);
     TIxenConnection conn(nullptr);
-    auto model = std::make_unique<TSterownik>();
-    model::IxenConnectionLink link(conn, *model);
+    TSterownik model;
+    model::IxenConnectionLink link(conn, model);
     FrameCounter counter;
-    conn.SetCommPort(port.get());
+    conn.SetCommPort(&port);
     conn.SetPortName("SIM");
     link.BindEvents();
-    model->Transport = &link;
-    model->SetEventHandler(TControllerEventHandler(&counter, &FrameCounter::On));
+    model.Transport = &link;
+    model.SetEventHandler(TControllerEventHandler(&counter, &FrameCounter::On));
     const std::uint64_t origin = vt.time.monotonic100ns();
-    double counted = 0;
+    double timed = 0;
+    // Each step runs to the line's next byte (at most 5 ms).
     auto step = [&] {
-        port->Line(sim::Micros((vt.time.monotonic100ns() - origin) / 10));
-        const double t0 = ThreadCpuSeconds();
-        vt.time.advanceMs(1);
-        port->Deliver();
-        counted += ThreadCpuSeconds() - t0;
+        const sim::Micros now = sim::Micros((vt.time.monotonic100ns() - origin) / 10);
+        port.Line(now);
+        const auto next = line.nextEvent();
+        const sim::Micros dt = std::clamp<sim::Micros>(next ? *next - now : 5000, 100, 5000);
+        const auto t0 = Clock::now();
+        vt.time.advance100ns(std::uint64_t(dt) * 10);
+        port.Deliver();
+        timed += std::chrono::duration<double>(Clock::now() - t0).count();
     };
     auto untilFrames = [&](long n) {
-        for (int guard = 0; counter.frames < n && guard < 100000; ++guard) step();
+        for (int guard = 0; counter.frames < n && guard < 1000000; ++guard) step();
     };
-    model->Connect();
-    untilFrames(1);
-    untilFrames(counter.frames + 100);  // the first reads done, buffers at their size
+    model.Connect();
+    untilFrames(100);  // past the first reads
     for (auto _ : state) {
-        const double before = counted;
+        const double before = timed;
         untilFrames(counter.frames + 1);
-        state.SetIterationTime(counted - before);
+        state.SetIterationTime(timed - before);
     }
-    model->Transport = nullptr;
+    model.Transport = nullptr;
     link.UnbindEvents();
     conn.SetCommPort(nullptr);
 }
@@ -256,8 +257,9 @@ struct PtyRig {
         while (!done()) {
             if (Clock::now() > limit) return false;
             dispatcher.pump();
+            // Every piece of main-thread work wakes the dispatcher; the loop itself stays idle.
             pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-            ::poll(&p, 1, 2);
+            ::poll(&p, 1, 20);
         }
         return true;
     }
@@ -303,7 +305,7 @@ BENCHMARK(ConnectToLiveOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMi
 void LiveRateOnPty(benchmark::State& state) {
     const char* env = std::getenv("HALVANE_BENCH_SECONDS");
     const double window = env ? std::max(1.0, std::atof(env)) : 60.0;
-    double rate = 0, limit = 0, jitterMs = 0, worstMs = 0, allocations = 0, frames = 0;
+    double rate = 0, limit = 0, jitterMs = 0, worstMs = 0, allocations = 0, frames = 0, cpu = 0;
     for (auto _ : state) {
         PtyRig rig;
         if (!rig.Start()) {
@@ -321,9 +323,11 @@ void LiveRateOnPty(benchmark::State& state) {
         const long readBefore = rig.bytesRead, writtenBefore = rig.bytesWritten, writesBefore = rig.writes;
         const long allocationsBefore = gAllocations.load();
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         gCounting = true;
         rig.PumpUntil([&] { return false; }, window);
         gCounting = false;
+        cpu = ThreadCpuSeconds() - cpuStart;
         allocations = double(gAllocations.load() - allocationsBefore);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         frames = double(rig.frameTimes.size());
@@ -350,6 +354,7 @@ void LiveRateOnPty(benchmark::State& state) {
     state.counters["jitter_ms"] = jitterMs;
     state.counters["worst_gap_ms"] = worstMs;
     state.counters["allocs_per_frame"] = frames > 0 ? allocations / frames : 0;
+    state.counters["cpu_ns_per_frame"] = frames > 0 ? cpu / frames * 1e9 : 0;
 }
 BENCHMARK(LiveRateOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -382,12 +387,11 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\n");
     auto& k = reporter.kept;
-    if (k.count("SteadyLiveFrameInProcess/iterations:2000/manual_time") && k.count("CopyAndSumFrame")) {
-        const auto& s = k["SteadyLiveFrameInProcess/iterations:2000/manual_time"];
-        const double copy = k["CopyAndSumFrame"].cpuNs;
-        std::printf("live frame, model + transport CPU  %8.0f ns  bare copy and sum %6.1f ns  ratio %.0f\n", s.ns, copy,
-                    copy > 0 ? s.ns / copy : 0);
-    }
+    const double copy = k.count("CopyAndSumFrame") ? k["CopyAndSumFrame"].cpuNs : 0;
+    for (const auto& [name, kept] : k)
+        if (name.rfind("SteadyLiveFrameInProcess", 0) == 0)
+            std::printf("live frame in process              %8.0f ns  bare copy and sum %.1f ns  ratio %.0f\n", kept.ns,
+                        copy, copy > 0 ? kept.ns / copy : 0);
     for (const auto& [name, kept] : k) {
         if (name.rfind("ConnectToLiveOnPty", 0) == 0)
             std::printf("connect to live                    %8.3f s  least %.3f s  ratio %.3f (target at most 1.15)\n",
@@ -397,9 +401,13 @@ int main(int argc, char** argv) {
                         "jitter %.1f ms, worst gap %.1f ms\n",
                         kept.counters.at("frames_per_s"), kept.counters.at("limit_per_s"), kept.counters.at("ratio"),
                         kept.counters.at("jitter_ms"), kept.counters.at("worst_gap_ms"));
-        if (name.rfind("LiveRateOnPty", 0) == 0)
+        if (name.rfind("LiveRateOnPty", 0) == 0) {
+            const double ns = kept.counters.at("cpu_ns_per_frame");
+            std::printf("live frame, main-thread CPU        %8.0f ns  bare copy and sum %.1f ns  ratio %.0f\n", ns, copy,
+                        copy > 0 ? ns / copy : 0);
             std::printf("live frame, heap allocations       %8.3f per frame on the main thread (target 0)\n",
                         kept.counters.at("allocs_per_frame"));
+        }
     }
     return 0;
 }
