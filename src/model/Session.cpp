@@ -66,6 +66,7 @@ void TSterownik::Connect() {
 
 void TSterownik::Disconnect() {
     if (HasLogHandler()) Log("Sterownik rozłącz", kBlack);
+    CancelReOpen();
     StopPollTimer();
     pollTag_ = 0;
     calibrationActive_ = 0;
@@ -181,8 +182,34 @@ void TSterownik::OnConnectionOpen(const std::string&, std::uint32_t result) {
     }
     if (result == kOpenAborted) return;
     if (HasLogHandler()) Log("Nie można otworzyć portu, Error: " + ErrorText(result), kRed);
-    // The port tries again on its own pace (its open retries), never here in a loop.
-    if (Transport && Transport->PortOpensInBackground() && Transport->PortHasName()) Transport->ReOpen();
+    if (Transport && Transport->PortOpensInBackground() && Transport->PortHasName()) ReOpenPaced();
+}
+
+void TSterownik::ReOpenPaced() {
+    // An open that fails at once (a path that is no terminal, a refused
+    // device) would otherwise be retried in a tight loop: at most one re-open
+    // a second.
+    if (reopenTimer_) return;
+    const std::uint64_t now = SystemTime();
+    const std::uint64_t due = lastReopen_ + kReopenPaceMs * 10'000;
+    if (!reopened_ || now >= due) {
+        reopened_ = true;
+        lastReopen_ = now;
+        Transport->ReOpen();
+        return;
+    }
+    reopenTimeSource_ = &platform::Time();
+    reopenTimer_ = reopenTimeSource_->startTimer(platform::DWORD((due - now) / 10'000) + 1, false, [this] {
+        reopenTimer_ = 0;
+        lastReopen_ = SystemTime();
+        if (Transport && !Transport->IsValid()) Transport->ReOpen();
+    });
+}
+
+void TSterownik::CancelReOpen() {
+    if (!reopenTimer_) return;
+    reopenTimeSource_->stopTimer(reopenTimer_);
+    reopenTimer_ = 0;
 }
 
 void TSterownik::OnConnectionModemLost(std::uint32_t result) {

@@ -46,6 +46,7 @@ TSterownik::~TSterownik() {
     // Normally the owner has detached and cleared the transport already.
     if (Transport) Transport->DetachAndClose();
     StopPollTimer();
+    CancelReOpen();
     logHandler_ = {};
 }
 

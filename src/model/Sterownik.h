@@ -399,6 +399,8 @@ private:
     void UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill);
     void StartPollTimer();
     void StopPollTimer();
+    void ReOpenPaced();
+    void CancelReOpen();
     TTxBytes FrameBytes(unsigned size, std::uint8_t*& frame);
 
     std::int32_t session_ = 0;
@@ -407,6 +409,12 @@ private:
     std::uint8_t presence_[7] = {};
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
+    // Re-opens after failed opens, at most one a second.
+    static constexpr std::uint64_t kReopenPaceMs = 1000;
+    std::uint64_t reopenTimer_ = 0;
+    platform::TimeSource* reopenTimeSource_ = nullptr;
+    std::uint64_t lastReopen_ = 0;
+    bool reopened_ = false;
     int pollTag_ = 0;
     std::uint8_t autoRead_ = 0;
     std::int32_t errorTicks_ = 0;

@@ -122,6 +122,18 @@ TEST_F(Session, OpenResultsOtherThanSuccessNeverRestartAndReopenOnlyABackgroundP
     }
 }
 
+TEST_F(Session, OpensThatFailAtOnceAreReopenedAtMostOnceASecond) {
+    link.open = false;
+    for (int i = 0; i < 5; ++i) model.OnConnectionOpen("COM1", 2);
+    EXPECT_EQ(link.log, std::vector<std::string>{"reopen"});
+    clock.advanceMs(1100);
+    EXPECT_EQ(link.log.size(), 2u);  // the one re-open that was put off
+    model.OnConnectionOpen("COM1", 2);
+    model.Disconnect();  // cancels the re-open that waits
+    clock.advanceMs(5000);
+    EXPECT_EQ(std::count(link.log.begin(), link.log.end(), "reopen"), 2);
+}
+
 TEST_F(Session, TheTalkRequestGoesBehindTheNewestItemThatAwaitsNoFormat1ReplyAndNeverTwiceInARow) {
     model.ReadPage(8, 0);
     model.ReadPage(7, 0);

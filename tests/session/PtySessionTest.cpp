@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -226,6 +227,29 @@ TEST_F(PtySession, WithDropsBadSumsAndGarbageLiveDataStillComesAndNoWriteIsLost)
     }));
     const int frames = Count(ceLiveFrame);
     EXPECT_TRUE(PumpUntil([&] { return Count(ceLiveFrame) > frames + 5; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PtySession, AnOpenThatFailsAtOnceIsRetriedAtThePortsPaceNotInALoop) {
+    // Not a terminal: the driver refuses it at once, every time.
+    const fs::path file = dir / "not-a-terminal";
+    std::ofstream(file) << "x";
+    platform::ComPortTable().SetAlias(7, file.string());
+    model.Connect();
+    PumpFor(3000);
+    // The first open, then at most one re-open a second.
+    const int attempts = Count(ceLinkOpening);
+    EXPECT_GE(attempts, 2);
+    EXPECT_LE(attempts, 5);
+    // Disconnecting ends the re-opens.
+    model.Disconnect();
+    PumpFor(200);
+    const int after = Count(ceLinkOpening);
+    PumpFor(1500);
+    EXPECT_EQ(Count(ceLinkOpening), after);
 }
 
 }  // namespace
