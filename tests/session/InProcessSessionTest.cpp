@@ -1,6 +1,7 @@
 // The connect procedure, the poll and the fault cases, end to end in process
 // on virtual time.
 #include <cstring>
+#include <memory>
 
 #include "session/InProcessFixture.h"
 #include "sim/MapLayout.h"
@@ -155,6 +156,34 @@ TEST_F(InProcessSession, AnOpenThatFailsAtOnceIsNotRetriedInALoop) {
     Run(1000);
     EXPECT_EQ(port.opens, 1);  // the port's own retries are the port's business
     EXPECT_EQ(Count(ceConnectStarted), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionTeardown, AModelDestroyedWhileAttachedUnbindsTheTransportAndClosesThePort) {
+    platform::ScopedVirtualTime vt;
+    sim::Bus bus;
+    sim::InProcessLink line(bus);
+    SimLinePort port(line);
+    TIxenConnection conn(nullptr);
+    conn.SetCommPort(&port);
+    conn.SetPortName("SIM");
+    {
+        auto model = std::make_unique<TSterownik>();
+        model::IxenConnectionLink link(conn, *model);
+        link.BindEvents();
+        model->Transport = &link;
+        model->Connect();
+        ASSERT_TRUE(conn.IsValid());
+        model.reset();  // as the owner would not: still attached
+        EXPECT_FALSE(conn.OnPacketReceived);
+        EXPECT_FALSE(conn.OnOpen);
+        EXPECT_FALSE(conn.IsValid());
+    }
+    vt.time.advanceMs(1000);  // no timer of the model is left to fire
+    conn.SetCommPort(nullptr);
 }
 
 }  // namespace
