@@ -38,8 +38,11 @@ void TSterownik::OnImageTransferReplyLoss(const TIxenPacketsMsg&) {}
 // The switch-panel work builds it: information, firmware identification and settings blocks.
 void TSterownik::DispatchSwitchPanelReply(const std::uint8_t*, unsigned, bool&) {}
 
-// The switch-panel work builds it: repeats a lost panel request.
-void TSterownik::RepeatSwitchPanelRequest(TTxQueItem&) {}
+// The switch-panel work builds it: reads the settings block again, from an offset.
+bool TSterownik::SwitchPanelReadBlock(bool) { return false; }
+
+// The switch-panel work builds it: writes the panel's settings block in chunks.
+bool TSterownik::SwitchPanelWrite(unsigned, const std::uint8_t*, unsigned, unsigned) { return false; }
 
 // The settings-file work builds it: counts one acknowledged write of an upload.
 void TSterownik::CountUploadStep() {}

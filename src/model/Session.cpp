@@ -326,6 +326,31 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
     }
 }
 
+void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
+    // The panel packet, behind its gap frame when it has one.
+    const unsigned skip = (item.Tag & 2) && item.Bytes.size() >= 20 ? kHeader2 : 0;
+    if (item.Bytes.size() < skip + kHeader2) return;
+    const unsigned size = unsigned(item.Bytes.size()) - skip;
+    std::vector<std::uint8_t> packet(item.Bytes.begin() + skip, item.Bytes.end());
+    auto* h = reinterpret_cast<IxenPacketHeader2_t_*>(packet.data());
+    if (!h->IsValid()) return;
+    if (h->Message == 5 && h->Source == 1 && h->Destination == 4) {
+        RaiseEvent(ceSwitchSettings);  // the page stops waiting for the information
+        return;
+    }
+    if (h->Message != 8 || h->Destination != 4) return;
+    if (size == kHeader2) {
+        SwitchPanelReadBlock(true);
+    } else if (size > 80) {
+        const unsigned length = std::min<unsigned>(h->GetLength(), size);
+        if (length < kHeader2 + 2) return;
+        h->RetreiveData(length);
+        const std::uint8_t* data = packet.data() + kHeader2;
+        const unsigned offset = unsigned(data[0] | data[1] << 8);
+        SwitchPanelWrite(offset, data + 2, length - kHeader2 - 2, 68);
+    }
+}
+
 // --- value lists and small accessors ---
 
 void TSterownik::MapSetting9Item(int position, int& value) const {

@@ -235,7 +235,8 @@ public:
     void ApplySettingsTable();
     void ResetObdSessionState();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
-    void RepeatSwitchPanelRequest(TTxQueItem& item);
+    bool SwitchPanelReadBlock(bool withOffset);
+    bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, unsigned chunk);
 
     // --- Settings definitions and units ---
     void DefineSetting(int id, int defaultValue, int flags, int minimum, int maximum, int unit, double scale,
@@ -397,6 +398,7 @@ private:
     void DispatchCommandAck(int command);
     void DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size);
     void UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill);
+    void RepeatSwitchPanelRequest(const TTxQueItem& item);
     void StartPollTimer();
     void StopPollTimer();
     void ReOpenPaced();

@@ -324,6 +324,32 @@ TEST_F(Session, ARetriedRequestToTheMasterGoesBehindOneTalkRequest) {
     EXPECT_EQ(item.Bytes.size(), 12u);  // not prefixed twice
 }
 
+TEST_F(Session, ADeviceRequestGetsAGapFrameInFrontAndATalkRequestBehind) {
+    model.ReadPage(8, 0);
+    EXPECT_TRUE(model.SendDeviceCommandShort(4, 5, 0, 0, true));
+    ASSERT_EQ(link.que.size(), 3u);
+    const TTxQueItem& device = link.que[1];
+    EXPECT_EQ(device.Tag, 3);
+    EXPECT_EQ(device.Bytes.size(), 20u);
+    EXPECT_EQ(device.Bytes[5], 240);  // the gap frame's message
+    EXPECT_EQ(device.ReplyPos, 10u);
+    EXPECT_EQ(device.Awaited.Format, ptIxenPacket2);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(link.que[2]));
+    EXPECT_EQ(link.que[2].Tag, 2);
+    // A second one goes behind the first, before its talk request, without a gap.
+    EXPECT_TRUE(model.SendDeviceCommandShort(4, 6, 0, 0, true));
+    ASSERT_EQ(link.que.size(), 4u);
+    EXPECT_EQ(link.que[2].Tag, 1);
+    EXPECT_EQ(link.que[2].Bytes.size(), 10u);
+    EXPECT_TRUE(TSterownik::IsTalkRequest(link.que[3]));
+
+    // The information request, finally lost, lets the panel page stop waiting.
+    TTxQueItem lost = link.que[1];
+    events.codes.clear();
+    model.OnConnectionReplyLoss(lost, "ptrRxTimeOut");
+    EXPECT_EQ(events.codes, std::vector<std::int32_t>{ceSwitchSettings});
+}
+
 TEST_F(Session, IdentificationRecordsAndPresence) {
     std::vector<std::uint8_t> boot = IdentBlock(3);
     boot[0] = 1;
