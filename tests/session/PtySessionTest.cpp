@@ -165,16 +165,28 @@ TEST_F(PtySession, LiveFramesComeOnThePollWithTheErrorBlockEveryTwentiethTick) {
     model.SetAutoRead(true);
     Sim([](sim::Bus& b) { return b.clearLog(), 0; });
     const int before = Count(ceLiveFrame);
-    const auto start = Clock::now();
-    PumpFor(4000);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const int frames = Count(ceLiveFrame) - before;
-    const int errorReads = Logged("read error block");
-    // About one frame per 100 ms tick; a busy machine may cost a few.
-    EXPECT_GE(frames, int(seconds * 10 * 0.5));
-    EXPECT_LE(frames, int(seconds * 10) + 2);
-    EXPECT_GE(errorReads, int(seconds / 2) - 1);
-    EXPECT_LE(errorReads, int(seconds / 2) + 2);  // one more at once when switched on
+    // Waits for events, not for durations: a loaded machine stretches the
+    // ticks but not the count of live requests between two error-block reads.
+    ASSERT_TRUE(PumpUntil([&] { return Logged("read error block") >= 4; }, 30000));
+    EXPECT_GE(Count(ceLiveFrame) - before, 20);
+    std::vector<int> between;
+    Sim([&](sim::Bus& b) {
+        int live = -1;  // counting starts at the first error-block read
+        for (const sim::LoggedRequest& r : b.log()) {
+            if (r.text == "read error block") {
+                if (live >= 0) between.push_back(live);
+                live = 0;
+            } else if (live >= 0 && r.text.rfind("live frame", 0) == 0) {
+                ++live;
+            }
+        }
+        return 0;
+    });
+    ASSERT_GE(between.size(), 2u);
+    for (int n : between) {
+        EXPECT_LE(n, 20);  // one live request a tick at most, the error block every 20th tick
+        EXPECT_GE(n, 5);   // and live frames kept coming in between
+    }
 }
 
 TEST_F(PtySession, ASettingChangeReachesTheControllersMemory) {
