@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/LogColours.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
-constexpr std::uint32_t kRed = 0x0000FF;
+using model::colour::kRed;
 
 std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/LogColours.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 constexpr unsigned kBlock = 94;
-constexpr std::uint32_t kRed = 0x0000FF;
+using model::colour::kRed;
 constexpr int kProgramVersion = 83;  // the newest firmware requirement this program serves
 constexpr int kOldestFirmware = 34;
 

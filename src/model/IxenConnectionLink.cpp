@@ -21,6 +21,7 @@ void IxenConnectionLink::BindEvents() {
     c.OnPacketReceived = TIxenPacketEvent(this, &IxenConnectionLink::PacketReceived);
     c.OnPacketLoss = TCommTransferEvent(this, &IxenConnectionLink::PacketLoss);
     c.OnReplyLoss = TIxenTransmitTxEvent(this, &IxenConnectionLink::ReplyLoss);
+    c.OnTxDropped = TIxenTransmitTxEvent(this, &IxenConnectionLink::TxDropped);
     c.OnTransmit = TIxenTransmitTxEvent(this, &IxenConnectionLink::Transmit);
     c.OnCanTransmit = TIxenCanTxEvent(this, &IxenConnectionLink::CanTransmit);
 }
@@ -37,6 +38,7 @@ void IxenConnectionLink::UnbindEvents() {
     c.OnPacketReceived = {};
     c.OnPacketLoss = {};
     c.OnReplyLoss = {};
+    c.OnTxDropped = {};
     c.OnTransmit = {};
     c.OnCanTransmit = {};
 }
@@ -111,6 +113,9 @@ void IxenConnectionLink::PacketLoss(TComponent*, const void* buffer, DWORD, DWOR
 }
 void IxenConnectionLink::ReplyLoss(TComponent*, TTxQueItem& item, TPacketTxReason reason) {
     model_.OnConnectionReplyLoss(item, ReasonName(reason));
+}
+void IxenConnectionLink::TxDropped(TComponent*, TTxQueItem& item, TPacketTxReason reason) {
+    model_.OnConnectionTxDropped(item, ReasonName(reason));
 }
 void IxenConnectionLink::Transmit(TComponent*, TTxQueItem& item, TPacketTxReason reason) {
     model_.OnConnectionTransmit(item, ReasonName(reason));

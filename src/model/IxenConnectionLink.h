@@ -2,7 +2,7 @@
 // The model's transport seam over the real transport: forwards the queue-level
 // calls and binds the transport's twelve events to the model's handlers, as
 // the main window's constructor does (the read and can-transmit events to
-// handlers that do nothing).
+// handlers that do nothing), and the event of requests dropped unsent.
 #include <string>
 
 #include "model/ControllerLink.h"
@@ -63,6 +63,7 @@ private:
     void PacketLoss(TComponent*, const void* buffer, DWORD size, DWORD transferred, TCommErrorFlags errors,
                     DWORD result);
     void ReplyLoss(TComponent*, TTxQueItem& item, TPacketTxReason reason);
+    void TxDropped(TComponent*, TTxQueItem& item, TPacketTxReason reason);
     void Transmit(TComponent*, TTxQueItem& item, TPacketTxReason reason);
     void CanTransmit(TComponent*, TPacketTxReason) {}
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/LogColours.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "util/MyMath.h"
@@ -26,7 +27,8 @@ constexpr int kLevelByte = 10;
 constexpr int kEngineSpeed = 1, kEngineLoad = 2, kManifoldPressure = 3, kGasPressure = 4;
 constexpr int kFirstInjectionTime = 13;
 
-constexpr std::uint32_t kGrey = 0x808080, kPurple = 0x800080;
+using model::colour::kGrey;
+using model::colour::kPurple;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/LogColours.h"
 #include "model/Sterownik.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRed = 0x0000FF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kGreen = 0x008000;
-constexpr std::uint32_t kGrey = 0x808080;
-constexpr std::uint32_t kMagenta = 0xFF00FF;
-constexpr std::uint32_t kSilver = 0xC0C0C0;
-constexpr std::uint32_t kNavy = 0x800000;
+using namespace model::colour;
 constexpr std::uint32_t kOpenAborted = 995;
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
@@ -324,6 +319,17 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         OnImageTransferReplyLoss(item.Awaited);
         if (item.Tag & 1) RepeatSwitchPanelRequest(item);
     }
+}
+
+// A request the transport never wrote, because the port closed first. Nothing
+// in the model counts a request as done before its reply, and the connect
+// procedure reads every image again, so the model keeps no value that did not
+// reach the controller; the log shows what was not sent.
+void TSterownik::OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName) {
+    if (!HasLogHandler()) return;
+    char head[48];
+    std::snprintf(head, sizeof head, " (%3u Bytes): ", unsigned(item.Bytes.size()));
+    Log(Stamp(SystemTime()) + "\tNot Sent \t" + reasonName + head + Hex(item.Bytes.data(), item.Bytes.size()), kRed);
 }
 
 void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {

@@ -205,6 +205,7 @@ public:
     void OnConnectionPacketLoss(const void* bytes, unsigned count, std::uint32_t errors,
                                 const std::string& errorNames);
     void OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName);
+    void OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName);
 
     // --- Reply dispatcher (Dispatcher.cpp) ---
     void OnConnectionPacketReceived(const void* buffer, std::size_t bufferSize, std::size_t packetLength,

@@ -1,5 +1,6 @@
 // The connect procedure, the poll and the fault cases, end to end in process
 // on virtual time.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -187,3 +188,34 @@ TEST(SessionTeardown, AModelDestroyedWhileAttachedUnbindsTheTransportAndClosesTh
 }
 
 }  // namespace
+
+namespace {
+struct LogLines {
+    std::vector<std::string> lines;
+    void Add(const std::string& text, std::uint32_t) { lines.push_back(text); }
+    int Count(const std::string& what) const {
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.find(what) != std::string::npos; }));
+    }
+};
+}  // namespace
+
+TEST_F(InProcessSession, WritesDroppedWhenThePortClosesAreLoggedAndTheNextConnectShowsTheControllersValues) {
+    LogLines log;
+    model.SetLogHandler(TControllerLogHandler(&log, &LogLines::Add));
+    ASSERT_TRUE(ConnectToLive());
+    Run(3000);
+    const sim::Bytes before = bus.master().memory().area(8);
+    // Three writes: at most one is on its way, the others wait in the queue.
+    model.SetSettingValue(32, before[32] == 140 ? 150 : 140);
+    model.SetSettingValue(37, before[37] ? 0 : 1);
+    model.SetSettingValue(40, before[40] == 20 ? 21 : 20);
+    conn.Close();  // the device goes away under the model
+    Run(500);
+    EXPECT_GE(log.Count("Not Sent \tptrPortClosed"), 1);
+
+    ASSERT_TRUE(ConnectToLive());
+    Run(3000);
+    // Whatever did not reach the controller is no longer in the model's image.
+    EXPECT_TRUE(Equal(model.images().settingValues, bus.master().memory().area(8), 256));
+}
