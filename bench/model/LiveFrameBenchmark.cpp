@@ -5,33 +5,14 @@
 // the least work that touches every byte. Target: no allocation per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <new>
-#include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "RatioReport.h"
 #include "model/Sterownik.h"
 #include "util/ByteSums.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,13 +63,12 @@ void LiveFrame(benchmark::State& state) {
         model.StampLiveRecord();
     };
     once();  // warm up: the wait-reason list takes its storage
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         once();
         benchmark::DoNotOptimize(model.LiveRecord());
     }
-    state.counters["allocs_per_op"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+    state.counters["allocs_per_op"] = bench::AllocationsPerIteration(before, state);
 }
 
 void CopyAndSum(benchmark::State& state) {
@@ -104,31 +84,16 @@ void CopyAndSum(benchmark::State& state) {
 BENCHMARK(LiveFrame);
 BENCHMARK(CopyAndSum);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            auto it = run.counters.find("allocs_per_op");
-            if (it != run.counters.end()) allocs[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns, allocs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double frame = reporter.ns["LiveFrame"], copy = reporter.ns["CopyAndSum"];
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
+    auto& k = reporter.byName;
+    const double frame = k["LiveFrame"].cpuTime, copy = k["CopyAndSum"].cpuTime;
     if (frame > 0 && copy > 0)
         std::printf("\nLive frame %.1f ns (%.5f%% of the 100 ms poll), %.3f allocations per frame (target 0); "
                     "copy and sum alone %.1f ns; ratio %.2f\n",
-                    frame, 100.0 * frame / 1e8, reporter.allocs["LiveFrame"], copy, frame / copy);
+                    frame, 100.0 * frame / 1e8, k["LiveFrame"].counters["allocs_per_op"], copy, frame / copy);
     return 0;
 }

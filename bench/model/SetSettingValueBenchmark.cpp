@@ -4,32 +4,11 @@
 // Target: no allocation per change.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
-#include <string>
 
+#include "AllocationCounter.h"
+#include "RatioReport.h"
 #include "model/Sterownik.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The counting replacements pair malloc with free; the compiler cannot see that
-// every operator new of the program is the one below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -91,51 +70,34 @@ void SetSettingValue(benchmark::State& state) {
     LiveModel f;
     int value = 0;
     f.model.SetSettingValue(32, 150);  // warm up
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         f.model.SetSettingValue(32, 150 + (value ^= 1));
     }
-    state.counters["allocs_per_op"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+    state.counters["allocs_per_op"] = bench::AllocationsPerIteration(before, state);
     benchmark::DoNotOptimize(f.handler.events);
 }
 
 void RecomputeSettings(benchmark::State& state) {
     LiveModel f;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) f.model.RecomputeSettings(false);
-    state.counters["allocs_per_op"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+    state.counters["allocs_per_op"] = bench::AllocationsPerIteration(before, state);
 }
 
 BENCHMARK(SetSettingValue);
 BENCHMARK(RecomputeSettings);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            ns[run.benchmark_name()] = run.GetAdjustedCPUTime();
-            auto it = run.counters.find("allocs_per_op");
-            if (it != run.counters.end()) allocs[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ns, allocs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double change = reporter.ns["SetSettingValue"], recompute = reporter.ns["RecomputeSettings"];
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
+    auto& k = reporter.byName;
+    const double change = k["SetSettingValue"].cpuTime, recompute = k["RecomputeSettings"].cpuTime;
     if (change > 0 && recompute > 0)
         std::printf("\nSetSettingValue %.1f ns, %.3f allocations per change (target 0); "
                     "recomputation alone %.1f ns; ratio %.2f\n",
-                    change, reporter.allocs["SetSettingValue"], recompute, change / recompute);
+                    change, k["SetSettingValue"].counters["allocs_per_op"], recompute, change / recompute);
     return 0;
 }

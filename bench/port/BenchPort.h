@@ -1,15 +1,12 @@
 #pragma once
 // What both port benchmarks share: a COM port on a pseudo-terminal, a main
-// thread that pumps the dispatcher as the GUI's event loop would, and a
-// reporter that keeps each benchmark's counters for the closing comparison.
+// thread that pumps the dispatcher as the GUI's event loop would.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
 #include "link/SerialPort.h"
 #include "platform/ComPortAliases.h"
@@ -49,16 +46,6 @@ struct PortOnPty {
             ::poll(&p, 1, static_cast<int>(left.count()));
         }
     }
-};
-
-class CounterReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            for (const auto& [name, counter] : run.counters) counters[run.run_name.function_name][name] = counter.value;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 }  // namespace bench_port

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "BenchPort.h"
+#include "RatioReport.h"
 
 namespace {
 
@@ -41,12 +42,10 @@ BENCHMARK(BM_IdleOpenPort)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleNoPort)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench_port::CounterReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double open = reporter.counters["BM_IdleOpenPort"]["cpu_percent_of_one_core"];
-    const double none = reporter.counters["BM_IdleNoPort"]["cpu_percent_of_one_core"];
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
+    const double open = reporter.byFunction["BM_IdleOpenPort"].counters["cpu_percent_of_one_core"];
+    const double none = reporter.byFunction["BM_IdleNoPort"].counters["cpu_percent_of_one_core"];
     std::printf("\nidle open port: %.4f %% of one core over 10 s (no port: %.4f %%); target under 1 %%: %s\n", open,
                 none, open < 1.0 ? "met" : "NOT met");
     return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchPort.h"
+#include "RatioReport.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -131,12 +132,10 @@ BENCHMARK(BM_RoundTripPort)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundTripBlocking)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench_port::CounterReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto& port = reporter.counters["BM_RoundTripPort"];
-    auto& plain = reporter.counters["BM_RoundTripBlocking"];
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
+    auto& port = reporter.byFunction["BM_RoundTripPort"].counters;
+    auto& plain = reporter.byFunction["BM_RoundTripBlocking"].counters;
     if (port.empty() || plain.empty()) return 1;
     std::printf("\n12-byte request, 20-byte reply, %d exchanges through a pseudo-terminal:\n", kExchanges);
     for (const char* key : {"median_us", "p99_us"})

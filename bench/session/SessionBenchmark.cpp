@@ -22,18 +22,17 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "RatioReport.h"
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
 #include "model/Sterownik.h"
@@ -42,26 +41,6 @@
 #include "sim/Bus.h"
 #include "sim/InProcessLink.h"
 #include "sim/PtyServer.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gCounting{false};
-thread_local bool tMainThread = false;  // the simulator, comm and timer threads are not counted
-}  // namespace
-
-// The counting replacements pair malloc with free; the compiler cannot see that
-// every operator new of the program is the one below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    if (tMainThread && gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -321,14 +300,12 @@ void LiveRateOnPty(benchmark::State& state) {
         rig.frameTimes.clear();
         rig.frameTimes.reserve(std::size_t(window * 20) + 100);
         const long readBefore = rig.bytesRead, writtenBefore = rig.bytesWritten, writesBefore = rig.writes;
-        const long allocationsBefore = gAllocations.load();
+        const long allocationsBefore = bench::Allocations();
         const auto start = Clock::now();
         const double cpuStart = ThreadCpuSeconds();
-        gCounting = true;
         rig.PumpUntil([&] { return false; }, window);
-        gCounting = false;
         cpu = ThreadCpuSeconds() - cpuStart;
-        allocations = double(gAllocations.load() - allocationsBefore);
+        allocations = double(bench::Allocations() - allocationsBefore);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         frames = double(rig.frameTimes.size());
         rate = frames / seconds;
@@ -358,40 +335,19 @@ void LiveRateOnPty(benchmark::State& state) {
 }
 BENCHMARK(LiveRateOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Kept& k = kept[run.benchmark_name()];
-            k.ns = run.GetAdjustedRealTime();
-            k.cpuNs = run.GetAdjustedCPUTime();
-            for (const auto& [name, counter] : run.counters) k.counters[name] = counter.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Kept {
-        double ns = 0, cpuNs = 0;
-        std::map<std::string, double> counters;
-    };
-    std::map<std::string, Kept> kept;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    tMainThread = true;
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::CountOnlyThisThread();  // the simulator, comm and timer threads are not counted
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
     std::printf("\n");
-    auto& k = reporter.kept;
-    const double copy = k.count("CopyAndSumFrame") ? k["CopyAndSumFrame"].cpuNs : 0;
+    auto& k = reporter.byName;
+    const double copy = k.count("CopyAndSumFrame") ? k["CopyAndSumFrame"].cpuTime : 0;
     for (const auto& [name, kept] : k)
         if (name.rfind("SteadyLiveFrameInProcess", 0) == 0)
-            std::printf("live frame in process              %8.0f ns  bare copy and sum %.1f ns  ratio %.0f\n", kept.ns,
-                        copy, copy > 0 ? kept.ns / copy : 0);
+            std::printf("live frame in process              %8.0f ns  bare copy and sum %.1f ns  ratio %.0f\n", kept.realTime,
+                        copy, copy > 0 ? kept.realTime / copy : 0);
     for (const auto& [name, kept] : k) {
         if (name.rfind("ConnectToLiveOnPty", 0) == 0)
             std::printf("connect to live                    %8.3f s  least %.3f s  ratio %.3f (target at most 1.15)\n",

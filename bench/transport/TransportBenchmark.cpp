@@ -13,35 +13,16 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
+#include "RatioReport.h"
 #include "platform/Dispatcher.h"
 #include "sim/PtyServer.h"
 #include "transport/FakeLinePort.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TIxenConnection.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The counting replacements pair malloc with free; the compiler cannot see that
-// every operator new of the program is the one below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -80,10 +61,9 @@ void LivePollOverFakePort(benchmark::State& state) {
         port.Quiet();
     };
     for (int i = 0; i < 64; ++i) exchange();  // the queue, buffers and lists reach their size
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) exchange();
-    state.counters["allocs_per_exchange"] =
-        benchmark::Counter(double(gAllocations.load() - before) / double(state.iterations()));
+    state.counters["allocs_per_exchange"] = bench::AllocationsPerIteration(before, state);
     if (counter.packets < state.iterations()) state.SkipWithError("replies were not delivered");
     state.SetBytesProcessed(state.iterations() * std::int64_t(reply.size()));
     conn.SetCommPort(nullptr);
@@ -177,39 +157,18 @@ void PaceOnPty(benchmark::State& state, Bytes request) {
 BENCHMARK_CAPTURE(PaceOnPty, PageRead518, Frame1(0, 1, 0x50, 0))->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaceOnPty, LivePoll, Frame1(0, 3, 0, 0))->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Keeps each run's counters and prints the figures the targets are stated in.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Kept& k = kept[run.benchmark_name()];
-            k.ns = run.GetAdjustedCPUTime();
-            for (const auto& [name, counter] : run.counters) k.counters[name] = counter.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Kept {
-        double ns = 0;
-        std::map<std::string, double> counters;
-    };
-    std::map<std::string, Kept> kept;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::KeepingReporter reporter;
+    bench::RunBenchmarks(argc, argv, reporter);
     std::printf("\n");
-    const auto& k = reporter.kept;
+    const auto& k = reporter.byName;
     if (k.count("LivePollOverFakePort") && k.count("RecogniseReplyAlone")) {
         const auto& ex = k.at("LivePollOverFakePort");
         const auto& ref = k.at("RecogniseReplyAlone");
         std::printf("%-44s %9.0f ns  reference (recognition alone) %7.0f ns  ratio %.2f\n",
-                    "live-frame poll exchange over a fake port", ex.ns, ref.ns, ex.ns / ref.ns);
+                    "live-frame poll exchange over a fake port", ex.cpuTime, ref.cpuTime, ex.cpuTime / ref.cpuTime);
         std::printf("%-44s %9.2f (target 0)\n", "heap allocations per exchange", ex.counters.at("allocs_per_exchange"));
     }
     for (const char* name : {"PaceOnPty/PageRead518/iterations:1/real_time", "PaceOnPty/LivePoll/iterations:1/real_time"}) {
