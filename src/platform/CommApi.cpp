@@ -1,5 +1,7 @@
 #include "platform/CommApi.h"
 
+#include <utility>
+
 #include "platform/ComPortAliases.h"
 #include "platform/SerialDevice.h"
 #include "platform/WinError.h"
@@ -12,6 +14,22 @@ std::shared_ptr<SerialDevice> deviceOf(HANDLE handle) {
     auto device = LookupHandleAs<SerialDevice>(handle);
     if (!device) SetLastError(ERROR_INVALID_HANDLE);
     return device;
+}
+
+// Calls the handle's device; FALSE (invalid handle) when the handle names none.
+template <class... Params, class... Args>
+BOOL onDevice(HANDLE handle, BOOL (SerialDevice::*call)(Params...), Args&&... args) {
+    auto device = deviceOf(handle);
+    return device ? (*device.*call)(std::forward<Args>(args)...) : FALSE;
+}
+
+// The setters that take a structure by pointer: a null one is an invalid
+// parameter, once the handle is known good.
+template <class T>
+BOOL setOnDevice(HANDLE handle, BOOL (SerialDevice::*set)(const T&), const T* value) {
+    auto device = deviceOf(handle);
+    if (device && !value) SetLastError(ERROR_INVALID_PARAMETER);
+    return device && value ? (*device.*set)(*value) : FALSE;
 }
 
 // The path a device file name names: "\\.\COMn" through the alias table.
@@ -50,87 +68,69 @@ DWORD GetFileType(HANDLE handle) {
 }
 
 BOOL ReadFile(HANDLE h, void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
-    auto d = deviceOf(h);
-    return d ? d->Read(buffer, size, transferred, overlapped) : FALSE;
+    return onDevice(h, &SerialDevice::Read, buffer, size, transferred, overlapped);
 }
 
 BOOL WriteFile(HANDLE h, const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
-    auto d = deviceOf(h);
-    return d ? d->Write(buffer, size, transferred, overlapped) : FALSE;
+    return onDevice(h, &SerialDevice::Write, buffer, size, transferred, overlapped);
 }
 
 BOOL WaitCommEvent(HANDLE h, DWORD* eventMask, OVERLAPPED* overlapped) {
-    auto d = deviceOf(h);
-    return d ? d->WaitEvent(eventMask, overlapped) : FALSE;
+    return onDevice(h, &SerialDevice::WaitEvent, eventMask, overlapped);
 }
 
 BOOL GetOverlappedResult(HANDLE h, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
-    auto d = deviceOf(h);
-    return d ? d->OverlappedResult(overlapped, transferred, wait != FALSE) : FALSE;
+    return onDevice(h, &SerialDevice::OverlappedResult, overlapped, transferred, wait != FALSE);
 }
 
 BOOL CancelIo(HANDLE h) {
-    auto d = deviceOf(h);
-    return d ? d->Cancel() : FALSE;
+    return onDevice(h, &SerialDevice::Cancel);
 }
 
 BOOL CancelSynchronousIo(HANDLE) { return TRUE; }
 
 BOOL SetCommMask(HANDLE h, DWORD mask) {
-    auto d = deviceOf(h);
-    return d ? d->SetMask(mask) : FALSE;
+    return onDevice(h, &SerialDevice::SetMask, mask);
 }
 
 BOOL GetCommMask(HANDLE h, DWORD* mask) {
-    auto d = deviceOf(h);
-    return d ? d->GetMask(mask) : FALSE;
+    return onDevice(h, &SerialDevice::GetMask, mask);
 }
 
 BOOL SetCommState(HANDLE h, const DCB* dcb) {
-    auto d = deviceOf(h);
-    if (d && !dcb) SetLastError(ERROR_INVALID_PARAMETER);
-    return d && dcb ? d->SetState(*dcb) : FALSE;
+    return setOnDevice(h, &SerialDevice::SetState, dcb);
 }
 
 BOOL GetCommState(HANDLE h, DCB* dcb) {
-    auto d = deviceOf(h);
-    return d ? d->GetState(dcb) : FALSE;
+    return onDevice(h, &SerialDevice::GetState, dcb);
 }
 
 BOOL SetCommTimeouts(HANDLE h, const COMMTIMEOUTS* timeouts) {
-    auto d = deviceOf(h);
-    if (d && !timeouts) SetLastError(ERROR_INVALID_PARAMETER);
-    return d && timeouts ? d->SetTimeouts(*timeouts) : FALSE;
+    return setOnDevice(h, &SerialDevice::SetTimeouts, timeouts);
 }
 
 BOOL GetCommTimeouts(HANDLE h, COMMTIMEOUTS* timeouts) {
-    auto d = deviceOf(h);
-    return d ? d->GetTimeouts(timeouts) : FALSE;
+    return onDevice(h, &SerialDevice::GetTimeouts, timeouts);
 }
 
 BOOL ClearCommError(HANDLE h, DWORD* errors, COMSTAT* status) {
-    auto d = deviceOf(h);
-    return d ? d->ClearError(errors, status) : FALSE;
+    return onDevice(h, &SerialDevice::ClearError, errors, status);
 }
 
 BOOL PurgeComm(HANDLE h, DWORD flags) {
-    auto d = deviceOf(h);
-    return d ? d->Purge(flags) : FALSE;
+    return onDevice(h, &SerialDevice::Purge, flags);
 }
 
 BOOL GetCommModemStatus(HANDLE h, DWORD* modemStatus) {
-    auto d = deviceOf(h);
-    return d ? d->ModemStatus(modemStatus) : FALSE;
+    return onDevice(h, &SerialDevice::ModemStatus, modemStatus);
 }
 
 BOOL SetCommBreak(HANDLE h) {
-    auto d = deviceOf(h);
-    return d ? d->Break(true) : FALSE;
+    return onDevice(h, &SerialDevice::Break, true);
 }
 
 BOOL ClearCommBreak(HANDLE h) {
-    auto d = deviceOf(h);
-    return d ? d->Break(false) : FALSE;
+    return onDevice(h, &SerialDevice::Break, false);
 }
 
 }  // namespace platform

@@ -252,20 +252,25 @@ void SerialDevice::serveRead(Clock::time_point now) {
     if (r.done == r.size || timedOut || (r.returnOnAny && r.done > 0)) completeRead(0);
 }
 
-void SerialDevice::serveWrite(Clock::time_point now) {
-    if (!write_) return;
-    WriteRequest& w = *write_;
-    while (w.done < w.data.size()) {
-        const ssize_t n = ::write(fd_, w.data.data() + w.done, w.data.size() - w.done);
+bool SerialDevice::writeWhatFits(const unsigned char* bytes, DWORD size, DWORD& done) {
+    while (done < size) {
+        const ssize_t n = ::write(fd_, bytes + done, size - done);
         if (n > 0) {
-            w.done += static_cast<DWORD>(n);
+            done += static_cast<DWORD>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) break;
         hangUp();
-        return;
+        return false;
     }
+    return true;
+}
+
+void SerialDevice::serveWrite(Clock::time_point now) {
+    if (!write_) return;
+    WriteRequest& w = *write_;
+    if (!writeWhatFits(w.data.data(), static_cast<DWORD>(w.data.size()), w.done)) return;
     if (w.done == w.data.size()) {
         completeWrite(0);
         signalEvents(EV_TXEMPTY);
@@ -274,18 +279,39 @@ void SerialDevice::serveWrite(Clock::time_point now) {
     }
 }
 
-BOOL SerialDevice::Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
-    std::unique_lock lock(mutex_);
+bool SerialDevice::mayStartTransfer(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped,
+                                    bool busy) {
     if (transferred) *transferred = 0;
-    if (failIfLost()) return FALSE;
+    if (failIfLost()) return false;
     if (!overlapped || (!buffer && size)) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return false;
     }
-    if (read_) {
+    if (busy) {
         SetLastError(ERROR_BUSY);
-        return FALSE;
+        return false;
     }
+    return true;
+}
+
+BOOL SerialDevice::doneAtOnce(DWORD done, DWORD* transferred) {
+    if (transferred) *transferred = done;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL SerialDevice::leftPending(std::unique_lock<std::mutex>& lock, OVERLAPPED* overlapped, DWORD done) {
+    overlapped->Internal = STATUS_PENDING;
+    overlapped->InternalHigh = done;
+    lock.unlock();
+    wake();  // the I/O thread takes the request and its deadline
+    SetLastError(ERROR_IO_PENDING);
+    return FALSE;
+}
+
+BOOL SerialDevice::Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
+    std::unique_lock lock(mutex_);
+    if (!mayStartTransfer(buffer, size, transferred, overlapped, read_.has_value())) return FALSE;
     const auto now = Clock::now();
     const COMMTIMEOUTS t = timeouts_;
     ReadRequest r{overlapped, static_cast<unsigned char*>(buffer), size, 0, std::nullopt, std::nullopt,
@@ -308,63 +334,32 @@ BOOL SerialDevice::Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED
     }
     if (finished) {
         complete(overlapped, r.done, 0);
-        if (transferred) *transferred = r.done;
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
+        return doneAtOnce(r.done, transferred);
     }
-    overlapped->Internal = STATUS_PENDING;
-    overlapped->InternalHigh = 0;
     read_ = r;
-    lock.unlock();
-    wake();  // the I/O thread takes the new deadline
-    SetLastError(ERROR_IO_PENDING);
-    return FALSE;
+    return leftPending(lock, overlapped, 0);
 }
 
 BOOL SerialDevice::Write(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped) {
     std::unique_lock lock(mutex_);
-    if (transferred) *transferred = 0;
-    if (failIfLost()) return FALSE;
-    if (!overlapped || (!buffer && size)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (write_) {
-        SetLastError(ERROR_BUSY);
-        return FALSE;
-    }
+    if (!mayStartTransfer(buffer, size, transferred, overlapped, write_.has_value())) return FALSE;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     DWORD done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, bytes + done, size - done);
-        if (n > 0) {
-            done += static_cast<DWORD>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) break;
-        hangUp();
+    if (!writeWhatFits(bytes, size, done)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     if (done == size) {
         complete(overlapped, done, 0);
         signalEvents(EV_TXEMPTY);
-        if (transferred) *transferred = done;
-        SetLastError(ERROR_SUCCESS);
-        return TRUE;
+        return doneAtOnce(done, transferred);
     }
     WriteRequest w{overlapped, std::vector<unsigned char>(bytes, bytes + size), done, std::nullopt};
     const COMMTIMEOUTS& t = timeouts_;
     if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant)
         w.deadline = Clock::now() + ms(std::uint64_t{t.WriteTotalTimeoutMultiplier} * size + t.WriteTotalTimeoutConstant);
-    overlapped->Internal = STATUS_PENDING;
-    overlapped->InternalHigh = done;
     write_ = std::move(w);
-    lock.unlock();
-    wake();
-    SetLastError(ERROR_IO_PENDING);
-    return FALSE;
+    return leftPending(lock, overlapped, done);
 }
 
 BOOL SerialDevice::WaitEvent(DWORD* eventMask, OVERLAPPED* overlapped) {

@@ -101,6 +101,14 @@ private:
     void completeWait(DWORD events, DWORD error);
     void complete(OVERLAPPED* overlapped, DWORD transferred, DWORD error);
     DWORD takeQueued(unsigned char* out, DWORD max);
+    // Writes what the terminal takes now, from `done` on; false when the line
+    // is gone (hung up by then).
+    bool writeWhatFits(const unsigned char* bytes, DWORD size, DWORD& done);
+    // The checks a read or write starts with; false (error set) when it may not start.
+    bool mayStartTransfer(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped, bool busy);
+    // A transfer done at once / left to the I/O thread (which is woken, after the lock is let go).
+    BOOL doneAtOnce(DWORD done, DWORD* transferred);
+    BOOL leftPending(std::unique_lock<std::mutex>& lock, OVERLAPPED* overlapped, DWORD done);
     DWORD outputQueue() const;
     std::optional<Clock::time_point> nextDeadline() const;
     BOOL lineIoctlTolerated(unsigned long request, void* arg);
