@@ -9,7 +9,7 @@
 #include "platform/VirtualTime.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TIxenConnection.h"
-#include "transport/FakeLinePort.h"
+#include "common/FakeLinePort.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 //    figures are set against a bare copy and byte sum of a frame measured in
 //    the same run.
 #include <benchmark/benchmark.h>
-#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -33,6 +32,8 @@
 
 #include "AllocationCounter.h"
 #include "RatioReport.h"
+#include "common/PumpUntil.h"
+#include "common/SimLinePort.h"
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
 #include "model/Sterownik.h"
@@ -52,65 +53,6 @@ double ThreadCpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// A port on the in-process line that keeps the simulator's work out of the
-// timed sections: writes wait in a buffer until the driver hands them over.
-class BenchLinePort : public TCommPort {
-public:
-    explicit BenchLinePort(sim::InProcessLink& line) : TCommPort(nullptr), line_(line) {
-        line_.setReceiver(
-            [this](sim::ByteView b, sim::Micros) { incoming_.insert(incoming_.end(), b.begin(), b.end()); });
-    }
-    ~BenchLinePort() override {
-        Close();
-        line_.setReceiver(nullptr);
-    }
-    bool Open(const std::string& name, DWORD, TSerialParity, unsigned char, TSerialStopBits) override {
-        DoOnOpening(name, 0);
-        open_ = true;
-        DoOnOpen(name, 0);
-        DoOnOpened(name, 0);
-        return true;
-    }
-    bool Close() override {
-        if (!open_) return false;
-        open_ = false;
-        DoOnClosed("SIM", 0, ccReasonClose);
-        return true;
-    }
-    bool IsValid() const override { return open_; }
-    DWORD Write(const void* buffer, DWORD size, TCommErrorFlags*) override {
-        if (!open_) return 0;
-        auto* p = static_cast<const unsigned char*>(buffer);
-        written_.insert(written_.end(), p, p + size);
-        DoOnWrite(buffer, size, size, 0, 0);
-        return size;
-    }
-    // Not timed: the simulator takes the writes and runs to 'now'.
-    void Line(sim::Micros now) {
-        if (!written_.empty()) line_.write(sim::ByteView(written_.data(), written_.size()));
-        written_.clear();
-        line_.advanceTo(now);
-    }
-    // Timed: what arrived goes to the transport.
-    void Deliver() {
-        if (!incoming_.empty()) {
-            delivered_.swap(incoming_);
-            incoming_.clear();
-            DoOnRxSpeed(19200, std::uint64_t(SystemTime()));
-            DoOnRead(delivered_.data(), DWORD(delivered_.size()), DWORD(delivered_.size()), 0, 0);
-            quiet_ = false;
-        } else if (!quiet_) {
-            quiet_ = true;
-            DoOnRxSpeed(0, std::uint64_t(SystemTime()));
-        }
-    }
-
-private:
-    sim::InProcessLink& line_;
-    bool open_ = false, quiet_ = true;
-    std::vector<unsigned char> written_, incoming_, delivered_;
-};
-
 struct FrameCounter {
     long frames = 0;
     void On(std::int32_t code, void*, std::int32_t) { frames += code == ceLiveFrame; }
@@ -122,7 +64,8 @@ void SteadyLiveFrameInProcess(benchmark::State& state) {
     config.bytePeriod = sim::kBytePeriod19200;
     sim::Bus bus(config);
     sim::InProcessLink line(bus);
-    BenchLinePort port(line);
+    SimLinePort port(line);
+    port.holdWrites = true;  // the simulator's work stays out of the timed sections
     TIxenConnection conn(nullptr);
     TSterownik model;
     model::IxenConnectionLink link(conn, model);
@@ -232,15 +175,8 @@ struct PtyRig {
     }
     template <class F>
     bool PumpUntil(F done, double limitSeconds) {
-        const auto limit = Clock::now() + std::chrono::duration<double>(limitSeconds);
-        while (!done()) {
-            if (Clock::now() > limit) return false;
-            dispatcher.pump();
-            // Every piece of main-thread work wakes the dispatcher; the loop itself stays idle.
-            pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-            ::poll(&p, 1, 20);
-        }
-        return true;
+        // Every piece of main-thread work wakes the dispatcher; the loop itself stays idle.
+        return test_common::PumpUntil(dispatcher, done, std::chrono::duration<double>(limitSeconds), 20);
     }
     double LineSeconds(long bytes) const { return double(bytes) * 11.0 / 19200.0; }
 };

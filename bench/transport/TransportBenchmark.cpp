@@ -11,16 +11,16 @@
 //    fall quiet, as the master's live reply announces follow-ups of the slave
 //    and the OBD module, so their ratio is shown for information).
 #include <benchmark/benchmark.h>
-#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "AllocationCounter.h"
 #include "RatioReport.h"
+#include "common/FakeLinePort.h"
+#include "common/PumpUntil.h"
 #include "platform/Dispatcher.h"
 #include "sim/PtyServer.h"
-#include "transport/FakeLinePort.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TIxenConnection.h"
 
@@ -118,15 +118,7 @@ LineRun RunOnPty(const Bytes& request, unsigned count) {
             }
         } tally;
         conn.OnPacketReceived = TIxenPacketEvent(&tally, &Tally::On);
-        auto pumpUntil = [&](auto done) {
-            const auto limit = Clock::now() + std::chrono::seconds(60);
-            while (!done() && Clock::now() < limit) {
-                dispatcher.pump();
-                pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-                ::poll(&p, 1, 2);
-            }
-            return done();
-        };
+        auto pumpUntil = [&](auto done) { return test_common::PumpUntil(dispatcher, done, std::chrono::seconds(60), 2); };
         if (server.start() && conn.Open(server.path(), 19200, sParityOdd, 8, sStopBits1) &&
             pumpUntil([&] { return !conn.GetRxBusy(); })) {
             const auto start = Clock::now();

@@ -12,7 +12,7 @@
 #include "model/Sterownik.h"
 #include "platform/Random.h"
 #include "platform/VirtualTime.h"
-#include "session/SimLinePort.h"
+#include "common/SimLinePort.h"
 #include "sim/Bus.h"
 #include "sim/InProcessLink.h"
 

@@ -1,7 +1,6 @@
 // The real model, transport and COM port against the simulated controller
 // behind a pseudo-terminal paced at 19200 baud. Real threads and real time:
 // every wait is for an outcome, with a generous limit.
-#include <poll.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/PumpUntil.h"
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
 #include "model/Sterownik.h"
@@ -83,14 +83,7 @@ struct PtySession : ::testing::Test {
     int Count(std::int32_t code) const { return int(std::count(events.begin(), events.end(), code)); }
 
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
-        const auto limit = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (Clock::now() > limit) return false;
-            dispatcher.pump();
-            pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-            ::poll(&p, 1, 5);
-        }
-        return true;
+        return test_common::PumpUntil(dispatcher, done, std::chrono::milliseconds(limitMs));
     }
     void PumpFor(int ms) {
         const auto until = Clock::now() + std::chrono::milliseconds(ms);

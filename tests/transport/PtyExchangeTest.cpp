@@ -1,7 +1,6 @@
 // The transport on a real serial port over a pseudo-terminal, with the
 // simulated controller answering on the far end. Real time by nature: a few
 // short runs that wait for outcomes with generous limits, never for durations.
-#include <poll.h>
 
 #include <gtest/gtest.h>
 
@@ -9,14 +8,13 @@
 #include <chrono>
 #include <functional>
 
+#include "common/PumpUntil.h"
 #include "platform/Dispatcher.h"
 #include "platform/WinError.h"
 #include "sim/PtyServer.h"
 #include "transport/TransportFixture.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct PtyTransport : ::testing::Test {
     platform::Dispatcher dispatcher;
@@ -72,14 +70,7 @@ struct PtyTransport : ::testing::Test {
 
     // Runs the main thread's work until done() holds; false after the limit.
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000) {
-        const auto limit = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (Clock::now() > limit) return false;
-            dispatcher.pump();
-            pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-            ::poll(&p, 1, 5);
-        }
-        return true;
+        return test_common::PumpUntil(dispatcher, done, std::chrono::milliseconds(limitMs));
     }
     bool Send(const Bytes& bytes, unsigned retries = 0) {
         return conn.SendPacketData(TTxBytes(bytes), TTxQueItem::TimeOutFromLength, nullptr, 0, retries, 0, false);

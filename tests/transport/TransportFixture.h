@@ -11,7 +11,7 @@
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
 #include "protocol/TIxenConnection.h"
-#include "transport/FakeLinePort.h"
+#include "common/FakeLinePort.h"
 
 using Bytes = std::vector<unsigned char>;
 

@@ -18,8 +18,14 @@ public:
     ~FakeLinePort() override { Close(); }
 
     bool Open(const std::string& Name, DWORD, TSerialParity, unsigned char, TSerialStopBits) override {
+        ++opens;
         DoOnOpening(Name, 0);
+        if (refuseOpen) {
+            DoOnOpen(Name, 2);
+            return false;
+        }
         open_ = true;
+        name_ = Name;
         DoOnOpen(Name, 0);
         DoOnOpened(Name, 0);
         return true;
@@ -42,6 +48,7 @@ public:
         if (mode == WriteMode::Refuse) return 0;
         auto* p = static_cast<const unsigned char*>(Buffer);
         if (keepWrites) writes.emplace_back(p, p + Size);
+        Sent(p, Size);
         if (mode == WriteMode::Pending) {
             pending_ = Buffer;
             pendingSize_ = Size;
@@ -70,6 +77,12 @@ public:
     int writeCalls = 0;
     bool keepWrites = true;  // off in benchmarks: keeping them allocates
     WriteMode mode = WriteMode::Complete;
+    int opens = 0;
+    bool refuseOpen = false;
+
+protected:
+    // The bytes of a write the port took, for a port with a far end to pass on.
+    virtual void Sent(const unsigned char*, DWORD) {}
 
 private:
     bool open_ = false;
