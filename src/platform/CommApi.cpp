@@ -10,16 +10,10 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<SerialDevice> deviceOf(HANDLE handle) {
-    auto device = LookupHandleAs<SerialDevice>(handle);
-    if (!device) SetLastError(ERROR_INVALID_HANDLE);
-    return device;
-}
-
 // Calls the handle's device; FALSE (invalid handle) when the handle names none.
 template <class... Params, class... Args>
 BOOL onDevice(HANDLE handle, BOOL (SerialDevice::*call)(Params...), Args&&... args) {
-    auto device = deviceOf(handle);
+    auto device = LookupHandleAs<SerialDevice>(handle);
     return device ? (*device.*call)(std::forward<Args>(args)...) : FALSE;
 }
 
@@ -27,7 +21,7 @@ BOOL onDevice(HANDLE handle, BOOL (SerialDevice::*call)(Params...), Args&&... ar
 // parameter, once the handle is known good.
 template <class T>
 BOOL setOnDevice(HANDLE handle, BOOL (SerialDevice::*set)(const T&), const T* value) {
-    auto device = deviceOf(handle);
+    auto device = LookupHandleAs<SerialDevice>(handle);
     if (device && !value) SetLastError(ERROR_INVALID_PARAMETER);
     return device && value ? (*device.*set)(*value) : FALSE;
 }
@@ -62,7 +56,7 @@ HANDLE CreateFile(const std::string& name, DWORD, DWORD, void*, DWORD, DWORD, HA
 }
 
 DWORD GetFileType(HANDLE handle) {
-    if (!deviceOf(handle)) return FILE_TYPE_UNKNOWN;
+    if (!LookupHandleAs<SerialDevice>(handle)) return FILE_TYPE_UNKNOWN;
     SetLastError(ERROR_SUCCESS);
     return FILE_TYPE_CHAR;
 }

@@ -70,20 +70,14 @@ HANDLE CreateEventW(void*, BOOL manualReset, BOOL initialState, const wchar_t*) 
 
 BOOL SetEvent(HANDLE handle) {
     auto event = LookupHandleAs<EventObject>(handle);
-    if (!event) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (!event) return FALSE;
     event->set();
     return TRUE;
 }
 
 BOOL ResetEvent(HANDLE handle) {
     auto event = LookupHandleAs<EventObject>(handle);
-    if (!event) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (!event) return FALSE;
     event->reset();
     return TRUE;
 }

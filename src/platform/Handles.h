@@ -4,6 +4,7 @@
 // names it reads as invalid (error 6) instead of freed memory.
 #include <memory>
 
+#include "platform/WinError.h"
 #include "platform/WinTypes.h"
 
 namespace platform {
@@ -23,9 +24,12 @@ public:
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 // The object of a handle, or null with last error 6 for an invalid or closed one.
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
+// The same for a handle that must name a T: one of another kind is invalid too.
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
-    return std::dynamic_pointer_cast<T>(LookupHandle(handle));
+    auto object = std::dynamic_pointer_cast<T>(LookupHandle(handle));
+    if (!object) SetLastError(ERROR_INVALID_HANDLE);
+    return object;
 }
 BOOL CloseHandle(HANDLE handle);
 

@@ -75,8 +75,9 @@ HANDLE CreateWaitableTimerW(void*, BOOL manualReset, const wchar_t*) {
 BOOL SetWaitableTimer(HANDLE handle, const std::int64_t* dueTime, std::int32_t periodMs, TimerCompletion completion,
                       BOOL) {
     auto timer = LookupHandleAs<WaitableTimerObject>(handle);
-    if (!timer || !dueTime || periodMs < 0) {
-        SetLastError(timer ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    if (!timer) return FALSE;
+    if (!dueTime || periodMs < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     return timer->set(*dueTime, static_cast<DWORD>(periodMs), std::move(completion)) ? TRUE : FALSE;
@@ -84,10 +85,7 @@ BOOL SetWaitableTimer(HANDLE handle, const std::int64_t* dueTime, std::int32_t p
 
 BOOL CancelWaitableTimer(HANDLE handle) {
     auto timer = LookupHandleAs<WaitableTimerObject>(handle);
-    if (!timer) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (!timer) return FALSE;
     return timer->cancel() ? TRUE : FALSE;
 }
 
