@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Dispatcher.h"
-#include "platform/VirtualTime.h"
+#include "platform/Time.h"
 #include "platform/WaitableTimer.h"
 #include "platform/WinError.h"
 
@@ -104,16 +104,15 @@ DWORD waitAny(DWORD count, const HANDLE* handles, DWORD milliseconds, Dispatcher
     for (DWORD i = 0; i < count; ++i) fds[i] = {objects[i]->waitFd(), POLLIN, 0};
     if (pump) fds[count] = {pump->wakeFd(), POLLIN, 0};
 
-    // Under virtual time a time-out is virtual too: it ends when the test moves
-    // the clock past it, so threads that wait with time-outs stay deterministic.
+    // A time source whose time does not run by itself ends time-outs itself.
     std::shared_ptr<WaitableTimerObject> virtualTimeOut;
-    if (milliseconds != INFINITE && milliseconds > 0)
-        if (auto* vt = dynamic_cast<VirtualTime*>(&Time())) {
-            virtualTimeOut = vt->createWaitableTimer();
-            virtualTimeOut->set(-static_cast<std::int64_t>(milliseconds) * 10'000, 0, nullptr);
+    if (milliseconds != INFINITE && milliseconds > 0) {
+        virtualTimeOut = Time().createWaitTimeOut(milliseconds);
+        if (virtualTimeOut) {
             fds.push_back({virtualTimeOut->waitFd(), POLLIN, 0});
             milliseconds = INFINITE;
         }
+    }
 
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {

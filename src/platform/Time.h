@@ -33,6 +33,10 @@ public:
 
     // A new synchronization (auto-reset) waitable timer on this source.
     virtual std::shared_ptr<WaitableTimerObject> createWaitableTimer() = 0;
+    // A timer that ends a wait's time-out of the given length, for a source
+    // whose time does not run by itself; null when waits may use the
+    // steady clock.
+    virtual std::shared_ptr<WaitableTimerObject> createWaitTimeOut(DWORD) { return nullptr; }
 
     // Main-thread timers, as the class library's TTimer: fn runs on the main
     // thread after intervalMs, then every intervalMs while periodic. Returns

@@ -97,6 +97,12 @@ TimeSource::TimerId VirtualTime::arm(std::uint64_t due, std::uint64_t period, st
     return id;
 }
 
+std::shared_ptr<WaitableTimerObject> VirtualTime::createWaitTimeOut(DWORD milliseconds) {
+    auto timer = createWaitableTimer();
+    timer->set(-static_cast<std::int64_t>(milliseconds) * 10'000, 0, nullptr);
+    return timer;
+}
+
 TimeSource::TimerId VirtualTime::startTimer(DWORD intervalMs, bool periodic, std::function<void()> fn) {
     const std::uint64_t interval = std::uint64_t{intervalMs} * 10'000u;
     return arm(monotonic100ns() + interval, periodic ? interval : 0, std::move(fn));

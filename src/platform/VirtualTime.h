@@ -33,6 +33,9 @@ public:
     std::uint64_t fileTimeUtc() override;
     SystemTimeFields localTime() override;
     std::shared_ptr<WaitableTimerObject> createWaitableTimer() override;
+    // Time-outs are virtual too: a wait ends when the test moves the clock past
+    // it, so threads that wait with time-outs stay deterministic.
+    std::shared_ptr<WaitableTimerObject> createWaitTimeOut(DWORD milliseconds) override;
     TimerId startTimer(DWORD intervalMs, bool periodic, std::function<void()> fn) override;
     void stopTimer(TimerId id) override;
 
