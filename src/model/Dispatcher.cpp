@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/LogColours.h"
+#include "model/AdminLog.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
 #include "util/MyMath.h"
-#include "util/MyString.h"
 
 namespace {
 
@@ -20,13 +19,8 @@ constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 using model::colour::kRed;
 
-std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
-
-std::string Stamp(std::uint64_t time) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%12llu", static_cast<unsigned long long>(time));
-    return text;
-}
+using model::adminlog::Hex;
+using model::adminlog::Stamp;
 
 // Drops the first awaited id of the device while it has no reply credit left.
 void SpendCredit(IxenPacketReplyMsg_t_& reply, std::uint8_t deviceType, std::int32_t& credit) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/LogColours.h"
+#include "model/AdminLog.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 

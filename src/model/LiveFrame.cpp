@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/LogColours.h"
+#include "model/AdminLog.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "util/MyMath.h"

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/LogColours.h"
+#include "model/AdminLog.h"
 #include "model/Sterownik.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/WinError.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
-#include "util/MyString.h"
 
 namespace {
 
@@ -19,13 +18,8 @@ constexpr std::uint32_t kOpenAborted = 995;
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 
-std::string Hex(const void* data, std::size_t n) { return MyString::ByteString2HexA(data, unsigned(n), ' ', false, true); }
-
-std::string Stamp(std::uint64_t time) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%12llu", static_cast<unsigned long long>(time));
-    return text;
-}
+using model::adminlog::Hex;
+using model::adminlog::Stamp;
 
 std::string ErrorText(std::uint32_t code) {
     return std::to_string(code) + " (" + platform::ErrorToStr(code) + ")";
