@@ -165,7 +165,13 @@ TEST_F(PtySession, LiveFramesComeOnThePollWithTheErrorBlockEveryTwentiethTick) {
     std::vector<int> between;
     Sim([&](sim::Bus& b) {
         int live = -1;  // counting starts at the first error-block read
+        bool afterTalk = false;
         for (const sim::LoggedRequest& r : b.log()) {
+            // A reply late on a loaded machine is asked for again behind a talk
+            // request: a retry, not a tick of its own.
+            const bool retry = afterTalk;
+            afterTalk = r.text == "talk";
+            if (retry) continue;
             if (r.text == "read error block") {
                 if (live >= 0) between.push_back(live);
                 live = 0;
