@@ -12,6 +12,7 @@ ObdModule::ObdModule() {
         if (r.data.size() != 1) return;
         a.frame1(kDeviceByte, kSettings, settings);
     });
+    registerLoaderHandlers();
 }
 
 bool ObdModule::handle(const Request& request, Answer& answer) {
