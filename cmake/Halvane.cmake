@@ -1,6 +1,6 @@
 # Build conventions shared by every folder.
 
-set(HALVANE_WARNINGS -Wall -Wextra -Werror)
+set(HALVANE_WARNINGS -Wall -Wextra -Wshadow -Werror)
 set(HALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 if(HALVANE_FUZZ)
