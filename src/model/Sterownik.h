@@ -233,7 +233,6 @@ public:
     void FormatObdModuleInfo();
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
     void CountUploadStep();
-    void ApplySettingsTable();
     void ResetObdSessionState();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
@@ -251,6 +250,9 @@ public:
     void SetUnitSystem(int system);
     // The area-6 entry of an id below 256: {default, flags, minimum, maximum}.
     std::uint8_t TableByte(int id, int field) const;
+    // Default, flags, minimum and maximum of settings 0 to 255 from the area-6 image
+    // (SettingsTable.cpp); every arrival of the setting values runs it first.
+    void ApplySettingsTable();
 
     // --- Live parameters ---
     void DefineLiveParameter(int id, int group, int available, int shown, int unit, const char* format,
@@ -266,6 +268,8 @@ public:
     void OnParameterMenuClick(int tag);
 
     // --- Setting values and availability ---
+    // The user's change of one setting; a value outside the setting's minimum and
+    // maximum (the controller's table once read) is refused: nothing changes or is sent.
     void SetSettingValue(int id, int value);
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
