@@ -491,6 +491,7 @@ private:
     void CalibrationProgress();
     void SettingsTestStage();
     void ConnectionTestStep();
+    void TakeConnectionTestReference();
     void IdleAdjustmentStep();
     void CollectIdleSamples(bool collect);
     void LogSettingsTestResults(int activeChannels);
