@@ -1,0 +1,3 @@
+#include "shell/ModulJezyka.h"
+
+bool TModulJezyka::translateControl(QWidget*, std::int32_t) { return false; }
