@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "controls/Spinner.h"
 #include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -108,6 +109,8 @@ TEST_F(TranslateFormTest, ComponentsTakeTheirTextsByTag) {
     ui::SetTag(connect, -301000020);
     auto* missingItem = new QAction(&form_);
     ui::SetTag(missingItem, 9);
+    auto* spinner = add<Vcl::Ixenctrls::TSpinner>(24);  // a positive Tag names no text of a spinner
+    auto* spinnerByKey = add<Vcl::Ixenctrls::TSpinner>(-600602400);
     auto* untagged = add<QLabel>(0);
     untagged->setText("as designed");
     QWidget* translated = nullptr;
@@ -134,6 +137,8 @@ TEST_F(TranslateFormTest, ComponentsTakeTheirTextsByTag) {
     EXPECT_EQ(connect->text(), "Connect");
     EXPECT_EQ(missingItem->text(), "[5] -9");  // menu items show the placeholder
     EXPECT_EQ(untagged->text(), "as designed");
+    EXPECT_EQ(spinner->toolTip(), "");
+    EXPECT_EQ(spinnerByKey->toolTip(), "Version of the program");
     EXPECT_EQ(translated, &form_);
 
     const QString before = label->text();
