@@ -50,13 +50,6 @@ bool TSterownik::ResetController() {
     return SendIdentify(0, false, 250, 11);
 }
 
-bool TSterownik::SetMultiplierTable(std::uint8_t value) {
-    if (!IsLive()) return false;
-    images_->settingValues[65] = images_->settingValues[95] = value;
-    std::memset(images_->multiplierTable, value, sizeof images_->multiplierTable);
-    return SendControlCommand(13, value);
-}
-
 bool TSterownik::TightnessTestPrompt(const std::string& text) {
     if (GetLiveParameter(1).value != 0) {
         if (services_.messages) services_.messages->Warning(text, "HALVANE System");
@@ -77,21 +70,7 @@ bool TSterownik::SwitchTest() {
     return SendControlCommand(25, 0);
 }
 
-bool TSterownik::RequestSwitchToPetrol() { return IsLive() && !calibrationActive_ && SendControlCommand(1, 0); }
-
 // --- live-only writes ---
-
-bool TSterownik::WriteObdMap(int chunk) {
-    return IsLive() && WriteMap(3, unsigned(chunk), 0, 500, images_->obdMaps[chunk], 1024, 32);
-}
-
-bool TSterownik::WriteCorrectionMap1(unsigned offset, unsigned length) {
-    return IsLive() && WriteMap(10, 0, offset, length, images_->correctionMap1, 1024, 32);
-}
-
-bool TSterownik::WriteCorrectionMap2(unsigned offset, unsigned length) {
-    return IsLive() && WriteMap(4, 0, offset, length, images_->correctionMap2, 1024, 32);
-}
 
 bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
     const bool written = WriteCorrectionMap1(offset, length);
@@ -111,10 +90,6 @@ bool TSterownik::CopyCorrectionMap1To2() {
 bool TSterownik::CopyCorrectionMap2To1() {
     std::memcpy(images_->correctionMap1, images_->correctionMap2, sizeof images_->correctionMap1);
     return WriteCorrectionMap1(0, 500);
-}
-
-bool TSterownik::WriteMultiplierTable() {
-    return IsLive() && WriteArea(11, images_->multiplierTable, 0, 256, 256, sizeof images_->multiplierTable);
 }
 
 // --- setting helpers ---

@@ -1,7 +1,6 @@
-// Entry points of features that are built with their own work (OBD, settings
-// files). The session and the dispatcher
-// already hand them their replies; until a feature is built its entry point
-// does nothing.
+// Entry points of the OBD work, which is built with its own work. The session
+// and the dispatcher already hand them their replies; until it is built each
+// entry point does nothing.
 #include "model/Sterownik.h"
 #include "platform/Random.h"
 
@@ -25,9 +24,3 @@ void TSterownik::DispatchObdData(int, const std::uint8_t*, unsigned) {}
 
 // The OBD work builds it: the module's information texts.
 void TSterownik::FormatObdModuleInfo() {}
-
-// The settings-file work builds it: counts one acknowledged write of an upload.
-void TSterownik::CountUploadStep() {}
-
-// The settings-file work builds it: applies a loaded settings table before the values.
-void TSterownik::ApplySettingsTable() {}

@@ -204,6 +204,7 @@ TEST(CommandWrappers, InjectorChannelMaskByChannelMode) {
 struct MessageRecorder : model::MessageBoxes {
     void Warning(const std::string& text, const std::string& caption) override { shown.push_back(caption + ": " + text); }
     void Plain(const std::string& text) override { shown.push_back(text); }
+    bool WarningYesNo(const std::string&, const std::string&) override { return false; }
     std::vector<std::string> shown;
 };
 
