@@ -10,6 +10,7 @@
 
 #include "link/Closure.h"
 #include "platform/Time.h"
+#include "model/ArchiveFiles.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
@@ -232,7 +233,6 @@ public:
     void DispatchObdData(int message, const std::uint8_t* packet, unsigned size);
     void FormatObdModuleInfo();
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
-    void CountUploadStep();
     void ResetObdSessionState();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
@@ -364,6 +364,48 @@ public:
     // Fills the multiplier table (image and controller) and settings 65 and 95 with one value; live only.
     bool SetMultiplierTable(std::uint8_t value);
 
+    // --- Settings and oscilloscope files (SettingsFile*.cpp, SettingsUpload.cpp, MapWrites.cpp) ---
+    // Results arrive as notifications. A failed load changes no image.
+    void SaveArchive(TArchiveKind kind, const std::string& fileName);
+    void LoadArchive(TArchiveKind kind, const std::string& fileName, bool upload);
+    void SaveFileDialog(TArchiveKind kind, const std::string& pattern, const std::string& folder,
+                        const std::string& filter);
+    void OpenFileDialog(bool scope, const std::string& pattern, const std::string& folder, const std::string& filter);
+    void SaveSettingsFile();
+    // Copies at most the oscilloscope buffer's size of data first.
+    void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    void OpenSettingsFile();
+    void OpenScopeFile();
+    void QuickLoadSettings();
+    void SetDialogTexts(const TUstawienieDialogow& texts);
+    void SetInitialFolders(const TSciezkiZapisu& folders);
+    void SetTransferFormItems(const std::vector<std::string>& items);
+    // The archive password: the program's option when set, else the built-in one.
+    std::string ArchivePassword() const;
+    void SetArchivePassword(const std::string& password) { archive_.password = password; }
+    model::ArchiveFiles& ArchiveState() { return archive_; }
+    const model::ArchiveFiles& ArchiveState() const { return archive_; }
+    const std::string& GetLoadedFileName() const { return archive_.lastArchiveName; }
+    bool IsUploadRunning() const { return uploadRunning_ != 0; }
+    // One acknowledged write of the given memory area; counts only the upload's own writes.
+    void CountUploadStep(int area);
+    void FinishSettingsUpload();
+    std::uint32_t GetUploadStepCount() const { return archive_.uploadStepCount; }
+    std::uint32_t GetUploadStepsDone() const { return archive_.uploadStepsDone; }
+    bool HasObdMaps() { return (GetSetting(118).value & 0x10) != 0; }
+    bool WritePetrolMap();
+    bool WriteGasMap();
+    bool WriteObdPetrolMap1();
+    bool WriteObdGasMap1();
+    bool WriteObdPetrolMap2();
+    bool WriteObdGasMap2();
+    bool WriteCorrectionMap1(unsigned offset, unsigned length);
+    bool WriteCorrectionMap2(unsigned offset, unsigned length);
+    bool WriteMultiplierTable();
+    bool WriteCurvePage0() { return WriteCurvePage(0); }
+    bool WriteCurvePage1() { return WriteCurvePage(1); }
+    bool WriteCurvePage2() { return WriteCurvePage(2); }
+
     // The PC identity written into the change history (set by the main window).
     void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
     const std::string& MachineIdentity() const { return machineIdentity_; }
@@ -475,6 +517,15 @@ private:
     // Request arrays handed back by the transport, reused by the next request.
     TTxBytes frameSpares_[4];
 
+    // Settings and oscilloscope files.
+    model::ArchiveFiles archive_;
+    // The tag the writers give their queue items (the upload's own mark while it queues).
+    int writeTag_ = 0;
+    void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    bool UploadSections(const model::ArchiveImage& file);
+    void EndUpload(bool failed);
+    void OnUploadWriteLost(const TTxQueItem& item);
+
     // Automatic calibration.
     void CalibrationFault(std::int32_t code);
     void CalibrationStageDone(int n);
@@ -491,6 +542,7 @@ private:
     void CalibrationProgress();
     void SettingsTestStage();
     void ConnectionTestStep();
+    void TakeConnectionTestReference();
     void IdleAdjustmentStep();
     void CollectIdleSamples(bool collect);
     void LogSettingsTestResults(int activeChannels);
