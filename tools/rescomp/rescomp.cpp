@@ -5,7 +5,10 @@
 // Manifest lines: <id> <name> <kind> <path relative to the manifest>
 //   kind "raw": the file's bytes as they stand;
 //   kind "hex": a text of two-digit hexadecimal bytes separated by white
-//               space, "#" lines being comments.
+//               space, "#" lines being comments;
+//   kind "zip": a ZIP archive (deflate) holding the file as its one member,
+//               named as the file, so a readable text in resources/ reaches
+//               the program in the archive form it reads.
 // Blank lines and lines starting with "#" are skipped.
 #include <cctype>
 #include <cstdio>
@@ -14,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -55,6 +60,78 @@ std::vector<unsigned char> readHex(const std::string& path) {
     return out;
 }
 
+void put16(std::vector<unsigned char>& out, unsigned v) {
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void put32(std::vector<unsigned char>& out, unsigned long v) {
+    put16(out, static_cast<unsigned>(v & 0xFFFF));
+    put16(out, static_cast<unsigned>((v >> 16) & 0xFFFF));
+}
+
+std::vector<unsigned char> deflateRaw(const std::vector<unsigned char>& in, const std::string& path) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail("deflate " + path);
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(in.size())));
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) fail("deflate " + path);
+    return out;
+}
+
+// One member, stored with a fixed time stamp (1980-01-01) so that a build
+// gives the same bytes every time.
+std::vector<unsigned char> readZip(const std::string& path) {
+    const std::vector<unsigned char> plain = readRaw(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::vector<unsigned char> packed = deflateRaw(plain, path);
+    const unsigned long crc = crc32(crc32(0L, Z_NULL, 0), plain.data(), static_cast<uInt>(plain.size()));
+    constexpr unsigned kDosDate = (0 << 9) | (1 << 5) | 1;
+    auto common = [&](std::vector<unsigned char>& out) {
+        put16(out, 20);  // version needed
+        put16(out, 0);   // flags
+        put16(out, 8);   // deflate
+        put16(out, 0);   // time
+        put16(out, kDosDate);
+        put32(out, crc);
+        put32(out, packed.size());
+        put32(out, plain.size());
+        put16(out, static_cast<unsigned>(name.size()));
+        put16(out, 0);  // extra field
+    };
+    std::vector<unsigned char> zip;
+    put32(zip, 0x04034b50);
+    common(zip);
+    zip.insert(zip.end(), name.begin(), name.end());
+    zip.insert(zip.end(), packed.begin(), packed.end());
+    const unsigned long directory = zip.size();
+    put32(zip, 0x02014b50);
+    put16(zip, 20);  // made by
+    common(zip);
+    put16(zip, 0);  // comment
+    put16(zip, 0);  // disk
+    put16(zip, 0);  // internal attributes
+    put32(zip, 0);  // external attributes
+    put32(zip, 0);  // local header offset
+    zip.insert(zip.end(), name.begin(), name.end());
+    const unsigned long directorySize = zip.size() - directory;
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, 1);
+    put16(zip, 1);
+    put32(zip, directorySize);
+    put32(zip, directory);
+    put16(zip, 0);
+    return zip;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +151,7 @@ int main(int argc, char** argv) {
         if (!(words >> e.id >> e.name >> kind >> path)) fail("bad manifest line: " + line);
         if (kind == "raw") e.bytes = readRaw(base + path);
         else if (kind == "hex") e.bytes = readHex(base + path);
+        else if (kind == "zip") e.bytes = readZip(base + path);
         else fail("unknown kind " + kind);
         for (const Entry& other : entries)
             if ((e.id != 0 && other.id == e.id) || other.name == e.name) fail("duplicate resource " + e.name);
