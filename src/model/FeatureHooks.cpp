@@ -24,6 +24,3 @@ bool TSterownik::SwitchPanelWrite(unsigned, const std::uint8_t*, unsigned, unsig
 
 // The settings-file work builds it: counts one acknowledged write of an upload.
 void TSterownik::CountUploadStep() {}
-
-// The settings-file work builds it: applies a loaded settings table before the values.
-void TSterownik::ApplySettingsTable() {}

@@ -4,21 +4,20 @@
 
 #include "model/ObdTroubleCodeTable.h"
 #include "model/Sterownik.h"
-#include "platform/Resources.h"
-#include "platform/ZipMember.h"
+#include "platform/ResourceArchive.h"
 #include "protocol/Obdiag.h"
 #include "util/CodePage1250.h"
 
 namespace {
 
-// The tables: a ZIP resource each, one member of "code; description" lines.
+// The tables: a ZIP resource each, its one member ("Dtc_eng.csv", "Dtc_pl.csv")
+// of "code; description" lines.
 struct CodeTable {
     long resource;
-    const char* member;
     const char* unknown;  // what an unknown code shows
 };
-constexpr CodeTable kEnglishTable{9997, "Dtc_eng.csv", "Unknown code"};
-constexpr CodeTable kPolishTable{9998, "Dtc_pl.csv", "Nieznany kod"};
+constexpr CodeTable kEnglishTable{9997, "Unknown code"};
+constexpr CodeTable kPolishTable{9998, "Nieznany kod"};
 constexpr int kPolish = 1;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -49,9 +48,7 @@ void TSterownik::LoadTroubleCodeTexts(int language) {
     troubleCodeTexts_.clear();
     const CodeTable& table = language == kPolish ? kPolishTable : kEnglishTable;
     unknownCodeText_ = table.unknown;
-    const auto archive = platform::FindResource(table.resource);
-    if (!archive) return;
-    const auto member = platform::ExtractZipMember(*archive, table.member);
+    const auto member = platform::FindZipResource(table.resource);
     if (!member) return;
     model::ReadTroubleCodeTable(
         std::string_view(reinterpret_cast<const char*>(member->data()), member->size()), troubleCodeTexts_);

@@ -54,6 +54,7 @@ void TSterownik::Connect() {
 }
 
 void TSterownik::Disconnect() {
+    if (DeferDisconnectForCalibration()) return;
     if (HasLogHandler()) Log("Sterownik rozłącz", kBlack);
     CancelReOpen();
     StopPollTimer();

@@ -48,6 +48,7 @@ TSterownik::~TSterownik() {
     if (Transport) Transport->DetachAndClose();
     StopPollTimer();
     CancelReOpen();
+    StopReleaseWait();
     logHandler_ = {};
 }
 

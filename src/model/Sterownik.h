@@ -230,7 +230,6 @@ public:
     bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
     void CountUploadStep();
-    void ApplySettingsTable();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
     bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, unsigned chunk);
@@ -247,6 +246,9 @@ public:
     void SetUnitSystem(int system);
     // The area-6 entry of an id below 256: {default, flags, minimum, maximum}.
     std::uint8_t TableByte(int id, int field) const;
+    // Default, flags, minimum and maximum of settings 0 to 255 from the area-6 image
+    // (SettingsTable.cpp); every arrival of the setting values runs it first.
+    void ApplySettingsTable();
 
     // --- Live parameters ---
     void DefineLiveParameter(int id, int group, int available, int shown, int unit, const char* format,
@@ -262,6 +264,8 @@ public:
     void OnParameterMenuClick(int tag);
 
     // --- Setting values and availability ---
+    // The user's change of one setting; a value outside the setting's minimum and
+    // maximum (the controller's table once read) is refused: nothing changes or is sent.
     void SetSettingValue(int id, int value);
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
@@ -323,9 +327,33 @@ public:
     std::uint8_t& GasObdMapChanged() { return obdMapChanged_[1]; }
     // Which identification number is the live record's position N.
     static constexpr int kLiveRecordPositionNumber = 15;
-    // Entry point of the calibration work that a live frame calls (LiveHooks.cpp).
-    // The calibration mode of the frame, 0 without a calibration block.
+    // --- Automatic calibration (Calibration*.cpp); main thread only ---
+    // Runs on the following live frames; the options are the start dialog's boxes.
+    void StartCalibration(bool settingsTest, bool connectionTest, bool allInjectorsAtOnce, bool withoutPressureCheck);
+    // Takes the controller out of calibration mode with every gas channel on and
+    // re-reads settings and multipliers; nothing when no calibration runs.
+    void StopCalibration();
+    // The installer accepts an out-of-range value: 0 speed, 1 MAP, 2 reducer temperature.
+    void SetCalibrationAnswer(int kind);
+    bool KalibracjaAktywna() const { return calibrationActive_ != 0; }
+    // The 1-based cylinder that faults 11 and 12 name (0 when none).
+    std::int32_t CalibrationFaultCylinder() const { return calibration_.faultCylinder; }
+    // The measurements; failingInjectors lists the gas injectors of fault 13.
+    const TKalibracjaWyniki& GetCalibrationResults() const { return calibrationResults_; }
+    // One step of the machine, at the end of every live frame, with the frame's
+    // calibration mode (0 without a calibration block).
     void RunCalibrationStep(std::int32_t mode);
+    // Asks the next frame to restart the calibration averages.
+    void ResetCalibrationAverages() { calibration_.resetAverages = 1; }
+    // Calibration-side command wrappers (class 4).
+    bool SendCalibrationMode(std::uint8_t mode) { return SendControlCommand(11, mode); }
+    bool BeepCalibrationStart() { return SendControlCommand(17, 1); }
+    // The change-over request, as the switch panel's button sends it.
+    bool SwitchToPetrol() { return SendControlCommand(1, 0); }
+    // The change-over request of the installer: only live and never during a calibration.
+    bool RequestSwitchToPetrol();
+    // Fills the multiplier table (image and controller) and settings 65 and 95 with one value; live only.
+    bool SetMultiplierTable(std::uint8_t value);
 
     // --- OBD: PIDs, requests and trouble codes (ObdPids.cpp, ObdRequests.cpp, ObdTroubleCodes.cpp),
     // live OBD values and the scanner ring (ObdLive.cpp), the OBD module and the advanced
@@ -530,6 +558,36 @@ private:
     std::uint32_t obdScannerIndex_ = 0;
     // The last live reply of the OBD module, as the scanner ring records it.
     std::uint8_t obdLiveRecord_[IxenPacketHeader1_t_::PacketLength_MAX] = {};
+
+    // Automatic calibration.
+    void CalibrationFault(std::int32_t code);
+    void CalibrationStageDone(int n);
+    bool CalibrationPrecondition(std::int32_t mode);
+    void TrackCalibrationMultiplier();
+    bool CalibrationFuelReady();
+    bool CalibrationOperatingPoint();
+    bool CalibrationPause();
+    void UpdateCalibrationAverages();
+    bool CalibrationReducerGuard();
+    bool CalibrationRequests();
+    // False when the frame ends without a progress event.
+    bool CalibrationStage();
+    void CalibrationProgress();
+    void SettingsTestStage();
+    void ConnectionTestStep();
+    void IdleAdjustmentStep();
+    void CollectIdleSamples(bool collect);
+    void LogSettingsTestResults(int activeChannels);
+    void LogConnectionTestResults();
+    int CalibrationCylinders() const;
+    // True while a disconnect waits for the calibration's stop to reach the controller.
+    bool DeferDisconnectForCalibration();
+    void StopReleaseWait();
+    model::CalibrationMachine calibration_;
+    TKalibracjaWyniki calibrationResults_;
+    std::uint64_t releaseTimer_ = 0;
+    platform::TimeSource* releaseTimeSource_ = nullptr;
+    std::uint64_t releaseDeadline_ = 0;
 
     // Live data.
     std::int32_t state32_ = 0;          // code 32 seen, until a code below 32

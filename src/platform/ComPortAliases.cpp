@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/OptionsFile.h"
+
 namespace platform {
 
 namespace {
@@ -90,7 +92,7 @@ ComPortAliases& ComPortTable() {
     if (!table) {
         SettingsStore* store = installedStore;
         if (!store) {
-            if (!defaultStore) defaultStore = std::make_unique<FileSettingsStore>(UserConfigDir() + "/serial-ports.conf");
+            if (!defaultStore) defaultStore = std::make_unique<OptionsFile>(DefaultOptionsPath());
             store = defaultStore.get();
         }
         table = std::make_unique<ComPortAliases>(*store);

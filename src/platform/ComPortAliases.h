@@ -42,8 +42,8 @@ private:
     mutable std::mutex mutex_;
 };
 
-// The process-wide table, over the installed store (by default a file
-// "serial-ports.conf" in UserConfigDir()).
+// The process-wide table, over the installed store (by default the program's
+// options file, DefaultOptionsPath()).
 ComPortAliases& ComPortTable();
 // Installs another store (tests); null goes back to the default file store.
 // The caller keeps ownership and keeps it alive while installed.

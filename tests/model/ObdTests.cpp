@@ -39,8 +39,8 @@ struct Obd : LiveModel {
     }
     const TPidObd& Pid(int pid) { return model.GetPids()[std::size_t(model.FindPid(pid))]; }
     // Decodes one OBD block (link up, values present) holding these PID entries.
-    void Block(const Bytes& entries, std::uint8_t link = 0xC3) {
-        Bytes b{0, link, 0x00, 0x04, 0, 0};
+    void Block(const Bytes& entries, std::uint8_t linkByte = 0xC3) {
+        Bytes b{0, linkByte, 0x00, 0x04, 0, 0};
         b.insert(b.end(), entries.begin(), entries.end());
         b[0] = std::uint8_t(b.size() - 1);
         model.DecodeObdLiveFrame(b.data(), b.size() - 1);

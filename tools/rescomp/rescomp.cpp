@@ -6,9 +6,11 @@
 //   kind "raw": the file's bytes as they stand;
 //   kind "hex": a text of two-digit hexadecimal bytes separated by white
 //               space, "#" lines being comments;
-//   kind "zip": a ZIP archive (deflate) holding the file as its one member,
-//               named as the file, so a readable text in resources/ reaches
-//               the program in the archive form it reads.
+//   kind "zip": the file as the one member, named as the resource, of a
+//               deflated ZIP archive (the data tables);
+//   kind "zip-utf16": the same with the file's UTF-8 text turned into
+//               UTF-16LE with its byte-order mark and CR LF line ends (the
+//               language files, kept readable as UTF-8 in the repository).
 // Blank lines and lines starting with "#" are skipped.
 #include <cctype>
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include <zlib.h>
+
+#include "util/TextLines.h"
 
 namespace {
 
@@ -60,76 +64,71 @@ std::vector<unsigned char> readHex(const std::string& path) {
     return out;
 }
 
-void put16(std::vector<unsigned char>& out, unsigned v) {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
+void put16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value));
+    out.push_back(static_cast<unsigned char>(value >> 8));
 }
 
-void put32(std::vector<unsigned char>& out, unsigned long v) {
-    put16(out, static_cast<unsigned>(v & 0xFFFF));
-    put16(out, static_cast<unsigned>((v >> 16) & 0xFFFF));
+void put32(std::vector<unsigned char>& out, unsigned long value) {
+    put16(out, value & 0xFFFF);
+    put16(out, (value >> 16) & 0xFFFF);
 }
 
-std::vector<unsigned char> deflateRaw(const std::vector<unsigned char>& in, const std::string& path) {
+// A ZIP archive of one deflated member, dated 1980-01-01 so that a build is
+// repeatable.
+std::vector<unsigned char> zipOneMember(const std::string& member, const std::vector<unsigned char>& data) {
+    constexpr unsigned kDosDate = 0x21;  // 1980-01-01
+    constexpr unsigned kDeflate = 8;
+    constexpr unsigned kVersion = 20;
+    std::vector<unsigned char> packed(compressBound(data.size()) + 16);
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail("deflate " + path);
-    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(in.size())));
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) fail("deflate");
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) fail("deflate of " + member);
+    packed.resize(z.total_out);
     deflateEnd(&z);
-    if (rc != Z_STREAM_END) fail("deflate " + path);
-    return out;
-}
+    const unsigned long crc = crc32(0L, data.data(), static_cast<uInt>(data.size()));
 
-// One member, stored with a fixed time stamp (1980-01-01) so that a build
-// gives the same bytes every time.
-std::vector<unsigned char> readZip(const std::string& path) {
-    const std::vector<unsigned char> plain = readRaw(path);
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::vector<unsigned char> packed = deflateRaw(plain, path);
-    const unsigned long crc = crc32(crc32(0L, Z_NULL, 0), plain.data(), static_cast<uInt>(plain.size()));
-    constexpr unsigned kDosDate = (0 << 9) | (1 << 5) | 1;
-    auto common = [&](std::vector<unsigned char>& out) {
-        put16(out, 20);  // version needed
-        put16(out, 0);   // flags
-        put16(out, 8);   // deflate
-        put16(out, 0);   // time
+    std::vector<unsigned char> out;
+    const auto header = [&](unsigned long signature, bool central) {
+        put32(out, signature);
+        if (central) put16(out, kVersion);
+        put16(out, kVersion);
+        put16(out, 0);  // flags
+        put16(out, kDeflate);
+        put16(out, 0);  // time
         put16(out, kDosDate);
         put32(out, crc);
         put32(out, packed.size());
-        put32(out, plain.size());
-        put16(out, static_cast<unsigned>(name.size()));
+        put32(out, data.size());
+        put16(out, static_cast<unsigned>(member.size()));
         put16(out, 0);  // extra field
+        if (central) {
+            put16(out, 0);  // comment
+            put16(out, 0);  // disk
+            put16(out, 0);  // internal attributes
+            put32(out, 0);  // external attributes
+            put32(out, 0);  // offset of the local header
+        }
+        out.insert(out.end(), member.begin(), member.end());
     };
-    std::vector<unsigned char> zip;
-    put32(zip, 0x04034b50);
-    common(zip);
-    zip.insert(zip.end(), name.begin(), name.end());
-    zip.insert(zip.end(), packed.begin(), packed.end());
-    const unsigned long directory = zip.size();
-    put32(zip, 0x02014b50);
-    put16(zip, 20);  // made by
-    common(zip);
-    put16(zip, 0);  // comment
-    put16(zip, 0);  // disk
-    put16(zip, 0);  // internal attributes
-    put32(zip, 0);  // external attributes
-    put32(zip, 0);  // local header offset
-    zip.insert(zip.end(), name.begin(), name.end());
-    const unsigned long directorySize = zip.size() - directory;
-    put32(zip, 0x06054b50);
-    put16(zip, 0);
-    put16(zip, 0);
-    put16(zip, 1);
-    put16(zip, 1);
-    put32(zip, directorySize);
-    put32(zip, directory);
-    put16(zip, 0);
-    return zip;
+    header(0x04034b50, false);
+    out.insert(out.end(), packed.begin(), packed.end());
+    const unsigned long centralStart = out.size();
+    header(0x02014b50, true);
+    const unsigned long centralSize = out.size() - centralStart;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, centralSize);
+    put32(out, centralStart);
+    put16(out, 0);
+    return out;
 }
 
 }  // namespace
@@ -151,7 +150,12 @@ int main(int argc, char** argv) {
         if (!(words >> e.id >> e.name >> kind >> path)) fail("bad manifest line: " + line);
         if (kind == "raw") e.bytes = readRaw(base + path);
         else if (kind == "hex") e.bytes = readHex(base + path);
-        else if (kind == "zip") e.bytes = readZip(base + path);
+        else if (kind == "zip") e.bytes = zipOneMember(e.name, readRaw(base + path));
+        else if (kind == "zip-utf16") {
+            const auto text = readRaw(base + path);
+            const auto utf16 = util::EncodeUtf16LeLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+            e.bytes = zipOneMember(e.name, std::vector<unsigned char>(utf16.begin(), utf16.end()));
+        }
         else fail("unknown kind " + kind);
         for (const Entry& other : entries)
             if ((e.id != 0 && other.id == e.id) || other.name == e.name) fail("duplicate resource " + e.name);
