@@ -21,6 +21,3 @@ bool TSterownik::SwitchPanelReadBlock(bool) { return false; }
 
 // The switch-panel work builds it: writes the panel's settings block in chunks.
 bool TSterownik::SwitchPanelWrite(unsigned, const std::uint8_t*, unsigned, unsigned) { return false; }
-
-// The settings-file work builds it: counts one acknowledged write of an upload.
-void TSterownik::CountUploadStep() {}

@@ -11,6 +11,7 @@
 
 #include "link/Closure.h"
 #include "platform/Time.h"
+#include "model/ArchiveFiles.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
@@ -229,7 +230,6 @@ public:
     void EndImageTransfer();
     bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
-    void CountUploadStep();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
     bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, unsigned chunk);
@@ -388,7 +388,6 @@ public:
     bool ReadObdMaps();
     bool EraseObdPetrolMaps() { return SendControlCommand(22, 0); }
     bool EraseObdGasMaps() { return SendControlCommand(23, 0); }
-    bool HasObdMaps() { return (GetSetting(118).value & 0x10) != 0; }
     bool HasObdFuelTrims() { return (GetSetting(118).value & 0x20) != 0; }
     bool HasObdExtension() const;
     int ObdErrorSlots() const;
@@ -424,6 +423,48 @@ public:
     void WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
     void WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
     int CheckGasLevelOrder();
+
+    // --- Settings and oscilloscope files (SettingsFile*.cpp, SettingsUpload.cpp, MapWrites.cpp) ---
+    // Results arrive as notifications. A failed load changes no image.
+    void SaveArchive(TArchiveKind kind, const std::string& fileName);
+    void LoadArchive(TArchiveKind kind, const std::string& fileName, bool upload);
+    void SaveFileDialog(TArchiveKind kind, const std::string& pattern, const std::string& folder,
+                        const std::string& filter);
+    void OpenFileDialog(bool scope, const std::string& pattern, const std::string& folder, const std::string& filter);
+    void SaveSettingsFile();
+    // Copies at most the oscilloscope buffer's size of data first.
+    void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    void OpenSettingsFile();
+    void OpenScopeFile();
+    void QuickLoadSettings();
+    void SetDialogTexts(const TUstawienieDialogow& texts);
+    void SetInitialFolders(const TSciezkiZapisu& folders);
+    void SetTransferFormItems(const std::vector<std::string>& items);
+    // The archive password: the program's option when set, else the built-in one.
+    std::string ArchivePassword() const;
+    void SetArchivePassword(const std::string& password) { archive_.password = password; }
+    model::ArchiveFiles& ArchiveState() { return archive_; }
+    const model::ArchiveFiles& ArchiveState() const { return archive_; }
+    const std::string& GetLoadedFileName() const { return archive_.lastArchiveName; }
+    bool IsUploadRunning() const { return uploadRunning_ != 0; }
+    // One acknowledged write of the given memory area; counts only the upload's own writes.
+    void CountUploadStep(int area);
+    void FinishSettingsUpload();
+    std::uint32_t GetUploadStepCount() const { return archive_.uploadStepCount; }
+    std::uint32_t GetUploadStepsDone() const { return archive_.uploadStepsDone; }
+    bool HasObdMaps() { return (GetSetting(118).value & 0x10) != 0; }
+    bool WritePetrolMap();
+    bool WriteGasMap();
+    bool WriteObdPetrolMap1();
+    bool WriteObdGasMap1();
+    bool WriteObdPetrolMap2();
+    bool WriteObdGasMap2();
+    bool WriteCorrectionMap1(unsigned offset, unsigned length);
+    bool WriteCorrectionMap2(unsigned offset, unsigned length);
+    bool WriteMultiplierTable();
+    bool WriteCurvePage0() { return WriteCurvePage(0); }
+    bool WriteCurvePage1() { return WriteCurvePage(1); }
+    bool WriteCurvePage2() { return WriteCurvePage(2); }
 
     // The PC identity written into the change history (set by the main window).
     void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
@@ -559,6 +600,15 @@ private:
     // The last live reply of the OBD module, as the scanner ring records it.
     std::uint8_t obdLiveRecord_[IxenPacketHeader1_t_::PacketLength_MAX] = {};
 
+    // Settings and oscilloscope files.
+    model::ArchiveFiles archive_;
+    // The tag the writers give their queue items (the upload's own mark while it queues).
+    int writeTag_ = 0;
+    void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    bool UploadSections(const model::ArchiveImage& file);
+    void EndUpload(bool failed);
+    void OnUploadWriteLost(const TTxQueItem& item);
+
     // Automatic calibration.
     void CalibrationFault(std::int32_t code);
     void CalibrationStageDone(int n);
@@ -575,6 +625,7 @@ private:
     void CalibrationProgress();
     void SettingsTestStage();
     void ConnectionTestStep();
+    void TakeConnectionTestReference();
     void IdleAdjustmentStep();
     void CollectIdleSamples(bool collect);
     void LogSettingsTestResults(int activeChannels);

@@ -67,6 +67,7 @@ public:
         if (!device.serial.empty()) write(dir / "serial", device.serial + "\n");
         for (const auto& [k, v] : device.extra) write(dir / k, v + "\n");
         bus(dir, "usb");
+        link(root_ / "sys/bus/usb/devices" / device.port, dir);
         for (const UsbInterface& i : interfaces) {
             const auto ifDir = dir / (device.port + ":1." + std::to_string(i.number));
             attrs(ifDir, {{"bInterfaceNumber", "0" + std::to_string(i.number)},
@@ -76,6 +77,7 @@ public:
             if (!i.text.empty()) write(ifDir / "interface", i.text + "\n");
             bus(ifDir, "usb");
             driver(ifDir, "usb", i.driver);
+            link(root_ / "sys/bus/usb/devices" / ifDir.filename(), ifDir);
             auto portDir = ifDir;
             if (i.usbSerialLevel) {
                 portDir = ifDir / i.tty;
@@ -101,6 +103,8 @@ public:
         for (const auto& e : fs::directory_iterator(root_ / "dev/serial/by-id"))
             if (!fs::exists(e.path())) fs::remove(e.path());
         fs::remove_all(deviceDir);
+        for (const auto& e : fs::directory_iterator(root_ / "sys/bus/usb/devices"))
+            if (!fs::exists(e.path())) fs::remove(e.path());
     }
 
     // An on-board UART: a pnp device with driver "serial"; type 0 means no UART behind it.
