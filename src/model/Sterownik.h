@@ -542,6 +542,7 @@ private:
     void CalibrationProgress();
     void SettingsTestStage();
     void ConnectionTestStep();
+    void TakeConnectionTestReference();
     void IdleAdjustmentStep();
     void CollectIdleSamples(bool collect);
     void LogSettingsTestResults(int activeChannels);
