@@ -71,6 +71,8 @@ void TSterownik::CloseLink() {
 }
 
 void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
+    // A restart drops the queue and the controller's session: an upload still running is lost.
+    if (uploadRunning_) EndUpload(true);
     StopPollTimer();
     pollTag_ = 1;
     calibrationActive_ = 0;

@@ -1,6 +1,7 @@
 #include "ports/FTDSerialPort.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -215,6 +216,10 @@ bool TFTDSerialPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char Da
 
 bool TFTDSerialPort::ReOpen() {
     if (!CommThread) return false;
+    if (PermissionDenied) {  // hopeless until the user joins the group: said once, not retried
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     const auto current = boost::static_pointer_cast<SerialPportInterface>(GetCommInterface());
     const std::string info = current->OpenInfo();
     return OpenByDevInfo(info, current->OpenMethod(), UnicodeString(CommThread->FileName), GetBaudRate(), GetParity(),
@@ -222,10 +227,12 @@ bool TFTDSerialPort::ReOpen() {
 }
 
 void TFTDSerialPort::DoOnOpen(const UnicodeString& Given, DWORD Result) {
+    PermissionDenied = false;
     if (Result != 0) {
         const auto current = boost::static_pointer_cast<SerialPportInterface>(GetCommInterface());
-        OpenFailure = current->LastOpenFailure();
-        if (OpenFailure.empty()) OpenFailure = ErrorToStr(Result);
+        const FtdiOpenFailure failure = current->LastOpenFailure();
+        PermissionDenied = failure.Errno == EACCES || failure.Errno == EPERM;
+        OpenFailure = failure.Text.empty() ? ErrorToStr(Result) : failure.Text;
         DiagnosticLog("FTDI port " + (Given.empty() ? GetPortName() : Given) + ": open failed: " + OpenFailure);
     }
     TCommPort::DoOnOpen(Given, Result);

@@ -7,7 +7,9 @@
 // as ERROR_INVALID_HANDLE and retried every 5 ms until the open time-out, as
 // the driver library gives no better cause; the real cause (a tty the user
 // may not open, with the group that may; a device in use; a device gone) is
-// kept in OpenFailureCause() and written to the diagnostic log.
+// kept in OpenFailureCause() and written to the diagnostic log. A tty the user
+// may not open is not re-opened on its own (ReOpen refuses): only joining the
+// group and logging in again helps, so retrying would only fill the log.
 // Main thread only, as every port component.
 #include <mutex>
 #include <vector>
@@ -88,6 +90,7 @@ private:
     TFTDOpenMethod Method = ftdOpenBySerial;
     std::string OpenInfo;
     std::string OpenFailure;
+    bool PermissionDenied = false;  // the last open failed on the tty's permissions
 };
 
 // The comm interface over the D2XX functions. It carries the open information
@@ -116,12 +119,12 @@ public:
 
     const std::string& OpenInfo() const { return Info; }
     TFTDOpenMethod OpenMethod() const { return Method; }
-    // The cause of the last failed open attempt, in the installer's words.
-    std::string LastOpenFailure() const;
+    // The cause of the last failed open attempt.
+    platform::FtdiOpenFailure LastOpenFailure() const;
 
 private:
     const std::string Info;
     const TFTDOpenMethod Method = ftdOpenBySerial;
     mutable std::mutex FailureMutex;  // the comm thread writes, the main thread reads
-    std::string Failure;
+    platform::FtdiOpenFailure Failure;
 };
