@@ -149,16 +149,6 @@ int TSterownik::SwitchType() const {
     return fromTable ? TableByte(112, 0) : images_->settingValues[112];
 }
 
-bool TSterownik::HasObdExtension() const {
-    switch (obd_.source) {
-    case 1: return FirmwareBuild() >= 66;
-    case 2: return ObdModuleVersion() >= 16;
-    default: return false;
-    }
-}
-
-int TSterownik::ObdErrorSlots() const { return obd_.source == 2 && ObdModuleVersion() >= 12 ? 16 : 8; }
-
 // --- text helpers ---
 
 std::string TSterownik::FormatVersionTextOf(std::uint32_t number) {

@@ -21,7 +21,6 @@ constexpr unsigned kImageKey = 17;
 constexpr unsigned kPanelImageKey = 16, kPanelPayload = 59, kMd5Trailer = 16;
 // The bootloader's code and the OBD module's loader messages.
 constexpr std::uint8_t kFirmwareBlock = 255, kObdInformation = 241, kObdBlock = 242;
-constexpr std::uint8_t kObdLoaderOn = 240, kObdLoaderOff = 243;
 constexpr int kPanel = 4;
 enum PanelLoader : int { kEndImage = 0, kStartImage = 1, kImageBlock = 2 };
 
@@ -130,18 +129,6 @@ void TSterownik::RestartAfterUpload() {
     historyPending_ = 1;
 }
 
-bool TSterownik::ObdModuleBootOn() {
-    if (!SendObdModuleShortCommand(kObdLoaderOn, 500, 0)) return false;
-    RequestObdModuleInfo();
-    return true;
-}
-
-bool TSterownik::ObdModuleBootOff() {
-    if (!SendObdModuleShortCommand(kObdLoaderOff, 500, 0)) return false;
-    RequestObdModuleInfo();
-    return true;
-}
-
 // --- the format-1 loaders ---
 
 bool TSterownik::ContinueImageTransfer(const std::uint8_t* packet, unsigned size) {
@@ -174,6 +161,9 @@ bool TSterownik::OnLoaderIdentification(const std::uint8_t* packet, unsigned siz
         // The acknowledgements come from the same device, in the write context.
         const std::uint8_t ackDevice = obd ? packet[4] : std::uint8_t((packet[4] & ~0x0E) | 2 << 1);
         t.awaited = Awaited1(ackDevice, obd ? kObdBlock : kFirmwareBlock);
+        // A bootloader answers nothing but its blocks: requests still waiting
+        // (a late reply's follow-up) would only hold the first block back.
+        if (!obd) ClearTxQueue();
         if (SendImageBlock(obd, n)) {
             t.next += n;
             return true;
@@ -228,9 +218,13 @@ void TSterownik::OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, boo
     EndImageTransfer();  // cut short: the done event with that outcome
 }
 
+// A request finally lost: the transfer ends when it awaited the transfer's
+// reply, and also when blocks are under way and the loss restarts the
+// connection (the restart empties the queue, the next block with it).
 void TSterownik::OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited) {
     const TImageTransfer& t = imageTransfer_;
-    if (!t.image.empty() && awaited.Format == t.awaited.Format && awaited.Reply.Slot(0) == t.awaited.Reply.Slot(0))
+    if (t.image.empty() || awaited.Format != t.awaited.Format) return;
+    if (awaited.Reply.Slot(0) == t.awaited.Reply.Slot(0) || (awaited.Format == ptIxenPacket1 && t.Sending()))
         EndImageTransfer();
 }
 

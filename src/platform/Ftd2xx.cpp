@@ -51,7 +51,7 @@ struct Opened {
     bool io;  // a Win32-style handle on the tty (else an information handle)
 };
 std::map<HANDLE, Opened> opened;
-thread_local std::string lastOpenFailure;
+thread_local FtdiOpenFailure lastOpenFailure;
 
 std::uint32_t hexValue(const std::string& text) {
     try {
@@ -186,8 +186,8 @@ const Opened* findOpened(FT_HANDLE h) {
     return it == opened.end() ? nullptr : &it->second;
 }
 
-BOOL fail(DWORD error, const std::string& why) {
-    lastOpenFailure = why;
+BOOL fail(DWORD error, int err, const std::string& why) {
+    lastOpenFailure = {err, why};
     SetLastError(error);
     return FALSE;
 }
@@ -285,7 +285,7 @@ FT_STATUS FT_GetDriverVersion(FT_HANDLE handle, DWORD* version) {
 FT_HANDLE FT_W32_CreateFile(const void* nameOrLocation, DWORD, DWORD, void*, DWORD, DWORD flags, HANDLE) {
     const DWORD by = flags & 7;
     if (by != FT_OPEN_BY_SERIAL_NUMBER && by != FT_OPEN_BY_DESCRIPTION && by != FT_OPEN_BY_LOCATION) {
-        fail(ERROR_INVALID_PARAMETER, "no way to name the device was given");
+        fail(ERROR_INVALID_PARAMETER, EINVAL, "no way to name the device was given");
         return INVALID_HANDLE_VALUE;
     }
     const auto location = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(nameOrLocation));
@@ -311,16 +311,16 @@ FT_HANDLE FT_W32_CreateFile(const void* nameOrLocation, DWORD, DWORD, void*, DWO
         }
     }
     if (!found) {
-        fail(ERROR_FILE_NOT_FOUND, "no FTDI device with " + wanted + " is connected");
+        fail(ERROR_FILE_NOT_FOUND, ENODEV, "no FTDI device with " + wanted + " is connected");
         return INVALID_HANDLE_VALUE;
     }
     if (device.devNode.empty()) {
-        fail(ERROR_FILE_NOT_FOUND, "the FTDI device with " + wanted + " has no tty: the ftdi_sio driver is not bound to it");
+        fail(ERROR_FILE_NOT_FOUND, ENODEV, "the FTDI device with " + wanted + " has no tty: the ftdi_sio driver is not bound to it");
         return INVALID_HANDLE_VALUE;
     }
     if (::access(device.devNode.c_str(), R_OK | W_OK) != 0) {
         const int err = errno;
-        fail(ErrorFromErrno(err), DeviceOpenFailureText(device.devNode, err));
+        fail(ErrorFromErrno(err), err, DeviceOpenFailureText(device.devNode, err));
         return INVALID_HANDLE_VALUE;
     }
     const HANDLE h = CreateFile(device.devNode, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -328,12 +328,12 @@ FT_HANDLE FT_W32_CreateFile(const void* nameOrLocation, DWORD, DWORD, void*, DWO
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         const int err = error == ERROR_ACCESS_DENIED ? EBUSY : error == ERROR_FILE_NOT_FOUND ? ENOENT : 0;
-        fail(error, err ? DeviceOpenFailureText(device.devNode, err) : device.devNode + ": " + ErrorToStr(error));
+        fail(error, err ? err : EIO, err ? DeviceOpenFailureText(device.devNode, err) : device.devNode + ": " + ErrorToStr(error));
         return INVALID_HANDLE_VALUE;
     }
     std::lock_guard lock(mutex);
     opened[h] = {device, true};
-    lastOpenFailure.clear();
+    lastOpenFailure = {};
     SetLastError(ERROR_SUCCESS);
     return h;
 }
@@ -342,7 +342,10 @@ BOOL FT_W32_CloseHandle(FT_HANDLE handle) {
     {
         std::lock_guard lock(mutex);
         const Opened* o = findOpened(handle);
-        if (o && !o->io) return fail(ERROR_INVALID_HANDLE, {});
+        if (o && !o->io) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
         opened.erase(handle);
     }
     return CloseHandle(handle);
@@ -371,6 +374,6 @@ BOOL FT_W32_SetCommState(FT_HANDLE h, DCB* dcb) { return SetCommState(h, dcb); }
 BOOL FT_W32_SetCommTimeouts(FT_HANDLE h, COMMTIMEOUTS* timeouts) { return SetCommTimeouts(h, timeouts); }
 DWORD FT_W32_GetLastError(FT_HANDLE) { return GetLastError(); }
 
-std::string FtdiLastOpenFailure() { return lastOpenFailure; }
+FtdiOpenFailure FtdiLastOpenFailure() { return lastOpenFailure; }
 
 }  // namespace platform

@@ -103,8 +103,14 @@ BOOL FT_W32_SetCommState(FT_HANDLE handle, DCB* dcb);
 BOOL FT_W32_SetCommTimeouts(FT_HANDLE handle, COMMTIMEOUTS* timeouts);
 DWORD FT_W32_GetLastError(FT_HANDLE handle);
 
-// Why the last FT_W32_CreateFile of this thread failed, in words the
-// installer can act on (a device the user may not open names its group).
-std::string FtdiLastOpenFailure();
+// Why the last FT_W32_CreateFile of this thread failed: the errno behind it
+// (EACCES for a tty the user may not open, EBUSY for one in use, ENODEV for
+// no such device) and the text for the installer (naming the group that may
+// open the tty). Errno 0 and no text after a good open.
+struct FtdiOpenFailure {
+    int Errno = 0;
+    std::string Text;
+};
+FtdiOpenFailure FtdiLastOpenFailure();
 
 }  // namespace platform

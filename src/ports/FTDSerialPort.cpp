@@ -1,11 +1,11 @@
 #include "ports/FTDSerialPort.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "link/CommThread.h"
-#include "platform/DiagnosticLog.h"
 #include "platform/WinError.h"
 
 using namespace platform;
@@ -165,7 +165,6 @@ bool TFTDSerialPort::OpenByDevInfo(const std::string& Info, TFTDOpenMethod OpenM
                                    TSerialStopBits StopBits) {
     Method = OpenMethod;
     OpenInfo = OpenMethod == ftdOpenByLocID ? Info : SetOpenInfo(Info, Method);
-    OpenFailure.clear();
     // The device's own name when it is there to be seen (nothing is opened to see it).
     UnicodeString fileName = Given;
     std::vector<TFTDevInfo> list;
@@ -215,6 +214,10 @@ bool TFTDSerialPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char Da
 
 bool TFTDSerialPort::ReOpen() {
     if (!CommThread) return false;
+    if (OpenNote.PermissionDenied()) {  // hopeless until the user joins the group: said once, not retried
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     const auto current = boost::static_pointer_cast<SerialPportInterface>(GetCommInterface());
     const std::string info = current->OpenInfo();
     return OpenByDevInfo(info, current->OpenMethod(), UnicodeString(CommThread->FileName), GetBaudRate(), GetParity(),
@@ -222,11 +225,14 @@ bool TFTDSerialPort::ReOpen() {
 }
 
 void TFTDSerialPort::DoOnOpen(const UnicodeString& Given, DWORD Result) {
-    if (Result != 0) {
+    if (Result == 0) {
+        OpenNote.Opened();
+    } else {
         const auto current = boost::static_pointer_cast<SerialPportInterface>(GetCommInterface());
-        OpenFailure = current->LastOpenFailure();
-        if (OpenFailure.empty()) OpenFailure = ErrorToStr(Result);
-        DiagnosticLog("FTDI port " + (Given.empty() ? GetPortName() : Given) + ": open failed: " + OpenFailure);
+        const FtdiOpenFailure failure = current->LastOpenFailure();
+        OpenNote.Failed("FTDI port " + (Given.empty() ? GetPortName() : Given),
+                        failure.Text.empty() ? ErrorToStr(Result) : failure.Text,
+                        failure.Errno == EACCES || failure.Errno == EPERM);
     }
     TCommPort::DoOnOpen(Given, Result);
 }

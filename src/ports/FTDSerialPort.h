@@ -7,13 +7,16 @@
 // as ERROR_INVALID_HANDLE and retried every 5 ms until the open time-out, as
 // the driver library gives no better cause; the real cause (a tty the user
 // may not open, with the group that may; a device in use; a device gone) is
-// kept in OpenFailureCause() and written to the diagnostic log.
+// kept in OpenFailureCause() and written to the diagnostic log. A tty the user
+// may not open is not re-opened on its own (ReOpen refuses): only joining the
+// group and logging in again helps, so retrying would only fill the log.
 // Main thread only, as every port component.
 #include <mutex>
 #include <vector>
 
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
+#include "link/OpenFailureNote.h"
 #include "platform/Ftd2xx.h"
 
 using TFTDevInfo = platform::FT_DEVICE_LIST_INFO_NODE;
@@ -58,7 +61,7 @@ public:
     void SetFileName(const UnicodeString& Name);
     void SetPortName(const UnicodeString& Name) override;
     // Why the last open failed, as the installer can act on it; empty after a good open.
-    const std::string& OpenFailureCause() const { return OpenFailure; }
+    const std::string& OpenFailureCause() const { return OpenNote.Cause(); }
 
     bool OpenByDevInfo(const std::string& OpenInfo, TFTDOpenMethod Method, const UnicodeString& FileName,
                        DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
@@ -87,7 +90,7 @@ private:
     UnicodeString FileName;
     TFTDOpenMethod Method = ftdOpenBySerial;
     std::string OpenInfo;
-    std::string OpenFailure;
+    TOpenFailureNote OpenNote;
 };
 
 // The comm interface over the D2XX functions. It carries the open information
@@ -116,12 +119,12 @@ public:
 
     const std::string& OpenInfo() const { return Info; }
     TFTDOpenMethod OpenMethod() const { return Method; }
-    // The cause of the last failed open attempt, in the installer's words.
-    std::string LastOpenFailure() const;
+    // The cause of the last failed open attempt.
+    platform::FtdiOpenFailure LastOpenFailure() const;
 
 private:
     const std::string Info;
     const TFTDOpenMethod Method = ftdOpenBySerial;
     mutable std::mutex FailureMutex;  // the comm thread writes, the main thread reads
-    std::string Failure;
+    platform::FtdiOpenFailure Failure;
 };

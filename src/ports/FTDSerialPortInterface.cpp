@@ -20,7 +20,7 @@ BOOL setting(BOOL ok) {
 
 }  // namespace
 
-std::string TFTDSerialPort::SerialPportInterface::LastOpenFailure() const {
+FtdiOpenFailure TFTDSerialPort::SerialPportInterface::LastOpenFailure() const {
     std::lock_guard lock(FailureMutex);
     return Failure;
 }
@@ -54,7 +54,7 @@ HANDLE TFTDSerialPort::SerialPportInterface::CreateFile(UnicodeString, DWORD Des
         SetLastError(ERROR_INVALID_HANDLE);  // the driver library's one code for every failed open
         return INVALID_HANDLE_VALUE;
     }
-    Failure.clear();
+    Failure = {};
     SetLastError(ERROR_SUCCESS);
     return h;
 }

@@ -22,7 +22,17 @@ std::string TModulJezyka::MissingText(const std::string& section, const std::str
 }
 
 std::string TModulJezyka::FindText(const std::string& section, const std::string& key) {
-    return Texts_[section][key];  // a text not found stays behind, empty
+    auto& keys = Texts_[section];
+    const auto [it, added] = keys.try_emplace(key);  // a text not found stays behind, empty
+    if (added) asked_[section][key];
+    return it->second;
+}
+
+std::vector<std::pair<std::string, std::string>> TModulJezyka::KeysAskedButMissing() const {
+    std::vector<std::pair<std::string, std::string>> missing;
+    for (const auto& [section, keys] : asked_)
+        for (const auto& entry : keys) missing.emplace_back(section, entry.first);
+    return missing;
 }
 
 bool TModulJezyka::TryGetText(const std::string& section, const std::string& key, std::string& text) const {
@@ -103,6 +113,7 @@ bool TModulJezyka::LoadLanguage(int languageId) {
             if (line.kind != util::LanguageLine::Kind::Text) continue;
             if (!stored) {
                 Texts_.clear();  // only a load that stores something replaces the texts
+                asked_.clear();
                 stored = true;
             }
             auto& keys = Texts_[section];

@@ -105,6 +105,10 @@ public:
     void SetMainForm(QWidget* form);
 
     const TextTable& Texts() const { return Texts_; }
+    // Every [section]key looked up since the last load that the language
+    // files do not hold (the sweep of a test run: each one shows a placeholder
+    // or nothing).
+    std::vector<std::pair<std::string, std::string>> KeysAskedButMissing() const;
 
 private:
     std::string numbered(const char* section, const char* format, unsigned number);
@@ -118,6 +122,7 @@ private:
 
     LanguageSource source_;
     TextTable Texts_;
+    TextTable asked_;  // lookups that found nothing and left an empty entry
     std::string LongestLabelText;
     std::string LongestListText;
     QWidget* mainForm_ = nullptr;

@@ -97,7 +97,7 @@ void TModulJezyka::TranslateForm(QWidget* form) {
             LongestLabelText.clear();
             LongestListText.clear();
         } else if (const auto tag = static_cast<std::int32_t>(ui::Tag(form)); tag != 0) {
-            // A form without a Tag keeps the caption it has: no language holds [4]0.
+            // A form without a Tag keeps the caption it has: no language captions Tag 0.
             if (tag > 0)
                 form->setWindowTitle(q(GetText(kFormCaptionSection, std::to_string(tag))));
             else

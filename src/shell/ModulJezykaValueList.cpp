@@ -10,7 +10,8 @@ namespace {
 
 // The list texts are measured at the settings pages' list font size.
 constexpr int kListFontPointSize = 8;
-// Setting values 0 and 1 of a bit-mode list fall back to these [10] texts.
+// Setting values 0 and 1 of a bit-mode list fall back to [10]078 "No" and
+// [10]077 "Yes".
 constexpr unsigned kNoText = 78;
 constexpr unsigned kYesText = 77;
 

@@ -102,13 +102,13 @@ TEST(CommandWrappers, CapabilityChecksOverIdentificationBuildAndSettings) {
          [](TSterownik& m) { return m.HasObdExtension(); }, true},
         {"obd extension, own OBD build 65", [](TSterownik& m) { Identify(m, 7, 65), m.SetObdSource(1); },
          [](TSterownik& m) { return m.HasObdExtension(); }, false},
-        {"obd extension, module version 16", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 16; },
+        {"obd extension, module version 16", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 16, m.FormatObdModuleInfo(); },
          [](TSterownik& m) { return m.HasObdExtension() && m.ObdErrorSlots() == 16; }, true},
-        {"obd extension, module version 15", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 15; },
+        {"obd extension, module version 15", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 15, m.FormatObdModuleInfo(); },
          [](TSterownik& m) { return m.HasObdExtension(); }, false},
-        {"error slots, module version 11", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 11; },
+        {"error slots, module version 11", [](TSterownik& m) { m.SetObdSource(2), m.images().obdModuleInfo[12] = 11, m.FormatObdModuleInfo(); },
          [](TSterownik& m) { return m.ObdErrorSlots() == 8; }, true},
-        {"error slots, own OBD", [](TSterownik& m) { m.SetObdSource(1), m.images().obdModuleInfo[12] = 20; },
+        {"error slots, own OBD", [](TSterownik& m) { m.SetObdSource(1), m.images().obdModuleInfo[12] = 20, m.FormatObdModuleInfo(); },
          [](TSterownik& m) { return m.ObdErrorSlots() == 8; }, true},
     };
     for (const Capability& c : cases) {

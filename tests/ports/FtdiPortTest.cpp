@@ -2,6 +2,7 @@
 // FTDI port opening a device whose tty is a pseudo-terminal: raw bytes, the
 // simulated controller to live data, and the failures an installer meets.
 #include <grp.h>
+#include <sys/wait.h>
 #include <pty.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
@@ -20,9 +21,11 @@
 #include "platform/DeviceAccess.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Dispatcher.h"
+#include "link/SerialPort.h"
 #include "ports/FTDSerialPort.h"
 #include "protocol/TIxenConnection.h"
 #include "sim/Bus.h"
+#include "session/PtySessionFixture.h"
 #include "sim/PtyServer.h"
 
 using namespace platform;
@@ -158,6 +161,82 @@ TEST(FtdiNames, ANodeTheUserMayNotOpenNamesItsGroup) {
     EXPECT_EQ(DeviceOpenFailureText("/dev/ttyUSB9", 0), "");
 }
 
+// What the model does with a failed open: it asks the port to open again.
+struct ReOpenOnFailure {
+    TCommPort* port;
+    int opening = 0;
+    bool reopened = true;
+    DWORD reopenError = 0;
+    void OnOpening(TComponent*, const UnicodeString&, DWORD) { ++opening; }
+    void OnOpen(TComponent*, const UnicodeString&, DWORD result) {
+        if (result == 0 || opening > 1) return;
+        reopened = port->ReOpen();
+        reopenError = GetLastError();
+    }
+};
+
+// In a child process that runs as a user outside the group of the tty:
+// opens the port and returns a bit for each thing that went wrong: 1 opened,
+// 2 not the code callers know, 4 the cause names no group, 8 opened again on
+// its own, 16 nothing logged.
+template <class Port>
+int OpenAsAnotherUser(const std::function<bool(Port&)>& open, DWORD code, const std::string& group,
+                      const std::vector<std::string>& logged) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 100;
+    Port port{nullptr};
+    ReOpenOnFailure model{&port};
+    port.OnOpening = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpening);
+    port.OnOpen = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpen);
+    int failed = 0;
+    if (open(port)) failed |= 1;
+    if (GetLastError() != code) failed |= 2;
+    const std::string& cause = port.OpenFailureCause();
+    if (cause.find("group " + group) == std::string::npos || cause.find("usermod") == std::string::npos) failed |= 4;
+    if (model.reopened || model.reopenError != ERROR_ACCESS_DENIED || model.opening != 1) failed |= 8;
+    if (logged.size() != 1 || logged.back().find(group) == std::string::npos) failed |= 16;
+    return failed;
+}
+
+TEST_F(FtdiFixture, ATtyTheUserMayNotOpenNamesItsGroupAndIsNotOpenedAgainOnItsOwn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to become another user";
+    group* dialout = ::getgrnam("dialout");
+    const gid_t gid = dialout ? dialout->gr_gid : 20;
+    const std::string groupName = dialout ? "dialout" : "20";
+    // The adapter's tty is a pseudo-terminal that only root and the group may open.
+    int master = -1, slave = -1;
+    char tty[128] = {};
+    ASSERT_EQ(::openpty(&master, &slave, tty, nullptr, nullptr), 0);
+    ::close(slave);
+    ASSERT_EQ(::chown(tty, 0, gid), 0);
+    ASSERT_EQ(::chmod(tty, 0660), 0);
+    ASSERT_EQ(::chmod(fixture.RootText().c_str(), 0755), 0);
+    fixture.PointNode("ttyUSB0", tty);
+    ComPortTable().SetAlias(5, fixture.Dev("ttyUSB0"));
+
+    // Through the FTDI port (every failed open is code 6) and through the COM port (code 5).
+    const std::function<int()> cases[] = {
+        [&] {
+            return OpenAsAnotherUser<TFTDSerialPort>([](TFTDSerialPort& p) { return p.OpenBySerial("A1B2C3"); },
+                                                     ERROR_INVALID_HANDLE, groupName, logged);
+        },
+        [&] {
+            return OpenAsAnotherUser<TSerialPort>([](TSerialPort& p) { return p.Open("\\\\.\\COM5"); },
+                                                  ERROR_ACCESS_DENIED, groupName, logged);
+        },
+    };
+    for (const auto& run : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(run());
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::close(master);
+}
+
 // The FTDI adapter's tty is a pseudo-terminal whose far end the test plays.
 struct FtdiPty : FtdiFixture {
     int master = -1;
@@ -246,43 +325,38 @@ TEST_F(FtdiPty, FailedOpensKeepTheirCodeAndTellTheRealCause) {
     CloseHandle(other);
 }
 
-// The model connects through the FTDI port to live data, as through a COM port.
-TEST_F(FtdiFixture, TheModelReachesLiveDataThroughTheFtdiPort) {
-    sim::BusConfig config;
-    config.bytePeriod = sim::kBytePeriod19200;
-    sim::Bus bus(config);
-    sim::PtyServer server(bus);
-    ASSERT_TRUE(server.start());
-    fixture.PointNode("ttyUSB0", server.path());
-
-    TFTDSerialPort port{nullptr, 19200, sParityOdd, 8, sStopBits1};
-    TIxenConnection conn{nullptr};
-    TSterownik model;
-    model::IxenConnectionLink link{conn, model};
-    port.SynchronousOpen = false;
-    port.SetPortName("A1B2C3");  // the main window names the FTDI port by its serial number
-    conn.SetCommPort(&port);
-    conn.SetPortName("A1B2C3");
-    link.BindEvents();
-    model.Transport = &link;
-    model.Connect();
-    const bool live = PumpUntil([&] { return model.GetLinkStage() == lsLive; });
-    EXPECT_TRUE(live) << port.OpenFailureCause();
-    if (live) {
-        EXPECT_TRUE(PumpUntil([&] {
-            return server.withBus([](sim::Bus& b) {
-                int frames = 0;
-                for (const sim::LoggedRequest& r : b.log()) frames += r.answered && r.text.find("live") != std::string::npos;
-                return frames >= 3;
-            });
-        }));
+// The session's end-to-end fixture with the FTDI port: the simulated
+// controller's pseudo-terminal is the tty of an FTDI adapter in the fixture tree.
+struct FtdiSession : session_test::PtySessionFixture<TFTDSerialPort> {
+    test_common::SysfsFixture tree;
+    FtdiSession() {
+        SetComPortStore(&store, tree.ById());
+        SetFtdiRoot(tree.RootText());
+        tree.AddUsb({}, {{.byId = "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"}});
+        line = tree.Dev("ttyUSB0");
+        port.SetPortName("A1B2C3");  // the main window names the FTDI port by its serial number
+        conn.SetPortName("A1B2C3");
     }
-    model.Transport = nullptr;
-    link.UnbindEvents();
-    port.SynchronousClose = true;
-    conn.Close();
-    conn.SetCommPort(nullptr);
-    server.stop();
+    ~FtdiSession() override { SetFtdiRoot("/"); }
+};
+
+TEST_F(FtdiSession, TheModelReachesLiveDataAndWritesASetting) {
+    ASSERT_TRUE(ConnectToLive()) << port.OpenFailureCause();
+    EXPECT_EQ(port.GetCurrentFileName(), "\\\\.\\USB#VID_0403&PID_6001#A1B2C3");
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    const int frames = Count(ceLiveFrame);
+    EXPECT_TRUE(PumpUntil([&] { return Count(ceLiveFrame) > frames + 3; }));
+    model.SetSettingValue(32, 150);
+    EXPECT_TRUE(PumpUntil([&] { return Sim([](sim::Bus& b) { return b.master().memory().area(8)[32] == 150; }); }));
+}
+
+TEST_F(FtdiSession, AnAdapterPulledAndPluggedBackReconnects) {
+    ASSERT_TRUE(ConnectToLive()) << port.OpenFailureCause();
+    const int started = Count(ceConnectStarted);
+    server->hangUp();
+    ASSERT_TRUE(PumpUntil([&] { return Count(ceLinkClosed) > 0 || !conn.IsValid(); }));
+    ASSERT_TRUE(PlugIn());
+    EXPECT_TRUE(PumpUntil([&] { return Count(ceConnectStarted) > started && Live(); }, 30000));
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ TEST(ModulJezyka, LookupsGivePlaceholdersAndLeaveTheKeysTheyMissed) {
     EXPECT_EQ(texts.GetText("11", "999"), "[11] -999");
     EXPECT_TRUE(texts.TryGetText("11", "999", text));  // the lookup left the key behind
     EXPECT_EQ(text, "");
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(texts.KeysAskedButMissing(), (Keys{{"11", "999"}}));  // [9]00101 is in the file, though empty
     struct Getter {
         std::string got;
         const char* placeholder;
