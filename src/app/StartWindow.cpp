@@ -86,7 +86,7 @@ StartWindow::StartWindow() {
     list->Columns().Items(0)->Width = 160;
     list->ColumnsChanged();
     for (const SpinnerSetting& s : spinners)
-        new QTreeWidgetItem(list, QStringList{QString::fromUtf8(s.name), QString::number(s.value * s.multiplier)});
+        new QTreeWidgetItem(list, QStringList{QString::fromUtf8(s.name), QString::number(static_cast<double>(s.value * s.multiplier))});
     settingsLayout->addWidget(list);
     columns->addWidget(settings, 2);
 
