@@ -83,7 +83,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     transmission_.obdLinkState = -1;
     ResetObdSessionState();
     obd_.flag1 = obd_.flag2 = 0;
-    obd_.source = obd_.value1 = obd_.value2 = 0;
+    obd_.source = obd_.ecuCount = obd_.selectedEcu = 0;
     if (resetCounters) obdCredit_ = slaveCredit_ = 0;
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;
