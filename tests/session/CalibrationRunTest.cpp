@@ -290,7 +290,7 @@ TEST_F(CalibrationRun, ADisconnectDuringACalibrationReleasesTheControllerFirst) 
     ASSERT_NE(Engine().gasChannelMask, 0xFF);
     model.Disconnect();
     EXPECT_TRUE(conn.IsValid());
-    ASSERT_TRUE(RunUntil([&] { return !conn.IsValid(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !conn.IsValid(); }, 1500));  // well before the wait's limit
     EXPECT_TRUE(ControllerReleased());
     EXPECT_FALSE(model.KalibracjaAktywna());
 }

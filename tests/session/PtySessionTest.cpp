@@ -5,6 +5,7 @@
 
 #include "link/SerialPort.h"
 #include "session/PtySessionFixture.h"
+#include "sim/IdleEngine.h"
 #include "sim/MapLayout.h"
 
 namespace {
@@ -241,3 +242,59 @@ TEST_F(PtySession, AnUploadToAControllerThatFallsSilentEndsWithAnError) {
     EXPECT_FALSE(model.IsUploadRunning());
     EXPECT_EQ(Count(ceUploadStep), 0);
 }
+
+namespace {
+
+// A whole automatic calibration over the terminal, on real time: the idle
+// calibration alone (two 20-second measurements), on an engine whose gas dose
+// fits the starting multiplier, so that each adjustment agrees at once.
+TEST_F(PtySession, AnIdleCalibrationRunsToSuccessOverTheTerminal) {
+    struct Engine {
+        PtySession& s;
+        std::unique_ptr<sim::IdleEngine> engine;
+        // The engine lives under the server's lock, as everything of the bus.
+        explicit Engine(PtySession& session) : s(session) {
+            s.Sim([&](sim::Bus& b) {
+                sim::IdleEngineModel m;
+                m.matchingMultiplier = 100;
+                engine = std::make_unique<sim::IdleEngine>(b.master(), m);
+                return 0;
+            });
+        }
+        ~Engine() {
+            s.Sim([&](sim::Bus&) { return engine.reset(), 0; });
+        }
+    } engine(*this);
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    // The main window stops the calibration on its success.
+    struct Window {
+        PtySession& s;
+        bool success = false;
+        void OnEvent(std::int32_t code, void* data, std::int32_t length) {
+            s.OnEvent(code, data, length);
+            if (code != ceCalibrationSuccess) return;
+            success = true;
+            s.model.StopCalibration();
+        }
+        ~Window() {
+            using Fixture = session_test::PtySessionFixture<TSerialPort>;
+            s.model.SetEventHandler(TControllerEventHandler(static_cast<Fixture*>(&s), &Fixture::OnEvent));
+        }
+    } window{*this};
+    model.SetEventHandler(TControllerEventHandler(&window, &Window::OnEvent));
+    model.StartCalibration(false, false, true, false);
+    EXPECT_TRUE(PumpUntil([&] { return Sim([](sim::Bus& b) { return b.master().engine().calibrationMode == 160; }); }));
+    ASSERT_TRUE(PumpUntil([&] { return !model.KalibracjaAktywna(); }, 120000));
+    EXPECT_TRUE(window.success);
+    EXPECT_EQ(Count(ceCalibrationFault), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Sim([](sim::Bus& b) {
+            const sim::EngineState& e = b.master().engine();
+            return e.calibrationMode == 0 && e.gasChannelMask == 0xFF && b.master().memory().area(8)[61] == 4;
+        });
+    }));
+    EXPECT_EQ(model.GetTransmission().calibration.faultCode, 0);
+}
+
+}  // namespace
