@@ -217,6 +217,8 @@ public:
 
 protected:
     void Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
+    // How long an open may retry; longer when the previous close still runs in the background.
+    virtual DWORD OpenTimeOutFor(bool ClosePending) const { return ClosePending ? OpenTimeOut + CloseTimeOut : OpenTimeOut; }
     bool CloseThread(TCommCloseReason Reason);
     void OnOpenEvent(TCommThread* Thread);
     void CommThreadTerminate(platform::TThread* Sender);

@@ -18,8 +18,7 @@ bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParit
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    DWORD openTimeOut = OpenTimeOut;
-    if (!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY) openTimeOut += CloseTimeOut;
+    const DWORD openTimeOut = OpenTimeOutFor(!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY);
     const UnicodeString fileName = ResolvePortName(name);
     CommState.BaudRate = BaudRate;
     CommState.Parity = static_cast<BYTE>(Parity);

@@ -99,13 +99,9 @@ bool TSterownik::CalibrationStage() {
             if (p.savedSwitchOverMode != 0) WriteSetting(kSwitchOverMode, 0);
             SendChannelMask(0);
             r.failingInjectors.clear();
-            std::copy(std::begin(r.currentTimes), std::end(r.currentTimes), r.connectionReference);
+            TakeConnectionTestReference();
             std::fill(std::begin(r.averagedTimes), std::end(r.averagedTimes), 0.0);
             for (auto& row : r.channelDeviations) std::fill(std::begin(row), std::end(row), 0.0);
-            r.referenceValues[0] = GetLiveParameter(kSpeed).value;
-            r.referenceValues[1] = GetLiveParameter(kLoad).value;
-            r.referenceValues[2] = GetLiveParameter(kMap).value;
-            r.referenceValues[3] = GetLiveParameter(kGasPressure).value;
             m.pause = kInjectorPause;
             m.countPause = 1;
             m.injectorFrames = 0;
@@ -277,6 +273,10 @@ void TSterownik::ConnectionTestStep() {
             ++p.stage;
             return;
         }
+        // The references are taken again once the first pause has let the
+        // engine settle with every gas injector off: at the start of the test
+        // it may still run on the gas injectors under test.
+        if (m.injectorIndex == 0) TakeConnectionTestReference();
         std::fill(std::begin(r.averagedTimes), std::end(r.averagedTimes), 0.0);
         std::fill(std::begin(r.averagedAccumulators), std::end(r.averagedAccumulators), 0.0);
         std::fill(std::begin(r.averages), std::end(r.averages), TSredniaKalibracji{});
@@ -311,6 +311,15 @@ void TSterownik::ConnectionTestStep() {
     r.failingInjectors.push_back(m.injectorIndex + 1);
     if (HasLogHandler()) Log("\nBrak stabilnej pracy - zmiana wtryskiwacza gazowego\n", kRed);
     m.injectorFrames = kInjectorFrames;  // the next frame ends its measurement
+}
+
+void TSterownik::TakeConnectionTestReference() {
+    TKalibracjaWyniki& r = calibrationResults_;
+    std::copy(std::begin(r.currentTimes), std::end(r.currentTimes), r.connectionReference);
+    r.referenceValues[0] = GetLiveParameter(kSpeed).value;
+    r.referenceValues[1] = GetLiveParameter(kLoad).value;
+    r.referenceValues[2] = GetLiveParameter(kMap).value;
+    r.referenceValues[3] = GetLiveParameter(kGasPressure).value;
 }
 
 void TSterownik::CollectIdleSamples(bool collect) {

@@ -308,22 +308,18 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
 
 void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* packet, unsigned size) {
     switch (area) {
-    case 3:
-        CountUploadStep();
-        if (low == 3) CountUploadStep();
-        return;
-    case 4: case 9: case 10: case 11: case 12: case 13:
-        CountUploadStep();
+    case 3: case 4: case 9: case 10: case 11: case 12: case 13:
+        CountUploadStep(area);
         return;
     case 5:
         ReadHistory();
         return;
     case 7:
-        CountUploadStep();
+        CountUploadStep(area);
         AddHistoryRecord(5);
         return;
     case 8:
-        CountUploadStep();
+        CountUploadStep(area);
         AddHistoryRecord(1);
         if (size >= kHeader1 + 1) {
             const std::uint8_t first = packet[kHeader1];
@@ -397,7 +393,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
     auto request = [&](int code) { SendCommand(requestClass, code, nullptr, 0, 250, 11, 0); };
     switch (message) {
     case 3:
-        ParseObdErrors(47, data, n / 2);
+        ParseObdErrors(okStored, data, n / 2);
         RaiseEvent(ceObdStoredCodes);
         request(7);
         return;
@@ -405,16 +401,24 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         ObdReadCurrentErrors();
         return;
     case 7:
-        ParseObdErrors(48, data, n / 2);
+        ParseObdErrors(okPending, data, n / 2);
         RaiseEvent(ceObdPendingCodes);
+        request(10);
         return;
     case 10:
+        ParseObdErrors(okPermanent, data, n / 2);
         RaiseEvent(ceObdPermanentCodes);
         return;
     case 129:
+        OnObdLiveValues(packet, size);
+        return;
     case 133:
+        OnObdPidSelection(data, n);
+        RaiseEvent(ceObdPidsSelected);
+        return;
     case 135:
-        DispatchObdData(message, packet, size);
+        OnObdSupportedPids(data, n, size);
+        RaiseEvent(ceObdPidsSupported);
         return;
     case 134:
         request(133);

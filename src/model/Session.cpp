@@ -71,6 +71,8 @@ void TSterownik::CloseLink() {
 }
 
 void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
+    // A restart drops the queue and the controller's session: an upload still running is lost.
+    if (uploadRunning_) EndUpload(true);
     StopPollTimer();
     pollTag_ = 1;
     calibrationActive_ = 0;
@@ -81,7 +83,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     transmission_.obdLinkState = -1;
     ResetObdSessionState();
     obd_.flag1 = obd_.flag2 = 0;
-    obd_.source = obd_.value1 = obd_.value2 = 0;
+    obd_.source = obd_.ecuCount = obd_.selectedEcu = 0;
     if (resetCounters) obdCredit_ = slaveCredit_ = 0;
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;
@@ -209,6 +211,7 @@ void TSterownik::OnConnectionModemLost(std::uint32_t result) {
 
 void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint32_t reason) {
     EndImageTransfer();
+    if (uploadRunning_) EndUpload(true);
     std::uint32_t data = reason;
     RaiseEvent(ceLinkClosed, &data, sizeof data);
 }
@@ -299,6 +302,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         return;
     }
 
+    OnUploadWriteLost(item);
     if (item.Awaited.Format == ptIxenPacket1) {
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
@@ -321,6 +325,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
 // procedure reads every image again, so the model keeps no value that did not
 // reach the controller; the log shows what was not sent.
 void TSterownik::OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName) {
+    OnUploadWriteLost(item);
     if (!HasLogHandler()) return;
     char head[48];
     std::snprintf(head, sizeof head, " (%3u Bytes): ", unsigned(item.Bytes.size()));

@@ -46,7 +46,8 @@ private:
 // options file, DefaultOptionsPath()).
 ComPortAliases& ComPortTable();
 // Installs another store (tests); null goes back to the default file store.
-// The caller keeps ownership and keeps it alive while installed.
-void SetComPortStore(SettingsStore* store);
+// The caller keeps ownership and keeps it alive while installed. byIdDir is
+// where stable links are looked for (a fixture tree's).
+void SetComPortStore(SettingsStore* store, std::string byIdDir = "/dev/serial/by-id");
 
 }  // namespace platform

@@ -123,9 +123,9 @@ private:
 
 }  // namespace
 
-std::string FormatOptions(const std::map<std::string, OptionValue>& values) {
+std::string FormatOptions(const std::string& section, const std::map<std::string, OptionValue>& values) {
     std::string out = "; HALVANE System options\n[";
-    out += OptionsFile::kSection;
+    out += section;
     out += "]\n";
     for (const auto& [name, value] : values) {
         out += name;
@@ -140,7 +140,7 @@ std::string FormatOptions(const std::map<std::string, OptionValue>& values) {
     return out;
 }
 
-std::map<std::string, OptionValue> ParseOptions(const std::string& text, int* badLines) {
+std::map<std::string, OptionValue> ParseOptions(const std::string& section, const std::string& text, int* badLines) {
     std::map<std::string, OptionValue> values;
     int bad = 0;
     bool inSection = false;
@@ -150,7 +150,7 @@ std::map<std::string, OptionValue> ParseOptions(const std::string& text, int* ba
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
-            inSection = line == std::string("[") + OptionsFile::kSection + "]";
+            inSection = line == "[" + section + "]";
             if (!inSection) ++bad;
             continue;
         }
@@ -169,7 +169,7 @@ std::map<std::string, OptionValue> ParseOptions(const std::string& text, int* ba
 
 std::string DefaultOptionsPath() { return UserConfigDir() + "/options.ini"; }
 
-OptionsFile::OptionsFile(std::string path) : path_(std::move(path)) {}
+OptionsFile::OptionsFile(std::string path, std::string section) : path_(std::move(path)), section_(std::move(section)) {}
 
 void OptionsFile::refresh() const {
     struct stat st {};
@@ -187,7 +187,8 @@ void OptionsFile::refresh() const {
     loaded_ = now;
     std::ifstream in(path_, std::ios::binary);
     if (!S_ISREG(st.st_mode)) {
-        logProblem(path_, "is not a regular file; defaults used");
+        if (logged_ != now) logProblem(path_, "is not a regular file; defaults used");
+        logged_ = now;
         values_.clear();
         return;
     }
@@ -199,8 +200,10 @@ void OptionsFile::refresh() const {
     std::ostringstream text;
     text << in.rdbuf();
     int bad = 0;
-    values_ = ParseOptions(text.str(), &bad);
-    if (bad > 0) logProblem(path_, std::to_string(bad) + " damaged line(s) ignored; their options take their defaults");
+    values_ = ParseOptions(section_, text.str(), &bad);
+    if (bad > 0 && logged_ != now)  // once per damaged file, not at every re-read of it
+        logProblem(path_, std::to_string(bad) + " damaged line(s) ignored; their options take their defaults");
+    logged_ = now;
 }
 
 template <class Change>
@@ -225,7 +228,7 @@ bool OptionsFile::save(const Values& values) const {
     const std::string temp = path_ + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << FormatOptions(values);
+        out << FormatOptions(section_, values);
         if (!out.flush()) {
             logProblem(path_, std::string("cannot be written (") + std::strerror(errno) + ")");
             std::remove(temp.c_str());
@@ -304,9 +307,9 @@ bool OptionsFile::DeleteValue(const std::string& name) {
     return written && found;
 }
 
-bool OptionsFile::DeleteAll() {
-    return update([](Values& values) {
-        values.clear();
+bool OptionsFile::DeleteAll(const std::string& keepPrefix) {
+    return update([&](Values& values) {
+        std::erase_if(values, [&](const auto& value) { return keepPrefix.empty() || !value.first.starts_with(keepPrefix); });
         return true;
     });
 }

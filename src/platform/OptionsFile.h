@@ -46,7 +46,7 @@ public:
     // The section that holds the values: the registry key's path.
     static constexpr const char* kSection = "Software\\Halvane\\Halvane System";
 
-    explicit OptionsFile(std::string path);
+    explicit OptionsFile(std::string path, std::string section = kSection);
 
     const std::string& Path() const { return path_; }
 
@@ -63,8 +63,9 @@ public:
     bool WriteText(const std::string& name, const std::string& value);
     bool WriteFloat(const std::string& name, double value);
     bool DeleteValue(const std::string& name);
-    // Empties the whole key: the file is left with its section and no values.
-    bool DeleteAll();
+    // Empties the whole key, but for the values whose names start with
+    // keepPrefix (when given): the file is left with its section.
+    bool DeleteAll(const std::string& keepPrefix = {});
 
     // The settings-store view (the COM alias table): text values.
     std::optional<std::string> Read(const std::string& key) const override;
@@ -92,15 +93,17 @@ private:
     };
 
     const std::string path_;
+    const std::string section_;
     mutable std::mutex mutex_;
     mutable Values values_;
     mutable std::optional<Stamp> loaded_;
+    mutable std::optional<Stamp> logged_;  // the file whose problem was last reported
 };
 
 // Text of the file for given values, and values read from a file's text; the
 // parser reports how many lines it could not read.
-std::string FormatOptions(const std::map<std::string, OptionValue>& values);
-std::map<std::string, OptionValue> ParseOptions(const std::string& text, int* badLines = nullptr);
+std::string FormatOptions(const std::string& section, const std::map<std::string, OptionValue>& values);
+std::map<std::string, OptionValue> ParseOptions(const std::string& section, const std::string& text, int* badLines = nullptr);
 
 // The program's options file: options.ini in UserConfigDir().
 std::string DefaultOptionsPath();

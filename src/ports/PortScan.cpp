@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "ports/SysfsDevice.h"
+#include "platform/SysfsDevice.h"
 #include "ports/UdevDatabase.h"
 #include "util/MyString.h"
 
@@ -14,6 +14,7 @@ namespace ports::detail {
 namespace fs = std::filesystem;
 using TCommEnumerator::ClassGuidOf;
 using TCommEnumerator::TCommPortInfo;
+using platform::SysfsDevice;
 
 namespace {
 

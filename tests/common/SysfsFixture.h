@@ -67,6 +67,7 @@ public:
         if (!device.serial.empty()) write(dir / "serial", device.serial + "\n");
         for (const auto& [k, v] : device.extra) write(dir / k, v + "\n");
         bus(dir, "usb");
+        link(root_ / "sys/bus/usb/devices" / device.port, dir);
         for (const UsbInterface& i : interfaces) {
             const auto ifDir = dir / (device.port + ":1." + std::to_string(i.number));
             attrs(ifDir, {{"bInterfaceNumber", "0" + std::to_string(i.number)},
@@ -76,6 +77,7 @@ public:
             if (!i.text.empty()) write(ifDir / "interface", i.text + "\n");
             bus(ifDir, "usb");
             driver(ifDir, "usb", i.driver);
+            link(root_ / "sys/bus/usb/devices" / ifDir.filename(), ifDir);
             auto portDir = ifDir;
             if (i.usbSerialLevel) {
                 portDir = ifDir / i.tty;
@@ -101,6 +103,8 @@ public:
         for (const auto& e : fs::directory_iterator(root_ / "dev/serial/by-id"))
             if (!fs::exists(e.path())) fs::remove(e.path());
         fs::remove_all(deviceDir);
+        for (const auto& e : fs::directory_iterator(root_ / "sys/bus/usb/devices"))
+            if (!fs::exists(e.path())) fs::remove(e.path());
     }
 
     // An on-board UART: a pnp device with driver "serial"; type 0 means no UART behind it.
@@ -112,6 +116,22 @@ public:
         driver(dir, platformDevice ? "platform" : "pnp", platformDevice ? "serial8250" : "serial");
         AddTty(dir, tty, 4, 64 + minor);
         write(root_ / "sys/class/tty" / tty / "type", uartType + "\n");
+    }
+
+    // A tty whose device is a network function (driver `driverName`) of a USB interface.
+    void AddUnderNet(const std::string& usbPort, const std::string& tty, int minor, const std::string& driverName) {
+        const auto usb = AddUsb({.port = usbPort, .vendor = "1199", .product = "9071", .manufacturer = "Sierra",
+                                 .productText = "EM7455", .serial = "", .extra = {}},
+                                {});
+        const auto ifDir = usb / (usbPort + ":1.3");
+        std::filesystem::create_directories(ifDir);
+        bus(ifDir, "usb");
+        write(ifDir / "uevent", "DEVTYPE=usb_interface\n");
+        const auto netDir = ifDir / "net" / "wwan0";
+        std::filesystem::create_directories(netDir);
+        bus(netDir, "net");
+        driver(netDir, "net", driverName);
+        AddTty(netDir, tty, 240, minor);
     }
 
     // A bound rfcomm port: a virtual tty.

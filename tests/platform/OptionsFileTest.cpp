@@ -129,6 +129,10 @@ TEST_F(OptionsFileTest, ChangesOfOtherReadersAreSeenAndNotOverwritten) {
     ASSERT_TRUE(second.DeleteValue("0"));
     EXPECT_FALSE(first.Exists("0"));
     EXPECT_FALSE(first.DeleteValue("0"));
+    ASSERT_TRUE(first.WriteText("SerialPorts/COM1", "/dev/ttyUSB0"));
+    ASSERT_TRUE(first.DeleteAll("SerialPorts/"));
+    EXPECT_EQ(second.ReadAll(""), (std::map<std::string, std::string>{{"SerialPorts/COM1", "/dev/ttyUSB0"}}));
+    EXPECT_FALSE(second.Exists("1"));
     ASSERT_TRUE(first.DeleteAll());
     EXPECT_TRUE(second.ReadAll("").empty());
 }

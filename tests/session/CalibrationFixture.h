@@ -12,12 +12,16 @@
 struct CalibrationSession : InProcessSession {
     sim::IdleEngine engine{bus.master()};
     std::vector<std::string> trace;  // calibration events, consecutive repeats once
+    std::vector<TZdarzenia> restarts;  // the machine's own wait reasons (900-903), as frames bring them
     bool stopOnSuccess = true;
 
     CalibrationSession() { model.SetEventHandler(TControllerEventHandler(this, &CalibrationSession::OnCalibrationEvent)); }
 
     void OnCalibrationEvent(std::int32_t code, void* data, std::int32_t length) {
         OnEvent(code, data, length);
+        if (code == ceLiveFrame)
+            for (TZdarzenia reason : model.GetTransmission().waitReasons)
+                if (reason >= 900) restarts.push_back(reason);
         const TKalibracjaPanel& p = model.GetTransmission().calibration;
         std::string token;
         switch (code) {

@@ -9,9 +9,9 @@ namespace {
 constexpr std::uint8_t kChangeOver = 1, kIdleMultiplier = 15;
 // The ECU cannot trim beyond four times its base time.
 constexpr double kLeanestMixture = 0.25;
-// A cylinder with less than half its dose misfires; each one costs this share
+// A cylinder with less than 30 % of its fuel at idle misfires; each one costs this share
 // of the speed per cylinder of the engine.
-constexpr double kMisfireDose = 0.5, kMisfireLoss = 1.4;
+constexpr double kMisfireDose = 0.3, kMisfireLoss = 1.4;
 }  // namespace
 
 IdleEngine::IdleEngine(Controller& controller, IdleEngineModel model)
@@ -47,11 +47,7 @@ void IdleEngine::frame(EngineState& e, Micros now) {
         for (unsigned i = 0; i < 8; ++i)
             if ((e.gasChannelMask >> i & 1) && m.gasCylinder[i] < cylinders) dose[m.gasCylinder[i]] += m.gasFlow[i] * gasDose;
     double mixture = 0;
-    unsigned misfiring = 0;
-    for (unsigned k = 0; k < cylinders; ++k) {
-        mixture += dose[k];
-        misfiring += dose[k] < kMisfireDose;
-    }
+    for (unsigned k = 0; k < cylinders; ++k) mixture += dose[k];
     mixture = cylinders ? mixture / cylinders : 1;
 
     // The ECU's trim moves towards the time that makes the mixture right.
@@ -59,6 +55,8 @@ void IdleEngine::frame(EngineState& e, Micros now) {
     const double dt = last_ < 0 ? 0 : double(now - last_);
     last_ = now;
     trim_ += (target - trim_) * (1 - std::exp(-dt / double(std::max<Micros>(m.settleTime, 1))));
+    unsigned misfiring = 0;
+    for (unsigned k = 0; k < cylinders; ++k) misfiring += dose[k] * trim_ < kMisfireDose * m.petrolMs;
 
     std::uniform_real_distribution<double> noise(-m.noiseMs, m.noiseMs);
     const double swing = (frames_++ & 1) ? 1 : -1;

@@ -1,9 +1,9 @@
-#include "ports/SysfsDevice.h"
+#include "platform/SysfsDevice.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace ports::detail {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -56,4 +56,4 @@ SysfsDevice SysfsDevice::Parent() const {
     return SysfsDevice(sysRoot_, parent);
 }
 
-}  // namespace ports::detail
+}  // namespace platform

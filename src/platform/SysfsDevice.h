@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace ports::detail {
+namespace platform {
 
 class SysfsDevice {
 public:
@@ -35,4 +35,4 @@ private:
     std::filesystem::path dir_;      // canonical
 };
 
-}  // namespace ports::detail
+}  // namespace platform
