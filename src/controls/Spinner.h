@@ -31,6 +31,8 @@ class SpinnerButton;
 }  // namespace detail
 
 class TSpinner : public QWidget {
+    Q_OBJECT
+
 public:
     using TNotifyEvent = std::function<void(TSpinner* sender)>;
     using TScrollEvent = std::function<void(TSpinner* sender, TScrollCode code, int& position)>;
