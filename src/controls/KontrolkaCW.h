@@ -12,6 +12,8 @@
 namespace Vcl::Ixenctrls {
 
 class TKontrolkaCW : public QFrame {
+    Q_OBJECT
+
 public:
     static constexpr int kMarkWidth = 15;
     // The two items share the row 49 : 51; within each the name takes one third.

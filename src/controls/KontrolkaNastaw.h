@@ -19,6 +19,8 @@
 namespace Vcl::Ixenctrls {
 
 class TKontrolkaNastaw : public QFrame {
+    Q_OBJECT
+
 public:
     using TNotifyEvent = std::function<void(TKontrolkaNastaw* sender)>;
     using TScrollEvent = std::function<void(TKontrolkaNastaw* sender, TScrollCode code, int& value)>;

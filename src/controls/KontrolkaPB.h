@@ -19,6 +19,8 @@ struct NameWeight {
 };
 
 class TKontrolkaPB : public QFrame {
+    Q_OBJECT
+
 public:
     TKontrolkaPB(QWidget* owner, ValueWeight value, NameWeight name);
     TKontrolkaPB(QWidget* owner, NameWeight name, ValueWeight value) : TKontrolkaPB(owner, value, name) {}

@@ -167,9 +167,7 @@ bool TFTDSerialPort::OpenByDevInfo(const std::string& Info, TFTDOpenMethod OpenM
     OpenInfo = OpenMethod == ftdOpenByLocID ? Info : SetOpenInfo(Info, Method);
     // The device's own name when it is there to be seen (nothing is opened to see it).
     UnicodeString fileName = Given;
-    std::vector<TFTDevInfo> list;
-    GetPortList(list);
-    for (const TFTDevInfo& d : list) {
+    for (const TFTDevInfo& d : FtdiDeviceList()) {
         const std::string serial = fieldText(d.SerialNumber, sizeof d.SerialNumber);
         const bool match = Method == ftdOpenByLocID ? d.LocId != 0 && d.LocId == GetOpenInfoLocation(OpenInfo)
                            : Method == ftdOpenByDesc ? fieldText(d.Description, sizeof d.Description) == OpenInfo

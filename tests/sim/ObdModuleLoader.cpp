@@ -1,5 +1,5 @@
-// The OBD module's loader: command 240 enters it (the information then says
-// so in byte 0), 243 leaves it; pages come as message 242 (a one-byte page
+// The OBD module's loader: command 240 enters it (answered with its argument;
+// the information then says so in byte 0), 243 leaves it; pages come as message 242 (a one-byte page
 // index, then the page) and each is acknowledged with its index.
 #include "sim/ObdModule.h"
 
@@ -11,11 +11,13 @@ constexpr std::uint16_t kRefused = 0xFFFF;
 }  // namespace
 
 void ObdModule::registerLoaderHandlers() {
-    on(kLoaderOn, kLoaderOn, [this](const Request& r, Answer&) {
+    on(kLoaderOn, kLoaderOn, [this](const Request& r, Answer& a) {
         if (r.data.size() != 1) return;
         bootloader = true;
         loader.start();
+        a.frame1(kDeviceByte, kLoaderOn, r.data);
     });
+    // The loader leaves without a word (and stays with a broken program).
     on(kLoaderOff, kLoaderOff, [this](const Request& r, Answer&) {
         if (r.data.size() != 1 || loader.failed) return;
         bootloader = false;
