@@ -1,6 +1,6 @@
 # Build conventions shared by every folder.
 
-set(HALVANE_WARNINGS -Wall -Wextra -Werror)
+set(HALVANE_WARNINGS -Wall -Wextra -Wshadow -Werror)
 set(HALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 if(HALVANE_FUZZ)
@@ -35,12 +35,17 @@ function(halvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# halvane_test(<name> [LABELS labels...] [DEPS targets...] [SOURCES files...])
+# halvane_test(<name> [LABELS labels...] [DEPS targets...] [SOURCES files...]
+#              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. Label "core" marks tests that need
-# no display; CI runs those again under the sanitizers.
+# no display; CI runs those again under the sanitizers. MAIN replaces
+# GoogleTest's main with a library that brings its own.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS;SOURCES;LABELS;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN GTest::gtest_main)
+  endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -51,10 +56,10 @@ function(halvane_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     HALVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock Threads::Threads)
+    HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # halvane_benchmark(<name> [DEPS targets...] SOURCES files...)

@@ -64,8 +64,8 @@ public:
 
     // --- Virtual operations, in the order the port family relies on.
     virtual boost::shared_ptr<VCommPportInterface> CreateCommInterface() const;
-    virtual UnicodeString ResolvePortName(const UnicodeString& Name) const { return Name; }
-    virtual void SetPortName(const UnicodeString& Name) { PortName_ = Name; }
+    virtual UnicodeString ResolvePortName(const UnicodeString& PortName) const { return PortName; }
+    virtual void SetPortName(const UnicodeString& PortName) { PortName_ = PortName; }
     virtual void SetCommEvents(TCommEventFlags Value);
     virtual void SetThreadedEvent(bool Value);
     virtual bool GetReadPending() const { return PendingRead != nullptr; }
@@ -86,7 +86,7 @@ public:
     virtual void DoOnWrite(const void* Buffer, DWORD BufferSize, DWORD Transferred, TCommErrorFlags Errors, DWORD Result);
     virtual void DoOnRead(const void* Buffer, DWORD BufferSize, DWORD Transferred, TCommErrorFlags Errors, DWORD Result);
     virtual void DoOnModemLost(DWORD Result);
-    virtual bool Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+    virtual bool Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
                       TSerialStopBits StopBits);
     virtual bool Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
     virtual bool Open();
@@ -114,10 +114,10 @@ public:
     virtual const void* GetBufferWriting() const;
 
     // --- Open variants taking the missing settings from CommState.
-    bool Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits);
-    bool Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity);
-    bool Open(const UnicodeString& Name, DWORD BaudRate);
-    bool Open(const UnicodeString& Name);
+    bool Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits);
+    bool Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity);
+    bool Open(const UnicodeString& PortName, DWORD BaudRate);
+    bool Open(const UnicodeString& PortName);
 
     const std::vector<unsigned char>& Receive(TCommErrorFlags* Errors = nullptr);
     bool PurgeAll() { return Purge(15); }
@@ -163,7 +163,7 @@ public:
 
     HANDLE GetCommHandle() const;
     boost::shared_ptr<VCommPportInterface> GetCommInterface() const;
-    static int GetCommPortID(const UnicodeString& Name);
+    static int GetCommPortID(const UnicodeString& PortName);
 
     // --- Timing arithmetic.
     static unsigned char SymbolBitHalves(const TCommState& State);
@@ -210,6 +210,8 @@ public:
 
 protected:
     void Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
+    // How long an open may retry; longer when the previous close still runs in the background.
+    virtual DWORD OpenTimeOutFor(bool ClosePending) const { return ClosePending ? OpenTimeOut + CloseTimeOut : OpenTimeOut; }
     bool CloseThread(TCommCloseReason Reason);
     void OnOpenEvent(TCommThread* Thread);
     void CommThreadTerminate(platform::TThread* Sender);

@@ -11,15 +11,14 @@
 
 using namespace platform;
 
-bool TCommPort::Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
                      TSerialStopBits StopBits) {
-    const UnicodeString name = Name;  // closing the previous thread clears ActiveFileName, which ReOpen passes
+    const UnicodeString name = PortName;  // closing the previous thread clears ActiveFileName, which ReOpen passes
     if (BaudRate == 0) {              // no line speed: the timing would divide by it
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    DWORD openTimeOut = OpenTimeOut;
-    if (!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY) openTimeOut += CloseTimeOut;
+    const DWORD openTimeOut = OpenTimeOutFor(!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY);
     const UnicodeString fileName = ResolvePortName(name);
     CommState.BaudRate = BaudRate;
     CommState.Parity = static_cast<BYTE>(Parity);
@@ -53,16 +52,16 @@ bool TCommPort::Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Pa
     return error == 0;
 }
 
-bool TCommPort::Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits) {
-    return Open(Name, BaudRate, Parity, DataBits, GetStopBits());
+bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits) {
+    return Open(PortName, BaudRate, Parity, DataBits, GetStopBits());
 }
-bool TCommPort::Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity) {
-    return Open(Name, BaudRate, Parity, GetDataBits(), GetStopBits());
+bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity) {
+    return Open(PortName, BaudRate, Parity, GetDataBits(), GetStopBits());
 }
-bool TCommPort::Open(const UnicodeString& Name, DWORD BaudRate) {
-    return Open(Name, BaudRate, GetParity(), GetDataBits(), GetStopBits());
+bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate) {
+    return Open(PortName, BaudRate, GetParity(), GetDataBits(), GetStopBits());
 }
-bool TCommPort::Open(const UnicodeString& Name) { return Open(Name, GetBaudRate(), GetParity(), GetDataBits(), GetStopBits()); }
+bool TCommPort::Open(const UnicodeString& PortName) { return Open(PortName, GetBaudRate(), GetParity(), GetDataBits(), GetStopBits()); }
 bool TCommPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits) {
     return Open(UnicodeString(PortName_), BaudRate, Parity, DataBits, StopBits);
 }

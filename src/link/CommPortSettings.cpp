@@ -197,9 +197,9 @@ void TCommPort::SetThreadedEvent(bool Value) {
     if (CommThread) CommThread->ThreadedEvent = Value;
 }
 
-int TCommPort::GetCommPortID(const UnicodeString& Name) {
-    const auto cut = Name.find_last_of("\\:");
-    const UnicodeString part = cut == UnicodeString::npos ? Name : Name.substr(cut + 1);
+int TCommPort::GetCommPortID(const UnicodeString& PortName) {
+    const auto cut = PortName.find_last_of("\\:");
+    const UnicodeString part = cut == UnicodeString::npos ? PortName : PortName.substr(cut + 1);
     if (part.size() <= 3 || part.compare(0, 3, "COM") != 0) return -1;
     const UnicodeString digits = part.substr(3);
     std::size_t i = (digits[0] == '-' || digits[0] == '+') ? 1 : 0;

@@ -12,27 +12,27 @@ boost::shared_ptr<TCommPort::VCommPportInterface> TSerialPort::CreateCommInterfa
     return boost::shared_ptr<VCommPportInterface>(new SerialPportInterface());
 }
 
-UnicodeString TSerialPort::ResolvePortName(const UnicodeString& Name) const {
-    return PortNameToFileName(FileNameToPortName(Name));
+UnicodeString TSerialPort::ResolvePortName(const UnicodeString& Value) const {
+    return PortNameToFileName(FileNameToPortName(Value));
 }
 
-void TSerialPort::SetPortName(const UnicodeString& Name) {
-    if (loading()) TCommPort::SetPortName(Name);
-    else UpdatePortName(Name);
+void TSerialPort::SetPortName(const UnicodeString& Value) {
+    if (loading()) TCommPort::SetPortName(Value);
+    else UpdatePortName(Value);
 }
 
-void TSerialPort::SetFileName(const UnicodeString& Name) {
-    if (!loading()) PortName = FileNameToPortName(Name);
-    TCommPort::SetPortName(Name);
+void TSerialPort::SetFileName(const UnicodeString& Value) {
+    if (!loading()) PortName = FileNameToPortName(Value);
+    TCommPort::SetPortName(Value);
 }
 
-void TSerialPort::SetSerPortName(const UnicodeString& Name) {
-    if (loading()) PortName = Name;
-    else UpdatePortName(Name);
+void TSerialPort::SetSerPortName(const UnicodeString& Value) {
+    if (loading()) PortName = Value;
+    else UpdatePortName(Value);
 }
 
-void TSerialPort::UpdatePortName(const UnicodeString& Name) {
-    PortName = FileNameToPortName(Name);
+void TSerialPort::UpdatePortName(const UnicodeString& Value) {
+    PortName = FileNameToPortName(Value);
     TCommPort::SetPortName(PortNameToFileName(PortName));
 }
 

@@ -14,10 +14,10 @@ public:
                 TSerialStopBits StopBits);
 
     boost::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
-    UnicodeString ResolvePortName(const UnicodeString& Name) const override;
-    void SetPortName(const UnicodeString& Name) override;
-    virtual void SetFileName(const UnicodeString& Name);
-    virtual void SetSerPortName(const UnicodeString& Name);
+    UnicodeString ResolvePortName(const UnicodeString& Value) const override;
+    void SetPortName(const UnicodeString& Value) override;
+    virtual void SetFileName(const UnicodeString& Value);
+    virtual void SetSerPortName(const UnicodeString& Value);
 
     // FileName is the base port's name (what Open() opens); PortName the short name.
     const UnicodeString& GetFileName() const { return TCommPort::GetPortName(); }
@@ -34,7 +34,7 @@ protected:
     void DoOnOpening(const UnicodeString& FileName, DWORD Result) override;
     void DoOnOpen(const UnicodeString& FileName, DWORD Result) override;
     void DoOnClosed(const UnicodeString& FileName, DWORD Result, TCommCloseReason Reason) override;
-    void UpdatePortName(const UnicodeString& Name);
+    void UpdatePortName(const UnicodeString& Value);
 
 private:
     bool loading() const { return (ComponentState() & platform::csLoading) != 0; }

@@ -67,6 +67,9 @@ enum TControllerEvent : std::int32_t {
     ceScopeObdLoaded = 69,
     ceObdModuleInfoLoaded = 70,
     ceObdSettingsRefresh = 71,
+    // A settings upload ended without writing everything it queued (a write
+    // finally lost or refused, or the link closed); the upload flag is cleared.
+    ceUploadFailed = 72,
     ceNeedsNewerFirmware = 74,
     ceSwitchTestNeedsGas = 75,
     ceGasLevelSettingsWritten = 76,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Calibration.h"
+
 enum TLinkStage : std::int32_t {
     lsIdle = 0,
     lsIdentified = 1,
@@ -63,6 +65,7 @@ struct TTransmisjaBiezaca {
     std::int32_t injectionType = 0;    // 0 sequential, 1 semi-sequential, 2 full group, -1 not determined
     double calibrationValues[5] = {};
     std::int32_t lastWorkStateEvent = 0;  // what ceWorkStateEvent announces
+    TKalibracjaPanel calibration;  // the automatic calibration's panel
 };
 
 // What the administration log shows; everything is on at start.

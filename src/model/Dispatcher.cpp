@@ -308,22 +308,18 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
 
 void TSterownik::DispatchWriteAck(int area, int low, const std::uint8_t* packet, unsigned size) {
     switch (area) {
-    case 3:
-        CountUploadStep();
-        if (low == 3) CountUploadStep();
-        return;
-    case 4: case 9: case 10: case 11: case 12: case 13:
-        CountUploadStep();
+    case 3: case 4: case 9: case 10: case 11: case 12: case 13:
+        CountUploadStep(area);
         return;
     case 5:
         ReadHistory();
         return;
     case 7:
-        CountUploadStep();
+        CountUploadStep(area);
         AddHistoryRecord(5);
         return;
     case 8:
-        CountUploadStep();
+        CountUploadStep(area);
         AddHistoryRecord(1);
         if (size >= kHeader1 + 1) {
             const std::uint8_t first = packet[kHeader1];

@@ -43,9 +43,3 @@ bool TSterownik::SwitchPanelReadBlock(bool) { return false; }
 
 // The switch-panel work builds it: writes the panel's settings block in chunks.
 bool TSterownik::SwitchPanelWrite(unsigned, const std::uint8_t*, unsigned, unsigned) { return false; }
-
-// The settings-file work builds it: counts one acknowledged write of an upload.
-void TSterownik::CountUploadStep() {}
-
-// The settings-file work builds it: applies a loaded settings table before the values.
-void TSterownik::ApplySettingsTable() {}

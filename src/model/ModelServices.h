@@ -43,6 +43,8 @@ public:
     virtual ~MessageBoxes() = default;
     virtual void Warning(const std::string& text, const std::string& caption) = 0;
     virtual void Plain(const std::string& text) = 0;
+    // A question with a warning icon and the buttons Yes and No; true for Yes.
+    virtual bool WarningYesNo(const std::string& text, const std::string& caption) = 0;
 };
 
 // The main window's logo as drawn into a bitmap.
@@ -59,6 +61,8 @@ struct FileDialogRequest {
     std::string filter;
     std::string initialFolder;
     std::string fileName;
+    // Added to a typed name without an extension (open dialogs).
+    std::string defaultExtension;
     bool askBeforeOverwrite = false;
     std::string overwriteQuestion;
 };

@@ -205,13 +205,14 @@ bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigne
         std::memcpy(bytes + kHeader1, packet.data() + kHeader1, dataLength);
         Header1(bytes)->PrepareSend(size, true);
         item.Time = SystemTime();
+        item.Tag |= writeTag_;
         return Transport->IsValid();
     }
 
     Header1(packet.data())->PrepareSend(size, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(packet.data(), size);
     return Transport->SendPacketData(TTxBytes(packet.data(), size), Transport->CalculateTxTimeOut(size + 10) + 250,
-                                     &awaited, 0, 11, 0);
+                                     &awaited, 0, 11, writeTag_);
 }
 
 bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset, unsigned length, unsigned pageSize,

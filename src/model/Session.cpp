@@ -54,6 +54,7 @@ void TSterownik::Connect() {
 }
 
 void TSterownik::Disconnect() {
+    if (DeferDisconnectForCalibration()) return;
     if (HasLogHandler()) Log("Sterownik rozłącz", kBlack);
     CancelReOpen();
     StopPollTimer();
@@ -208,6 +209,7 @@ void TSterownik::OnConnectionModemLost(std::uint32_t result) {
 
 void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint32_t reason) {
     EndImageTransfer();
+    if (uploadRunning_) EndUpload(true);
     std::uint32_t data = reason;
     RaiseEvent(ceLinkClosed, &data, sizeof data);
 }
@@ -298,6 +300,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         return;
     }
 
+    OnUploadWriteLost(item);
     if (item.Awaited.Format == ptIxenPacket1) {
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
@@ -320,6 +323,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
 // procedure reads every image again, so the model keeps no value that did not
 // reach the controller; the log shows what was not sent.
 void TSterownik::OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName) {
+    OnUploadWriteLost(item);
     if (!HasLogHandler()) return;
     char head[48];
     std::snprintf(head, sizeof head, " (%3u Bytes): ", unsigned(item.Bytes.size()));

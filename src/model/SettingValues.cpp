@@ -13,7 +13,9 @@ void TSterownik::StoreSettingValue(int id, int value) {
 }
 
 void TSterownik::SetSettingValue(int id, int value) {
-    if (id < 0 || id >= kSettingSlots || settings_[id].value == value) return;
+    if (id < 0 || id >= kSettingSlots) return;
+    const TNastawa& setting = settings_[id];
+    if (setting.value == value || value < setting.minimum || value > setting.maximum) return;
     StoreSettingValue(id, value);
     if (IsLive() || IsObdModuleOnly()) {
         if (id == 15) {

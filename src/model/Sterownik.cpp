@@ -47,6 +47,7 @@ TSterownik::~TSterownik() {
     if (Transport) Transport->DetachAndClose();
     StopPollTimer();
     CancelReOpen();
+    StopReleaseWait();
     logHandler_ = {};
 }
 

@@ -10,6 +10,7 @@
 
 #include "link/Closure.h"
 #include "platform/Time.h"
+#include "model/ArchiveFiles.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
@@ -232,8 +233,6 @@ public:
     void DispatchObdData(int message, const std::uint8_t* packet, unsigned size);
     void FormatObdModuleInfo();
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
-    void CountUploadStep();
-    void ApplySettingsTable();
     void ResetObdSessionState();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
@@ -251,6 +250,9 @@ public:
     void SetUnitSystem(int system);
     // The area-6 entry of an id below 256: {default, flags, minimum, maximum}.
     std::uint8_t TableByte(int id, int field) const;
+    // Default, flags, minimum and maximum of settings 0 to 255 from the area-6 image
+    // (SettingsTable.cpp); every arrival of the setting values runs it first.
+    void ApplySettingsTable();
 
     // --- Live parameters ---
     void DefineLiveParameter(int id, int group, int available, int shown, int unit, const char* format,
@@ -266,6 +268,8 @@ public:
     void OnParameterMenuClick(int tag);
 
     // --- Setting values and availability ---
+    // The user's change of one setting; a value outside the setting's minimum and
+    // maximum (the controller's table once read) is refused: nothing changes or is sent.
     void SetSettingValue(int id, int value);
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
@@ -327,12 +331,80 @@ public:
     std::uint8_t& GasObdMapChanged() { return obdMapChanged_[1]; }
     // Which identification number is the live record's position N.
     static constexpr int kLiveRecordPositionNumber = 15;
-    // Entry points of the OBD and calibration work that a live frame calls (LiveHooks.cpp).
+    // Entry points of the OBD work that a live frame calls (LiveHooks.cpp).
     // An OBD block from its length byte; length = the bytes after it that were received.
     void DecodeObdLiveFrame(const std::uint8_t* block, std::size_t length);
     void FillObdRecordStamp(model::LiveRecordStamp& stamp) const;
-    // The calibration mode of the frame, 0 without a calibration block.
+
+    // --- Automatic calibration (Calibration*.cpp); main thread only ---
+    // Runs on the following live frames; the options are the start dialog's boxes.
+    void StartCalibration(bool settingsTest, bool connectionTest, bool allInjectorsAtOnce, bool withoutPressureCheck);
+    // Takes the controller out of calibration mode with every gas channel on and
+    // re-reads settings and multipliers; nothing when no calibration runs.
+    void StopCalibration();
+    // The installer accepts an out-of-range value: 0 speed, 1 MAP, 2 reducer temperature.
+    void SetCalibrationAnswer(int kind);
+    bool KalibracjaAktywna() const { return calibrationActive_ != 0; }
+    // The 1-based cylinder that faults 11 and 12 name (0 when none).
+    std::int32_t CalibrationFaultCylinder() const { return calibration_.faultCylinder; }
+    // The measurements; failingInjectors lists the gas injectors of fault 13.
+    const TKalibracjaWyniki& GetCalibrationResults() const { return calibrationResults_; }
+    // One step of the machine, at the end of every live frame, with the frame's
+    // calibration mode (0 without a calibration block).
     void RunCalibrationStep(std::int32_t mode);
+    // Asks the next frame to restart the calibration averages.
+    void ResetCalibrationAverages() { calibration_.resetAverages = 1; }
+    // Calibration-side command wrappers (class 4).
+    bool SendCalibrationMode(std::uint8_t mode) { return SendControlCommand(11, mode); }
+    bool BeepCalibrationStart() { return SendControlCommand(17, 1); }
+    // The change-over request, as the switch panel's button sends it.
+    bool SwitchToPetrol() { return SendControlCommand(1, 0); }
+    // The change-over request of the installer: only live and never during a calibration.
+    bool RequestSwitchToPetrol();
+    // Fills the multiplier table (image and controller) and settings 65 and 95 with one value; live only.
+    bool SetMultiplierTable(std::uint8_t value);
+
+    // --- Settings and oscilloscope files (SettingsFile*.cpp, SettingsUpload.cpp, MapWrites.cpp) ---
+    // Results arrive as notifications. A failed load changes no image.
+    void SaveArchive(TArchiveKind kind, const std::string& fileName);
+    void LoadArchive(TArchiveKind kind, const std::string& fileName, bool upload);
+    void SaveFileDialog(TArchiveKind kind, const std::string& pattern, const std::string& folder,
+                        const std::string& filter);
+    void OpenFileDialog(bool scope, const std::string& pattern, const std::string& folder, const std::string& filter);
+    void SaveSettingsFile();
+    // Copies at most the oscilloscope buffer's size of data first.
+    void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    void OpenSettingsFile();
+    void OpenScopeFile();
+    void QuickLoadSettings();
+    void SetDialogTexts(const TUstawienieDialogow& texts);
+    void SetInitialFolders(const TSciezkiZapisu& folders);
+    void SetTransferFormItems(const std::vector<std::string>& items);
+    // The archive password: the program's option when set, else the built-in one.
+    std::string ArchivePassword() const;
+    void SetArchivePassword(const std::string& password) { archive_.password = password; }
+    model::ArchiveFiles& ArchiveState() { return archive_; }
+    const model::ArchiveFiles& ArchiveState() const { return archive_; }
+    const std::string& GetLoadedFileName() const { return archive_.lastArchiveName; }
+    bool IsUploadRunning() const { return uploadRunning_ != 0; }
+    // One acknowledged write of the given memory area; counts only the upload's own writes.
+    void CountUploadStep(int area);
+    void FinishSettingsUpload();
+    std::uint32_t GetUploadStepCount() const { return archive_.uploadStepCount; }
+    std::uint32_t GetUploadStepsDone() const { return archive_.uploadStepsDone; }
+    bool HasObdMaps() { return (GetSetting(118).value & 0x10) != 0; }
+    bool WritePetrolMap();
+    bool WriteGasMap();
+    bool WriteObdPetrolMap1();
+    bool WriteObdGasMap1();
+    bool WriteObdPetrolMap2();
+    bool WriteObdGasMap2();
+    bool WriteCorrectionMap1(unsigned offset, unsigned length);
+    bool WriteCorrectionMap2(unsigned offset, unsigned length);
+    bool WriteMultiplierTable();
+    bool WriteCurvePage0() { return WriteCurvePage(0); }
+    bool WriteCurvePage1() { return WriteCurvePage(1); }
+    bool WriteCurvePage2() { return WriteCurvePage(2); }
 
     // The PC identity written into the change history (set by the main window).
     void SetMachineIdentity(const std::string& identity) { machineIdentity_ = identity; }
@@ -444,6 +516,46 @@ private:
     std::vector<std::uint8_t> rxPacket_;
     // Request arrays handed back by the transport, reused by the next request.
     TTxBytes frameSpares_[4];
+
+    // Settings and oscilloscope files.
+    model::ArchiveFiles archive_;
+    // The tag the writers give their queue items (the upload's own mark while it queues).
+    int writeTag_ = 0;
+    void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    bool UploadSections(const model::ArchiveImage& file);
+    void EndUpload(bool failed);
+    void OnUploadWriteLost(const TTxQueItem& item);
+
+    // Automatic calibration.
+    void CalibrationFault(std::int32_t code);
+    void CalibrationStageDone(int n);
+    bool CalibrationPrecondition(std::int32_t mode);
+    void TrackCalibrationMultiplier();
+    bool CalibrationFuelReady();
+    bool CalibrationOperatingPoint();
+    bool CalibrationPause();
+    void UpdateCalibrationAverages();
+    bool CalibrationReducerGuard();
+    bool CalibrationRequests();
+    // False when the frame ends without a progress event.
+    bool CalibrationStage();
+    void CalibrationProgress();
+    void SettingsTestStage();
+    void ConnectionTestStep();
+    void TakeConnectionTestReference();
+    void IdleAdjustmentStep();
+    void CollectIdleSamples(bool collect);
+    void LogSettingsTestResults(int activeChannels);
+    void LogConnectionTestResults();
+    int CalibrationCylinders() const;
+    // True while a disconnect waits for the calibration's stop to reach the controller.
+    bool DeferDisconnectForCalibration();
+    void StopReleaseWait();
+    model::CalibrationMachine calibration_;
+    TKalibracjaWyniki calibrationResults_;
+    std::uint64_t releaseTimer_ = 0;
+    platform::TimeSource* releaseTimeSource_ = nullptr;
+    std::uint64_t releaseDeadline_ = 0;
 
     // Live data.
     std::int32_t state32_ = 0;          // code 32 seen, until a code below 32

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/OptionsFile.h"
+
 namespace platform {
 
 namespace {
@@ -81,6 +83,7 @@ bool ComPortAliases::Remove(unsigned n) {
 namespace {
 std::mutex tableMutex;
 SettingsStore* installedStore = nullptr;
+std::string installedByIdDir = "/dev/serial/by-id";
 std::unique_ptr<SettingsStore> defaultStore;
 std::unique_ptr<ComPortAliases> table;
 }  // namespace
@@ -90,17 +93,18 @@ ComPortAliases& ComPortTable() {
     if (!table) {
         SettingsStore* store = installedStore;
         if (!store) {
-            if (!defaultStore) defaultStore = std::make_unique<FileSettingsStore>(UserConfigDir() + "/serial-ports.conf");
+            if (!defaultStore) defaultStore = std::make_unique<OptionsFile>(DefaultOptionsPath());
             store = defaultStore.get();
         }
-        table = std::make_unique<ComPortAliases>(*store);
+        table = std::make_unique<ComPortAliases>(*store, installedByIdDir);
     }
     return *table;
 }
 
-void SetComPortStore(SettingsStore* store) {
+void SetComPortStore(SettingsStore* store, std::string byIdDir) {
     std::lock_guard lock(tableMutex);
     installedStore = store;
+    installedByIdDir = std::move(byIdDir);
     table.reset();
 }
 

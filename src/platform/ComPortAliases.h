@@ -42,11 +42,12 @@ private:
     mutable std::mutex mutex_;
 };
 
-// The process-wide table, over the installed store (by default a file
-// "serial-ports.conf" in UserConfigDir()).
+// The process-wide table, over the installed store (by default the program's
+// options file, DefaultOptionsPath()).
 ComPortAliases& ComPortTable();
 // Installs another store (tests); null goes back to the default file store.
-// The caller keeps ownership and keeps it alive while installed.
-void SetComPortStore(SettingsStore* store);
+// The caller keeps ownership and keeps it alive while installed. byIdDir is
+// where stable links are looked for (a fixture tree's).
+void SetComPortStore(SettingsStore* store, std::string byIdDir = "/dev/serial/by-id");
 
 }  // namespace platform

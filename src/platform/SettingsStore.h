@@ -1,8 +1,7 @@
 #pragma once
 // Where the platform layer keeps what must survive a restart (the COM alias
-// table). The program's options store implements this interface once it
-// exists; until then, and in tools and tests, a small key/value file under the
-// user's configuration folder serves.
+// table): the program's options file (OptionsFile) in the program, a memory
+// store in tests.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -30,20 +29,6 @@ public:
 protected:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> values_;
-};
-
-// "key=value" lines in one file, read at construction and rewritten whole
-// (through a temporary file and a rename) after every change.
-class FileSettingsStore : public MemorySettingsStore {
-public:
-    explicit FileSettingsStore(std::string path);
-    bool Write(const std::string& key, const std::string& value) override;
-    bool Erase(const std::string& key) override;
-    const std::string& Path() const { return path_; }
-
-private:
-    bool save();  // with mutex_ held
-    std::string path_;
 };
 
 // $XDG_CONFIG_HOME/halvane-system, else $HOME/.config/halvane-system.

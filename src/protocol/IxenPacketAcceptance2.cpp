@@ -43,10 +43,10 @@ bool replyAccepted(unsigned message, unsigned S, unsigned len, bool N, bool B) {
 
 }  // namespace
 
-bool IxenPacketHeader2_t_::IsPacketExpected(unsigned* PacketLength, IxenPacketReply2_t_* Reply, unsigned Length,
+bool IxenPacketHeader2_t_::IsPacketExpected(unsigned* PacketLength, IxenPacketReply2_t_* Reply, unsigned ReceivedLength,
                                             TProgMode2 Mode) const {
     if (Reply) Reply->Clear();
-    if (Length < DataOffset) {  // not even a header to read
+    if (ReceivedLength < DataOffset) {  // not even a header to read
         if (PacketLength) *PacketLength = 0;
         return false;
     }

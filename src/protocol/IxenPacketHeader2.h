@@ -58,7 +58,7 @@ struct IxenPacketHeader2_t_ {
 
     bool IsReplyValid(const IxenPacketHeader2_t_& reply) const;
     // Acceptance (see IxenPacketAcceptance2.cpp); below 10 bytes nothing is accepted.
-    bool IsPacketExpected(unsigned* PacketLength, IxenPacketReply2_t_* Reply, unsigned Length, TProgMode2 Mode) const;
+    bool IsPacketExpected(unsigned* PacketLength, IxenPacketReply2_t_* Reply, unsigned ReceivedLength, TProgMode2 Mode) const;
 
     unsigned DataBytesWithin(unsigned size) const;
     std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(this); }

@@ -93,11 +93,11 @@ void TIxenConnection::Notification(platform::TComponent* AComponent, platform::T
     if (AComponent == OwnPort_) OwnPort_ = nullptr;
 }
 
-bool TIxenConnection::Open(const std::string& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+bool TIxenConnection::Open(const std::string& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
                            TSerialStopBits StopBits) {
     if (!CommPort_) return false;
     CommPort_->SetState(CommState_);
-    return CommPort_->Open(Name, BaudRate, Parity, DataBits, StopBits);
+    return CommPort_->Open(PortName, BaudRate, Parity, DataBits, StopBits);
 }
 
 bool TIxenConnection::Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits) {

@@ -78,7 +78,7 @@ public:
     const std::string& GetPortName() const { return PortName_; }
     void SetPortName(const std::string& name) { PortName_ = name; }
 
-    bool Open(const std::string& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+    bool Open(const std::string& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
               TSerialStopBits StopBits);
     bool Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
     bool Open();

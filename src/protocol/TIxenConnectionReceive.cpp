@@ -19,7 +19,6 @@ const TIxenPacketGetMethod (&TIxenConnection::PacketsGetMethod)[2] = IxenPackets
 
 void TIxenConnection::DoOnRead(const void* Buffer, DWORD BufferSize, DWORD Transferred, TCommErrorFlags Errors,
                                DWORD Result) {
-    const bool rxIncoming = GetRxSpeed() != 0;
     if (OnRead) OnRead(this, Buffer, BufferSize, Transferred, Errors, Result);
     auto* bytes = static_cast<const unsigned char*>(Buffer);
     DWORD n = bytes ? Transferred : 0;
@@ -32,7 +31,10 @@ void TIxenConnection::DoOnRead(const void* Buffer, DWORD BufferSize, DWORD Trans
         bytes += chunk;
         n -= chunk;
         const std::size_t held = RxBuffer_.size();
-        ProcessPackets(rxIncoming, ptrRxIncome, n > 0 ? kMaskMore : kMaskLast);
+        // Asked anew for every piece: a pass that completes the awaited reply
+        // ends the busy reading, and the rest of this read must then wait for
+        // the receive timer, as no quiet-line report will come for it.
+        ProcessPackets(GetRxSpeed() != 0, ptrRxIncome, n > 0 ? kMaskMore : kMaskLast);
         if (RxBuffer_.size() >= held) {
             // The buffer is full of a packet still arriving: the rest of this
             // read cannot be kept. Said, not dropped in silence.

@@ -17,17 +17,17 @@ public:
     explicit FakeLinePort(platform::TComponent* owner = nullptr) : TCommPort(owner) {}
     ~FakeLinePort() override { Close(); }
 
-    bool Open(const std::string& Name, DWORD, TSerialParity, unsigned char, TSerialStopBits) override {
+    bool Open(const std::string& PortName, DWORD, TSerialParity, unsigned char, TSerialStopBits) override {
         ++opens;
-        DoOnOpening(Name, 0);
+        DoOnOpening(PortName, 0);
         if (refuseOpen) {
-            DoOnOpen(Name, 2);
+            DoOnOpen(PortName, 2);
             return false;
         }
         open_ = true;
-        name_ = Name;
-        DoOnOpen(Name, 0);
-        DoOnOpened(Name, 0);
+        name_ = PortName;
+        DoOnOpen(PortName, 0);
+        DoOnOpened(PortName, 0);
         return true;
     }
     bool Close() override {

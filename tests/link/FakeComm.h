@@ -108,7 +108,7 @@ public:
         cancelAll();
         return TRUE;
     }
-    BOOL ReadFile(HANDLE h, void* buffer, DWORD size, DWORD* done, TOverlappedOp* ov) override {
+    BOOL ReadFile(HANDLE h, void* buffer, DWORD size, DWORD* transferred, TOverlappedOp* ov) override {
         std::lock_guard lock(m);
         if (!present(h)) return FALSE;
         const DWORD n = static_cast<DWORD>(std::min<std::size_t>(size, input.size()));
@@ -120,11 +120,11 @@ public:
             readDone = n;
             return fail(platform::ERROR_IO_PENDING, FALSE);
         }
-        *done = n;
+        *transferred = n;
         finish(ov, n, 0);
         return ok();
     }
-    BOOL WriteFile(HANDLE h, const void* buffer, DWORD size, DWORD* done, TOverlappedOp* ov) override {
+    BOOL WriteFile(HANDLE h, const void* buffer, DWORD size, DWORD* transferred, TOverlappedOp* ov) override {
         std::lock_guard lock(m);
         if (!present(h)) return FALSE;
         const auto* b = static_cast<const unsigned char*>(buffer);
@@ -135,7 +135,7 @@ public:
             return fail(platform::ERROR_IO_PENDING, FALSE);
         }
         written.insert(written.end(), b, b + size);
-        *done = size;
+        *transferred = size;
         finish(ov, size, 0);
         return ok();
     }

@@ -27,7 +27,7 @@ inline bool PumpUntil(platform::Dispatcher& d, const std::function<bool()>& pred
 
 // Logs each event as "Name args"; a tag tells the published handler from a list subscriber.
 struct Recorder {
-    Recorder(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+    Recorder(std::vector<std::string>* into, std::string name) : log(into), tag(std::move(name)) {}
     std::vector<std::string>* log;
     std::string tag;
     std::function<void(const char*)> hook;  // runs inside the named event, after logging

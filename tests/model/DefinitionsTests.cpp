@@ -1,6 +1,9 @@
 // Settings, units and live-parameter definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "ModelFakes.h"
 
 using namespace model_test;
@@ -74,6 +77,39 @@ TEST(SettingDefinitions, Setting182IsHiddenUntilTheControllerTableSaysSo) {
     EXPECT_FALSE(m.GetSetting(182).visible);
     EXPECT_FALSE(m.GetSetting(182).active);
     EXPECT_TRUE(m.GetSetting(181).visible);
+}
+
+TEST(SettingDefinitions, TheControllersTableReplacesDefaultFlagsAndLimitsOnly) {
+    TSterownik m;
+    auto& table = m.images().settingsTable;
+    const std::uint8_t entry32[4] = {150, 0x05, 140, 200};  // read-only, narrower limits
+    std::copy(std::begin(entry32), std::end(entry32), table + 32 * 4);
+    const std::uint8_t entry9[4] = {5, 0xA1, 4, 8};  // variant 2 in place of the built-in kind 1
+    std::copy(std::begin(entry9), std::end(entry9), table + 9 * 4);
+    const std::uint8_t entry10[4] = {3, 0x01, 1, 9};  // a setting the model has no definition of
+    std::copy(std::begin(entry10), std::end(entry10), table + 10 * 4);
+    std::fill(table, table + 4, 0);  // setting 0 switched off
+    m.GetSetting(32).value = 170;
+
+    m.ApplySettingsTable();
+
+    const TNastawa& s32 = m.GetSetting(32);
+    EXPECT_EQ(s32.defaultValue, 150);
+    EXPECT_EQ(s32.flags, 0x05);
+    EXPECT_EQ(s32.minimum, 140);
+    EXPECT_EQ(s32.maximum, 200);
+    // What the model adds to the controller's bytes stays.
+    EXPECT_EQ(s32.value, 170);
+    EXPECT_EQ(s32.offset, -128);
+    EXPECT_DOUBLE_EQ(s32.scale, 1.0);
+    EXPECT_EQ(s32.unit, 4);
+    EXPECT_EQ(m.GetSetting(104).format, "0.000");
+    EXPECT_EQ(m.GetSetting(9).flags, 0xA1);
+    EXPECT_EQ(m.GetSetting(10).maximum, 9);
+    EXPECT_EQ(m.GetSetting(0).flags, 0);
+    EXPECT_EQ(m.GetSetting(0).maximum, 0);
+    // Records above 255 have no table entry.
+    EXPECT_EQ(m.GetSetting(262).maximum, 255);
 }
 
 TEST(Units, RegisteredUnitsAndTheUnitSystem) {

@@ -34,7 +34,7 @@ TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
         {"OBD id, OBD module", 200, 9, true, false, 2, true, Request::Write, 6, 140, 200, {9}},
         {"OBD id, no OBD source", 200, 9, true, false, 0, false},
         {"OBD range end, module", 231, 3, true, false, 2, true, Request::Write, 6, 140, 231, {3}},
-        {"past the OBD range, module source", 232, 3, true, false, 2, true, Request::Write, 2, 0x8F, 232, {3}},
+        {"past the OBD range, module source", 240, 3, true, false, 2, true, Request::Write, 2, 0x8F, 240, {3}},
         {"id above 255 (model only)", 261, 1, true, false, 0, false},
     };
     for (const ValueCase& c : cases) {
@@ -77,6 +77,27 @@ TEST(SetSettingValue, TheSameValueChangesAndRaisesNothing) {
     f.model.SetSettingValue(32, 163);
     EXPECT_TRUE(f.events.codes.empty());
     EXPECT_TRUE(f.link.requests.empty());
+}
+
+TEST(SetSettingValue, AValueOutsideTheSettingsLimitsIsRefused) {
+    struct LimitCase {
+        int value;
+        bool taken;
+    };
+    // Setting 32 with the controller's narrower limits 140..200.
+    const LimitCase cases[] = {{139, false}, {140, true}, {200, true}, {201, false}, {-1, false}, {256, false}};
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        LiveModel f;
+        f.model.images().settingsTable[32 * 4 + 2] = 140;
+        f.model.images().settingsTable[32 * 4 + 3] = 200;
+        f.model.ApplySettingsTable();
+        f.model.SetSettingValue(32, c.value);
+        EXPECT_EQ(f.model.GetSetting(32).value, c.taken ? c.value : 163);
+        EXPECT_EQ(f.model.images().settingValues[32], c.taken ? c.value : 163);
+        EXPECT_EQ(f.link.requests.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(f.events.codes.empty(), !c.taken);
+    }
 }
 
 TEST(SetSettingValue, WriteIsQueuedBeforeAnyEvent) {

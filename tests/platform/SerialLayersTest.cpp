@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ComPortAliases.h"
+#include "platform/OptionsFile.h"
 #include "platform/CommApi.h"
 #include "platform/ParityMarkDecoder.h"
 #include "platform/TermiosSettings.h"
@@ -93,9 +94,9 @@ TEST(ComPortAliases, NumbersFromOneLastAcrossRestartsAndPreferStableLinks) {
     const fs::path device = dir / "ttyUSB3";
     std::ofstream(device) << "";
     fs::create_symlink(device, dir / "by-id" / "usb-Maker_Adapter_1234-if00-port0");
-    const std::string file = (dir / "conf" / "serial-ports.conf").string();
+    const std::string file = (dir / "conf" / "options.ini").string();
     {
-        FileSettingsStore store(file);
+        OptionsFile store(file);
         ComPortAliases table(store, (dir / "by-id").string());
         EXPECT_EQ(table.Assign("/dev/ttyS0"), 1u);
         EXPECT_EQ(table.Assign(device.string()), 2u);
@@ -107,7 +108,7 @@ TEST(ComPortAliases, NumbersFromOneLastAcrossRestartsAndPreferStableLinks) {
         EXPECT_TRUE(table.Remove(1));
         EXPECT_EQ(table.Assign("/dev/ttyACM0"), 1u);  // the lowest free number again
     }
-    FileSettingsStore reloaded(file);
+    OptionsFile reloaded(file);
     ComPortAliases table(reloaded, (dir / "by-id").string());
     EXPECT_EQ(table.All(), (std::map<unsigned, std::string>{{1, "/dev/ttyACM0"},
                                                             {2, (dir / "by-id" / "usb-Maker_Adapter_1234-if00-port0").string()},

@@ -1,117 +1,22 @@
 // The real model, transport and COM port against the simulated controller
-// behind a pseudo-terminal paced at 19200 baud. Real threads and real time:
-// every wait is for an outcome, with a generous limit.
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <chrono>
+// behind a pseudo-terminal paced at 19200 baud.
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 
-#include "common/PumpUntil.h"
 #include "link/SerialPort.h"
-#include "model/IxenConnectionLink.h"
-#include "model/Sterownik.h"
-#include "platform/ComPortAliases.h"
-#include "platform/Dispatcher.h"
-#include "platform/SettingsStore.h"
+#include "session/PtySessionFixture.h"
 #include "sim/MapLayout.h"
-#include "sim/PtyServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
-struct PtySession : ::testing::Test {
-    platform::Dispatcher dispatcher;
-    platform::MemorySettingsStore store;
-    const fs::path dir = fs::temp_directory_path() / ("halvane-session-" + std::to_string(::getpid()));
-    const fs::path line = dir / "ttyCONTROLLER";
-    std::unique_ptr<sim::Bus> bus;
-    std::unique_ptr<sim::PtyServer> server;
-    TSerialPort port{nullptr, 19200, sParityOdd, 8, sStopBits1};
-    TIxenConnection conn{nullptr};
-    TSterownik model;
-    model::IxenConnectionLink link{conn, model};
-    std::vector<std::int32_t> events;
-
+// Through the COM port: the line is named COM7 by the alias table.
+struct PtySession : session_test::PtySessionFixture<TSerialPort> {
     PtySession() {
-        platform::SetMainDispatcher(&dispatcher);
-        platform::SetComPortStore(&store);
-        fs::create_directories(dir);
         platform::ComPortTable().SetAlias(7, line.string());
         port.SetSerPortName("COM7");
-        port.SynchronousOpen = false;  // opens in the background, retrying, as the program's port does
-        conn.SetCommPort(&port);
         conn.SetPortName("COM7");
-        link.BindEvents();
-        model.Transport = &link;
-        model.SetEventHandler(TControllerEventHandler(this, &PtySession::OnEvent));
-    }
-    ~PtySession() override {
-        model.Transport = nullptr;
-        link.UnbindEvents();
-        port.SynchronousClose = true;
-        conn.Close();
-        conn.SetCommPort(nullptr);
-        if (server) server->stop();
-        fs::remove_all(dir);
-        platform::SetComPortStore(nullptr);
-        platform::SetMainDispatcher(nullptr);
-    }
-    void SetUp() override { ASSERT_TRUE(PlugIn()); }
-
-    // A controller on a new terminal behind the stable name.
-    bool PlugIn() {
-        if (server) server->stop();
-        sim::BusConfig config;
-        config.bytePeriod = sim::kBytePeriod19200;
-        bus = std::make_unique<sim::Bus>(config);
-        server = std::make_unique<sim::PtyServer>(*bus);
-        if (!server->start()) return false;
-        fs::remove(line);
-        fs::create_symlink(server->path(), line);
-        return true;
-    }
-
-    void OnEvent(std::int32_t code, void*, std::int32_t) { events.push_back(code); }
-    int Count(std::int32_t code) const { return int(std::count(events.begin(), events.end(), code)); }
-
-    bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
-        return test_common::PumpUntil(dispatcher, done, std::chrono::milliseconds(limitMs));
-    }
-    void PumpFor(int ms) {
-        const auto until = Clock::now() + std::chrono::milliseconds(ms);
-        PumpUntil([&] { return Clock::now() >= until; }, ms + 1000);
-    }
-    bool Live() const { return model.GetLinkStage() == lsLive; }
-    bool ConnectToLive() {
-        model.Connect();
-        return PumpUntil([&] { return Live(); });
-    }
-    template <class F>
-    auto Sim(F f) {
-        return server->withBus(f);
-    }
-    // The first reads after identification are done once the multiplier table is in.
-    bool FirstReadsDone() {
-        return Sim([](sim::Bus& b) {
-            for (const sim::LoggedRequest& r : b.log())
-                if (r.text == "read area 11 page 0" && r.answered) return true;
-            return false;
-        });
-    }
-    int Logged(const std::string& text) {
-        return Sim([&](sim::Bus& b) {
-            int n = 0;
-            for (const sim::LoggedRequest& r : b.log()) n += r.text == text;
-            return n;
-        });
     }
 };
 

@@ -21,6 +21,8 @@ public:
     void on(unsigned context, unsigned first, unsigned last, HandlerTable::Handler handler);
     // Moves timed state (a fuel switch under way) on to this time.
     void advance(Micros now);
+    // Switches fuel as the commands do: to gas through "switching over".
+    void startSwitch(WorkMode target, Micros now);
 
     Role role() const { return role_; }
     Identity& identity() { return identity_; }
@@ -57,7 +59,6 @@ private:
     void onWrite(const Request& r, Answer& a);
     void onLiveFrame(const Request& r, Answer& a);
     void onCommand(const Request& r, Answer& a);
-    void startSwitch(WorkMode target, Micros now);
 
     Role role_;
     Identity identity_;

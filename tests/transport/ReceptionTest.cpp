@@ -1,5 +1,8 @@
 // The receive side: replies split over reads, garbage, frames back to back,
 // incomplete replies, and bytes that do not fit the receive buffer.
+#include <fstream>
+#include <iterator>
+
 #include "transport/TransportFixture.h"
 
 namespace {
@@ -76,6 +79,35 @@ TEST_F(TransportFixture, BytesThatDoNotFitTheReceiveBufferAreReportedLostNotDrop
     ASSERT_EQ(lost.size(), 2u);
     EXPECT_EQ(lost[1].bytes.size(), 522u);
     EXPECT_TRUE(conn.GetReceiveBuffer().empty());
+}
+
+// A read that does not fit the buffer is processed piece by piece. When the
+// first piece completes what was awaited, the busy reading ends at once; the
+// piece after it must then be flushed by the receive timer, since the line
+// reports no further change to quiet. The line below (a fuzzer's find) reads
+// 58, 195 and 270 bytes while a page read of area 1 waits: the last read is
+// one byte longer than the buffer's room.
+TEST_F(TransportFixture, TheRestOfAReadThatOverfillsTheBufferIsFlushedWhenTheFirstPartEndsTheReply) {
+    std::ifstream in(HALVANE_SOURCE_DIR "/fuzz/corpus/transport/byte-left-in-buffer", std::ios::binary);
+    const Bytes input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(input.size(), 525u);
+    const Bytes line(input.begin() + 2, input.end());
+    ASSERT_TRUE(Send(Frame1(0, false, 1, 0x11, 0), 2));
+    port.Arrive(Bytes(line.begin(), line.begin() + 58));
+    port.Arrive(Bytes(line.begin() + 58, line.begin() + 253));
+    port.Arrive(Bytes(line.begin() + 253, line.end()));
+    EXPECT_EQ(port.GetRxSpeed(), 0u);  // the reply's end stopped the busy reading
+    EXPECT_EQ(conn.GetReceiveBuffer().size(), 1u);
+    EXPECT_TRUE(conn.IsRxTimerEnabled());
+    port.Quiet();
+    vt.time.advanceMs(2000);
+    std::size_t accounted = 0;
+    for (const Received& r : received) accounted += r.bytes.size();
+    for (const Lost& l : lost) accounted += l.bytes.size();
+    EXPECT_EQ(accounted, line.size());
+    EXPECT_TRUE(conn.GetReceiveBuffer().empty());
+    ASSERT_FALSE(lost.empty());
+    EXPECT_EQ(lost.back().bytes, Bytes{line.back()});
 }
 
 TEST_F(TransportFixture, LineErrorsTravelWithTheBytesTheyCameWith) {

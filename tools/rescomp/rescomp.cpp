@@ -5,7 +5,12 @@
 // Manifest lines: <id> <name> <kind> <path relative to the manifest>
 //   kind "raw": the file's bytes as they stand;
 //   kind "hex": a text of two-digit hexadecimal bytes separated by white
-//               space, "#" lines being comments.
+//               space, "#" lines being comments;
+//   kind "zip": the file as the one member, named as the resource, of a
+//               deflated ZIP archive (the data tables);
+//   kind "zip-utf16": the same with the file's UTF-8 text turned into
+//               UTF-16LE with its byte-order mark and CR LF line ends (the
+//               language files, kept readable as UTF-8 in the repository).
 // Blank lines and lines starting with "#" are skipped.
 #include <cctype>
 #include <cstdio>
@@ -14,6 +19,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
+
+#include "util/TextLines.h"
 
 namespace {
 
@@ -55,6 +64,73 @@ std::vector<unsigned char> readHex(const std::string& path) {
     return out;
 }
 
+void put16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value));
+    out.push_back(static_cast<unsigned char>(value >> 8));
+}
+
+void put32(std::vector<unsigned char>& out, unsigned long value) {
+    put16(out, value & 0xFFFF);
+    put16(out, (value >> 16) & 0xFFFF);
+}
+
+// A ZIP archive of one deflated member, dated 1980-01-01 so that a build is
+// repeatable.
+std::vector<unsigned char> zipOneMember(const std::string& member, const std::vector<unsigned char>& data) {
+    constexpr unsigned kDosDate = 0x21;  // 1980-01-01
+    constexpr unsigned kDeflate = 8;
+    constexpr unsigned kVersion = 20;
+    std::vector<unsigned char> packed(compressBound(data.size()) + 16);
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) fail("deflate");
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) fail("deflate of " + member);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    const unsigned long crc = crc32(0L, data.data(), static_cast<uInt>(data.size()));
+
+    std::vector<unsigned char> out;
+    const auto header = [&](unsigned long signature, bool central) {
+        put32(out, signature);
+        if (central) put16(out, kVersion);
+        put16(out, kVersion);
+        put16(out, 0);  // flags
+        put16(out, kDeflate);
+        put16(out, 0);  // time
+        put16(out, kDosDate);
+        put32(out, crc);
+        put32(out, packed.size());
+        put32(out, data.size());
+        put16(out, static_cast<unsigned>(member.size()));
+        put16(out, 0);  // extra field
+        if (central) {
+            put16(out, 0);  // comment
+            put16(out, 0);  // disk
+            put16(out, 0);  // internal attributes
+            put32(out, 0);  // external attributes
+            put32(out, 0);  // offset of the local header
+        }
+        out.insert(out.end(), member.begin(), member.end());
+    };
+    header(0x04034b50, false);
+    out.insert(out.end(), packed.begin(), packed.end());
+    const unsigned long centralStart = out.size();
+    header(0x02014b50, true);
+    const unsigned long centralSize = out.size() - centralStart;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, centralSize);
+    put32(out, centralStart);
+    put16(out, 0);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +150,12 @@ int main(int argc, char** argv) {
         if (!(words >> e.id >> e.name >> kind >> path)) fail("bad manifest line: " + line);
         if (kind == "raw") e.bytes = readRaw(base + path);
         else if (kind == "hex") e.bytes = readHex(base + path);
+        else if (kind == "zip") e.bytes = zipOneMember(e.name, readRaw(base + path));
+        else if (kind == "zip-utf16") {
+            const auto text = readRaw(base + path);
+            const auto utf16 = util::EncodeUtf16LeLines(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+            e.bytes = zipOneMember(e.name, std::vector<unsigned char>(utf16.begin(), utf16.end()));
+        }
         else fail("unknown kind " + kind);
         for (const Entry& other : entries)
             if ((e.id != 0 && other.id == e.id) || other.name == e.name) fail("duplicate resource " + e.name);

@@ -1,0 +1,25 @@
+# Qt side of the build: the GUI libraries, the program and their offscreen tests.
+# Left out entirely with HALVANE_CORE_ONLY (the sanitizer and fuzz builds).
+
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+# halvane_qt_library(<name> [DEPS targets...]): halvane_library with Qt's meta-object compiler.
+function(halvane_qt_library name)
+  halvane_library(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# halvane_gui_test(<name> [DEPS targets...] [SOURCES files...])
+# A GoogleTest program for widgets: its main (tests/gui_common) runs the tests in
+# an offscreen QApplication with DejaVu Sans. Reference pictures live in the
+# folder's reference/ directory; a picture that does not match is written to
+# the build's actual-images/ directory beside the test (and with
+# HALVANE_UPDATE_REFERENCES=1 into reference/ instead). Not labelled core.
+function(halvane_gui_test name)
+  halvane_test(${name} ${ARGN} MAIN halvane_test_gui LABELS gui
+    DEFINITIONS
+      HALVANE_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/reference"
+      HALVANE_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/actual-images"
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
