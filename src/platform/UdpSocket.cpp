@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/MainThreadCalls.h"
 #include "platform/Thread.h"
 #include "platform/WinError.h"
 
@@ -32,7 +33,7 @@ public:
         binding_.port = LocalAddress(fd).port();
     }
     ~Listener() override {
-        stopping_ = true;
+        calls_.Close();  // a datagram still on its way to the main thread is dropped
         Terminate();
         WaitFor();
         ::close(stop_);
@@ -82,14 +83,12 @@ private:
     template <class F>
     void Deliver(F call) {
         if (threaded_->load()) return call();
-        Synchronize([&] {
-            if (!stopping_) call();  // a listener being stopped hands over nothing more
-        });
+        calls_.Run(call);
     }
 
     const int fd_;
     const int stop_;
-    std::atomic<bool> stopping_{false};
+    MainThreadCalls calls_;
     std::shared_ptr<std::atomic<bool>> threaded_;
     ReadHandler onRead_;
     ExceptionHandler onException_;

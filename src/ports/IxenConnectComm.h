@@ -83,7 +83,7 @@ public:
     // The list holding the module (found list first) and its position, or null.
     TIxenConnectStatusList* GetModemStatus(const UnicodeString& Address, TIdIPVersion IPVersion,
                                            std::size_t* Position = nullptr);
-    bool SetModem(const UnicodeString& Address, const UnicodeString& Name, TIdIPVersion IPVersion, bool Heard,
+    bool SetModem(const UnicodeString& Address, const UnicodeString& ModuleName, TIdIPVersion IPVersion, bool Heard,
                   bool Drop, DWORD Error);
     bool SetModem(const UnicodeString& Address, TIdIPVersion IPVersion, bool Heard, bool Drop, DWORD Error) {
         return SetModem(Address, Address, IPVersion, Heard, Drop, Error);

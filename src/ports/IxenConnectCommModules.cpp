@@ -117,14 +117,14 @@ TIxenConnectStatusList* TIxenConnectComm::GetModemStatus(const UnicodeString& Ad
     return nullptr;
 }
 
-bool TIxenConnectComm::SetModem(const UnicodeString& Address, const UnicodeString& Name, TIdIPVersion IPVersion,
+bool TIxenConnectComm::SetModem(const UnicodeString& Address, const UnicodeString& ModuleName, TIdIPVersion IPVersion,
                                 bool Heard, bool Drop, DWORD Error) {
     std::size_t at = 0;
     TIxenConnectStatusList* list = GetModemStatus(Address, IPVersion, &at);
     if (list && Heard) {
         TIxenConnectStatus& s = (*list)[at];
         s.LastSeen = GetTickCount();
-        if (s.Name == s.Address && Name != Address) s.Name = Name;
+        if (s.Name == s.Address && ModuleName != Address) s.Name = ModuleName;
         if (list == &Found_) DoOnNetworkFound(Address, IPVersion);  // its configuration is still unknown
         return true;
     }
@@ -144,7 +144,7 @@ bool TIxenConnectComm::SetModem(const UnicodeString& Address, const UnicodeStrin
     if (list) return true;
     if (!Heard || !Drop) return false;
     if (Found_.size() >= MaxModules) return false;  // a flood of announcements finds the list full
-    Found_.emplace_back(Address, Name, IPVersion, GetTickCount());
+    Found_.emplace_back(Address, ModuleName, IPVersion, GetTickCount());
     DoOnNetworkFound(Address, IPVersion);
     return true;
 }

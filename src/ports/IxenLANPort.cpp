@@ -63,9 +63,9 @@ boost::shared_ptr<TCommPort::VCommPportInterface> TIxenLANPort::CreateCommInterf
     return boost::shared_ptr<VCommPportInterface>(new LanPportInterface());
 }
 
-void TIxenLANPort::SetPortName(const UnicodeString& Name) {
-    TCommPort::SetPortName(Name);
-    if (Client_) Client_->SetHost(Name);
+void TIxenLANPort::SetPortName(const UnicodeString& PortName) {
+    TCommPort::SetPortName(PortName);
+    if (Client_) Client_->SetHost(PortName);
 }
 
 void TIxenLANPort::SetThreadedEvent(bool Value) {
@@ -73,13 +73,13 @@ void TIxenLANPort::SetThreadedEvent(bool Value) {
     if (Client_) Client_->SetThreadedEvent(Value);
 }
 
-bool TIxenLANPort::OpenModule(const UnicodeString& Name) {
-    SetPortName(Name);
-    return Client_ && Client_->Connect(Name, Id_IPv4);
+bool TIxenLANPort::OpenModule(const UnicodeString& PortName) {
+    SetPortName(PortName);
+    return Client_ && Client_->Connect(PortName, Id_IPv4);
 }
 
-bool TIxenLANPort::Open(const UnicodeString& Name, DWORD, TSerialParity, unsigned char, TSerialStopBits) {
-    return OpenModule(Name);
+bool TIxenLANPort::Open(const UnicodeString& PortName, DWORD, TSerialParity, unsigned char, TSerialStopBits) {
+    return OpenModule(PortName);
 }
 
 bool TIxenLANPort::Open(DWORD, TSerialParity, unsigned char, TSerialStopBits) {

@@ -21,11 +21,11 @@ public:
     ~TIxenLANPort() override;
 
     boost::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
-    void SetPortName(const UnicodeString& Name) override;
+    void SetPortName(const UnicodeString& PortName) override;
     void SetThreadedEvent(bool Value) override;
     DWORD ReadInternal(void* Buffer, DWORD Size, bool Wait, TCommErrorFlags* Errors, bool KeepErrors) override;
     using TCommPort::Open;
-    bool Open(const UnicodeString& Name, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
+    bool Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
               TSerialStopBits StopBits) override;
     bool Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits) override;
     bool ReOpen() override;
@@ -50,7 +50,7 @@ public:
 
 private:
     class LanPportInterface;
-    bool OpenModule(const UnicodeString& Name);
+    bool OpenModule(const UnicodeString& PortName);
     void Wire();
     // Client events passed on as port events.
     void ClientConnecting(TComponent*, const UnicodeString& Host, DWORD Result);

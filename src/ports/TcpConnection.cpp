@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Dispatcher.h"
+#include "platform/MainThreadCalls.h"
 #include "platform/TcpSocket.h"
 #include "platform/Thread.h"
 #include "platform/WinError.h"
@@ -19,14 +20,16 @@
 class TTCPConnection::TTCPThread : public platform::TThread {
 public:
     explicit TTCPThread(TTCPConnection& owner)
-        : TThread(true), owner_(&owner), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        : TThread(true), shared_(std::make_unique<Shared>()), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
         if (wake_ < 0) throw std::runtime_error("no wake event for the TCP worker");
+        shared_->owner = &owner;
     }
     ~TTCPThread() override {
         {
-            std::lock_guard lock(mutex_);
-            owner_ = nullptr;  // reports still being pumped find no owner
+            std::lock_guard lock(shared_->mutex);
+            shared_->owner = nullptr;
         }
+        calls_.Close();  // a report still queued is dropped, a worker waiting for one goes on
         Terminate();
         WaitFor();
         ::close(wake_);
@@ -38,8 +41,8 @@ public:
 
     void RequestConnect(const UnicodeString& host, TIdIPVersion version, std::uint16_t port, int timeOutMs) {
         {
-            std::lock_guard lock(mutex_);
-            ++generation_;
+            std::lock_guard lock(shared_->mutex);
+            ++shared_->generation;
             connectPending_ = true;
             host_ = host;
             version_ = version;
@@ -51,8 +54,8 @@ public:
     }
     void RequestDisconnect() {
         {
-            std::lock_guard lock(mutex_);
-            ++generation_;
+            std::lock_guard lock(shared_->mutex);
+            ++shared_->generation;
             connectPending_ = false;
         }
         Socket.Shutdown();
@@ -73,8 +76,8 @@ protected:
             std::uint16_t port;
             int timeOut;
             {
-                std::lock_guard lock(mutex_);
-                generation = generation_;
+                std::lock_guard lock(shared_->mutex);
+                generation = shared_->generation;
                 connect = connectPending_;
                 connectPending_ = false;
                 host = host_;
@@ -88,8 +91,8 @@ protected:
                 for (;;) {
                     error = Socket.Connect(host, port, version, wake_, timeOut);
                     if (error != platform::ERROR_OPERATION_ABORTED || Terminated()) break;
-                    std::lock_guard lock(mutex_);
-                    if (generation_ != generation) break;  // a newer request: it is served next
+                    std::lock_guard lock(shared_->mutex);
+                    if (shared_->generation != generation) break;  // a newer request: it is served next
                     Drain();  // the wake of a request already taken
                 }
                 connection = generation;
@@ -122,30 +125,37 @@ private:
         std::uint64_t count;
         [[maybe_unused]] auto n = ::read(wake_, &count, sizeof count);
     }
-    // Runs fn on the owner when the report's generation is still current.
+    // Runs fn on the owner, on the main thread (unless ThreadedEvent), when
+    // the report's generation is still current.
     template <class F>
     void Report(std::uint64_t generation, F fn) {
-        auto run = [this, generation, &fn] {
+        const auto run = [this, generation, &fn] {
             TTCPConnection* owner;
             {
-                std::lock_guard lock(mutex_);
-                owner = generation == generation_ ? owner_ : nullptr;
+                std::lock_guard lock(shared_->mutex);
+                owner = generation == shared_->generation ? shared_->owner : nullptr;
             }
-            if (!owner) return;
-            try {
-                fn(*owner);
-            } catch (...) {
-                // a handler's exception ends nothing here
-            }
+            if (owner) fn(*owner);
         };
-        if (Threaded.load()) run();
-        else Synchronize(run);
+        if (!Threaded.load()) {
+            calls_.Run(run);
+            return;
+        }
+        try {
+            run();
+        } catch (...) {
+            // a handler's exception ends nothing here
+        }
     }
 
-    std::mutex mutex_;
-    TTCPConnection* owner_;
+    struct Shared {
+        std::mutex mutex;
+        TTCPConnection* owner = nullptr;
+        std::uint64_t generation = 0;
+    };
+    const std::unique_ptr<Shared> shared_;
+    platform::MainThreadCalls calls_;
     const int wake_;
-    std::uint64_t generation_ = 0;
     bool connectPending_ = false;
     UnicodeString host_;
     TIdIPVersion version_ = Id_IPv4;
