@@ -10,6 +10,9 @@ if(HALVANE_FUZZ)
 elseif(HALVANE_SANITIZE)
   add_compile_options(${HALVANE_SANITIZER_FLAGS})
   add_link_options(${HALVANE_SANITIZER_FLAGS})
+elseif(HALVANE_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Adds every immediate subfolder of DIR that holds a CMakeLists.txt.

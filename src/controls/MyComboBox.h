@@ -8,6 +8,8 @@
 namespace Vcl::Ixenctrls {
 
 class TMyComboBox : public QComboBox {
+    Q_OBJECT
+
 public:
     explicit TMyComboBox(QWidget* parent = nullptr);
 

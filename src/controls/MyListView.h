@@ -80,6 +80,8 @@ private:
 };
 
 class TMyListView : public QTreeWidget {
+    Q_OBJECT
+
 public:
     using TLVMyColumnClickEvent = std::function<void(TMyListView* sender, TMyListColumn* column)>;
     using TLVMyColumnRClickEvent = std::function<void(TMyListView* sender, TMyListColumn* column, QPoint point)>;

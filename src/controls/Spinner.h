@@ -31,6 +31,8 @@ class SpinnerButton;
 }  // namespace detail
 
 class TSpinner : public QWidget {
+    Q_OBJECT
+
 public:
     using TNotifyEvent = std::function<void(TSpinner* sender)>;
     using TScrollEvent = std::function<void(TSpinner* sender, TScrollCode code, int& position)>;
@@ -159,7 +161,6 @@ private:
     void EndWheelGesture();
     void StartWheelTimer(unsigned intervalMs);
     void StopWheelTimer();
-    bool Loading() const { return false; }
 
     // The button's mouse, in button coordinates.
     void ButtonPressed(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers shift, QPoint pos);

@@ -5,6 +5,7 @@
 // It takes the keyboard through a hidden 1 x 1 edit on its parent, made when
 // it first draws. GUI thread only.
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,8 @@ class QLineEdit;
 namespace Vcl::Ixenctrls {
 
 class TSuwak : public QWidget {
+    Q_OBJECT
+
 public:
     using TNotifyEvent = std::function<void(TSuwak* sender)>;
 

@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,19 @@ class TCommPort : public TComponent {
 public:
     class VCommPportInterface;
     class TCommThread;
+    // One read or write in progress. The caller's thread and the comm thread
+    // both may finish it: Done, Collected, and the result fields while Done is
+    // clear, are read and written under Lock only; the side that sets Done owns
+    // the rest until the next transfer starts in the record.
     struct TTransferResult {
         TOverlappedOp Overlapped;
         void* Buffer;
         DWORD Size;
         DWORD Error;
         TCommErrorFlags Errors;
-        bool Done;
+        bool Done;       // finished and reported (or about to be) by the caller's thread
+        bool Collected;  // the comm thread has read the result of the transfer now in the record
+        std::mutex Lock;
     };
 
     // Static constants.
@@ -237,7 +244,7 @@ protected:
         TCommErrorFlags Errors;
     };
     Completion Complete(TTransferResult& Result, TReport Report);
-    void DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TReport Report,
+    void DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TTransferResult*& Pending, TReport Report,
                            TCommErrorFlags& Accumulated);
 
     mutable boost::shared_ptr<VCommPportInterface> CommInterface;  // see Interface()

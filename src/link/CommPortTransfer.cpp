@@ -97,35 +97,42 @@ DWORD TCommPort::DoReadWrite(const TTransferOp& Operation, void* Buffer, DWORD S
         }
     }
     accumulated = 0;
-    record.Overlapped.Internal = STATUS_PENDING;
-    record.Overlapped.InternalHigh = 0;
-    record.Overlapped.Offset = record.Overlapped.OffsetHigh = 0;
-    record.Buffer = Buffer;
-    record.Size = Size;
-    record.Error = 0;
-    record.Errors = startErrors;
-    record.Done = true;
     TCommErrorFlags lineErrors = 0;
     ClearError(&lineErrors, nullptr);
-    record.Errors |= lineErrors;
+    {
+        // A comm thread that passed the gate before it closed may still look at the record.
+        const std::lock_guard lock(record.Lock);
+        record.Overlapped.Internal = STATUS_PENDING;
+        record.Overlapped.InternalHigh = 0;
+        record.Overlapped.Offset = record.Overlapped.OffsetHigh = 0;
+        record.Buffer = Buffer;
+        record.Size = Size;
+        record.Error = 0;
+        record.Errors = startErrors | lineErrors;
+        record.Done = true;
+        record.Collected = false;
+    }
 
     DWORD transferred = 0;
     const BOOL ok = Operation(h, Buffer, Size, &transferred, &record.Overlapped);
     const DWORD error = ok ? 0 : GetLastError();
+    bool done = true;
     if (!ok && error == ERROR_IO_PENDING) {
         if (Wait) {
             SetEvent(gate);
-            const Completion done = Complete(record, report);
-            if (done.Error != 0 && done.Error != ERROR_IO_INCOMPLETE) DoOnModemLost(done.Error);
-            if (Errors) *Errors = done.Errors;
-            SetLastError(done.Error);
-            return done.Transferred;
+            const Completion completion = Complete(record, report);
+            if (completion.Error != 0 && completion.Error != ERROR_IO_INCOMPLETE) DoOnModemLost(completion.Error);
+            if (Errors) *Errors = completion.Errors;
+            SetLastError(completion.Error);
+            return completion.Transferred;
         }
-        record.Done = false;
+        const std::lock_guard lock(record.Lock);
+        record.Done = done = false;
         pending = &record;
     }
     SetEvent(gate);
-    if (record.Done) {
+    if (done) {
+        // Done was set: the comm thread leaves the record alone.
         lineErrors = 0;
         ClearError(&lineErrors, nullptr);
         record.Errors |= lineErrors;
@@ -135,6 +142,7 @@ DWORD TCommPort::DoReadWrite(const TTransferOp& Operation, void* Buffer, DWORD S
         (this->*report)(Buffer, Size, transferred, errors, error);
         if (Errors) *Errors = errors;
     } else if (Errors) {
+        const std::lock_guard lock(record.Lock);
         *Errors = record.Errors;
     }
     SetLastError(error);
@@ -142,7 +150,11 @@ DWORD TCommPort::DoReadWrite(const TTransferOp& Operation, void* Buffer, DWORD S
 }
 
 TCommPort::Completion TCommPort::Complete(TTransferResult& Result, TReport Report) {
-    Result.Done = true;
+    {
+        // From here on the comm thread leaves the record alone.
+        const std::lock_guard lock(Result.Lock);
+        Result.Done = true;
+    }
     DWORD count = 0, error;
     const HANDLE h = GetCommHandle();
     if (h == INVALID_HANDLE_VALUE) {
@@ -203,29 +215,33 @@ void TCommPort::IOSync() {
 const void* TCommPort::GetBufferReading() const { return PendingRead ? PendingRead->Buffer : nullptr; }
 const void* TCommPort::GetBufferWriting() const { return PendingWrite ? PendingWrite->Buffer : nullptr; }
 
-// The thread reports a transfer only while it still runs in the background: a
-// caller may have completed and reported it (and started the next one in the
-// same record) between the thread's look at it and this call.
 void TCommPort::DoOnReadEvent(TCommThread* Thread) {
-    if (PendingRead != &Thread->ReadResult) return;
-    PendingRead = nullptr;
-    DoOnTransferEvent(Thread, Thread->ReadResult, &TCommPort::DoOnRead, ReadErrors);
+    DoOnTransferEvent(Thread, Thread->ReadResult, PendingRead, &TCommPort::DoOnRead, ReadErrors);
 }
 
 void TCommPort::DoOnWriteEvent(TCommThread* Thread) {
-    if (PendingWrite != &Thread->WriteResult) return;
-    PendingWrite = nullptr;
-    DoOnTransferEvent(Thread, Thread->WriteResult, &TCommPort::DoOnWrite, WriteErrors);
+    DoOnTransferEvent(Thread, Thread->WriteResult, PendingWrite, &TCommPort::DoOnWrite, WriteErrors);
 }
 
-void TCommPort::DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TReport Report,
-                                  TCommErrorFlags& Accumulated) {
-    Result.Errors |= Accumulated;
-    Result.Done = true;  // reported: a stray completion signal finds nothing more to report
+// The thread's report counts only for the transfer it collected, while that one
+// still runs in the background: between the thread's look at the record and
+// this call the caller may have finished it and started the next one in the
+// same record, which is still running.
+void TCommPort::DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TTransferResult*& Pending,
+                                  TReport Report, TCommErrorFlags& Accumulated) {
+    if (Pending != &Result) return;
+    Completion done;
+    {
+        const std::lock_guard lock(Result.Lock);
+        if (!Result.Collected || Result.Done) return;
+        Result.Errors |= Accumulated;
+        Result.Done = true;  // reported: a stray completion signal finds nothing more to report
+        done = {static_cast<DWORD>(Result.Overlapped.InternalHigh), Result.Error, Result.Errors};
+    }
+    Pending = nullptr;
     Accumulated = 0;
     UpdateStatus(Thread->Status, Thread->TransferErrors);
-    (this->*Report)(Result.Buffer, Result.Size, static_cast<DWORD>(Result.Overlapped.InternalHigh), Result.Errors,
-                    Result.Error);
+    (this->*Report)(Result.Buffer, Result.Size, done.Transferred, done.Errors, done.Error);
 }
 
 std::size_t TCommPort::ReadExisting(void* Buffer, TGetLength GetLength, TSetLength SetLength, bool Append,

@@ -222,20 +222,29 @@ void TCommPort::TCommThread::CloseOpenedEvent() {
 void TCommPort::TCommThread::TransferDone(TTransferResult& result, HANDLE gate, TStep step) {
     if (Terminated() || !HasPort()) return;
     WaitForSingleObject(gate, INFINITE);
-    if (Terminated() || !HasPort() || result.Done) return;
-    if (Handle == INVALID_HANDLE_VALUE) {
-        result.Error = ERROR_INVALID_HANDLE;
-    } else {
-        DWORD n = 0;
-        if (CommInterface->GetOverlappedResult(Handle, &result.Overlapped, &n, FALSE)) {
-            result.Overlapped.InternalHigh = n;
-            result.Error = 0;
+    if (Terminated() || !HasPort()) return;
+    {
+        // The caller's thread may be starting or finishing this record meanwhile.
+        const std::lock_guard lock(result.Lock);
+        if (result.Done || result.Collected) return;
+        if (Handle == INVALID_HANDLE_VALUE) {
+            result.Error = ERROR_INVALID_HANDLE;
         } else {
-            result.Error = GetLastError();
+            DWORD n = 0;
+            if (CommInterface->GetOverlappedResult(Handle, &result.Overlapped, &n, FALSE)) {
+                result.Overlapped.InternalHigh = n;
+                result.Error = 0;
+            } else {
+                const DWORD error = GetLastError();
+                // A signal left from an earlier transfer: this one signals again when it ends.
+                if (error == ERROR_IO_INCOMPLETE) return;
+                result.Error = error;
+            }
+            TransferErrors = 0;
+            CommInterface->ClearCommError(Handle, &TransferErrors, &Status);
+            result.Errors |= TransferErrors;
         }
-        TransferErrors = 0;
-        CommInterface->ClearCommError(Handle, &TransferErrors, &Status);
-        result.Errors |= TransferErrors;
+        result.Collected = true;
     }
     CallEvent(step);
 }

@@ -1,5 +1,12 @@
 #include "link/SerialPort.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/DeviceAccess.h"
+#include "platform/WinError.h"
+
 namespace api = platform;
 
 TSerialPort::TSerialPort(TComponent* Owner) : TSerialPort(Owner, DefaultBaudRate, sParityNone, 8, sStopBits1) {}
@@ -50,7 +57,41 @@ void TSerialPort::DoOnOpening(const UnicodeString& FileName, DWORD Result) {
     TCommPort::DoOnOpening(FileName, Result);
 }
 
+namespace {
+
+// The cause behind an open's Windows code, looked at once the retries are over.
+std::string CauseOf(const UnicodeString& FileName, DWORD Result, bool& PermissionDenied) {
+    PermissionDenied = false;
+    const std::string path = api::DevicePathOf(FileName);
+    if (path.empty()) return TSerialPort::FileNameToPortName(FileName) + " names no device";
+    if (Result == api::ERROR_ACCESS_DENIED) {
+        const int err = ::access(path.c_str(), R_OK | W_OK) == 0 ? EBUSY : errno;
+        PermissionDenied = err == EACCES || err == EPERM;
+        return api::DeviceOpenFailureText(path, err);
+    }
+    if (Result == api::ERROR_FILE_NOT_FOUND) return api::DeviceOpenFailureText(path, ENOENT);
+    if (Result == api::ERROR_BAD_DEVICE) return path + ": not a serial device";
+    return path + ": " + api::ErrorToStr(Result);
+}
+
+}  // namespace
+
+bool TSerialPort::ReOpen() {
+    if (OpenNote.PermissionDenied()) {
+        api::SetLastError(api::ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return TCommPort::ReOpen();
+}
+
 void TSerialPort::DoOnOpen(const UnicodeString& FileName, DWORD Result) {
+    if (Result == 0) {
+        OpenNote.Opened();
+    } else if (Result != api::ERROR_OPERATION_ABORTED) {
+        bool permission = false;
+        const std::string cause = CauseOf(FileName, Result, permission);
+        OpenNote.Failed(FileNameToPortName(FileName), cause, permission);
+    }
     struct Forget {  // also when a handler raises
         TSerialPort* port;
         DWORD result;

@@ -4,6 +4,7 @@
 // driver resolves through the COM alias table.
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
+#include "link/OpenFailureNote.h"
 
 class TSerialPort : public TCommPort {
 public:
@@ -27,6 +28,13 @@ public:
     static UnicodeString FileNameToPortName(const UnicodeString& FileName);
     static UnicodeString PortNameToFileName(const UnicodeString& PortName);
 
+    // Why the last open failed, in words the installer can act on (a device the
+    // user may not open names the group that may); empty after a good open.
+    const std::string& OpenFailureCause() const { return OpenNote.Cause(); }
+    // Refused (last error 5) after an open failed on the device's permissions:
+    // only joining the group mends that, so it is said once, not retried.
+    bool ReOpen() override;
+
     // For a form loader: stored properties are set between these two.
     void BeginLoading() { SetLoading(true); }
 
@@ -40,6 +48,7 @@ private:
     bool loading() const { return (ComponentState() & platform::csLoading) != 0; }
     UnicodeString PortName;
     UnicodeString ActivePortName;
+    TOpenFailureNote OpenNote;
 };
 
 // The kernel32-shaped operations over the platform serial driver.

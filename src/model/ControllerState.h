@@ -106,10 +106,11 @@ struct TInformacjeSterownik {
 struct TObslugaOBD {
     std::uint8_t flag1 = 0;
     std::uint8_t flag2 = 0;
-    std::int32_t source = 0;  // 0 none, 1 the controller's own OBD, 2 the OBD module
-    std::int32_t value1 = 0;
-    std::int32_t value2 = 0;
-    std::string text;
+    std::int32_t source = 0;  // TObdSource: 0 none, 1 the controller's own OBD, 2 the OBD module, 3 both
+    std::int32_t ecuCount = 0;     // ECUs the OBD source found on the car
+    std::int32_t selectedEcu = 0;  // 1-based; 0 none
+    std::uint32_t ecuAddresses[5] = {};
+    std::string text;  // the ECU list as "$18DA10F1 $18DA18F1"
 };
 
 // How the main window draws a switch panel.

@@ -393,7 +393,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
     auto request = [&](int code) { SendCommand(requestClass, code, nullptr, 0, 250, 11, 0); };
     switch (message) {
     case 3:
-        ParseObdErrors(47, data, n / 2);
+        ParseObdErrors(okStored, data, n / 2);
         RaiseEvent(ceObdStoredCodes);
         request(7);
         return;
@@ -401,16 +401,24 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         ObdReadCurrentErrors();
         return;
     case 7:
-        ParseObdErrors(48, data, n / 2);
+        ParseObdErrors(okPending, data, n / 2);
         RaiseEvent(ceObdPendingCodes);
+        request(10);
         return;
     case 10:
+        ParseObdErrors(okPermanent, data, n / 2);
         RaiseEvent(ceObdPermanentCodes);
         return;
     case 129:
+        OnObdLiveValues(packet, size);
+        return;
     case 133:
+        OnObdPidSelection(data, n);
+        RaiseEvent(ceObdPidsSelected);
+        return;
     case 135:
-        DispatchObdData(message, packet, size);
+        OnObdSupportedPids(data, n, size);
+        RaiseEvent(ceObdPidsSupported);
         return;
     case 134:
         request(133);

@@ -71,6 +71,8 @@ void TSterownik::CloseLink() {
 }
 
 void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
+    // A restart drops the queue and the controller's session: an upload still running is lost.
+    if (uploadRunning_) EndUpload(true);
     StopPollTimer();
     pollTag_ = 1;
     calibrationActive_ = 0;
@@ -81,7 +83,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     transmission_.obdLinkState = -1;
     ResetObdSessionState();
     obd_.flag1 = obd_.flag2 = 0;
-    obd_.source = obd_.value1 = obd_.value2 = 0;
+    obd_.source = obd_.ecuCount = obd_.selectedEcu = 0;
     if (resetCounters) obdCredit_ = slaveCredit_ = 0;
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;

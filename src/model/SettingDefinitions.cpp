@@ -180,6 +180,7 @@ void TSterownik::ApplyUnitNames() {
     for (TParametrBiezacy& p : parameters_)
         if (p.unit != 0) p.unitText = nameOf(p.unit);
     for (TNastawa& s : settings_) s.unitText = nameOf(s.unit);
+    for (TPidObd& p : pids_) p.unitText = nameOf(p.unit);
 }
 
 void TSterownik::SetUnitSystem(int system) {

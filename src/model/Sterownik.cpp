@@ -35,6 +35,7 @@ TSterownik::TSterownik()
     RegisterUnits();
     RegisterSettings();
     RegisterLiveParameters();
+    RegisterObdPids();
 
     ApplyUnitNames();
     ClearTxQueue();

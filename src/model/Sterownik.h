@@ -3,6 +3,7 @@
 // object lives for the whole run, on the GUI thread. Its member functions are
 // defined in one source file per topic.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,9 +17,11 @@
 #include "model/ControllerState.h"
 #include "model/Definitions.h"
 #include "model/LiveRecord.h"
+#include "model/Obd.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
 #include "protocol/IxenPacket.h"
+#include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketSet.h"
 #include "protocol/TxQueItem.h"
 
@@ -111,7 +114,6 @@ public:
     void SetTargetDevice(std::int32_t device) { targetDevice_ = device; }
     std::uint8_t IgnitionWireFlag() const { return ignitionWire_; }
     void ClearIgnitionWireFlag() { ignitionWire_ = 0; }
-    bool IsObdModuleLoaderBusy() const { return obdLoaderBusy_ != 0; }
     std::int32_t GetUnitSystem() const { return unitSystem_; }
     TLogOptions& LogOptions() { return logOptions_; }
 
@@ -225,15 +227,9 @@ public:
     std::int32_t SwitchPanelReadLimit() const { return switchReadLimit_; }
 
     // --- Entry points of features built with their own work (FeatureHooks.cpp) ---
-    void RequestObdModuleInfo();
     void EndImageTransfer();
     bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
-    void ParseObdErrors(int kind, const std::uint8_t* data, unsigned count);
-    void ObdReadCurrentErrors();
-    void DispatchObdData(int message, const std::uint8_t* packet, unsigned size);
-    void FormatObdModuleInfo();
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
-    void ResetObdSessionState();
     void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
     bool SwitchPanelReadBlock(bool withOffset);
     bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, unsigned chunk);
@@ -331,11 +327,6 @@ public:
     std::uint8_t& GasObdMapChanged() { return obdMapChanged_[1]; }
     // Which identification number is the live record's position N.
     static constexpr int kLiveRecordPositionNumber = 15;
-    // Entry points of the OBD work that a live frame calls (LiveHooks.cpp).
-    // An OBD block from its length byte; length = the bytes after it that were received.
-    void DecodeObdLiveFrame(const std::uint8_t* block, std::size_t length);
-    void FillObdRecordStamp(model::LiveRecordStamp& stamp) const;
-
     // --- Automatic calibration (Calibration*.cpp); main thread only ---
     // Runs on the following live frames; the options are the start dialog's boxes.
     void StartCalibration(bool settingsTest, bool connectionTest, bool allInjectorsAtOnce, bool withoutPressureCheck);
@@ -363,6 +354,75 @@ public:
     bool RequestSwitchToPetrol();
     // Fills the multiplier table (image and controller) and settings 65 and 95 with one value; live only.
     bool SetMultiplierTable(std::uint8_t value);
+
+    // --- OBD: PIDs, requests and trouble codes (ObdPids.cpp, ObdRequests.cpp, ObdTroubleCodes.cpp),
+    // live OBD values and the scanner ring (ObdLive.cpp), the OBD module and the advanced
+    // settings (ObdModule.cpp), capability checks (ObdCapabilities.cpp) ---
+    static constexpr std::size_t kObdScannerRecordSize = 128;
+    void DefinePid(int pid, int byteCount, double scale, int unit, const char* format, int decoder);
+    // Index in the PID table, or -1.
+    int FindPid(int pid) const;
+    // Copies the PID's record; for a PID not in the table only the supported
+    // flag, values 1 and 2, both texts and the three flag bytes of out are cleared.
+    void GetPid(int pid, TPidObd& out) const;
+    const std::vector<TPidObd>& GetPids() const { return pids_; }
+    void StorePidValues(int pid, std::uint8_t raw, double value1, double value2, double value3, double value4);
+    // Requests to the OBD source (class 5 the controller, 6 the module); false
+    // and nothing sent without a single OBD source.
+    bool ObdReadPidList();
+    bool ObdReadPidSelection();
+    bool ObdReadStoredErrors();
+    bool ObdReadCurrentErrors();
+    bool ObdClearErrors();
+    // bytes: the count of PIDs of the first list, then the PIDs of both lists.
+    bool ObdSelectPids(const std::vector<std::uint8_t>& bytes);
+    // count 16-bit words, little-endian as received, up to the first 0.
+    void ParseObdErrors(int kind, const std::uint8_t* words, unsigned count);
+    const std::vector<TBladObd>& GetObdErrors() const { return obdErrors_; }
+    void LoadTroubleCodeTexts(int language);
+    // The description of a code, or the table's "unknown code" text; the table never grows.
+    std::string TroubleCodeText(const std::string& code) const;
+    std::size_t TroubleCodeTextCount() const { return troubleCodeTexts_.size(); }
+    void SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes);
+    void ClearObdErrorList();
+    bool ReadObdMaps();
+    bool EraseObdPetrolMaps() { return SendControlCommand(22, 0); }
+    bool EraseObdGasMaps() { return SendControlCommand(23, 0); }
+    bool HasObdFuelTrims() { return (GetSetting(118).value & 0x20) != 0; }
+    bool HasObdExtension() const;
+    int ObdErrorSlots() const;
+    bool IsObdLinkUp() const { return transmission_.obdLinkState == 12 || transmission_.obdLinkState == 13; }
+    // An OBD block from its length byte; length = the bytes after it that were received.
+    void DecodeObdLiveFrame(const std::uint8_t* block, std::size_t length);
+    void FillObdRecordStamp(model::LiveRecordStamp& stamp) const;
+    void MarkObdPending() { obdPending_ = 1; }
+    bool IsObdPending() const { return obdPending_ != 0; }
+    bool IsControllerAnnounced() const { return controllerAnnounced_ != 0; }
+    std::int32_t ObdErrorNumber() const { return obdErrorNumber_; }
+    std::int32_t ObdValuesFlag() const { return obdValuesFlag_; }
+    std::int32_t ObdModeValue() const { return obdModeValue_; }
+    std::int32_t ObdErrorBits() const { return obdErrorBits_; }
+    void AppendObdScannerRecord(const std::uint8_t* bytes, std::size_t length);
+    std::uint32_t ObdScannerIndex() const { return obdScannerIndex_; }
+    // The OBD module.
+    bool ObdModuleBootOn();
+    bool ObdModuleBootOff();
+    bool RequestObdModuleInfo();
+    const TInformacjeModuluOBD& GetObdModuleInfo() const { return obdModuleInfo_; }
+    bool HasObdModuleInfo() const { return obdModuleInfoReceived_ != 0; }
+    // Decodes the module's 64-byte information image (received or loaded from a file).
+    void FormatObdModuleInfo();
+    // The number the module's capabilities are judged by (its minor version).
+    std::int32_t ObdModuleVersion() const { return obdModuleInfo_.versionMinor; }
+    bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
+    bool ObdRefresh();
+    bool SendObdModuleCommand(int code);
+    std::uint32_t GetEcuAddress();
+    std::string EcuAddressText();
+    static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
+    void WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
+    void WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
+    int CheckGasLevelOrder();
 
     // --- Settings and oscilloscope files (SettingsFile*.cpp, SettingsUpload.cpp, MapWrites.cpp) ---
     // Results arrive as notifications. A failed load changes no image.
@@ -458,7 +518,6 @@ private:
     std::uint8_t obdOnly_ = 0;
     std::int32_t targetDevice_ = 1;
     std::uint8_t ignitionWire_ = 0;
-    std::uint8_t obdLoaderBusy_ = 0;
     std::int32_t unitSystem_ = 0;
     std::string machineIdentity_;
 
@@ -516,6 +575,30 @@ private:
     std::vector<std::uint8_t> rxPacket_;
     // Request arrays handed back by the transport, reused by the next request.
     TTxBytes frameSpares_[4];
+
+    // OBD (Obd*.cpp).
+    void RegisterObdPids();
+    bool SendObdRequest(int code);
+    void ResetObdSessionState();
+    void OnObdLiveValues(const std::uint8_t* packet, unsigned size);
+    void OnObdPidSelection(const std::uint8_t* data, unsigned n);
+    void OnObdSupportedPids(const std::uint8_t* data, unsigned n, unsigned size);
+    void WriteObdSettings(int firstId, int count);
+    std::vector<TPidObd> pids_;
+    std::vector<TBladObd> obdErrors_;
+    std::map<std::string, std::string> troubleCodeTexts_;
+    std::string unknownCodeText_;
+    TInformacjeModuluOBD obdModuleInfo_;
+    std::uint8_t obdModuleInfoReceived_ = 0;
+    std::uint8_t obdPending_ = 0;           // re-read the OBD data when the OBD link comes up
+    std::uint8_t controllerAnnounced_ = 0;  // the module reported a controller behind it
+    std::int32_t obdErrorBits_ = 0;
+    std::int32_t obdValuesFlag_ = 0;
+    std::int32_t obdModeValue_ = 0;
+    std::int32_t obdErrorNumber_ = 0;
+    std::uint32_t obdScannerIndex_ = 0;
+    // The last live reply of the OBD module, as the scanner ring records it.
+    std::uint8_t obdLiveRecord_[IxenPacketHeader1_t_::PacketLength_MAX] = {};
 
     // Settings and oscilloscope files.
     model::ArchiveFiles archive_;

@@ -44,6 +44,8 @@ std::optional<std::string> devicePath(const std::string& name) {
 
 }  // namespace
 
+std::string DevicePathOf(const std::string& name) { return devicePath(name).value_or(std::string()); }
+
 HANDLE CreateFile(const std::string& name, DWORD, DWORD, void*, DWORD, DWORD, HANDLE) {
     auto path = devicePath(name);
     if (!path) return INVALID_HANDLE_VALUE;

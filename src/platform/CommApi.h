@@ -104,6 +104,8 @@ inline constexpr DWORD PURGE_TXABORT = 1, PURGE_RXABORT = 2, PURGE_TXCLEAR = 4, 
 // else fails with ERROR_BAD_DEVICE. Returns INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(const std::string& name, DWORD access, DWORD share, void* security, DWORD disposition,
                   DWORD flags, HANDLE templateFile);
+// The device path that CreateFile opens for a name; empty when the name names none.
+std::string DevicePathOf(const std::string& name);
 DWORD GetFileType(HANDLE device);
 
 BOOL ReadFile(HANDLE device, void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped);

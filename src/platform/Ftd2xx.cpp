@@ -209,6 +209,16 @@ FT_STATUS FT_CreateDeviceInfoList(DWORD* count) {
     return FT_OK;
 }
 
+std::vector<FT_DEVICE_LIST_INFO_NODE> FtdiDeviceList() {
+    std::lock_guard lock(mutex);
+    std::vector<FT_DEVICE_LIST_INFO_NODE> out;
+    for (FtdiDevice& d : scan(root)) {
+        markUse(d, root);
+        out.push_back(d.node);
+    }
+    return out;
+}
+
 FT_STATUS FT_GetDeviceInfoList(FT_DEVICE_LIST_INFO_NODE* list, DWORD* count) {
     if (!list || !count) return FT_INVALID_PARAMETER;
     std::lock_guard lock(mutex);

@@ -17,6 +17,7 @@
 // library tells no details of such a device.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/CommApi.h"
 
@@ -71,6 +72,8 @@ void SetFtdiRoot(const std::string& root);
 FT_STATUS FT_CreateDeviceInfoList(DWORD* count);
 // Copies the list made by FT_CreateDeviceInfoList; count in: room, out: entries.
 FT_STATUS FT_GetDeviceInfoList(FT_DEVICE_LIST_INFO_NODE* list, DWORD* count);
+// The same list made afresh, leaving the one FT_Open indexes as it is.
+std::vector<FT_DEVICE_LIST_INFO_NODE> FtdiDeviceList();
 // A handle for the information functions below on an entry of that list; its
 // tty is not opened, so its lines do not move. Refused for a device in use.
 FT_STATUS FT_Open(int index, FT_HANDLE* handle);

@@ -121,8 +121,10 @@ ZipReader::Read ZipReader::ReadEntry(const std::string& name, std::size_t limit,
     const bool noCrc = zip_stat(archive_, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_CRC) &&
                        stat.crc == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
                        stat.encryption_method != ZIP_EM_NONE && (stat.valid & ZIP_STAT_SIZE);
-    // Grows with what really arrives: a declared size is never trusted.
-    constexpr std::size_t kChunk = 64 * 1024;
+    // Grows with what really arrives: a declared size is never trusted beyond
+    // the caller's limit, but within it saves the copies of a growing buffer.
+    constexpr std::size_t kChunk = 1024 * 1024;
+    if (stat.valid & ZIP_STAT_SIZE) out.reserve(std::size_t(std::min<zip_uint64_t>(stat.size, limit) + 1));
     Read result = Read::ok;
     for (;;) {
         const std::size_t have = out.size();

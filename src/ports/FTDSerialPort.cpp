@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "link/CommThread.h"
-#include "platform/DiagnosticLog.h"
 #include "platform/WinError.h"
 
 using namespace platform;
@@ -166,12 +165,9 @@ bool TFTDSerialPort::OpenByDevInfo(const std::string& Info, TFTDOpenMethod OpenM
                                    TSerialStopBits StopBits) {
     Method = OpenMethod;
     OpenInfo = OpenMethod == ftdOpenByLocID ? Info : SetOpenInfo(Info, Method);
-    OpenFailure.clear();
     // The device's own name when it is there to be seen (nothing is opened to see it).
     UnicodeString fileName = Given;
-    std::vector<TFTDevInfo> list;
-    GetPortList(list);
-    for (const TFTDevInfo& d : list) {
+    for (const TFTDevInfo& d : FtdiDeviceList()) {
         const std::string serial = fieldText(d.SerialNumber, sizeof d.SerialNumber);
         const bool match = Method == ftdOpenByLocID ? d.LocId != 0 && d.LocId == GetOpenInfoLocation(OpenInfo)
                            : Method == ftdOpenByDesc ? fieldText(d.Description, sizeof d.Description) == OpenInfo
@@ -216,7 +212,7 @@ bool TFTDSerialPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char Da
 
 bool TFTDSerialPort::ReOpen() {
     if (!CommThread) return false;
-    if (PermissionDenied) {  // hopeless until the user joins the group: said once, not retried
+    if (OpenNote.PermissionDenied()) {  // hopeless until the user joins the group: said once, not retried
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -227,13 +223,14 @@ bool TFTDSerialPort::ReOpen() {
 }
 
 void TFTDSerialPort::DoOnOpen(const UnicodeString& Given, DWORD Result) {
-    PermissionDenied = false;
-    if (Result != 0) {
+    if (Result == 0) {
+        OpenNote.Opened();
+    } else {
         const auto current = boost::static_pointer_cast<SerialPportInterface>(GetCommInterface());
         const FtdiOpenFailure failure = current->LastOpenFailure();
-        PermissionDenied = failure.Errno == EACCES || failure.Errno == EPERM;
-        OpenFailure = failure.Text.empty() ? ErrorToStr(Result) : failure.Text;
-        DiagnosticLog("FTDI port " + (Given.empty() ? GetPortName() : Given) + ": open failed: " + OpenFailure);
+        OpenNote.Failed("FTDI port " + (Given.empty() ? GetPortName() : Given),
+                        failure.Text.empty() ? ErrorToStr(Result) : failure.Text,
+                        failure.Errno == EACCES || failure.Errno == EPERM);
     }
     TCommPort::DoOnOpen(Given, Result);
 }

@@ -16,6 +16,7 @@
 
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
+#include "link/OpenFailureNote.h"
 #include "platform/Ftd2xx.h"
 
 using TFTDevInfo = platform::FT_DEVICE_LIST_INFO_NODE;
@@ -60,7 +61,7 @@ public:
     void SetFileName(const UnicodeString& Name);
     void SetPortName(const UnicodeString& Name) override;
     // Why the last open failed, as the installer can act on it; empty after a good open.
-    const std::string& OpenFailureCause() const { return OpenFailure; }
+    const std::string& OpenFailureCause() const { return OpenNote.Cause(); }
 
     bool OpenByDevInfo(const std::string& OpenInfo, TFTDOpenMethod Method, const UnicodeString& FileName,
                        DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
@@ -89,8 +90,7 @@ private:
     UnicodeString FileName;
     TFTDOpenMethod Method = ftdOpenBySerial;
     std::string OpenInfo;
-    std::string OpenFailure;
-    bool PermissionDenied = false;  // the last open failed on the tty's permissions
+    TOpenFailureNote OpenNote;
 };
 
 // The comm interface over the D2XX functions. It carries the open information

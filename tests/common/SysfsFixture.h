@@ -118,6 +118,22 @@ public:
         write(root_ / "sys/class/tty" / tty / "type", uartType + "\n");
     }
 
+    // A tty whose device is a network function (driver `driverName`) of a USB interface.
+    void AddUnderNet(const std::string& usbPort, const std::string& tty, int minor, const std::string& driverName) {
+        const auto usb = AddUsb({.port = usbPort, .vendor = "1199", .product = "9071", .manufacturer = "Sierra",
+                                 .productText = "EM7455", .serial = "", .extra = {}},
+                                {});
+        const auto ifDir = usb / (usbPort + ":1.3");
+        std::filesystem::create_directories(ifDir);
+        bus(ifDir, "usb");
+        write(ifDir / "uevent", "DEVTYPE=usb_interface\n");
+        const auto netDir = ifDir / "net" / "wwan0";
+        std::filesystem::create_directories(netDir);
+        bus(netDir, "net");
+        driver(netDir, "net", driverName);
+        AddTty(netDir, tty, 240, minor);
+    }
+
     // A bound rfcomm port: a virtual tty.
     void AddRfcomm(const std::string& tty, int minor) { AddTty({}, tty, 216, minor); }
 

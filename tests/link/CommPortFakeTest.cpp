@@ -229,6 +229,48 @@ TEST_F(FakePortTest, WritesCompleteInTheCallOrLaterFromTheCommThread) {
     EXPECT_EQ(Only(log, {"Write", "Closing", "Closed"}), (Log{"Closing 0,0", "Write 3,0,6", "Closed 0,0"}));
 }
 
+// Each write's record is finished by whichever thread comes first: the caller
+// (in the call, or by the next write), or the comm thread on the device's
+// signal, which also comes for writes already finished in the call. Every
+// write is reported exactly once, in order, with its own bytes.
+TEST_F(FakePortTest, BackToBackWritesFinishedByEitherThreadAreEachReportedOnceInOrder) {
+    openIdle();
+    port->SynchronousIO = false;
+    constexpr int kWrites = 300;
+    unsigned char bytes[2 * kWrites];
+    for (int i = 0; i < 2 * kWrites; ++i) bytes[i] = static_cast<unsigned char>(i);
+    const auto writesReported = [&] { return Only(log, {"Write"}).size(); };
+    log.clear();
+    // Finished in the call; the device's completion signal still wakes the comm thread.
+    for (int i = 0; i < kWrites; ++i) port->Write(&bytes[i], 1);
+    ASSERT_TRUE(pumpUntil([&] { return writesReported() >= std::size_t(kWrites); }));
+
+    // Left pending: the line finishes them at any moment, the next write or the comm thread reports them.
+    fake->HoldTransfers = true;
+    std::atomic<bool> stop{false};
+    std::thread line([&] {
+        while (!stop) {
+            fake->CompleteWrite();
+            std::this_thread::yield();
+        }
+    });
+    for (int i = kWrites; i < 2 * kWrites; ++i) {
+        port->Write(&bytes[i], 1);
+        dispatcher.pump();
+    }
+    const bool allReported = pumpUntil([&] { return writesReported() >= std::size_t(2 * kWrites); });
+    stop = true;
+    line.join();
+    ASSERT_TRUE(allReported);
+    dispatcher.pump();
+    const Log writes = Only(log, {"Write"});
+    EXPECT_EQ(writes.size(), std::size_t(2 * kWrites));
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), "Write 1,1,0"), 2 * kWrites);
+    const std::vector<unsigned char> written = fake->Written();
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), std::begin(bytes), std::end(bytes)))
+        << written.size() << " bytes written";
+}
+
 TEST_F(FakePortTest, AutoReceiveDeliversEveryByteInOrder) {
     port->AutoReceive = true;
     openIdle();

@@ -300,6 +300,14 @@ TEST(SettingsFile, ABadFileGetsAClearErrorAndChangesNothing) {
     const auto whole = test_common::ReadFile(good);
     test_common::WriteFile(dir / "truncated.wSet", {whole.begin(), whole.begin() + long(whole.size() * 2 / 3)});
     std::filesystem::create_directory(dir / "folder.wSet");
+    // A valid file larger than any this program writes: an extra entry stored uncompressed.
+    test_common::WriteFile(dir / "filler", std::vector<std::uint8_t>((64u << 20) + 1));
+    std::string out;
+    ASSERT_EQ(test_common::SevenZip({"a", "-tzip", "-mx0", "-mem=AES256", "-p" + password, "-bd", dir / "oversize.wSet",
+                                     dir / "good.wSet.parts/header", dir / "good.wSet.parts/set", dir / "filler"},
+                                    &out),
+              0)
+        << out;
 
     struct Case {
         const char* what;
@@ -311,6 +319,7 @@ TEST(SettingsFile, ABadFileGetsAClearErrorAndChangesNothing) {
         {"truncated ZIP", dir / "truncated.wSet", {ceArchiveOpenError}},
         {"a folder", dir / "folder.wSet", {ceArchiveOpenError}},
         {"a device", "/dev/zero", {ceArchiveOpenError}},
+        {"a file over 64 MiB", dir / "oversize.wSet", {ceArchiveOpenError}},
         {"no set entry", PackWithSevenZip(dir, "noset.wSet", password, {{"header", HeaderEntry(6)}}), unreadable},
         {"short set entry", PackWithSevenZip(dir, "short.wSet", password, {{"header", HeaderEntry(6)}, {"set", shortSet}}),
          unreadable},

@@ -69,7 +69,7 @@ TEST(ZipArchive, ArchivesThatSevenZipWritesWithAes256Load) {
 
 TEST(ZipArchive, ReadsEveryEntryWeWriteBack) {
     ScratchDir dir;
-    const auto big = Pattern(3 * 65536 + 17, 5);  // several read chunks
+    const auto big = Pattern(5 * 524288 + 17, 5);  // several read chunks
     WriteArchive(dir / "b.zip", {{"scope", big}, {"rsp", {}}});
     ZipReader reader;
     ASSERT_TRUE(reader.Open(dir / "b.zip", kPassword));

@@ -21,6 +21,7 @@
 #include "platform/DeviceAccess.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Dispatcher.h"
+#include "link/SerialPort.h"
 #include "ports/FTDSerialPort.h"
 #include "protocol/TIxenConnection.h"
 #include "sim/Bus.h"
@@ -162,7 +163,7 @@ TEST(FtdiNames, ANodeTheUserMayNotOpenNamesItsGroup) {
 
 // What the model does with a failed open: it asks the port to open again.
 struct ReOpenOnFailure {
-    TFTDSerialPort* port;
+    TCommPort* port;
     int opening = 0;
     bool reopened = true;
     DWORD reopenError = 0;
@@ -174,41 +175,66 @@ struct ReOpenOnFailure {
     }
 };
 
+// In a child process that runs as a user outside the group of the tty:
+// opens the port and returns a bit for each thing that went wrong: 1 opened,
+// 2 not the code callers know, 4 the cause names no group, 8 opened again on
+// its own, 16 nothing logged.
+template <class Port>
+int OpenAsAnotherUser(const std::function<bool(Port&)>& open, DWORD code, const std::string& group,
+                      const std::vector<std::string>& logged) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 100;
+    Port port{nullptr};
+    ReOpenOnFailure model{&port};
+    port.OnOpening = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpening);
+    port.OnOpen = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpen);
+    int failed = 0;
+    if (open(port)) failed |= 1;
+    if (GetLastError() != code) failed |= 2;
+    const std::string& cause = port.OpenFailureCause();
+    if (cause.find("group " + group) == std::string::npos || cause.find("usermod") == std::string::npos) failed |= 4;
+    if (model.reopened || model.reopenError != ERROR_ACCESS_DENIED || model.opening != 1) failed |= 8;
+    if (logged.size() != 1 || logged.back().find(group) == std::string::npos) failed |= 16;
+    return failed;
+}
+
 TEST_F(FtdiFixture, ATtyTheUserMayNotOpenNamesItsGroupAndIsNotOpenedAgainOnItsOwn) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs to become another user";
     group* dialout = ::getgrnam("dialout");
     const gid_t gid = dialout ? dialout->gr_gid : 20;
     const std::string groupName = dialout ? "dialout" : "20";
+    // The adapter's tty is a pseudo-terminal that only root and the group may open.
+    int master = -1, slave = -1;
+    char tty[128] = {};
+    ASSERT_EQ(::openpty(&master, &slave, tty, nullptr, nullptr), 0);
+    ::close(slave);
+    ASSERT_EQ(::chown(tty, 0, gid), 0);
+    ASSERT_EQ(::chmod(tty, 0660), 0);
     ASSERT_EQ(::chmod(fixture.RootText().c_str(), 0755), 0);
-    ASSERT_EQ(::chown(fixture.Dev("ttyUSB0").c_str(), 0, gid), 0);
-    ASSERT_EQ(::chmod(fixture.Dev("ttyUSB0").c_str(), 0660), 0);
+    fixture.PointNode("ttyUSB0", tty);
+    ComPortTable().SetAlias(5, fixture.Dev("ttyUSB0"));
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {  // as a user outside the group
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
-        int failed = 0;
-        {
-            TFTDSerialPort port{nullptr};
-            ReOpenOnFailure model{&port};
-            port.OnOpening = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpening);
-            port.OnOpen = TCommOpenEvent(&model, &ReOpenOnFailure::OnOpen);
-            if (port.OpenBySerial("A1B2C3")) failed |= 1;
-            if (GetLastError() != ERROR_INVALID_HANDLE) failed |= 2;  // the one code callers know
-            const std::string& cause = port.OpenFailureCause();
-            if (cause.find("group " + groupName) == std::string::npos || cause.find("usermod") == std::string::npos)
-                failed |= 4;
-            if (model.reopened || model.reopenError != ERROR_ACCESS_DENIED || model.opening != 1) failed |= 8;
-            if (logged.empty() || logged.back().find(groupName) == std::string::npos) failed |= 16;
-        }
-        ::_exit(failed);
+    // Through the FTDI port (every failed open is code 6) and through the COM port (code 5).
+    const std::function<int()> cases[] = {
+        [&] {
+            return OpenAsAnotherUser<TFTDSerialPort>([](TFTDSerialPort& p) { return p.OpenBySerial("A1B2C3"); },
+                                                     ERROR_INVALID_HANDLE, groupName, logged);
+        },
+        [&] {
+            return OpenAsAnotherUser<TSerialPort>([](TSerialPort& p) { return p.Open("\\\\.\\COM5"); },
+                                                  ERROR_ACCESS_DENIED, groupName, logged);
+        },
+    };
+    for (const auto& run : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(run());
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    // 1 opened, 2 another code, 4 the cause names no group, 8 opened again on its own, 16 nothing logged.
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::close(master);
 }
 
 // The FTDI adapter's tty is a pseudo-terminal whose far end the test plays.

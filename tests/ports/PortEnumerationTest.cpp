@@ -123,6 +123,20 @@ TEST_F(PortListTest, ParallelPortsAreListedOnlyWhenNotLeftOut) {
     EXPECT_TRUE(lpt->Native);
 }
 
+TEST_F(PortListTest, ANetworkLevelIsWalkedThroughToTheBusAboveIt) {
+    fixture.AddUnderNet("1-7", "ttyWWAN0", 0, "wwan_port");
+    const auto list = scan();
+    const TCommPortInfo* info = nullptr;
+    for (const auto& i : list)
+        if (std::filesystem::path(i.DevicePath).filename() == "ttyWWAN0") info = &i;
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->ClassPath, "USB\\Net\\Ports");
+    EXPECT_FALSE(info->Native);
+    EXPECT_EQ(info->ParentClassGuid, GUID_DEVCLASS_USB);
+    EXPECT_EQ(info->Service, "wwan_port");
+    EXPECT_EQ(info->BusDescription, "EM7455");
+}
+
 TEST_F(PortListTest, BluetoothIsAskedOnlyWhenABluetoothPortWaitsForItsName) {
     scan();
     EXPECT_EQ(bluetoothLookups, 1);

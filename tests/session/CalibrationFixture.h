@@ -67,8 +67,13 @@ struct CalibrationSession : InProcessSession {
         trace.clear();
         model.StartCalibration(settingsTest, connectionTest, allInjectors, withoutPressureCheck);
     }
-    // Runs until the calibration has ended and the controller is released.
-    bool RunToEnd(unsigned limitMs = 600000) { return RunUntil([&] { return Ended(); }, limitMs); }
+    // Runs until the calibration has ended and the controller is released,
+    // then lets the rest of the stop (reads, multiplier refill) go out.
+    bool RunToEnd(unsigned limitMs = 600000) {
+        if (!RunUntil([&] { return Ended(); }, limitMs)) return false;
+        Run(2000);
+        return true;
+    }
     bool RunToStage(int stage, unsigned limitMs = 600000) {
         return RunUntil([&] { return model.GetTransmission().calibration.stage == stage; }, limitMs);
     }

@@ -87,7 +87,8 @@ TEST_P(CalibrationFault, StopsWithItsCodeAndReleasesTheController) {
     // The failed run refills the multiplier table (control algorithm 1) and
     // marks no stage done that did not pass.
     const std::vector<std::string> log = RequestLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), "command 13 arg 100"), log.end());
+    for (const char* request : {"command 17 arg 2", "command 11 arg 0", "command 13 arg 100", "command 2 arg 255"})
+        EXPECT_NE(std::find(log.begin(), log.end(), request), log.end()) << request;
     EXPECT_EQ(ControllerSetting(61) & 6, 0);
 }
 
@@ -253,7 +254,6 @@ TEST_P(CalibrationStop, ReleasesTheControllerAndReadsBack) {
     bus.clearLog();
     model.StopCalibration();
     ASSERT_TRUE(RunToEnd(5000));
-    Run(2000);  // the reads behind the release
     const std::vector<std::string> log = RequestLog();
     for (const char* request :
          {"command 11 arg 0", "read area 8 page 0", "read area 11 page 0", "command 13 arg 100", "command 2 arg 255"})
@@ -290,7 +290,7 @@ TEST_F(CalibrationRun, ADisconnectDuringACalibrationReleasesTheControllerFirst) 
     ASSERT_NE(Engine().gasChannelMask, 0xFF);
     model.Disconnect();
     EXPECT_TRUE(conn.IsValid());
-    ASSERT_TRUE(RunUntil([&] { return !conn.IsValid(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return !conn.IsValid(); }, 1500));  // well before the wait's limit
     EXPECT_TRUE(ControllerReleased());
     EXPECT_FALSE(model.KalibracjaAktywna());
 }

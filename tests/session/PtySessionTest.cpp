@@ -5,6 +5,7 @@
 
 #include "link/SerialPort.h"
 #include "session/PtySessionFixture.h"
+#include "sim/IdleEngine.h"
 #include "sim/MapLayout.h"
 
 namespace {
@@ -166,6 +167,134 @@ TEST_F(PtySession, AnOpenThatFailsAtOnceIsRetriedAtThePortsPaceNotInALoop) {
     const int after = Count(ceLinkOpening);
     PumpFor(1500);
     EXPECT_EQ(Count(ceLinkOpening), after);
+}
+
+}  // namespace
+
+TEST_F(PtySession, AnUploadLeavesTheChosenSectionsOfTheFileInTheControllersMemory) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    PumpFor(300);
+
+    // The file: this controller's images with other values, maps and lock.
+    TSterownik::Images& im = model.images();
+    std::uint8_t lock[4];
+    std::memcpy(lock, im.settingValues + 252, 4);
+    im.settingValues[40] = std::uint8_t(im.settingValues[40] + 3);
+    std::memset(im.settingValues + 252, 0x5A, 4);
+    im.petrolMap[3 * 32 + 7] = 0xA7;
+    im.gasMap[2 * 32 + 1] = 0x3C;
+    im.correctionMap1[1 * 32 + 2] = 97;
+    std::vector<std::uint8_t> values(im.settingValues, im.settingValues + 256);
+    std::vector<std::uint8_t> petrol(im.petrolMap, im.petrolMap + 1024), gas(im.gasMap, im.gasMap + 1024),
+        correction(im.correctionMap1, im.correctionMap1 + 1024);
+    const std::string file = (dir / "upload.wSet").string();
+    model.SaveArchive(akSettings, file);
+    std::memcpy(im.settingValues + 252, lock, 4);
+
+    auto& chosen = model.ArchiveState().uploadSections;
+    chosen.fill(1);
+    chosen[model::usVehicleBlock] = 0;
+    events.clear();
+    model.LoadArchive(akSettings, file, true);
+    ASSERT_EQ(Count(ceUploadStarted), 1);
+    const std::uint32_t writes = model.GetUploadStepCount();
+    EXPECT_GE(writes, 8u);  // settings, multipliers, two maps, a correction map, three curve pages
+    ASSERT_TRUE(PumpUntil([&] { return model.GetUploadStepsDone() == writes; }));
+    PumpFor(500);  // no acknowledgement counts twice
+    EXPECT_EQ(model.GetUploadStepsDone(), writes);
+    EXPECT_EQ(Count(ceUploadStep), int(writes));
+    EXPECT_EQ(Count(ceUploadFailed), 0);
+
+    Sim([&](sim::Bus& b) {
+        sim::Memory& m = b.master().memory();
+        const unsigned row = b.master().identity().mapRowWidth;
+        EXPECT_EQ(0, std::memcmp(m.area(8).data(), values.data(), 252));
+        EXPECT_EQ(0, std::memcmp(m.area(8).data() + 252, lock, 4));  // the controller keeps its lock
+        EXPECT_EQ(sim::mapImage(m.area(12), row, 0), petrol);
+        EXPECT_EQ(sim::mapImage(m.area(13), row, 0), gas);
+        EXPECT_EQ(sim::mapImage(m.area(10), row, 100), correction);
+        for (unsigned page = 0; page < 3; ++page)
+            EXPECT_EQ(0, std::memcmp(m.area(9).data() + page * 256, im.curvePages[page], 256)) << page;
+    });
+
+    // The main window ends the upload; the controller is read again.
+    model.FinishSettingsUpload();
+    EXPECT_FALSE(model.IsUploadRunning());
+    ASSERT_TRUE(PumpUntil([&] { return Live(); }));
+    ASSERT_TRUE(PumpUntil([&] { return im.settingValues[40] == values[40]; }));
+}
+
+TEST_F(PtySession, AnUploadToAControllerThatFallsSilentEndsWithAnError) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    const std::string file = (dir / "silent.wSet").string();
+    model.SaveArchive(akSettings, file);
+    auto& chosen = model.ArchiveState().uploadSections;
+    chosen.fill(0);
+    chosen[model::usPetrolMap] = chosen[model::usGasMap] = 1;
+    Sim([](sim::Bus& b) { return b.faults().silent = true; });
+    events.clear();
+    model.LoadArchive(akSettings, file, true);
+    ASSERT_EQ(Count(ceUploadStarted), 1);
+    // The writes' retries run out (or the connection starts again): the upload ends, it does not hang.
+    ASSERT_TRUE(PumpUntil([&] { return Count(ceUploadFailed) == 1; }, 30000));
+    EXPECT_FALSE(model.IsUploadRunning());
+    EXPECT_EQ(Count(ceUploadStep), 0);
+}
+
+namespace {
+
+// A whole automatic calibration over the terminal, on real time: the idle
+// calibration alone (two 20-second measurements), on an engine whose gas dose
+// fits the starting multiplier, so that each adjustment agrees at once.
+TEST_F(PtySession, AnIdleCalibrationRunsToSuccessOverTheTerminal) {
+    struct Engine {
+        PtySession& s;
+        std::unique_ptr<sim::IdleEngine> engine;
+        // The engine lives under the server's lock, as everything of the bus.
+        explicit Engine(PtySession& session) : s(session) {
+            s.Sim([&](sim::Bus& b) {
+                sim::IdleEngineModel m;
+                m.matchingMultiplier = 100;
+                engine = std::make_unique<sim::IdleEngine>(b.master(), m);
+                return 0;
+            });
+        }
+        ~Engine() {
+            s.Sim([&](sim::Bus&) { return engine.reset(), 0; });
+        }
+    } engine(*this);
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+    // The main window stops the calibration on its success.
+    struct Window {
+        PtySession& s;
+        bool success = false;
+        void OnEvent(std::int32_t code, void* data, std::int32_t length) {
+            s.OnEvent(code, data, length);
+            if (code != ceCalibrationSuccess) return;
+            success = true;
+            s.model.StopCalibration();
+        }
+        ~Window() {
+            using Fixture = session_test::PtySessionFixture<TSerialPort>;
+            s.model.SetEventHandler(TControllerEventHandler(static_cast<Fixture*>(&s), &Fixture::OnEvent));
+        }
+    } window{*this};
+    model.SetEventHandler(TControllerEventHandler(&window, &Window::OnEvent));
+    model.StartCalibration(false, false, true, false);
+    EXPECT_TRUE(PumpUntil([&] { return Sim([](sim::Bus& b) { return b.master().engine().calibrationMode == 160; }); }));
+    ASSERT_TRUE(PumpUntil([&] { return !model.KalibracjaAktywna(); }, 120000));
+    EXPECT_TRUE(window.success);
+    EXPECT_EQ(Count(ceCalibrationFault), 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Sim([](sim::Bus& b) {
+            const sim::EngineState& e = b.master().engine();
+            return e.calibrationMode == 0 && e.gasChannelMask == 0xFF && b.master().memory().area(8)[61] == 4;
+        });
+    }));
+    EXPECT_EQ(model.GetTransmission().calibration.faultCode, 0);
 }
 
 }  // namespace

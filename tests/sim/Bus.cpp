@@ -52,6 +52,10 @@ Bus::Bus(BusConfig config)
         fitPanel(*slave_);
     }
     if (config_.obdModule) obd_ = std::make_unique<ObdModule>();
+    // The car's OBD answers through the module and through every controller with a built-in OBD.
+    if (obd_) serveObd(vehicle_, *obd_);
+    for (Controller* c : {master_.get(), slave_.get()})
+        if (c && (c->identity().variant & 2)) serveObd(vehicle_, *c);
     if (panel) panel_ = std::make_unique<SwitchPanel>(*config_.panel);
 }
 
@@ -152,6 +156,10 @@ bool Bus::route(Request& r, Answer& answer) {
         return slave_->handle(r, answer);
     }
     r.target = Target::Master;
+    // A controller with a built-in OBD, plugged to the car, carries the car's
+    // OBD block in its live frames.
+    if (context == 3 && vehicle_.pluggedToController && (master_->identity().variant & 2))
+        master_->engine().obdBlock = vehicle_.block();
     return master_->handle(r, answer);
 }
 
@@ -167,7 +175,10 @@ void Bus::addFollowUps(Answer& answer) {
         const Bytes state = buildLiveData(slave_->engine(), {});
         slave_->replyAs(answer, 0, 1, ByteView(state.data() + 2, 7));
     }
-    if (obdFollows) obd_->sendLiveValues(answer);
+    if (obdFollows) {
+        obd_->liveBlock = vehicle_.block();
+        obd_->sendLiveValues(answer);
+    }
 }
 
 void Bus::applyFrameFaults(std::vector<Bytes>& frames, int format) {

@@ -12,6 +12,7 @@
 #include "sim/Controller.h"
 #include "sim/Faults.h"
 #include "sim/ObdModule.h"
+#include "sim/ObdVehicle.h"
 #include "sim/RequestReader.h"
 #include "sim/SwitchPanel.h"
 
@@ -56,6 +57,8 @@ public:
     Controller& master() { return *master_; }
     Controller* slave() { return slave_.get(); }
     ObdModule* obdModule() { return obd_.get(); }
+    // The car behind the OBD module and the controllers' built-in OBD.
+    ObdVehicle& obdVehicle() { return vehicle_; }
     SwitchPanel* panel() { return panel_.get(); }
 
 private:
@@ -71,6 +74,7 @@ private:
     KeySource keys_;
     std::unique_ptr<Controller> master_, slave_;
     std::unique_ptr<ObdModule> obd_;
+    ObdVehicle vehicle_;
     std::unique_ptr<SwitchPanel> panel_;
     RequestReader reader_;
     Faults faults_;

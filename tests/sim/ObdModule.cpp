@@ -8,10 +8,6 @@ ObdModule::ObdModule() {
         session_ = r.data[0];
         a.frame1(kDeviceByte, kInformation, information());
     });
-    on(kSettings, kSettings, [this](const Request& r, Answer& a) {
-        if (r.data.size() != 1) return;
-        a.frame1(kDeviceByte, kSettings, settings);
-    });
 }
 
 bool ObdModule::handle(const Request& request, Answer& answer) {

@@ -13,7 +13,6 @@ public:
     static constexpr std::uint8_t kDeviceByte = 0x8C;  // type 4, context 6
     static constexpr std::uint8_t kLiveValues = 129;
     static constexpr std::uint8_t kInformation = 241;
-    static constexpr std::uint8_t kSettings = 139;
 
     ObdModule();
 
@@ -26,7 +25,8 @@ public:
     std::uint8_t versionMajor = 1, versionMinor = 16, build = 20;
     std::string serial = "SIM-OBD-0001";
     // The OBD block of the live values: link state and protocol, error bits,
-    // mode and values flag, two numbers, then PID entries.
+    // mode and values flag, two numbers, then PID entries (the bus takes it
+    // from the car before each send).
     Bytes liveBlock{0xC6, 0x00, 0x00, 0x00, 0x00};
     Bytes settings = Bytes(255, 0);
     std::uint8_t session() const { return session_; }

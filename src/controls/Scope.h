@@ -1,0 +1,205 @@
+#pragma once
+// TScope: the oscilloscope view of live values. It keeps every live frame as
+// one record in a 10 MiB store inside the object (recording allocates
+// nothing), decodes the chosen traces from the records and draws them over
+// time, with zoom, scrolling, two markers, a measuring cursor, keys and
+// picture export. The main window owns two.
+//
+// The store lives inside the object: create the view with new (it is a
+// widget with an owner). GUI thread only.
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/VclColor.h"
+
+class QLineEdit;
+class TAfr;
+
+// Record size and sample period: two integers that callers pass in different
+// orders, so each has a type of its own.
+struct TRecordSize {
+    int value = 0;
+};
+struct TSamplePeriodMs {
+    int value = 0;
+};
+
+enum class TScopeLayout { Manual = 0, Automatic = 1, AllInOne = 2 };
+// Which lambda trace shows an air-fuel ratio: none, the first or the second.
+enum class TAfrMode { Off = 0, FirstTrace = 1, SecondTrace = 2 };
+
+// One trace.
+struct wykres {
+    int id = 0;              // live-parameter id; -1 and -2 are the two state bands
+    std::string name;
+    std::string unit;
+    int offset = 0;          // byte offset of the value in the record
+    int type = 0;            // decoding type (DecodeSample)
+    ui::TColor colour = ui::clBlack;
+    double displayFactor = 1;  // label value = (decoded value + raw offset) x display factor
+    double gain = 1;           // drawing scale relative to the band height
+    bool visible = true;
+    std::string format = "0";  // picture of the label value
+    int rawOffset = 0;
+    int verticalPosition = 0;  // zero line in the manual layout, percent from the bottom
+    int unitConversion = 0;    // 27: bar to psi, 26: Celsius to Fahrenheit, else none
+    // Set by the view:
+    int labelX = 0, labelY = 0;
+    double afrParameter1 = 1.0, afrParameter2 = 0;
+    bool showsAfr = false;
+};
+
+// What the cursor report tells of one trace at the cursor.
+struct TScopeCursorReport {
+    int traceId = 0;
+    double value = 0;       // (decoded + raw offset) x display factor, before unit conversion
+    bool stateFlag = false;  // of the last state-band decoding
+    int mode = 0, ignition = 0, workState = 0, workData = 0, lampLevel = 0;
+    int lastByte = 0, secondLastByte = 0;
+};
+
+struct TScopeTraceStyle {
+    int gain = 1;
+    ui::TColor colour = ui::clWhite;
+    int verticalPosition = 0;
+    bool visible = false;
+};
+
+class TScope : public QWidget {
+public:
+    static constexpr std::size_t kStoreSize = 10485760;
+
+    using TCursorReport = std::function<void(const TScopeCursorReport&)>;
+    using TRecordReport = std::function<void(int recordIndex, int recordSize)>;
+
+    explicit TScope(QWidget* parent = nullptr);
+    ~TScope() override;
+
+    // Recording.
+    void StartRecording(TSamplePeriodMs period, TRecordSize size);
+    void StartRecording(TRecordSize size, TSamplePeriodMs period) { StartRecording(period, size); }
+    void AddSample(const std::uint8_t* record, bool redraw);
+    void ClearSamples();
+    // False (and a message box) for a block over the store's size.
+    bool LoadData(std::span<const std::uint8_t> block);
+    double GetDuration() const;
+
+    // Traces.
+    void AddTrace(const wykres& trace);
+    void ClearTraces();
+    wykres* FindTrace(int id);
+    TScopeTraceStyle GetTraceStyle(int id) const;
+    std::vector<wykres>& Traces() { return traces_; }
+    void SetLambdaTraceInfo(int id1, int id2, double scale, const std::string& name1, const std::string& name2);
+    void SetAfrTraces(int id1, int id2, TAfrMode mode, double p1, double p2);
+    void SetCombinedTraces(int id1, int id2, bool enabled);
+    void SetAfr(const TAfr* afr) { afr_ = afr; }
+
+    // The value of trace t in record k: plain (height 0) or its deflection in
+    // pixels for a band of that height. 0 outside the stored records.
+    long double DecodeSample(int traceIndex, int recordIndex, int height);
+
+    // Display.
+    void Redraw();
+    void Refresh() { Redraw(); }
+    void KeyCommand(int key, Qt::KeyboardModifiers shift);
+    void KeyCommand(QObject* sender, int key, Qt::KeyboardModifiers shift);
+    void SetLayoutManual();
+    void SetLayoutAuto();
+    void SetLayoutAllInOne();
+    TScopeLayout Layout() const { return layout_; }
+    void SetShowTimeSpan(bool on);
+    void SetZeroLines(bool on) { zeroLines_ = on; }
+    bool ZeroLines() const { return zeroLines_; }
+    std::string TimeSpanText() const;
+    // Saves the last drawing by the file name's extension: ".bmp", ".jpeg"
+    // (quality 90) or ".png", upper case too; ".jpg" is taken as ".jpeg".
+    // False with the reason for any other extension or a failed write.
+    bool SavePicture(const std::string& fileName, std::string* error = nullptr) const;
+    void FocusScope();
+    bool CanFocusScope() const;
+
+    // State the owner reads and writes.
+    bool Paused = false;
+    int MarkerA = -1, MarkerB = -1;  // pixel positions, -1 = not set
+    int Scroll = 0;                  // records back from the newest shown
+    std::string TimeSpanUnit = "s";
+    std::string MarkerPrefix = "T";
+    std::string TimeUnit = "s";
+    TCursorReport OnCursorReport;
+    TRecordReport OnRecordReport;
+
+    int Zoom() const { return zoom_; }
+    int RecordSize() const { return recordSize_; }
+    int Period() const { return period_; }
+    int RecordCount() const { return recordCount_; }
+    bool Live() const { return live_; }
+    std::size_t LoadedBytes() const { return loadedBytes_; }
+    const std::uint8_t* Store() const { return store_.data(); }
+    const QImage& Picture() const { return bitmap_; }
+    // The cursor's overlay as it would be painted (tests).
+    QPoint CursorPosition() const { return cursor_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    struct Geometry;
+    Geometry geometry() const;
+    int shownRecords() const;  // N
+    int firstColumnPosition(const Geometry& g) const;  // p
+    double columnTime(int column, int p) const;
+    bool browsing() const { return !live_ || Paused; }  // a paused live or a loaded recording
+    void limitScroll(const Geometry& g);
+    void jumpFromStrip(int x);
+    void cursorMoved(QPoint at);
+    // The label of a trace for a value (decoded + raw offset) x display factor.
+    std::string labelText(const wykres& trace, double value, bool cursor) const;
+    void setSize(int recordSize);
+
+    std::array<std::uint8_t, kStoreSize> store_{};
+    int recordSize_ = 0;
+    int period_ = 0;
+    std::size_t loadedBytes_ = 0;
+    bool live_ = false;
+    int recordCount_ = 0;
+    int zoom_ = 2;
+    int redrawCountdown_ = 0;
+    TScopeLayout layout_ = TScopeLayout::Automatic;
+    bool showTimeSpan_ = true;
+    bool zeroLines_ = true;
+    std::vector<wykres> traces_;
+    bool combined_ = false;
+    int combinedId1_ = 0, combinedId2_ = 0, combinedIndex1_ = -1, combinedIndex2_ = -1;
+    int lambdaId1_ = 0, lambdaId2_ = 0;
+    std::string lambdaName1_, lambdaName2_;
+    double lambdaScale_ = 0;
+    TAfrMode afrMode_ = TAfrMode::Off;
+    const TAfr* afr_ = nullptr;
+    ui::TColor bandColour1_, bandColour2_;
+    bool bandFlag_ = false;
+    // The per-record values of the record decoded last.
+    TScopeCursorReport lastRecord_;
+
+    QImage bitmap_;
+    // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the
+    // cross-hair, the cursor texts and the right-button span.
+    QPoint cursor_{-1, -1};
+    QPoint press_{-1, -1};
+    bool leftHeld_ = false;
+    std::string cursorTimeText_;
+    std::vector<std::pair<QPoint, std::pair<std::string, ui::TColor>>> cursorLabels_;
+    QPoint spanEnd_{-1, -1};
+    std::string spanText_;
+    QPointer<QLineEdit> focusEdit_;
+};

@@ -1,0 +1,179 @@
+// The OBD module: its identification and loader commands, the refresh of its
+// data, and the advanced OBD settings (the ECU address and the CAN filter
+// bytes) that the controller or the module keeps.
+#include <cstdio>
+
+#include "model/Sterownik.h"
+#include "platform/Random.h"
+#include "util/CodePage1250.h"
+
+namespace {
+
+constexpr int kModuleClass = 6;
+constexpr int kLoaderOn = 240, kInformation = 241, kLoaderOff = 243, kModuleSettings = 139;
+constexpr unsigned kLoaderTimeOutMs = 500;
+
+// Information block positions.
+constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird = 13, kInfoSerial = 17,
+              kInfoSerialLength = 32, kInfoLoaderState = 49, kInfoBuild = 52, kInfoDate = 54;
+
+// The ECU address settings: 200 low byte, 201, 202, 203 high byte of the CAN identifier.
+constexpr int kEcuLow = 200, kEcuByte1 = 201, kEcuByte2 = 202, kEcuHigh = 203;
+constexpr int kFirstFilter = 208;
+constexpr int kObdProtocolSetting = 192;
+
+std::string TrimBlanks(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A hexadecimal number of up to eight digits; 0 for anything else.
+std::int32_t HexValue(const std::string& text) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty() || t.size() > 8) return 0;
+    std::uint32_t value = 0;
+    for (char c : t) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return 0;
+        value = value * 16 + std::uint32_t(digit);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, unsigned(value));
+    return text;
+}
+
+bool ValidDateTime(int year, int month, int day, int hour, int minute, int second) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+}
+
+}  // namespace
+
+bool TSterownik::RequestObdModuleInfo() {
+    obdModuleSession_ = std::int32_t(platform::Random().next(250)) + 1;
+    return SendObdModuleShortCommand(kInformation, 250, 0);
+}
+
+bool TSterownik::ObdModuleBootOn() {
+    return SendObdModuleShortCommand(kLoaderOn, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
+}
+
+bool TSterownik::ObdModuleBootOff() {
+    return SendObdModuleShortCommand(kLoaderOff, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
+}
+
+void TSterownik::FormatObdModuleInfo() {
+    const std::uint8_t* info = images_->obdModuleInfo;
+    TInformacjeModuluOBD& m = obdModuleInfo_;
+    obdModuleInfoReceived_ = 1;
+    m.bootloader = info[kInfoBootloader] == 1 ? 1 : 0;
+    m.versionMajor = info[kInfoMajor];
+    m.versionMinor = info[kInfoMinor];
+    m.versionThird = info[kInfoThird];
+    std::string serial(reinterpret_cast<const char*>(info + kInfoSerial), kInfoSerialLength);
+    serial = serial.substr(0, serial.find('\0'));
+    m.serial = TrimBlanks(util::Cp1250ToUtf8(serial));
+    const std::string version = std::to_string(m.versionMajor) + "." + std::to_string(m.versionMinor);
+    if (m.bootloader) {
+        m.loaderBusy = info[kInfoLoaderState];
+        m.versionText = version;
+        return;
+    }
+    m.loaderBusy = 0;
+    m.build = info[kInfoBuild];
+    const int year = info[kInfoDate] + 2000, month = info[kInfoDate + 1], day = info[kInfoDate + 2];
+    const int hour = info[kInfoDate + 3], minute = info[kInfoDate + 4], second = info[kInfoDate + 5];
+    std::string date;
+    if (ValidDateTime(year, month, day, hour, minute, second)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+        date = text;
+    }
+    m.versionText = version + "." + std::to_string(m.build) + "   (" + date + ")";
+}
+
+bool TSterownik::ObdRefresh() {
+    if (IsObdModuleLoaderBusy()) return false;
+    const bool settings = SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+    const bool supported = SendCommand(kModuleClass, 135, nullptr, 0, 250, 11, 0);
+    const bool selection = SendCommand(kModuleClass, 133, nullptr, 0, 250, 11, 0);
+    return settings && supported && selection;
+}
+
+bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kModuleClass, code, nullptr, 0, 250, 11, 0); }
+
+std::uint32_t TSterownik::GetEcuAddress() {
+    return std::uint32_t(GetSetting(kEcuHigh).value & 0xFF) << 24 | std::uint32_t(GetSetting(kEcuByte2).value & 0xFF) << 16 |
+           std::uint32_t(GetSetting(kEcuLow).value & 0xFF) << 8 | std::uint32_t(GetSetting(kEcuByte1).value & 0xFF);
+}
+
+std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
+
+TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
+                                                       const std::string (&valueTexts)[4]) {
+    TZaawansowaneOBDWartosci record;
+    record.address = HexValue(addressText);
+    record.addressText = Hex(std::uint32_t(record.address), 8);
+    for (int i = 0; i < 4; ++i) {
+        record.values[i] = HexValue(valueTexts[i]);
+        record.texts[i] = Hex(std::uint32_t(record.values[i]) & 0xFF, 2);
+    }
+    return record;
+}
+
+namespace {
+// The bytes of the ECU address by the OBD protocol: CAN with 29-bit
+// identifiers (18 DA xx F1), CAN with 11-bit identifiers, or a plain address.
+void EcuAddressBytes(int protocol, std::uint32_t address, std::uint8_t (&bytes)[4]) {
+    if (protocol == 3 || protocol == 5) {
+        bytes[0] = std::uint8_t(address), bytes[1] = 0xF1, bytes[2] = 0xDA, bytes[3] = 0x18;
+    } else if (protocol == 2 || protocol == 4) {
+        address &= 0x7FF;
+        bytes[0] = std::uint8_t(address), bytes[1] = std::uint8_t(address >> 8), bytes[2] = 0, bytes[3] = 0;
+    } else {
+        bytes[0] = std::uint8_t(address), bytes[1] = bytes[2] = bytes[3] = 0;
+    }
+}
+}  // namespace
+
+void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
+    std::uint8_t bytes[4];
+    EcuAddressBytes(GetSetting(kObdProtocolSetting).value, std::uint32_t(record.address), bytes);
+    if (obd_.source == osController) {
+        for (int i = 0; i < 4; ++i) {
+            images_->settingValues[kEcuLow + i] = bytes[i];
+            GetSetting(kEcuLow + i).value = bytes[i];
+        }
+        WriteSettings(kEcuLow, 4);
+        ReadSettingValues();
+    } else if (obd_.source == osModule) {
+        for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kEcuLow + i] = bytes[i];
+        WriteObdModuleSettings(kEcuLow, 4);
+        SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+    }
+}
+
+void TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
+    if (obd_.source == osController) {
+        for (int i = 0; i < 4; ++i) {
+            images_->settingValues[kFirstFilter + i] = std::uint8_t(record.values[i]);
+            GetSetting(kFirstFilter + i).value = std::uint8_t(record.values[i]);
+        }
+        WriteSettings(kFirstFilter, 4);
+        ReadSettingValues();
+    } else if (obd_.source == osModule) {
+        for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kFirstFilter + i] = std::uint8_t(record.values[i]);
+        WriteObdModuleSettings(kFirstFilter, 4);
+        SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+    }
+}

@@ -1,0 +1,50 @@
+// Requests to the OBD source: class 5 goes to the controller's built-in OBD,
+// class 6 to the OBD module. Without a single OBD source (none, or both
+// answered and the installer has not chosen yet) nothing is sent.
+#include <algorithm>
+
+#include "model/Sterownik.h"
+
+namespace {
+constexpr int kControllerObdClass = 5;
+constexpr int kModuleClass = 6;
+constexpr unsigned kObdTimeOutMs = 250;
+constexpr unsigned kObdRetries = 11;
+}  // namespace
+
+bool TSterownik::SendObdRequest(int code) {
+    if (obd_.source != osController && obd_.source != osModule) return false;
+    const int requestClass = obd_.source == osController ? kControllerObdClass : kModuleClass;
+    return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, 0);
+}
+
+bool TSterownik::ObdReadPidList() { return SendObdRequest(135); }
+
+bool TSterownik::ObdReadPidSelection() { return SendObdRequest(133); }
+
+bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
+
+bool TSterownik::ObdReadCurrentErrors() {
+    obdErrors_.clear();
+    return ObdReadStoredErrors();
+}
+
+bool TSterownik::ObdClearErrors() { return SendObdRequest(4); }
+
+bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
+    if (!Transport || (obd_.source != osController && obd_.source != osModule)) return false;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), 255);
+    std::vector<std::uint8_t> data(n + 1);
+    data[0] = static_cast<std::uint8_t>(n);
+    std::copy_n(bytes.begin(), n, data.begin() + 1);
+    // The reply is the request's own message; the slave's flag goes with class 5 only (SendCommand).
+    const int requestClass = obd_.source == osController ? kControllerObdClass : kModuleClass;
+    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), kObdTimeOutMs, kObdRetries, 0);
+}
+
+bool TSterownik::ReadObdMaps() {
+    if (IsObdModuleOnly() || obd_.source == osNone) return false;
+    bool queued = ReadPage(3, 0) && ReadPage(3, 1);
+    if (HasSecondBank()) queued = ReadPage(3, 2) && ReadPage(3, 3) && queued;
+    return queued;
+}

@@ -1,0 +1,142 @@
+// OBD trouble codes: the list read from the car, their descriptions from the
+// program's tables, and the list of codes the OBD source erases by itself.
+#include <algorithm>
+
+#include "model/ObdTroubleCodeTable.h"
+#include "model/Sterownik.h"
+#include "platform/ResourceArchive.h"
+#include "protocol/Obdiag.h"
+#include "util/CodePage1250.h"
+
+namespace {
+
+// The tables: a ZIP resource each, its one member ("Dtc_eng.csv", "Dtc_pl.csv")
+// of "code; description" lines.
+struct CodeTable {
+    long resource;
+    const char* unknown;  // what an unknown code shows
+};
+constexpr CodeTable kEnglishTable{9997, "Unknown code"};
+constexpr CodeTable kPolishTable{9998, "Nieznany kod"};
+constexpr int kPolish = 1;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The auto-erase list: two bytes a slot from setting 216; 0xFFFF first means "erase every code".
+constexpr int kFirstSlotId = 216;
+constexpr int kControllerSlotBytes = 16;
+constexpr std::uint16_t kEraseAll = 0xFFFF;
+
+}  // namespace
+
+void TSterownik::ParseObdErrors(int kind, const std::uint8_t* words, unsigned count) {
+    if (!words) return;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::uint16_t code = std::uint16_t(words[2 * i] | words[2 * i + 1] << 8);
+        if (code == 0) break;
+        obdErrors_.push_back({kind, obdiag::TroubleCodeToText(code)});
+    }
+}
+
+void TSterownik::LoadTroubleCodeTexts(int language) {
+    troubleCodeTexts_.clear();
+    const CodeTable& table = language == kPolish ? kPolishTable : kEnglishTable;
+    unknownCodeText_ = table.unknown;
+    const auto member = platform::FindZipResource(table.resource);
+    if (!member) return;
+    model::ReadTroubleCodeTable(
+        std::string_view(reinterpret_cast<const char*>(member->data()), member->size()), troubleCodeTexts_);
+}
+
+void model::ReadTroubleCodeTable(std::string_view text, std::map<std::string, std::string>& table) {
+    std::string converted;
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        text.remove_prefix(kUtf8Mark.size());
+    } else {
+        converted = util::Cp1250ToUtf8(text);
+        text = converted;
+    }
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::size_t separator = line.find(';');
+        if (separator == std::string_view::npos) continue;
+        const std::string_view key = Trim(line.substr(0, separator));
+        if (key.empty()) continue;
+        table[std::string(key)] = std::string(Trim(line.substr(separator + 1)));
+    }
+}
+
+std::string TSterownik::TroubleCodeText(const std::string& code) const {
+    const auto found = troubleCodeTexts_.find(code);
+    if (found != troubleCodeTexts_.end()) return found->second;
+    return unknownCodeText_.empty() ? kEnglishTable.unknown : unknownCodeText_;
+}
+
+void TSterownik::WriteObdSettings(int firstId, int count) {
+    if (obd_.source == osController) WriteSettings(firstId, count);
+    else if (obd_.source == osModule) WriteObdModuleSettings(firstId, count);
+}
+
+void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
+    if (obd_.source != osController && obd_.source != osModule) return;
+    const bool controller = obd_.source == osController;
+    const int slots = ObdErrorSlots();
+    const std::size_t count = std::min(codes.size(), std::size_t(slots));
+    // Slot i as bytes at id 216 + 2i: the code's second byte, then its first.
+    std::vector<std::uint16_t> stored;
+    for (std::size_t i = 0; i < count; ++i) {
+        bool valid = false;
+        const std::uint16_t code = obdiag::TextToTroubleCodeWord(codes[i], &valid);
+        if (!valid) continue;
+        if (code == kEraseAll) {
+            if (!ignoreMarker) eraseAll = true;
+            continue;
+        }
+        stored.push_back(code);
+    }
+    if (eraseAll) {
+        stored.insert(stored.begin(), kEraseAll);
+        if (stored.size() > std::size_t(slots)) stored.resize(std::size_t(slots));
+    }
+
+    const int bytes = controller ? kControllerSlotBytes : 2 * slots;
+    std::uint8_t* image = controller ? images_->settingValues : images_->obdModuleSettings;
+    for (int k = 0; k < bytes; ++k) {
+        image[kFirstSlotId + k] = 0;
+        if (controller) GetSetting(kFirstSlotId + k).value = 0;
+    }
+    for (std::size_t i = 0; i < stored.size() && int(2 * i + 1) < bytes; ++i) {
+        const int id = kFirstSlotId + int(2 * i);
+        image[id] = std::uint8_t(stored[i] >> 8);
+        image[id + 1] = std::uint8_t(stored[i]);
+        if (controller) {
+            GetSetting(id).value = image[id];
+            GetSetting(id + 1).value = image[id + 1];
+        }
+    }
+    WriteObdSettings(kFirstSlotId, bytes);
+}
+
+void TSterownik::ClearObdErrorList() {
+    if (obd_.source == osController) {
+        for (int k = 0; k < kControllerSlotBytes; ++k) {
+            images_->settingValues[kFirstSlotId + k] = 0;
+            GetSetting(kFirstSlotId + k).value = 0;
+        }
+        WriteSettings(kFirstSlotId, kControllerSlotBytes);
+        ReadSettingValues();
+    } else if (obd_.source == osModule) {
+        const int bytes = 2 * ObdErrorSlots();
+        std::fill_n(images_->obdModuleSettings + kFirstSlotId, bytes, 0);
+        WriteObdModuleSettings(kFirstSlotId, bytes);
+        SendCommand(6, 139, nullptr, 0, 250, 11, 0);
+    }
+}

@@ -1,0 +1,699 @@
+// The model's OBD side over a recording link: the PID table and its decoder
+// kinds, the OBD status of a block, trouble codes and their texts, the
+// auto-erase list, the replies of the OBD source, the module's information,
+// the advanced settings and the scanner ring.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "LiveFrames.h"
+#include "model/ObdTroubleCodeTable.h"
+#include "model/ObdValueText.h"
+#include "protocol/IxenPacketHeader1.h"
+
+namespace {
+
+using model_test::Bytes;
+using model_test::LiveFixture;
+using model_test::LiveFrameSpec;
+using model_test::LiveModel;
+using model_test::Request;
+
+constexpr unsigned kHeader = IxenPacketHeader1_t_::DataOffset;
+
+// A plain reply frame of the OBD source (device type 1 the controller, 4 the module).
+Bytes ObdReply(int deviceType, int requestClass, int message, const Bytes& data) {
+    Bytes frame(kHeader + data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + kHeader);
+    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
+    h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
+    return frame;
+}
+
+struct Obd : LiveModel {
+    explicit Obd(TObdSource source = osModule) { model.SetObdSource(source); }
+    void Reply(int message, const Bytes& data, int deviceType = 4, int requestClass = 6) {
+        Bytes frame = ObdReply(deviceType, requestClass, message, data);
+        model.DispatchReply(frame.data(), unsigned(frame.size()));
+    }
+    const TPidObd& Pid(int pid) { return model.GetPids()[std::size_t(model.FindPid(pid))]; }
+    // Decodes one OBD block (link up, values present) holding these PID entries.
+    void Block(const Bytes& entries, std::uint8_t linkByte = 0xC3) {
+        Bytes b{0, linkByte, 0x00, 0x04, 0, 0};
+        b.insert(b.end(), entries.begin(), entries.end());
+        b[0] = std::uint8_t(b.size() - 1);
+        model.DecodeObdLiveFrame(b.data(), b.size() - 1);
+    }
+    bool Sent(int requestClass, int code) const {
+        for (const Request& r : link.requests)
+            if (r.requestClass == requestClass && r.code == code) return true;
+        return false;
+    }
+};
+
+TEST(ObdPids, TableCoversEveryPidFromOneTo135WithItsDefinition) {
+    TSterownik model;
+    ASSERT_EQ(model.GetPids().size(), 135u);
+    EXPECT_EQ(model.FindPid(0), -1);
+    EXPECT_EQ(model.FindPid(1), 0);
+    EXPECT_EQ(model.FindPid(135), 134);
+    EXPECT_EQ(model.FindPid(136), -1);
+    struct Case {
+        int pid, bytes, decoder, unit;
+        const char* format;
+        double scale;
+    } cases[] = {
+        {0x0C, 2, 6, 1, "#,##0", 1},  {0x14, 2, 10, 16, "", 1}, {0x22, 1, 11, 13, "0.00", 0.079},
+        {0x23, 1, 11, 13, "0.0", 10}, {0x4F, 4, 18, 24, "", 1}, {0x7F, 13, 0, 0, "0", 1},
+        {0x81, 21, 0, 0, "0", 1},     {0x87, 0, 0, 0, "0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pid);
+        TPidObd p;
+        model.GetPid(c.pid, p);
+        EXPECT_EQ(p.pid, c.pid);
+        EXPECT_EQ(p.byteCount, c.bytes);
+        EXPECT_EQ(p.decoder, c.decoder);
+        EXPECT_EQ(p.unit, c.unit);
+        EXPECT_EQ(p.format, c.format);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale);
+    }
+}
+
+TEST(ObdPids, AnUnknownPidClearsOnlyTheValueFieldsOfTheCallersRecord) {
+    TSterownik model;
+    TPidObd p;
+    p.pid = 77, p.byteCount = 3, p.supported = 1, p.value[0] = 5, p.value[1] = 6, p.value[2] = 7;
+    p.format = "0", p.unitText = "V", p.required = p.selected = p.raw = 1;
+    model.GetPid(0x99 + 0x100, p);
+    EXPECT_EQ(p.pid, 77);
+    EXPECT_EQ(p.byteCount, 3);
+    EXPECT_EQ(p.value[2], 7);
+    EXPECT_EQ(p.supported + p.required + p.selected + p.raw, 0);
+    EXPECT_EQ(p.value[0] + p.value[1], 0);
+    EXPECT_TRUE(p.format.empty() && p.unitText.empty());
+}
+
+// Every decoder kind: the PID entry, the values it gives and the value's text.
+TEST(ObdLive, EveryDecoderKindGivesItsValuesAndText) {
+    struct Case {
+        Bytes entry;  // PID byte, then its data bytes
+        double v[4];
+        const char* text;  // with unit (units named as the model's unit table has them before the GUI names them)
+    };
+    const double kNone = NAN;
+    const Case cases[] = {
+        {{0x02, 0x12, 0x34}, {0x1234, kNone}, "0x1234"},                       // 0: bit-encoded
+        {{0x41, 0x01, 0x02, 0x03, 0x04}, {0x01020304, kNone}, "0x01020304"},    // 0: four bytes
+        {{0x04, 0xFF}, {100, kNone}, "100.0"},                                 // 1
+        {{0x05, 0x00}, {-40, kNone}, "-40"},                                   // 2
+        {{0x06, 0x80}, {0, kNone}, "0.0"},                                     // 3
+        {{0x07, 0x00}, {-100, kNone}, "-100.0"},                               // 3
+        {{0x0A, 0x21}, {99, kNone}, "99"},                                     // 4
+        {{0x0D, 0x78}, {120, kNone}, "120"},                                   // 5
+        {{0x0C, 0x1A, 0xF8}, {1726, kNone}, "1,726"},                          // 6
+        {{0x0C, 0x80, 0x00}, {8192, kNone}, "8,192"},                          // 6: no negative engine speed
+        {{0x0C, 0xFF, 0xFF}, {16383.75, kNone}, "16,384"},                     // 6
+        {{0x0E, 0x90}, {8, kNone}, "8.0"},                                     // 7
+        {{0x10, 0x01, 0x2C}, {3, kNone}, "3.00"},                              // 8
+        {{0x03, 0x02, 0x01}, {2, 1}, "CLOL"},                                  // 9
+        {{0x14, 0x90, 0xFF}, {0.72, 255}, "0.720V 255.0%"},                    // 10: no trim
+        {{0x14, 0x90, 0x80}, {0.72, 0}, "0.720V 0.0%"},                        // 10
+        {{0x1F, 0x01, 0x00}, {256, kNone}, "256"},                             // 11
+        {{0x22, 0x00, 0x64}, {7.9, kNone}, "7.90"},                            // 11 with its scale (one byte: B is the next)
+        {{0x24, 0x80, 0x00, 0x40, 0x00}, {32768 * 2.0 / 65535, 16384 * 8.0 / 65535}, "1.0000 2.00003V"},  // 12
+        {{0x34, 0x80, 0x00, 0x80, 0x80}, {1, 0.5}, "1.00000 0.500mA"},         // 13
+        {{0x3C, 0x10, 0x00}, {369.6, kNone}, "369.6"},                         // 14
+        {{0x42, 0x30, 0x39}, {12.345, kNone}, "12.345"},                       // 15
+        {{0x43, 0x00, 0xFF}, {100, kNone}, "100.0"},                           // 16
+        {{0x44, 0x80, 0x00}, {100, kNone}, "100.000%"},                        // 17
+        {{0x4F, 0x01, 0x02, 0x03, 0x04}, {1, 2, 3, 40}, "1 2V 3mA 40.00kPa"},  // 18
+        {{0x50, 0x05, 0x00, 0x00, 0x00}, {50, 0, 0, 0}, "50g/s"},              // 19
+        {{0x53, 0x03, 0xE8}, {5, kNone}, "5.000"},                             // 20
+        {{0x55, 0x80, 0x40}, {0, -50}, "0.0% -50.0%"},                         // 22
+        {{0x59, 0x00, 0x64}, {1000, kNone}, "1000"},                           // 23
+        {{0x5D, 0x69, 0x00}, {0, kNone}, "0.000"},                             // 24
+        {{0x5E, 0x00, 0x64}, {5, kNone}, "5.00"},                              // 25
+        {{0x1C, 0x06}, {6, kNone}, "EOBD"},                                    // 26
+        {{0x1C, 0x22}, {34, kNone}, "34"},                                     // 26, beyond the table
+        {{0x01, 0x83, 0x07, 0x65, 0x04}, {1, kNone}, "CHECK ON"},              // 27
+        {{0x01, 0x03, 0x07, 0x65, 0x04}, {0, kNone}, "CHECK OFF"},             // 27
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.entry));
+        Obd f;
+        f.model.GetSetting(192).value = 1;
+        f.Block(c.entry);
+        const TPidObd& p = f.Pid(c.entry[0]);
+        for (int i = 0; i < 4; ++i)
+            if (!std::isnan(c.v[i])) {
+                EXPECT_NEAR(p.value[i], c.v[i], 1e-9) << "value " << i + 1;
+            }
+        EXPECT_EQ(p.raw, c.entry.size() > 1 ? c.entry[1] : 0);
+        EXPECT_EQ(model::FormatObdPidValue(p, true).substr(0, std::strlen(c.text)), c.text);
+    }
+}
+
+TEST(ObdLive, KindTwentyOneAndUnknownKindsAndTheirTexts) {
+    TSterownik model;
+    model.DefinePid(0xF0, 2, 1, 0, "", 21);
+    model.DefinePid(0xF1, 1, 1, 0, "", 99);
+    model.GetSetting(192).value = 1;
+    Bytes b{0, 0xC3, 0, 0x04, 0, 0, 0xF0, 0x80, 0x00, 0xF1, 0x05};
+    b[0] = std::uint8_t(b.size() - 1);
+    model.DecodeObdLiveFrame(b.data(), b.size() - 1);
+    TPidObd p;
+    model.GetPid(0xF0, p);
+    EXPECT_EQ(p.value[0], 1);
+    model.GetPid(0xF1, p);
+    EXPECT_EQ(p.value[0], -1);
+    EXPECT_EQ(p.value[1], -1);
+    EXPECT_EQ(model::FormatObdPidValue(p, false), "0xFFFFFFFFFFFFFFFF");
+}
+
+TEST(ObdLive, ValuesAKindLeavesAloneKeepThoseOfTheEntryBefore) {
+    Obd f;
+    f.model.GetSetting(192).value = 1;
+    f.Block({0x4F, 1, 2, 3, 4, 0x04, 0xFF});
+    EXPECT_EQ(f.Pid(0x04).value[0], 100);
+    EXPECT_EQ(f.Pid(0x04).value[1], 2);
+    EXPECT_EQ(f.Pid(0x04).value[3], 40);
+    f.Block({0x04, 0xFF});  // a fresh block starts from 0
+    EXPECT_EQ(f.Pid(0x04).value[1], 0);
+}
+
+TEST(ObdLive, ShortBlocksReadMissingWordsAsZeroAndAnUnknownPidEndsTheBlock) {
+    Obd f;
+    f.model.GetSetting(192).value = 1;
+    f.Block({0x0C, 0x1A});  // the word's second byte is missing
+    EXPECT_EQ(f.Pid(0x0C).value[0], 0);
+    EXPECT_EQ(f.Pid(0x0C).raw, 0x1A);
+    f.Block({0x02, 0x12});  // bit-encoded: missing bytes count as 0
+    EXPECT_EQ(f.Pid(0x02).value[0], 0x1200);
+    f.Block({0x0D, 0x50, 0x99, 0x44, 0x05, 0x20});
+    EXPECT_EQ(f.Pid(0x0D).value[0], 0x50);
+    EXPECT_EQ(f.Pid(0x05).value[0], 0);  // behind the unknown PID 0x99: not read
+}
+
+TEST(ObdLive, StatusFieldsOfTheBlock) {
+    struct Case {
+        int protocolSetting;
+        std::uint8_t link, errors, mode;
+        int linkState, protocol, errorNumber, valuesFlag, modeValue;
+        bool pending;
+    } cases[] = {
+        {1, 0xC3, 0, 0x04, 12, 3, 0, 1, 0, false},
+        {1, 0xD3, 0, 0x09, 0, 3, 0, 2, 1, true},    // with a protocol set only 12 is up
+        {1, 0x23, 0, 0x02, 0, 3, 0, 0, 2, true},
+        {0, 0xC3, 0, 0x03, -1, -1, 0, 0, 0, false},
+        {1, 0xC3, 0x05, 0, 14, 3, 3, 0, 0, false},
+        {1, 0xC3, 0x20, 0, 14, 3, 6, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.link) * 1000 + c.errors);
+        Obd f;
+        f.model.GetSetting(192).value = c.protocolSetting;
+        Bytes b{5, c.link, c.errors, c.mode, 0, 0};
+        f.model.DecodeObdLiveFrame(b.data(), 5);
+        EXPECT_EQ(f.model.GetTransmission().obdLinkState, c.linkState);
+        EXPECT_EQ(f.model.GetTransmission().obdProtocol, c.protocol);
+        EXPECT_EQ(f.model.ObdErrorNumber(), c.errorNumber);
+        EXPECT_EQ(f.model.ObdValuesFlag(), c.valuesFlag);
+        EXPECT_EQ(f.model.ObdModeValue(), c.modeValue);
+        EXPECT_EQ(f.model.IsObdPending(), c.pending);
+    }
+    // Only bits 6-7 set: the error number stays.
+    Obd f;
+    f.model.GetSetting(192).value = 1;
+    Bytes b{5, 0xC3, 0x04, 0, 0, 0};
+    f.model.DecodeObdLiveFrame(b.data(), 5);
+    b[2] = 0xC0;
+    f.model.DecodeObdLiveFrame(b.data(), 5);
+    EXPECT_EQ(f.model.ObdErrorNumber(), 3);
+}
+
+TEST(ObdLive, TheLinkComingUpReReadsTheObdDataOfTheSource) {
+    for (TObdSource source : {osController, osModule}) {
+        SCOPED_TRACE(int(source));
+        Obd f(source);
+        f.model.GetSetting(192).value = 1;
+        f.model.GetSetting(118).value = 0x10;  // OBD maps
+        f.model.MarkObdPending();
+        f.Block({});
+        EXPECT_FALSE(f.model.IsObdPending());
+        const int cls = source == osController ? 5 : 6;
+        EXPECT_TRUE(f.Sent(cls, 135));
+        EXPECT_TRUE(f.Sent(cls, 133));
+        EXPECT_EQ(f.Sent(1, 0x80), source == osController);  // setting values
+        EXPECT_EQ(f.Sent(6, 139), source == osModule);
+        EXPECT_TRUE(f.Sent(1, 0x30) && f.Sent(1, 0x31));     // OBD maps
+        f.link.requests.clear();
+        f.Block({});
+        EXPECT_TRUE(f.link.requests.empty());
+    }
+}
+
+TEST(ObdLive, AControllerBehindAnObdOnlyLinkRestartsTheConnectionOnce) {
+    Obd f;
+    f.model.SetObdModuleOnly(true);
+    Bytes b{5, 0xC0, 0, 0x80, 0, 0};
+    f.model.DecodeObdLiveFrame(b.data(), 5);
+    EXPECT_TRUE(f.model.IsControllerAnnounced());
+    EXPECT_TRUE(f.Sent(0, 0));  // identification asked again
+    f.link.requests.clear();
+    f.model.SetObdModuleOnly(true);
+    f.model.DecodeObdLiveFrame(b.data(), 5);
+    EXPECT_TRUE(f.link.requests.empty());
+    b[3] = 0;
+    f.model.DecodeObdLiveFrame(b.data(), 5);
+    EXPECT_FALSE(f.model.IsControllerAnnounced());
+}
+
+TEST(ObdLive, TheRecordCarriesFuelTrimsAndFuelSystemStatus) {
+    LiveFixture f;
+    f.model.SetObdSource(osController);
+    f.model.GetSetting(192).value = 1;
+    f.model.ControllerInfo().numbers[TSterownik::kLiveRecordPositionNumber] = 60;
+    LiveFrameSpec spec;
+    spec.obd = {0xC3, 0, 0x04, 7, 9, 0x06, 0x81, 0x07, 0x82, 0x08, 0x83, 0x09, 0x84, 0x03, 0x02, 0x04};
+    const std::uint8_t* record = f.feed(spec);
+    EXPECT_EQ(record[0], 0x81);
+    EXPECT_EQ(record[3], 0x84);
+    EXPECT_EQ(record[4], 7);
+    EXPECT_EQ(record[5], 9);
+    EXPECT_EQ(record[58], 2);
+    EXPECT_EQ(record[59], 4);
+}
+
+TEST(ObdLive, ModuleLiveValuesAreDecodedRecordedAndAnnounced) {
+    Obd f;
+    f.model.GetSetting(192).value = 1;
+    f.Reply(129, {0xC3, 0, 0x04, 0, 0, 0x0C, 0x1A, 0xF8});
+    EXPECT_EQ(f.Pid(0x0C).value[0], 1726);
+    EXPECT_EQ(f.events.codes.back(), ceObdLiveFrame);
+    EXPECT_EQ(f.model.ObdScannerIndex(), 1u);
+    const std::uint8_t* slot = f.model.images().obdScannerRing + TSterownik::kObdScannerRecordSize;
+    EXPECT_EQ(slot[0], 0x80);
+    EXPECT_EQ(slot[5], 129);
+    EXPECT_EQ(slot[12], 0x1A);
+    EXPECT_EQ(slot[14], 0);  // nothing beyond the reply
+    // With the controller as the source the module's values are only recorded.
+    Obd c(osController);
+    c.model.GetSetting(192).value = 1;
+    c.Reply(129, {0xC3, 0, 0x04, 0, 0, 0x0C, 0x1A, 0xF8});
+    EXPECT_EQ(c.Pid(0x0C).value[0], 0);
+    EXPECT_EQ(c.model.ObdScannerIndex(), 1u);
+}
+
+TEST(ObdLive, ScannerRingFillsSlotOneFirstAndSlotZeroAfterTheWrap) {
+    TSterownik model;
+    std::uint8_t record[TSterownik::kObdScannerRecordSize];
+    for (unsigned i = 1; i <= 1800; ++i) {
+        std::memset(record, int(i & 0xFF), sizeof record);
+        record[1] = std::uint8_t(i >> 8);
+        model.AppendObdScannerRecord(record, sizeof record);
+    }
+    EXPECT_EQ(model.ObdScannerIndex(), 0u);
+    const std::uint8_t* ring = model.images().obdScannerRing;
+    EXPECT_EQ(ring[0], 1800 & 0xFF);
+    EXPECT_EQ(ring[1], 1800 >> 8);
+    EXPECT_EQ(ring[128], 1);
+    EXPECT_EQ(ring[1799 * 128], 1799 & 0xFF);
+    model.AppendObdScannerRecord(record, 0);
+    EXPECT_EQ(model.ObdScannerIndex(), 0u);
+}
+
+TEST(ObdCodes, ListsEndAtTheFirstZeroWordAndEachReplyAsksForTheNext) {
+    for (auto [deviceType, cls] : {std::pair{1, 5}, std::pair{4, 6}}) {
+        SCOPED_TRACE(cls);
+        Obd f(cls == 5 ? osController : osModule);
+        f.model.ObdReadCurrentErrors();
+        ASSERT_EQ(f.link.requests.size(), 1u);
+        EXPECT_EQ(f.link.requests[0].code, 3);
+        EXPECT_EQ(f.link.requests[0].requestClass, cls);
+        f.Reply(3, {0x03, 0x01, 0x00, 0x00, 0x04, 0x20}, deviceType, cls);
+        f.Reply(7, {0x41, 0x23, 0xC1, 0x00, 0x01}, deviceType, cls);
+        f.Reply(10, {0x04, 0x20}, deviceType, cls);
+        const auto& codes = f.model.GetObdErrors();
+        ASSERT_EQ(codes.size(), 4u);
+        EXPECT_EQ(codes[0].code, "P0301");
+        EXPECT_EQ(codes[0].kind, okStored);
+        EXPECT_EQ(codes[1].code, "C0123");
+        EXPECT_EQ(codes[2].code, "U0100");
+        EXPECT_EQ(codes[2].kind, okPending);
+        EXPECT_EQ(codes[3].code, "P0420");
+        EXPECT_EQ(codes[3].kind, okPermanent);
+        EXPECT_TRUE(f.Sent(cls, 7) && f.Sent(cls, 10));
+        const std::vector<std::int32_t> expected{ceObdStoredCodes, ceObdPendingCodes, ceObdPermanentCodes};
+        EXPECT_EQ(f.events.codes, expected);
+        // Erased codes: the acknowledgement reads the list afresh.
+        f.Reply(4, {}, deviceType, cls);
+        EXPECT_TRUE(f.model.GetObdErrors().empty());
+        EXPECT_EQ(f.link.requests.back().code, 3);
+    }
+}
+
+TEST(ObdCodes, WithoutASingleSourceNothingIsAsked) {
+    for (TObdSource source : {osNone, osBoth}) {
+        Obd f(source);
+        EXPECT_FALSE(f.model.ObdReadCurrentErrors());
+        EXPECT_FALSE(f.model.ObdReadPidList());
+        EXPECT_FALSE(f.model.ObdSelectPids({0x0C}));
+        EXPECT_FALSE(f.model.ObdClearErrors());
+        EXPECT_TRUE(f.link.requests.empty());
+    }
+}
+
+TEST(ObdCodes, TextTablesOfBothLanguagesAndUnknownCodes) {
+    TSterownik model;
+    EXPECT_EQ(model.TroubleCodeText("P0301"), "Unknown code");
+    model.LoadTroubleCodeTexts(0);
+    EXPECT_GT(model.TroubleCodeTextCount(), 500u);
+    EXPECT_EQ(model.TroubleCodeText("P0301"), "Cylinder 1: misfire detected");
+    EXPECT_EQ(model.TroubleCodeText("U0100"), "Lost communication with the engine control module A");
+    const std::size_t size = model.TroubleCodeTextCount();
+    EXPECT_EQ(model.TroubleCodeText("P9999"), "Unknown code");
+    EXPECT_EQ(model.TroubleCodeTextCount(), size);
+    model.LoadTroubleCodeTexts(1);
+    EXPECT_EQ(model.TroubleCodeText("P0301"), "Cylinder 1: wykryto wypadanie zapłonów");
+    EXPECT_EQ(model.TroubleCodeText("P9999"), "Nieznany kod");
+    EXPECT_EQ(model.TroubleCodeTextCount(), size);  // one description per code in each language
+}
+
+TEST(ObdCodes, TableLines) {
+    std::map<std::string, std::string> table;
+    model::ReadTroubleCodeTable("P1600; Loss of KAM Power; Open Circuit\r\n"
+                                "  P0001 ;  first  \n"
+                                "no separator\n"
+                                "; no key\n"
+                                "\n"
+                                "P0001; second\n"
+                                "P0002;\n"
+                                "C0035; Ko\xB3o",  // code page 1250 without a mark
+                                table);
+    EXPECT_EQ(table.size(), 4u);
+    EXPECT_EQ(table["P1600"], "Loss of KAM Power; Open Circuit");
+    EXPECT_EQ(table["P0001"], "second");
+    EXPECT_EQ(table["P0002"], "");
+    EXPECT_EQ(table["C0035"], "Koło");
+    table.clear();
+    model::ReadTroubleCodeTable("\xEF\xBB\xBFP0301; Ko\xC5\x82o", table);
+    EXPECT_EQ(table["P0301"], "Koło");
+}
+
+// The auto-erase list: slots from setting 216, each the code's second byte (its
+// last two digits) then its first (letter and first digits); "want" is the
+// code as the OBD reply carries it, first byte low.
+TEST(ObdCodes, AutoEraseList) {
+    using Codes = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        TObdSource source;
+        int moduleVersion;
+        bool eraseAllIn, ignoreMarker;
+        Codes codes;
+        std::vector<std::uint16_t> slots;  // the 16-bit codes slot by slot
+        bool eraseAllOut;
+    } cases[] = {
+        {"marker in the list", osController, 0, false, false, {"P0301", "P0420", "U3FFF"}, {0xFFFF, 0x0103, 0x2004}, true},
+        {"marker ignored", osController, 0, false, true, {"P0301", "P0420", "U3FFF"}, {0x0103, 0x2004}, false},
+        {"flag on entry", osController, 0, true, true, {"P0301"}, {0xFFFF, 0x0103}, true},
+        {"invalid skipped", osController, 0, false, false, {"P030", "X0301", "c0123"}, {0x2341}, false},
+        {"ten codes, eight slots", osController, 0, false, false,
+         {"P0001", "P0002", "P0003", "P0004", "P0005", "P0006", "P0007", "P0008", "P0009", "P0010"},
+         {0x0100, 0x0200, 0x0300, 0x0400, 0x0500, 0x0600, 0x0700, 0x0800}, false},
+        {"erase all drops the last", osController, 0, true, false,
+         {"P0001", "P0002", "P0003", "P0004", "P0005", "P0006", "P0007", "P0008"},
+         {0xFFFF, 0x0100, 0x0200, 0x0300, 0x0400, 0x0500, 0x0600, 0x0700}, true},
+        {"old module, eight slots", osModule, 11, false, false, {"P0301"}, {0x0103}, false},
+        {"newer module, sixteen slots", osModule, 12, false, false,
+         {"P0001", "P0002", "P0003", "P0004", "P0005", "P0006", "P0007", "P0008", "P0009"},
+         {0x0100, 0x0200, 0x0300, 0x0400, 0x0500, 0x0600, 0x0700, 0x0800, 0x0900}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Obd f(c.source);
+        f.model.images().obdModuleInfo[12] = std::uint8_t(c.moduleVersion);
+        f.model.FormatObdModuleInfo();
+        const int slots = f.model.ObdErrorSlots();
+        EXPECT_EQ(slots, c.moduleVersion >= 12 ? 16 : 8);
+        const bool controller = c.source == osController;
+        std::uint8_t* image = controller ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+        std::fill_n(image + 216, 32, 0x77);  // old contents are cleared
+        bool eraseAll = c.eraseAllIn;
+        f.model.SaveObdErrorList(eraseAll, c.ignoreMarker, c.codes);
+        EXPECT_EQ(eraseAll, c.eraseAllOut);
+        for (int s = 0; s < slots; ++s) {
+            const std::uint16_t want = s < int(c.slots.size()) ? c.slots[std::size_t(s)] : 0;
+            EXPECT_EQ(image[216 + 2 * s], want >> 8) << "slot " << s;
+            EXPECT_EQ(image[217 + 2 * s], want & 0xFF) << "slot " << s;
+            if (controller) {
+                EXPECT_EQ(f.model.GetSetting(216 + 2 * s).value, want >> 8);
+            }
+        }
+        ASSERT_FALSE(f.link.requests.empty());
+        const Request& w = f.link.requests.back();
+        EXPECT_EQ(w.kind, Request::Write);
+        EXPECT_EQ(w.requestClass, controller ? 2 : 6);
+        EXPECT_EQ(w.offset, 216u);
+        EXPECT_EQ(w.data.size(), std::size_t(controller ? 16 : 2 * slots));
+        EXPECT_TRUE(std::equal(w.data.begin(), w.data.end(), image + 216));
+    }
+}
+
+TEST(ObdCodes, ClearingTheAutoEraseListWritesZerosAndReadsThemBack) {
+    Obd c(osController);
+    std::fill_n(c.model.images().settingValues + 216, 16, 0x55);
+    c.model.ClearObdErrorList();
+    EXPECT_EQ(c.model.images().settingValues[223], 0);
+    EXPECT_TRUE(c.Sent(2, 0x8F) && c.Sent(1, 0x80));
+    Obd m(osModule);
+    std::fill_n(m.model.images().obdModuleSettings + 216, 32, 0x55);
+    m.model.ClearObdErrorList();
+    EXPECT_EQ(m.model.images().obdModuleSettings[231], 0);
+    EXPECT_EQ(m.model.images().obdModuleSettings[232], 0x55);  // 8 slots on this module
+    EXPECT_TRUE(m.Sent(6, 140) && m.Sent(6, 139));
+}
+
+TEST(ObdReplies, SupportedPidsFromTheBitmapWithTheEcuList) {
+    Obd f;
+    f.model.images().obdModuleInfo[12] = 16;
+    f.model.FormatObdModuleInfo();
+    f.model.GetSetting(192).value = 3;
+    Bytes data(49, 0);
+    // PIDs 0x01, 0x0C, 0x20, then 0x21 and 0x40, then 0x60; the fourth word is not reached.
+    data[0] = 0x80, data[1] = 0x10, data[3] = 0x01;
+    data[4] = 0x80, data[7] = 0x01;
+    data[8] = 0x00, data[9] = 0x00, data[11] = 0x01;
+    data[12] = 0xFF;
+    data[32] = 0x12;  // two ECUs, the first selected
+    const Bytes ecus{0x18, 0xDA, 0xF1, 0x10, 0x18, 0xDA, 0xF1, 0x18};
+    std::copy(ecus.begin(), ecus.end(), data.begin() + 33);
+    f.model.GetPids();
+    f.Reply(135, data);
+    for (int pid : {0x01, 0x0C, 0x20, 0x21, 0x40}) EXPECT_TRUE(f.Pid(pid).supported) << pid;
+    EXPECT_FALSE(f.Pid(0x41).supported);
+    EXPECT_TRUE(f.Pid(0x60).supported);   // the third word is read: the second has its top bit
+    EXPECT_FALSE(f.Pid(0x61).supported);  // the third has not, so the fourth is not read
+    EXPECT_EQ(f.model.GetObdHandling().ecuCount, 2);
+    EXPECT_EQ(f.model.GetObdHandling().selectedEcu, 1);
+    EXPECT_EQ(f.model.GetObdHandling().text, "$18DAF110 $18DAF118");
+    EXPECT_EQ(f.events.codes.back(), ceObdPidsSupported);
+}
+
+TEST(ObdReplies, EcuListWithoutASelectionLeavesOutTheConfiguredAddress) {
+    Obd f(osController);
+    f.model.ControllerInfo().firmwareBuild = 60;
+    f.model.GetSetting(192).value = 2;
+    f.model.GetSetting(200).value = 0x07, f.model.GetSetting(201).value = 0xE8;
+    Bytes data(49, 0);
+    data[32] = 0x02;
+    const Bytes ecus{0x00, 0x00, 0x07, 0xE8, 0x00, 0x00, 0x07, 0xE9};
+    std::copy(ecus.begin(), ecus.end(), data.begin() + 33);
+    f.Reply(135, data, 1, 5);
+    EXPECT_EQ(f.model.GetObdHandling().text, " $07E9");
+    // An older controller reports no ECUs: the list stays.
+    f.model.ControllerInfo().firmwareBuild = 53;
+    data[32] = 0x01;
+    f.Reply(135, data, 1, 5);
+    EXPECT_EQ(f.model.GetObdHandling().ecuCount, 2);
+}
+
+TEST(ObdReplies, PidSelectionMarksRequiredAndSelectedPids) {
+    Obd f;
+    f.Reply(133, {2, 4, 0x0C, 0x0D, 0x05, 0x10});
+    EXPECT_TRUE(f.Pid(0x0C).required && f.Pid(0x0D).required);
+    EXPECT_TRUE(f.Pid(0x05).selected && f.Pid(0x10).selected);
+    EXPECT_FALSE(f.Pid(0x05).required);
+    f.Reply(133, {0, 1, 0x05});
+    EXPECT_FALSE(f.Pid(0x0C).required);
+    EXPECT_TRUE(f.Pid(0x05).selected);
+    EXPECT_EQ(f.events.codes.back(), ceObdPidsSelected);
+}
+
+TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack) {
+    for (auto [source, cls] : {std::pair{osController, 5}, std::pair{osModule, 6}}) {
+        Obd f(source);
+        f.model.SetTargetDevice(2);
+        ASSERT_TRUE(f.model.ObdSelectPids({0x05, 0x0C}));
+        const Request& r = f.link.requests.back();
+        EXPECT_EQ(r.requestClass, cls);
+        EXPECT_EQ(r.code, 134);
+        EXPECT_EQ(r.data, (Bytes{2, 0x05, 0x0C}));
+        EXPECT_EQ(r.slave, cls == 5);
+        EXPECT_EQ(r.retries, 11u);
+        f.Reply(134, {}, source == osController ? 1 : 4, cls);
+        EXPECT_EQ(f.link.requests.back().code, 133);
+    }
+}
+
+TEST(ObdModuleInfo, NormalAndLoaderInformation) {
+    TSterownik model;
+    std::uint8_t* info = model.images().obdModuleInfo;
+    info[11] = 1, info[12] = 16, info[13] = 2;
+    std::memcpy(info + 17, "  OBD-0042   ", 13);
+    info[52] = 20;
+    const std::uint8_t date[] = {26, 1, 15, 12, 30, 5};
+    std::memcpy(info + 54, date, sizeof date);
+    model.FormatObdModuleInfo();
+    const TInformacjeModuluOBD& m = model.GetObdModuleInfo();
+    EXPECT_FALSE(m.bootloader);
+    EXPECT_EQ(m.serial, "OBD-0042");
+    EXPECT_EQ(m.versionText, "1.16.20   (2026-01-15 12:30:05)");
+    EXPECT_EQ(m.versionThird, 2);
+    EXPECT_FALSE(model.IsObdModuleLoaderBusy());
+    info[55] = 13;  // no such month: the date stays empty
+    model.FormatObdModuleInfo();
+    EXPECT_EQ(model.GetObdModuleInfo().versionText, "1.16.20   ()");
+    info[0] = 1, info[49] = 2;
+    model.FormatObdModuleInfo();
+    EXPECT_TRUE(model.GetObdModuleInfo().bootloader);
+    EXPECT_EQ(model.GetObdModuleInfo().versionText, "1.16");
+    EXPECT_TRUE(model.IsObdModuleLoaderBusy());
+}
+
+TEST(ObdModuleInfo, ALoaderThatIsBusyGetsNoRefreshOrSettingsWrite) {
+    Obd f;
+    f.model.images().obdModuleInfo[0] = 1;
+    f.model.images().obdModuleInfo[49] = 1;
+    f.model.FormatObdModuleInfo();
+    EXPECT_FALSE(f.model.ObdRefresh());
+    EXPECT_FALSE(f.model.WriteObdModuleSettings(216, 2));
+    EXPECT_TRUE(f.link.requests.empty());
+    f.model.images().obdModuleInfo[49] = 0;
+    f.model.FormatObdModuleInfo();
+    EXPECT_TRUE(f.model.ObdRefresh());
+    ASSERT_EQ(f.link.requests.size(), 3u);
+    EXPECT_EQ(f.link.requests[0].code, 139);
+    EXPECT_EQ(f.link.requests[1].code, 135);
+    EXPECT_EQ(f.link.requests[2].code, 133);
+}
+
+TEST(ObdModuleInfo, LoaderCommandsCarryTheSessionByteAndAskForTheInformation) {
+    Obd f;
+    ASSERT_TRUE(f.model.ObdModuleBootOn());
+    ASSERT_EQ(f.link.requests.size(), 2u);
+    EXPECT_EQ(f.link.requests[0].code, 240);
+    EXPECT_EQ(f.link.requests[1].code, 241);
+    EXPECT_EQ(f.link.requests[1].data.size(), 1u);
+    EXPECT_GE(f.link.requests[1].data[0], 1);
+    EXPECT_LE(f.link.requests[1].data[0], 250);
+    f.model.ObdModuleBootOff();
+    EXPECT_EQ(f.link.requests[2].code, 243);
+}
+
+TEST(ObdAdvanced, EcuAddressAndUserValues) {
+    TSterownik model;
+    model.GetSetting(200).value = 0x10, model.GetSetting(201).value = 0xF1;
+    model.GetSetting(202).value = 0xDA, model.GetSetting(203).value = 0x18;
+    EXPECT_EQ(model.EcuAddressText(), "18DA10F1");
+    const std::string values[4] = {"1f", "zz", "", "123456789"};
+    const TZaawansowaneOBDWartosci r = TSterownik::FormatAdvancedObd(" 7e8 ", values);
+    EXPECT_EQ(r.address, 0x7E8);
+    EXPECT_EQ(r.addressText, "000007E8");
+    EXPECT_EQ(r.values[0], 0x1F);
+    EXPECT_EQ(r.texts[0], "1F");
+    EXPECT_EQ(r.texts[1], "00");
+    EXPECT_EQ(r.values[3], 0);
+}
+
+TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocol) {
+    struct Case {
+        int protocol;
+        std::int32_t address;
+        Bytes settings;  // 200 to 203
+    } cases[] = {
+        {3, 0x10, {0x10, 0xF1, 0xDA, 0x18}},
+        {5, 0x18DAF110, {0x10, 0xF1, 0xDA, 0x18}},
+        {2, 0xFFFF, {0xFF, 0x07, 0, 0}},
+        {4, 0x7E8, {0xE8, 0x07, 0, 0}},
+        {8, 0x1234, {0x34, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        for (TObdSource source : {osController, osModule}) {
+            Obd f(source);
+            f.model.GetSetting(192).value = c.protocol;
+            TZaawansowaneOBDWartosci r;
+            r.address = c.address;
+            f.model.WriteAdvancedObdA(r);
+            const std::uint8_t* image =
+                source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+            EXPECT_EQ(Bytes(image + 200, image + 204), c.settings);
+            const Request& w = f.link.requests.front();
+            EXPECT_EQ(w.offset, 200u);
+            EXPECT_EQ(w.data, c.settings);
+            EXPECT_TRUE(source == osController ? f.Sent(1, 0x80) : f.Sent(6, 139));
+        }
+    }
+    Obd f(osController);
+    TZaawansowaneOBDWartosci r;
+    r.values[0] = 0x1FF, r.values[3] = 0x42;
+    f.model.WriteAdvancedObdB(r);
+    EXPECT_EQ(Bytes(f.model.images().settingValues + 208, f.model.images().settingValues + 212), (Bytes{0xFF, 0, 0, 0x42}));
+    EXPECT_EQ(f.link.requests.front().offset, 208u);
+}
+
+TEST(ObdMaps, ReadOnlyWithASourceAndTheSecondBankWhenPresent) {
+    Obd f(osController);
+    f.model.GetSetting(118).value = 0;
+    EXPECT_TRUE(f.model.ReadObdMaps());
+    EXPECT_EQ(f.link.requests.size(), 2u);
+    f.model.GetSetting(118).value = 0x40;
+    f.model.ReadObdMaps();
+    EXPECT_EQ(f.link.requests.size(), 6u);
+    EXPECT_EQ(f.link.requests.back().code, 0x33);
+    Obd none(osNone);
+    EXPECT_FALSE(none.model.ReadObdMaps());
+    Obd only;
+    only.model.SetObdModuleOnly(true);
+    EXPECT_FALSE(only.model.ReadObdMaps());
+}
+
+TEST(GasLevel, ThresholdOrderAgainstThePreset) {
+    TSterownik model;
+    std::uint8_t preset[4];
+    int rising = -1, falling = -1;
+    for (int type = 0; type < 16; ++type) {
+        if (!TSterownik::GasLevelPreset(preset, type, 0)) continue;
+        if (preset[0] < preset[3] && rising < 0) rising = type;
+        if (preset[0] >= preset[3] && falling < 0) falling = type;
+    }
+    ASSERT_GE(rising, 0);
+    auto order = [&](int type, int a, int b, int c, int d) {
+        model.GetSetting(15).value = type;
+        model.GetSetting(16).value = a, model.GetSetting(17).value = b;
+        model.GetSetting(18).value = c, model.GetSetting(19).value = d;
+        return model.CheckGasLevelOrder();
+    };
+    EXPECT_EQ(order(rising, 40, 30, 20, 10), 0);
+    EXPECT_EQ(order(rising, 10, 20, 30, 40), 1);
+    EXPECT_EQ(order(rising, 40, 30, 30, 10), 1);
+    if (falling >= 0) {
+        EXPECT_EQ(order(falling, 10, 20, 30, 40), 0);
+        EXPECT_EQ(order(falling, 40, 30, 20, 10), 2);
+    }
+}
+
+}  // namespace
