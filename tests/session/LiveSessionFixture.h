@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/PumpUntil.h"
@@ -77,9 +78,14 @@ struct LiveSessionFixture : ::testing::Test {
     }
     template <class F>
     auto Sim(F f) {
-        std::optional<decltype(f(std::declval<sim::Bus&>()))> result;
-        WithBus([&](sim::Bus& b) { result.emplace(f(b)); });
-        return *result;
+        using Result = decltype(f(std::declval<sim::Bus&>()));
+        if constexpr (std::is_void_v<Result>) {
+            WithBus(f);
+        } else {
+            std::optional<Result> result;
+            WithBus([&](sim::Bus& b) { result.emplace(f(b)); });
+            return *result;
+        }
     }
     // The first reads after identification are done once the multiplier table is in.
     bool FirstReadsDone() {
