@@ -151,6 +151,7 @@ void TWykres3D::PaintFrame() {
     } else if (view_ == mvObd) {
         DrawStatusGrid(p, true);
     }
+    DrawLambdaStrip(p);
     DrawCursors(p);
     painting_ = false;
 }
@@ -430,6 +431,34 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
     p.setBrush(Qt::NoBrush);
 }
 
+void TWykres3D::DrawLambdaStrip(QPainter& p) {
+    const int S = layout_.strip, W = width(), H = height();
+    if (!overlayRows_ || S <= 0) return;
+    const int xs = view_ <= mv2DMap || (view_ == mvCorrection && CorrectionCurveShown()) ? layout_.plotLeft : 118;
+    const int xe = W - 4;
+    if (xe <= xs || H - 4 <= H - S + 8) return;
+    p.setPen(Qt::gray);
+    p.setBrush(QColor(246, 246, 255));
+    p.drawRect(xs, H - S + 8, xe - xs, S - 12);
+    p.setBrush(Qt::NoBrush);
+    const int n = xe - xs;
+    const int drawn = std::min(n, kLambdaSamples);
+    const double step = n < kLambdaSamples ? 1.0 : static_cast<double>(n) / kLambdaSamples;
+    const ui::TColor colours[2] = {ui::Rgb(128, 0, 128), ui::Rgb(255, 0, 255)};
+    for (int ring = 0; ring < overlayRows_; ++ring) {
+        QPolygon line;
+        double scale = 52;  // volts x 50: a narrow-band probe; a wide-band signal rescales
+        const int first = (lambdaPosition_ + kLambdaSamples - drawn) % kLambdaSamples;
+        for (int i = 0; i < drawn; ++i) {
+            const int sample = lambda_[static_cast<std::size_t>(ring)][static_cast<std::size_t>((first + i) % kLambdaSamples)];
+            if (sample >= 56) scale = 256;
+            line << QPoint(static_cast<int>(i * step + xs), static_cast<int>(H - 6 - sample * (S - 14) / scale));
+        }
+        p.setPen(Q(colours[ring]));
+        p.drawPolyline(line);
+    }
+}
+
 void TWykres3D::DrawCursors(QPainter& p) {
     const Layout& L = layout_;
     p.setPen(QPen(Q(gridColour_), 2));
@@ -457,4 +486,3 @@ void TWykres3D::paintEvent(QPaintEvent*) {
 
 void TWykres3D::resizeEvent(QResizeEvent*) { Render(); }
 
-void TWykres3D::FeedLiveFrame(const std::uint8_t*) {}
