@@ -136,6 +136,11 @@ public:
     void ApplySetup();
     void RequestAdaptation();
     void ClickButton(int index);
+    // The RPM correction grid (view 5): selection in grid cells, columns 1..20
+    // (RPM) and rows 1..25 (row 1 the highest load), and its edit keys
+    // (Ctrl/Alt + Up/Down, Delete), which change the map of the bank shown.
+    void SelectCells(int left, int top, int bottom, int right);
+    bool EditRpmCorrection(int key, Qt::KeyboardModifiers shift);
 
     // State read by the main window and tests.
     const TSeries& Series(int index) const { return series_[static_cast<std::size_t>(index)]; }
@@ -160,6 +165,10 @@ public:
         mapchart::Projection projection;
     };
     const Layout& CurrentLayout() const { return layout_; }
+    struct GridSelection {
+        int left = 1, top = 1, right = 1, bottom = 1;
+    };
+    const GridSelection& RpmSelection() const { return rpmSelection_; }
     struct OperatingPoint {
         int rpmPosition = 0;  // 0..256, 25 RPM a step
         int load = 0;         // 0..100
@@ -206,6 +215,8 @@ private:
     void DrawStatusGrid(QPainter& p, bool obd);
     void DrawCursors(QPainter& p);
     void DrawLambdaStrip(QPainter& p);
+    void DrawRpmGrid(QPainter& p);
+    QRect RpmGridRect() const;
     void SetOperatingPoint();
 
     int view_ = mvBars;
@@ -238,6 +249,8 @@ private:
     mapchart::MapAnalysis analysis_;
     Vcl::Ixenctrls::SliderBox multiplierSlider_, idleSlider_;
     Layout layout_;
+    GridSelection rpmSelection_;
+    int dragAnchorC_ = -1, dragAnchorR_ = -1;
     QImage frame_;
     QTimer* animation_ = nullptr;
     bool painting_ = false;
