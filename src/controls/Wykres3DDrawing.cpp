@@ -144,13 +144,16 @@ void TWykres3D::PaintFrame() {
             if (Setting(63) == 0) DrawMultiplierCurve2D(p);
         }
     } else if (view_ == mvCorrection) {
-        if (series_[bRpmCorrection].state)
-            DrawStatusGrid(p, series_[bObd].state);
+        if (series_[bRpmCorrection].state) {
+            if (series_[bTable].state || series_[bObd].state) DrawStatusGrid(p, series_[bObd].state);
+            DrawRpmGrid(p);
+        }
         else if (CorrectionCurveShown())
             DrawCorrectionCurve(p);
     } else if (view_ == mvObd) {
         DrawStatusGrid(p, true);
     }
+    DrawLambdaStrip(p);
     DrawCursors(p);
     painting_ = false;
 }
@@ -430,6 +433,87 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
     p.setBrush(Qt::NoBrush);
 }
 
+void TWykres3D::DrawLambdaStrip(QPainter& p) {
+    const int S = layout_.strip, W = width(), H = height();
+    if (!overlayRows_ || S <= 0) return;
+    const int xs = view_ <= mv2DMap || (view_ == mvCorrection && CorrectionCurveShown()) ? layout_.plotLeft : 118;
+    const int xe = W - 4;
+    if (xe <= xs || H - 4 <= H - S + 8) return;
+    p.setPen(Qt::gray);
+    p.setBrush(QColor(246, 246, 255));
+    p.drawRect(xs, H - S + 8, xe - xs, S - 12);
+    p.setBrush(Qt::NoBrush);
+    const int n = xe - xs;
+    const int drawn = std::min(n, kLambdaSamples);
+    const double step = n < kLambdaSamples ? 1.0 : static_cast<double>(n) / kLambdaSamples;
+    const ui::TColor colours[2] = {ui::Rgb(128, 0, 128), ui::Rgb(255, 0, 255)};
+    for (int ring = 0; ring < overlayRows_; ++ring) {
+        QPolygon line;
+        double scale = 52;  // volts x 50: a narrow-band probe; a wide-band signal rescales
+        const int first = (lambdaPosition_ + kLambdaSamples - drawn) % kLambdaSamples;
+        for (int i = 0; i < drawn; ++i) {
+            const int sample = lambda_[static_cast<std::size_t>(ring)][static_cast<std::size_t>((first + i) % kLambdaSamples)];
+            if (sample >= 56) scale = 256;
+            line << QPoint(static_cast<int>(i * step + xs), static_cast<int>(H - 6 - sample * (S - 14) / scale));
+        }
+        p.setPen(Q(colours[ring]));
+        p.drawPolyline(line);
+    }
+}
+
+QRect TWykres3D::RpmGridRect() const {
+    if (view_ != mvCorrection || !series_[bRpmCorrection].state) return {};
+    const int S = layout_.strip;
+    int ch = (height() - S - 8) / 26;
+    const int cw = (width() - 122) / 21;
+    int top = 4;
+    if (series_[bTable].state || series_[bObd].state) {
+        ch /= 2;
+        top = (height() - S) / 2 + 4;
+    }
+    if (ch <= 0 || cw <= 0) return {};
+    return QRect(118, top, 21 * cw, 26 * ch);
+}
+
+void TWykres3D::DrawRpmGrid(QPainter& p) {
+    const QRect g = RpmGridRect();
+    if (g.isEmpty()) return;
+    const int cw = g.width() / 21, ch = g.height() / 26;
+    const std::uint8_t* map = rpmBank_ == 2 ? Model->images().correctionMap2 : Model->images().correctionMap1;
+    const QColor face = palette().color(QPalette::Button);
+    QFont f = p.font();
+    f.setPixelSize(std::clamp(ch - 4, 3, 33));
+    p.setFont(f);
+    for (int C = 0; C <= 20; ++C)
+        for (int R = 0; R <= 25; ++R) {
+            const QRect cell(g.left() + C * cw, g.top() + R * ch, cw, ch);
+            QString text;
+            if (C == 0 || R == 0) {
+                p.fillRect(cell, face);
+                p.setPen(kNavy);
+                if (C == 0 && R > 0) text = QString::number((26 - R) * 100 / 25);
+                if (R == 0 && C > 0) text = QString::number((C + 1) * 300);
+            } else {
+                const int v = map[(C - 1) * 32 + (25 - R)] - 100;
+                const int b = v * 128 / 50;
+                QColor fill = v > 0 ? QColor(255, std::clamp(255 - b, 0, 255), std::clamp(255 - b, 0, 255))
+                              : v < 0 ? QColor(std::clamp(255 + b, 0, 255), std::clamp(255 + b, 0, 255), 255)
+                                      : QColor(Qt::white);
+                const GridSelection& s = rpmSelection_;
+                if (hasFocus() && C >= s.left && C <= s.right && R >= s.top && R <= s.bottom) fill = QColor(0, 128, 0);
+                p.fillRect(cell, fill);
+                text = QString::number(v);
+                p.setPen(v ? QColor(Qt::black) : kGridDots);
+            }
+            p.drawText(cell, Qt::AlignCenter, text);
+        }
+    p.setPen(Qt::gray);
+    for (int C = 1; C <= 21; C += 4) p.drawLine(g.left() + C * cw, g.top(), g.left() + C * cw, g.top() + 26 * ch);
+    for (int R = 1; R <= 26; R += 5) p.drawLine(g.left(), g.top() + R * ch, g.left() + 21 * cw, g.top() + R * ch);
+    f.setPointSize(8);
+    p.setFont(f);
+}
+
 void TWykres3D::DrawCursors(QPainter& p) {
     const Layout& L = layout_;
     p.setPen(QPen(Q(gridColour_), 2));
@@ -457,4 +541,3 @@ void TWykres3D::paintEvent(QPaintEvent*) {
 
 void TWykres3D::resizeEvent(QResizeEvent*) { Render(); }
 
-void TWykres3D::FeedLiveFrame(const std::uint8_t*) {}
