@@ -169,6 +169,11 @@ public:
         int left = 1, top = 1, right = 1, bottom = 1;
     };
     const GridSelection& RpmSelection() const { return rpmSelection_; }
+    // The two sliders of the PRO algorithm as last drawn.
+    const Vcl::Ixenctrls::SliderBox& MultiplierSlider() const { return multiplierSlider_; }
+    const Vcl::Ixenctrls::SliderBox& IdleSlider() const { return idleSlider_; }
+    // Where the sliders sit: 0 both sides of the plot, 1 stacked right, 2 inside the plot.
+    void SetSliderLayout(int mode) { sliderLayout_ = mode >= 0 && mode <= 2 ? mode : 0; }
     struct OperatingPoint {
         int rpmPosition = 0;  // 0..256, 25 RPM a step
         int load = 0;         // 0..100
@@ -216,6 +221,8 @@ private:
     void DrawCursors(QPainter& p);
     void DrawLambdaStrip(QPainter& p);
     void DrawRpmGrid(QPainter& p);
+    void LayoutSliders(int type);
+    void DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& box, bool multiplier);
     QRect RpmGridRect() const;
     void SetOperatingPoint();
 
@@ -250,6 +257,7 @@ private:
     Vcl::Ixenctrls::SliderBox multiplierSlider_, idleSlider_;
     Layout layout_;
     GridSelection rpmSelection_;
+    int sliderLayout_ = 0;
     int dragAnchorC_ = -1, dragAnchorR_ = -1;
     QImage frame_;
     QTimer* animation_ = nullptr;

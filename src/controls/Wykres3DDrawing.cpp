@@ -153,6 +153,12 @@ void TWykres3D::PaintFrame() {
     } else if (view_ == mvObd) {
         DrawStatusGrid(p, true);
     }
+    multiplierSlider_.shown = idleSlider_.shown = false;
+    if (Setting(63) == 1 && view_ >= 0 && view_ <= mvObd && view_ != mvCorrection &&
+        !(view_ == mvTable && series_[bBarChart].state))
+        LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
+    DrawSlider(p, multiplierSlider_, true);
+    DrawSlider(p, idleSlider_, false);
     DrawLambdaStrip(p);
     DrawCursors(p);
     painting_ = false;
@@ -459,6 +465,75 @@ void TWykres3D::DrawLambdaStrip(QPainter& p) {
         p.setPen(Q(colours[ring]));
         p.drawPolyline(line);
     }
+}
+
+void TWykres3D::LayoutSliders(int type) {
+    const int W = width(), H = height(), S = layout_.strip;
+    const Layout& L = layout_;
+    const bool idle = Setting(118) & 8;
+    Vcl::Ixenctrls::SliderBox& m = multiplierSlider_;
+    Vcl::Ixenctrls::SliderBox& i = idleSlider_;
+    const auto place = [](Vcl::Ixenctrls::SliderBox& b, int x, int bottom, int h) {
+        b.centerX = x, b.trackBottom = bottom, b.trackLength = h, b.shown = true;
+    };
+    if (!idle) {
+        if (type == 0)
+            place(m, W - 38, L.baseline, L.plotHeight);
+        else
+            place(m, W - 38, H - S, H - S - 4 - (type == 1 ? 58 : 0));
+    } else if (type != 0 || sliderLayout_ == 1) {
+        const int h = (H - S - 8) / 2 - (type == 1 ? 28 : 0);
+        place(m, W - 38, H - h - S - 4, h);
+        place(i, W - 38, H - S, h);
+    } else if (sliderLayout_ == 0) {
+        place(m, W - 38, L.baseline, L.plotHeight);
+        place(i, 152, L.baseline, L.plotHeight);
+    } else {
+        const int h = static_cast<int>(0.4 * L.plotHeight), bottom = static_cast<int>(L.baseline - 0.55 * L.plotHeight);
+        place(m, L.plotLeft + L.plotWidth - 34, bottom, h);
+        place(i, L.plotLeft + 36, bottom, h);
+    }
+    // Knob positions: the multiplier's scale is linear to 1.00 and compressed
+    // above it (1.55 per step) so that 2.55 fits the same track.
+    const int zm = m.trackBottom - 25, lm = m.trackLength - 45;
+    const int v95 = Setting(95);
+    const int c = v95 == 255 ? 200 : v95 <= 100 ? v95 : (v95 * 100 - 10000) / 155 + 100;
+    m.knobY = static_cast<int>(zm - c * lm * 0.005);
+    if (i.shown) {
+        const int zi = i.trackBottom - 25, li = i.trackLength - 45;
+        i.knobY = static_cast<int>(zi - li / 2.0 - (Setting(56) - 128) * li / 60.0);
+    }
+    if (!m.shown || m.trackLength <= 45) m.shown = false;
+    if (!i.shown || i.trackLength <= 45) i.shown = false;
+}
+
+void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool multiplier) {
+    if (!b.shown) return;
+    const int x = b.centerX, z = b.trackBottom - 25, L = b.trackLength - 45;
+    p.setPen(Qt::gray);
+    p.setBrush(QColor(236, 236, 255));
+    p.drawRoundedRect(QRect(x - 34, b.trackBottom - b.trackLength, 68, b.trackLength), 5, 5);
+    p.setPen(kNavy);
+    const int marks = multiplier ? 20 : 12;
+    for (int k = 0; k <= marks; ++k) {
+        const int y = z - L * k / marks;
+        const bool longMark = multiplier ? k % 5 == 0 : k % 2 == 0;
+        p.drawLine(x - (longMark ? 15 : 10), y, x + (longMark ? 15 : 10), y);
+    }
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRoundedRect(QRect(x - 3, z - L - 2, 6, L + 5), 3, 3);
+    if (multiplier) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 247, 0));
+        p.drawRoundedRect(QRect(x - 3, z - L * 7 / 10, 6, L * 4 / 10), 5, 5);
+        p.setBrush(QColor(0, 255, 0));
+        p.drawRoundedRect(QRect(x - 3, z - L * 6 / 10, 6, L * 2 / 10), 5, 5);
+    }
+    p.setPen(Qt::gray);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRect(x - 14, b.knobY - 7, 28, 14), 3, 3);
+    p.fillRect(x - 8, b.knobY - 3, 16, 6, b.selected && hasFocus() ? kOrange : kPurple);
+    p.setBrush(Qt::NoBrush);
 }
 
 QRect TWykres3D::RpmGridRect() const {

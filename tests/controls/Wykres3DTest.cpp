@@ -313,6 +313,37 @@ TEST_F(ChartTest, DraggingOverTheGridSelectsCells) {
     EXPECT_EQ(s.bottom, 4);
 }
 
+TEST_F(ChartTest, ProSlidersTakeClicksKeysAndDrags) {
+    S(63) = 1;
+    S(65) = S(95) = 100;
+    S(56) = 128;
+    S(118) = 8;  // idle slider available
+    chart->SetViewMode(mvBars);
+    const auto& m = chart->MultiplierSlider();
+    const auto& idle = chart->IdleSlider();
+    ASSERT_TRUE(m.shown);
+    ASSERT_TRUE(idle.shown);
+    EXPECT_EQ(m.centerX, 800 - 38);
+    EXPECT_EQ(idle.centerX, 152);
+    Take();
+    gui_test::MousePress(chart.get(), QPoint(m.centerX, m.knobY), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(m.selected);
+    EXPECT_TRUE(m.grabbed);
+    Key(38);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcFillMultiplier, 101, 0}}));
+    EXPECT_EQ(MultiplierPoint(15), std::make_pair(200, 101));
+    // Dragging to the top of the track gives 2.55 (the scale above 1.00 is compressed).
+    gui_test::MouseMove(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton);
+    EXPECT_EQ(S(95), 255);
+    gui_test::MouseRelease(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton, Qt::NoButton);
+    Take();
+    // Right moves the keyboard selection to the other slider; Down steps the idle multiplier.
+    Key(39);
+    Key(40);
+    EXPECT_EQ(S(56), 127);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteSettings, 56, 1}, {mcFillMultiplier, 255, 0}}));
+}
+
 TEST_F(ChartTest, EmptyOwnerStillEditsTheImages) {
     chart->OnCommand = {};
     chart->SetViewMode(mvBars);
