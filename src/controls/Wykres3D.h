@@ -215,6 +215,8 @@ private:
     void DrawColumn(QPainter& p);
     void DrawTimePlot(QPainter& p);
     void DrawMultiplierCurve2D(QPainter& p);
+    void DrawDeviationBars(QPainter& p, double classes);
+    void DrawTimeScatter(QPainter& p);
     void DrawCorrectionCurve(QPainter& p);
     void Draw3D(QPainter& p);
     void DrawStatusGrid(QPainter& p, bool obd);

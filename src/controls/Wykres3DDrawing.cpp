@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/MapChartCurves.h"
+#include "controls/MapChartFits.h"
 #include <QLineEdit>
 
 #include "controls/Suwak.h"
@@ -242,6 +243,8 @@ void TWykres3D::DrawTimePlot(QPainter& p) {
         if (hg) p.drawRect(x + w / 2, L.baseline - 2 - hg, w / 2, hg);
     }
     p.setBrush(Qt::NoBrush);
+    if (view_ == mvBars || (view_ == mvTable && series_[bBarChart].state)) DrawDeviationBars(p, classes);
+    if (view_ == mvTimes) DrawTimeScatter(p);
     // The 2-D envelope of both maps in view 2: per row the average time.
     if (view_ == mv2DMap) {
         for (int m = 0; m < 2; ++m) {
@@ -257,6 +260,64 @@ void TWykres3D::DrawTimePlot(QPainter& p) {
             if (line.size() > 1) p.drawPolyline(line);
         }
     }
+}
+
+void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
+    const Layout& L = layout_;
+    const mapchart::ClassStatistics& c = analysis_.classes;
+    const bool pro = Setting(63) == 1;
+    const int m = pro ? 125 : 100;
+    const double f = pro ? 2.5 : 1.25;
+    const int y0 = L.baseline - m * L.plotHeight / 250 + 1;
+    const int band = static_cast<int>(classes / 6 + 2);
+    const int w = std::max(1, static_cast<int>(L.plotWidth / classes - 4));
+    for (int k = 0; k < static_cast<int>(classes) && k < 32; ++k) {
+        const int pc = c.petrolCount[static_cast<std::size_t>(k)], gc = c.gasCount[static_cast<std::size_t>(k)];
+        if (!pc || !gc) continue;
+        int d = c.petrolSum[static_cast<std::size_t>(k)] / pc - c.gasSum[static_cast<std::size_t>(k)] / gc;
+        // Few values in a class weigh less.
+        if (pc == 1 || gc == 1)
+            d = static_cast<int>(d * 0.33);
+        else if (pc == 2 || gc == 2)
+            d = static_cast<int>(d * 0.66);
+        const int x = static_cast<int>(k * L.plotWidth / classes + L.plotLeft + 2);
+        const int y = static_cast<int>(L.baseline - (d * f + m) * L.plotHeight * 0.004);
+        QColor fill = Qt::white;
+        if (d >= band) fill = Q(d < 15 ? colourA_[2] : colourA_[1]);
+        if (d <= -band) fill = Q(d >= -14 ? colourB_[2] : colourB_[1]);
+        p.setPen(Qt::gray);
+        p.setBrush(fill);
+        p.drawRect(QRect(QPoint(x, std::min(y, y0)), QPoint(x + w, std::max(y, y0))));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void TWykres3D::DrawTimeScatter(QPainter& p) {
+    const Layout& L = layout_;
+    const int T = timeRange_;
+    std::vector<mapchart::FitPoint> points;
+    int lowest = 255, highest = 0;
+    p.setPen(QColor(192, 192, 192));
+    p.setBrush(kPlotBackground);
+    for (int c = 0; c < mapchart::kMapColumns; ++c)
+        for (int r = 0; r < mapchart::kMapRows; ++r) {
+            const int pv = analysis_.petrol[static_cast<std::size_t>(c * 32 + r)];
+            const int gv = analysis_.gas[static_cast<std::size_t>(c * 32 + r)];
+            if (!pv || !gv) continue;
+            const int x = gv * L.plotWidth / T, y = pv * L.plotHeight / T;
+            p.drawRect(L.plotLeft + x - 2, L.baseline - y - 2, 4, 4);
+            lowest = std::min(lowest, gv);
+            highest = std::max(highest, gv);
+            points.push_back({double(L.plotLeft + x), double(L.baseline - y)});
+        }
+    p.setBrush(Qt::NoBrush);
+    if (lowest >= highest) return;
+    // A least-squares line through the scatter from the lowest to the highest gas time.
+    const auto line = mapchart::FitLine(points);
+    if (!line) return;
+    const double x1 = L.plotLeft + lowest * L.plotWidth / T, x2 = L.plotLeft + highest * L.plotWidth / T;
+    p.setPen(QPen(Q(colourC_[0]), 2));
+    p.drawLine(QPointF(x1, line->a + line->b * x1), QPointF(x2, line->a + line->b * x2));
 }
 
 void TWykres3D::DrawMultiplierCurve2D(QPainter& p) {

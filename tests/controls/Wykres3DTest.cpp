@@ -388,7 +388,7 @@ TEST_F(ChartTest, ViewsMatchTheirReferencePictures) {
     const struct {
         int view;
         const char* name;
-    } views[] = {{mvBars, "mapchart-bars"}, {mv2DMap, "mapchart-2d"}, {mv3DMap, "mapchart-3d"}, {mvTable, "mapchart-table"},
+    } views[] = {{mvBars, "mapchart-bars"}, {mvTimes, "mapchart-times"}, {mv2DMap, "mapchart-2d"}, {mv3DMap, "mapchart-3d"}, {mvTable, "mapchart-table"},
                  {mvObd, "mapchart-obd"}, {mvCorrection, "mapchart-correction"}};
     for (const auto& v : views) {
         chart->SetViewMode(v.view);
