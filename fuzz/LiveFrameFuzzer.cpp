@@ -50,9 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     m.ProcessLiveFrame(m.LiveRecord(), length);
     m.StampLiveRecord();
     const std::uint8_t* record = m.LiveRecord();
-    // Past the frame only the stamp may write, and with an empty PID table it
-    // writes zeros there (bytes 0-5 are the header marks).
-    for (size_t i = 8; i < model::kLiveRecordSize; ++i)
+    // Past the frame only the stamp may write: the header marks (bytes 0-5)
+    // and, with an OBD source, the fuel-system status below position N.
+    const bool fuelSystem = m.GetObdHandling().source != 0 && position >= 11 && position < 512;
+    for (size_t i = 8; i < model::kLiveRecordSize; ++i) {
+        if (fuelSystem && (i + 2 == size_t(position) || i + 1 == size_t(position))) continue;
         if (i >= length && record[i] != 0) __builtin_trap();
+    }
     return 0;
 }
