@@ -45,7 +45,7 @@ TSpinner::~TSpinner() { StopWheelTimer(); }
 // ---- position and value ----
 
 void TSpinner::SetPosition(int p) {
-    if (limitPosition_ && !Loading()) p = range_.Clamp(p);
+    if (limitPosition_) p = range_.Clamp(p);
     holdStartPosition_ = p;
     if (p == position_) UpdateEditCheck();
     else ChangePosition(p);
@@ -67,7 +67,6 @@ void TSpinner::Scroll(TScrollCode code, int& p) {
 
 void TSpinner::SetMin(int v) {
     range_.min = v;
-    if (Loading()) return;
     if (range_.max < v) range_.max = v;
     defaultPosition_ = range_.Clamp(defaultPosition_);
     SetPosition(position_);
@@ -75,7 +74,6 @@ void TSpinner::SetMin(int v) {
 
 void TSpinner::SetMax(int v) {
     range_.max = v;
-    if (Loading()) return;
     if (range_.min > v) range_.min = v;
     defaultPosition_ = range_.Clamp(defaultPosition_);
     SetPosition(position_);

@@ -161,7 +161,6 @@ private:
     void EndWheelGesture();
     void StartWheelTimer(unsigned intervalMs);
     void StopWheelTimer();
-    bool Loading() const { return false; }
 
     // The button's mouse, in button coordinates.
     void ButtonPressed(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers shift, QPoint pos);

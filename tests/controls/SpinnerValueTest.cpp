@@ -155,3 +155,32 @@ TEST_F(SpinnerTest, LeavingTheEditAppliesAModifiedText) {
 
 }  // namespace
 }  // namespace controls_test
+
+namespace controls_test {
+namespace {
+
+TEST_F(SpinnerTest, FirstClickSelectsAllAndADoubleClickReachesTheOwner) {
+    int doubleClicks = 0;
+    spinner.OnDblClick = [&](TSpinner*) { ++doubleClicks; };
+    spinner.SetPosition(1234);
+    spinner.activateWindow();
+    QApplication::setActiveWindow(&spinner);
+    edit()->clearFocus();
+    edit()->deselect();
+    gui_test::Click(edit(), QPoint(5, 5));
+    ASSERT_TRUE(edit()->hasFocus());
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("1234"));
+    // A small move while held keeps the selection (below the drag threshold).
+    edit()->clearFocus();
+    gui_test::MousePress(edit(), QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    gui_test::MouseMove(edit(), QPoint(7, 6), Qt::LeftButton);
+    gui_test::MouseRelease(edit(), QPoint(7, 6), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("1234"));
+    edit()->deselect();
+    gui_test::MouseDoubleClick(edit(), QPoint(5, 5));
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("1234"));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+}  // namespace
+}  // namespace controls_test

@@ -1,0 +1,267 @@
+#pragma once
+// TWykres3D: the map chart on the main window's map tab. It shows the
+// controller's collected petrol and gas maps, the multiplier curve, the RPM
+// correction map and the three correction curves in seven views, lets the
+// installer edit them, and analyses the maps into advice.
+//
+// The chart owns no controller data: it reads and edits the model's images
+// in place and reports every change that must reach the controller through
+// the owner command (TMapCommandEvent); the main window writes it through
+// the model. GUI thread only (checked at the public entry points).
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/MapChartAnalysis.h"
+#include "controls/MapChartProjection.h"
+#include "controls/SliderBox.h"
+#include "link/Closure.h"
+#include "ui/VclColor.h"
+
+class TSterownik;
+class QTimer;
+
+enum TMapView : int { mvBars = 0, mvTimes = 1, mv2DMap = 2, mv3DMap = 3, mvTable = 4, mvCorrection = 5, mvObd = 6 };
+
+enum TMapCommand : int {
+    mcWriteSettings = 0,
+    mcErasePetrolMap = 1,
+    mcEraseGasMap = 2,
+    mcWriteMultiplierTable = 3,
+    mcWriteRpmCorrection1 = 4,
+    mcSetAlgorithm = 8,
+    mcEraseRpmCorrection = 10,
+    mcStartCalibration = 11,
+    mcCurveSelected = 12,
+    mcWriteCurveTable = 13,
+    mcFillMultiplier = 14,
+    mcSetupApplied = 15,
+    mcAdaptation = 16,
+    mcEraseObdPetrolMaps = 17,
+    mcEraseObdGasMaps = 18,
+    mcWriteRpmCorrection2 = 20,
+    mcCopyBank1To2 = 21,
+    mcCopyBank2To1 = 22,
+    mcWriteRpmCorrectionBoth = 23,
+};
+
+class TWykres3D;
+// The owner's command handler: (chart, command, P1, P2).
+using TMapCommandEvent = Closure<void(TWykres3D* sender, int command, int p1, int p2)>;
+
+class TWykres3D : public QWidget {
+public:
+    // One entry of the button column.
+    struct TSeries {
+        enum Kind : int { Heading = 0, Push = 1, Option = 3, ColourLamp = 4, Erase = 5, BankCycler = 7, TableSwitch = 10 };
+        int caption = -1;  // text slot
+        Kind kind = Heading;
+        int left = -1, top = -1, right = -1, bottom = -1;
+        int textX = 0;
+        unsigned viewMask = 0;
+        bool state = false;
+        int shown = 1;  // 0 hidden, 1 enabled, 2 shown disabled
+        bool clickable = false;
+        ui::TColor colour = ui::clBlack;
+    };
+    // Button numbers used by the logic.
+    enum Button : int {
+        bCalibration = 0, bSetup = 1, bAdaptation = 2, bAlgorithm = 3, bStandard = 4, bPro = 5, bCharts = 6,
+        bPetrol = 7, bGas = 8, bThirdMap = 9, bBarChart = 10, bAccRpm = 14, bRpmCorrection = 15, bCopy = 16,
+        bCopy12 = 17, bCopy21 = 18, bOthers = 19, bReducerTemp = 21, bGasTemp = 22, bGasPressure = 23,
+        bView = 26, bTable = 27, bLambda = 28, bObd = 29, bBank = 30, bErase = 35, bErasePetrol = 36,
+        bEraseGas = 37, bEraseCorrection = 38, kButtonCount = 39
+    };
+    static constexpr int kTextSlots = 61;
+
+    explicit TWykres3D(QWidget* parent = nullptr);
+    ~TWykres3D() override;
+
+    // Set after construction, before the first paint.
+    TSterownik* Model = nullptr;
+    TMapCommandEvent OnCommand;
+
+    void SetViewMode(int view);
+    int ViewMode() const { return view_; }
+    void SetBankCount(int count);
+    void SetCurveSet(int count) { SetBankCount(count); }  // the main window's name
+    void SetOverlayRows(int rows);
+    void SetTablesHidden(bool hidden);
+    void SetShowExtra(bool hidden) { SetTablesHidden(hidden); }  // the main window's name
+    void SetColorA(ui::TColor c);
+    void SetColorB(ui::TColor c);
+    void SetColorC(ui::TColor c);
+    void SetGridColor(ui::TColor c);
+    // Fills the texts from a language section by key (slot 14, 42, 43 fixed).
+    template <class Lookup>
+    void Translate(Lookup&& textOfKey) {
+        for (int slot = 0; slot < kTextSlots; ++slot)
+            if (const int key = TextKey(slot); key > 0) texts_[static_cast<std::size_t>(slot)] = textOfKey(key);
+    }
+    static int TextKey(int slot);  // 0: a fixed text
+    const std::string& Text(int slot) const { return texts_[static_cast<std::size_t>(slot)]; }
+
+    void Refresh();
+    void AnalyseMaps();
+    void InterpolateCurve(int curve);
+    int ActiveCorrections() const;
+    void SetDefaultCorrectionCurve();
+    void ToggleOverlay();
+    // One live record (512 bytes) that the model has already decoded: moves
+    // the cursors, fills the lambda history and the model's gas-pressure
+    // arrays by RPM class.
+    void FeedLiveFrame(const std::uint8_t* frame);
+
+    // Editing.
+    void HandleKey(int& key, Qt::KeyboardModifiers shift);
+    void HandleKeyUp(Qt::KeyboardModifiers) {}
+    bool CanFocusChart() const;
+    void FocusChart();
+    void CommitMultiplierCurve(int first, int count, bool force);
+    void CommitCorrectionCurve(int firstPoint, int pointCount);
+    void StepMultiplierPoint(int point, int delta);
+    void StepCorrectionPoint(int point, int delta);
+    void SetMultiplier(int value);
+    void SetIdleMultiplier(int value);
+    void StepIdleMultiplier(int delta) { SetIdleMultiplier(Setting(56) + delta); }
+    void SelectCorrectionCurve(int curve);
+    void EraseFirstMap();
+    void EraseSecondMap();
+    void EraseCorrection();
+    void SetAlgorithm(int algorithm);
+    void ApplySetup();
+    void RequestAdaptation();
+    void ClickButton(int index);
+    // The RPM correction grid (view 5): selection in grid cells, columns 1..20
+    // (RPM) and rows 1..25 (row 1 the highest load), and its edit keys
+    // (Ctrl/Alt + Up/Down, Delete), which change the map of the bank shown.
+    void SelectCells(int left, int top, int bottom, int right);
+    bool EditRpmCorrection(int key, Qt::KeyboardModifiers shift);
+
+    // State read by the main window and tests.
+    const TSeries& Series(int index) const { return series_[static_cast<std::size_t>(index)]; }
+    int SelectedMultiplierPoint() const { return selectedMultiplier_; }
+    int SelectedCorrectionPoint() const { return selectedCorrection_; }
+    int CorrectionBase() const { return correctionBase_; }
+    int RpmBankShown() const { return rpmBank_; }
+    int TableMode() const { return tableMode_; }
+    int ObdBankDisplay() const { return obdBank_; }
+    int TimeRange() const { return timeRange_; }
+    const mapchart::MapAnalysis& Analysis() const { return analysis_; }
+    const QImage& Frame() const { return frame_; }
+    // Puts the 3-D view at a tilt and turn (0..100) at once, without the animation.
+    void SetRotation(int tilt, int turn);
+    // Renders and paints the frame now (what a paint event shows).
+    void Render();
+    void PaintFrame();
+    struct Layout {
+        int plotLeft = 143, baseline = 0, plotHeight = 0, plotWidth = 0;
+        int gridLeft = 118, gridBottom = 0, cellWidth = 0, cellHeight = 0;
+        int strip = 0;
+        mapchart::Projection projection;
+    };
+    const Layout& CurrentLayout() const { return layout_; }
+    struct GridSelection {
+        int left = 1, top = 1, right = 1, bottom = 1;
+    };
+    const GridSelection& RpmSelection() const { return rpmSelection_; }
+    // The two sliders of the PRO algorithm as last drawn.
+    const Vcl::Ixenctrls::SliderBox& MultiplierSlider() const { return multiplierSlider_; }
+    const Vcl::Ixenctrls::SliderBox& IdleSlider() const { return idleSlider_; }
+    // Where the sliders sit: 0 both sides of the plot, 1 stacked right, 2 inside the plot.
+    void SetSliderLayout(int mode) { sliderLayout_ = mode >= 0 && mode <= 2 ? mode : 0; }
+    struct OperatingPoint {
+        int rpmPosition = 0;  // 0..256, 25 RPM a step
+        int load = 0;         // 0..100
+        int time = 0;         // 0..time range, 0.1 ms
+        int curveX = 0;       // 0..256, x of the correction curve shown
+        int reducerTemperature = mapchart::kNoReducerTemperature;
+    };
+    OperatingPoint CurrentPoint() const { return {rpmPosition_, load_, time_, curveX_, reducerTemperature_}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildColumn();
+    void ApplyButtonRules();
+    bool ButtonVisible(int index) const;
+    std::string ButtonCaption(int index) const;
+    void Notify(int command, int p1, int p2);
+    int Setting(int id) const;
+    void SetSetting(int id, int value);
+    mapchart::SettingsImage Settings();
+    bool Pro() const { return Setting(63) == 1; }
+    bool SecondBank() const { return Setting(118) & 0x40; }
+    bool CorrectionCurveShown() const;
+    int SelectedCurveButton() const;
+    bool MultiplierView() const;
+    void MouseDownAt(Qt::MouseButton button, int x, int y);
+    void CurveKey(int key);
+    void MultiplierKey(int key);
+    void Beep();
+    void ComputeLayout();
+    void AnimationTick();
+
+    // Drawing (Wykres3DDrawing.cpp).
+    void DrawColumn(QPainter& p);
+    void DrawTimePlot(QPainter& p);
+    void DrawMultiplierCurve2D(QPainter& p);
+    void DrawDeviationBars(QPainter& p, double classes);
+    void DrawTimeScatter(QPainter& p);
+    void DrawCorrectionCurve(QPainter& p);
+    void Draw3D(QPainter& p);
+    void DrawStatusGrid(QPainter& p, bool obd);
+    void DrawCursors(QPainter& p);
+    void DrawLambdaStrip(QPainter& p);
+    void DrawRpmGrid(QPainter& p);
+    void LayoutSliders(int type);
+    void DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& box, bool multiplier);
+    QRect RpmGridRect() const;
+    void SetOperatingPoint();
+
+    int view_ = mvBars;
+    int tilt_ = 0, turn_ = 90, tiltTarget_ = 100, turnTarget_ = 25;
+    std::array<int, 7> lampPairs_{0, 0, 0, 1, 3, 0, 3};
+    int timeRange_ = 200;
+    int overlayRows_ = 2;
+    int bankCount_ = 0;
+    bool tablesHidden_ = false;
+    std::vector<TSeries> series_;
+    std::array<std::string, kTextSlots> texts_;
+    ui::TColor colourA_[3]{}, colourB_[3]{}, colourC_[3]{};
+    ui::TColor gridColour_ = ui::Rgb(160, 0, 0);
+    int selectedMultiplier_ = 0;
+    int selectedCorrection_ = 0;
+    int correctionBase_ = 0;
+    int rpmBank_ = 1;
+    int tableMode_ = 1;
+    int obdBank_ = 0;
+    bool cellValues_ = false;
+    bool hasFocus_ = false;
+    int reducerTemperature_ = mapchart::kNoReducerTemperature;
+    // Operating point and the live history (Wykres3DLive.cpp).
+    int rpmPosition_ = 0, load_ = 0, time_ = 0, curveX_ = 0;
+    bool pointDrawn_ = false;
+    static constexpr int kLambdaSamples = 1024;
+    std::array<std::array<std::uint8_t, kLambdaSamples>, 2> lambda_{};
+    int lambdaPosition_ = 0;
+    std::array<std::uint8_t, 512> frameCopy_{};
+    mapchart::MapAnalysis analysis_;
+    Vcl::Ixenctrls::SliderBox multiplierSlider_, idleSlider_;
+    Layout layout_;
+    GridSelection rpmSelection_;
+    int sliderLayout_ = 0;
+    int dragAnchorC_ = -1, dragAnchorR_ = -1;
+    QImage frame_;
+    QTimer* animation_ = nullptr;
+    bool painting_ = false;
+};
