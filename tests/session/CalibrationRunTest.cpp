@@ -60,13 +60,14 @@ TEST_F(CalibrationRun, WithoutTheTestsOnlyTheIdleCalibrationRunsAndAllInjectorsC
     EXPECT_GE(allAtOnce, 2);
 }
 
-// Each fault of the calibration, set up on the engine: the code, the list the
-// page shows with it, the events in their order, and a released controller.
+// Each ending of the calibration but the installer's, set up on the engine:
+// the events in their order, the fault code with the list the page shows with
+// it, and a released controller.
 struct FaultCase {
     const char* name;
     bool settingsTest, connectionTest;
     std::function<void(CalibrationRun&)> setUp;
-    int fault;
+    int fault;  // -1: success
     const char* trace;
     int cylinder;                       // fault 12
     std::vector<std::int32_t> injectors;  // fault 13
@@ -74,13 +75,18 @@ struct FaultCase {
 
 struct CalibrationFault : CalibrationRun, ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(CalibrationFault, StopsWithItsCodeAndReleasesTheController) {
+TEST_P(CalibrationFault, EndsWithItsEventsAndReleasesTheController) {
     const FaultCase& c = GetParam();
     ASSERT_TRUE(ConnectAndSettle());
     c.setUp(*this);
     Start(c.settingsTest, c.connectionTest);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Trace(), c.trace);
+    if (c.fault < 0) {
+        EXPECT_EQ(Count(ceCalibrationFault), 0);
+        EXPECT_EQ(ControllerSetting(61), (c.settingsTest ? 1 : 0) | (c.connectionTest ? 2 : 0) | 4);
+        return;
+    }
     EXPECT_EQ(model.GetTransmission().calibration.faultCode, c.fault);
     EXPECT_EQ(model.CalibrationFaultCylinder(), c.cylinder);
     EXPECT_EQ(model.GetCalibrationResults().failingInjectors, c.injectors);
@@ -93,6 +99,7 @@ TEST_P(CalibrationFault, StopsWithItsCodeAndReleasesTheController) {
 }
 
 const FaultCase kFaults[] = {
+    {"Success", true, true, [](CalibrationRun&) {}, -1, "S1 S2 S3 S4 S5 S6 S7 S8 S9 S10 S11 S12 S13 S14 S15 S16 OK", 0, {}},
     // Precondition candidates: a later one replaces an earlier one. Until the
     // controller reports calibration mode they are ignored and the machine runs.
     {"IgnitionOff", true, true, [](CalibrationRun& t) { t.Engine().ignition = false; }, 3, "F3", 0, {}},
@@ -136,7 +143,7 @@ const FaultCase kFaults[] = {
      10, "S1 S2 S3 S4 S5 S6 S7 S8 S9 F10", 0, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, CalibrationFault, ::testing::ValuesIn(kFaults),
+INSTANTIATE_TEST_SUITE_P(Endings, CalibrationFault, ::testing::ValuesIn(kFaults),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // An operating point outside the idle window asks the installer on every
