@@ -89,9 +89,11 @@ void TSterownik::OnConnectionPacketReceived(const void* buffer, std::size_t buff
         const bool coded = h->Encoded();
         h->RetreiveData(size);
         const unsigned n = h->DataBytesWithin(size);
-        if (logged && n > 0 && coded)
-            Log("            \tDat(" + std::to_string(n) + " Bytes):                   " + Hex(packet + kHeader1, n),
-                0xCC6666);
+        if (logged && n > 0 && coded) {
+            char head[64];
+            std::snprintf(head, sizeof head, "            \tDat(%3u Bytes):                   ", n);
+            Log(head + Hex(packet + kHeader1, n), 0xCC6666);
+        }
         DispatchReply(packet, size);
         return;
     }
@@ -99,10 +101,12 @@ void TSterownik::OnConnectionPacketReceived(const void* buffer, std::size_t buff
         if (size < kHeader2) return;
         auto* h = reinterpret_cast<IxenPacketHeader2_t_*>(packet);
         h->RetreiveData(size);
-        if (logged && size > kHeader2)
-            Log("            \tDat(" + std::to_string(size - kHeader2) +
-                    " Bytes):                               " + Hex(packet + kHeader2, size - kHeader2),
-                0x66CC66);
+        if (logged && size > kHeader2) {
+            char head[80];
+            std::snprintf(head, sizeof head, "            \tDat(%3u Bytes):                               ",
+                          size - kHeader2);
+            Log(head + Hex(packet + kHeader2, size - kHeader2), 0x66CC66);
+        }
         if (h->Source == 4 && h->Destination == 1) DispatchSwitchPanelReply(packet, size, canTransmit);
     }
 }
@@ -453,6 +457,12 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
 }
 
 void TSterownik::OnLiveFrame(const std::uint8_t* packet, unsigned size) {
+    transmission_.liveData = 1;
+    // A controller in its bootloader has no live data to give; its frames are
+    // dropped before the session test, as a frame left from before the reset
+    // into the bootloader must not restart the connection (and with it abort
+    // a firmware upload).
+    if (controllerInfo_.bootloader) return;
     // A frame of another session is dropped before anything in it is used:
     // the controller was reset, or answers an older connection.
     const std::uint8_t frameSession = size > 6 ? packet[6] : 0;
@@ -467,8 +477,6 @@ void TSterownik::OnLiveFrame(const std::uint8_t* packet, unsigned size) {
         RestartConnectProcedure(false, true);
         return;
     }
-    transmission_.liveData = 1;
-    if (controllerInfo_.bootloader) return;
 
     StoreLiveFrame(packet, size);
     ProcessLiveFrame(images_->liveFrame, size);

@@ -254,9 +254,10 @@ bool TSterownik::SendIdentify(int device, bool talkFirst, unsigned extraTimeOutM
     Header1(identify)->PrepareSend(kHeader1 + 1, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(identify, kHeader1 + 1);
     const unsigned size = at + kHeader1 + 1;
-    // The reply is awaited for the identification, which follows the talk request.
+    // The reply awaited is the identification's, though the talk request comes first;
+    // the item's reply position stays at its start.
     return Transport->SendPacketData(TTxBytes(bytes, size), Transport->CalculateTxTimeOut(size + 100) + extraTimeOutMs,
-                                     &awaited, at, retries, 0);
+                                     &awaited, 0, retries, 0);
 }
 
 bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
@@ -278,7 +279,7 @@ bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     Header1(bytes + 9)->PrepareSend(kHeader1, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(bytes + 9, kHeader1);
     return Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited,
-                                     9, 11, 0);
+                                     0, 11, 0);
 }
 
 bool TSterownik::BuildDevicePacket(TTxQueItem*& item, std::uint8_t*& packet, int command, int device,
@@ -330,7 +331,6 @@ bool TSterownik::SendDevicePacket(TTxQueItem* item, std::uint8_t* packet, unsign
     if (awaitReply) {
         item->Awaited = TIxenPacketsMsg::None();
         PacketsMsgFromPacket2(item->Awaited, packet, size, 255);
-        item->ReplyPos = unsigned(packet - item->Bytes.data());
     }
     // The switch panel's traffic crosses the controller twice.
     unsigned n = unsigned(item->Bytes.size()) + 10;

@@ -1,9 +1,45 @@
 // How the program's own controls take their texts from their Tags.
+#include <QPushButton>
+
+#include "controls/KontrolkaNastaw.h"
+#include "controls/KontrolkaPB.h"
 #include "controls/Spinner.h"
+#include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
+#include "ui/Hint.h"
+
+namespace {
+
+// Settings editors with a positive Tag read section [9] with five-digit keys.
+constexpr int kSettingSection = 9;
+constexpr int kSettingKeyWidth = 5;
+// The hint of a reading item's caption: [10]079.
+constexpr unsigned kReadingHint = 79;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
 
 bool TModulJezyka::translateControl(QWidget* control, std::int32_t tag) {
+    using namespace Vcl::Ixenctrls;
+    if (auto* editor = dynamic_cast<TKontrolkaNastaw*>(control)) {
+        TTagKey at = DecodeComponentTag(tag);
+        if (tag > 0) at = TTagKey{kSettingKeyWidth, kSettingSection, std::int64_t(tag) * 100};
+        const std::string section = at.Section();
+        const std::string caption = GetText(section, at.Key());
+        if (editor->Group == 0 && editor->isVisible()) measureLabel(caption, editor);
+        editor->SetCaption(q(caption));
+        ui::SetHint(editor, q(GetText(section, at.Key(2))));
+        ui::SetShowHint(editor, true);
+        ui::SetHint(editor->Button(), q(GetText(section, at.Key(1))));
+        ui::SetShowHint(editor->Button(), true);
+        return true;
+    }
+    if (auto* reading = dynamic_cast<TKontrolkaPB*>(control)) {
+        reading->SetHint(q(GeneralText(kReadingHint)));
+        return true;
+    }
     // A spinner's positive Tag names no text (its value is its text); with a
     // negative one it is translated like any other control.
-    return tag > 0 && dynamic_cast<Vcl::Ixenctrls::TSpinner*>(control) != nullptr;
+    return tag > 0 && dynamic_cast<TSpinner*>(control) != nullptr;
 }

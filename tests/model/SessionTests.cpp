@@ -93,9 +93,9 @@ TEST_F(Session, TheConnectProcedureAsksTheModuleTheSlaveAndThenTheMasterBehindAT
     // The master's request follows a talk request in the same write.
     const TTxQueItem& master = link.que[2];
     EXPECT_EQ(master.Bytes.size(), 13u);
-    EXPECT_EQ(master.ReplyPos, 6u);
+    EXPECT_EQ(master.ReplyPos, 0u);
     EXPECT_TRUE(TSterownik::IsTalkRequest(TTxQueItem{TTxBytes(master.Bytes.data(), 6)}));
-    const Request identify = DecodeRequest(master);
+    const Request identify = DecodeRequest(TTxQueItem{TTxBytes(master.Bytes.data() + 6, 7)});
     EXPECT_FALSE(identify.slave);
     EXPECT_EQ(identify.data, std::vector<std::uint8_t>{0x5A});
     EXPECT_EQ(events.codes.back(), ceConnectStarted);
@@ -279,10 +279,13 @@ TEST_F(Session, FromIdentificationToLiveData) {
     EXPECT_EQ(events.codes.back(), ceLiveFrame);
     EXPECT_TRUE(model.IsLive());
 
-    // A second reading of the values after live data queues none of the first reads.
+    // A second reading of the values after live data queues none of the first
+    // reads: only the refuelling register's first page (area 9 page 6).
+    link.que.clear();
     Deliver(Reply(1, 1, 0x80, values));
-    for (const Request& r : Queued()) EXPECT_EQ(r.requestClass, 1) << r.code;
-    EXPECT_LE(Queued().size(), 1u);  // at most the refuelling register
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].requestClass, 1);
+    EXPECT_EQ(Queued()[0].code, 0x96);
 }
 
 TEST_F(Session, ALiveFrameOfAnotherSessionIsDroppedAndRestartsTheConnection) {
@@ -296,6 +299,41 @@ TEST_F(Session, ALiveFrameOfAnotherSessionIsDroppedAndRestartsTheConnection) {
     EXPECT_TRUE(HasEvent(ceConnectStarted));
     EXPECT_EQ(link.que.size(), 3u);  // the identification requests again
     EXPECT_FALSE(model.IsLive());
+}
+
+TEST_F(Session, AStaleLiveFrameRestartsTheConnectionOnlyOutsideTheBootloader) {
+    struct Case {
+        bool bootloader;
+        bool restarts;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.bootloader ? "bootloader" : "normal work");
+        model.OnConnectionOpen("COM1", 0);
+        model.ControllerInfo().bootloader = c.bootloader;
+        link.que.clear();
+        events.codes.clear();
+        std::vector<std::uint8_t> live(120, 0);
+        live[0] = std::uint8_t(model.SessionByte() + 1);  // from before the reset
+        Deliver(Reply(1, 3, 10, live));
+        EXPECT_FALSE(HasEvent(ceLiveFrame));
+        EXPECT_EQ(HasEvent(ceConnectStarted), c.restarts);
+        EXPECT_EQ(link.que.size(), c.restarts ? 3u : 0u);  // the identification requests again
+        EXPECT_EQ(model.GetTransmission().liveData, c.restarts ? 0 : 1);
+    }
+}
+
+TEST_F(Session, AReceivedPacketIsLoggedWithThreeWideByteCounts) {
+    std::vector<std::string> lines;
+    struct Sink {
+        std::vector<std::string>* lines;
+        void OnLog(const std::string& text, std::uint32_t) { lines->push_back(text); }
+    } sink{&lines};
+    model.SetLogHandler(TControllerLogHandler(&sink, &Sink::OnLog));
+    Deliver(Reply(1, 1, 0x70, std::vector<std::uint8_t>(9, 0x41)));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\tR1 ( 15 Bytes): "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "            \tDat(  9 Bytes):                   41 41 41 41 41 41 41 41 41");
+    model.SetLogHandler(TControllerLogHandler());
 }
 
 TEST_F(Session, FinalReplyLossesOfTheOptionalDevicesAreSilentAndOfTheMasterEvaluate) {
@@ -332,7 +370,7 @@ TEST_F(Session, ADeviceRequestGetsAGapFrameInFrontAndATalkRequestBehind) {
     EXPECT_EQ(device.Tag, 3);
     EXPECT_EQ(device.Bytes.size(), 20u);
     EXPECT_EQ(device.Bytes[5], 240);  // the gap frame's message
-    EXPECT_EQ(device.ReplyPos, 10u);
+    EXPECT_EQ(device.ReplyPos, 0u);
     EXPECT_EQ(device.Awaited.Format, ptIxenPacket2);
     EXPECT_TRUE(TSterownik::IsTalkRequest(link.que[2]));
     EXPECT_EQ(link.que[2].Tag, 2);
@@ -348,6 +386,23 @@ TEST_F(Session, ADeviceRequestGetsAGapFrameInFrontAndATalkRequestBehind) {
     events.codes.clear();
     model.OnConnectionReplyLoss(lost, "ptrRxTimeOut");
     EXPECT_EQ(events.codes, std::vector<std::int32_t>{ceSwitchSettings});
+}
+
+TEST_F(Session, TheLockCodeAndTheReadBehindItGoOutInOneWriteAwaitingTheValues) {
+    const std::uint8_t code[3] = {1, 2, 3};
+    ASSERT_TRUE(model.SetAccessLock(false, code));
+    ASSERT_EQ(link.que.size(), 1u);
+    const TTxQueItem& item = link.que[0];
+    ASSERT_EQ(item.Bytes.size(), 15u);
+    EXPECT_EQ(item.ReplyPos, 0u);
+    EXPECT_EQ(item.Bytes[5], 243);
+    EXPECT_EQ(item.Retries, 11u);
+    const Request read = DecodeRequest(TTxQueItem{TTxBytes(item.Bytes.data() + 9, 6)});
+    EXPECT_EQ(read.requestClass, 1);
+    EXPECT_EQ(read.code, 0x80);
+    IxenPacketMsg1_t_ awaited;
+    awaited.SetValue(item.Awaited.Reply.Slot(0));
+    EXPECT_EQ(awaited.Message, 0x80);
 }
 
 TEST_F(Session, IdentificationRecordsAndPresence) {

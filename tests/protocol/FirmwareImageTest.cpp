@@ -153,7 +153,7 @@ TEST(FirmwareImage, EveryCheckOfEveryKind) {
         const Bytes image = c.make();
         // An exact-size copy, so that the sanitizers catch any read past the file.
         const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[image.size() + 1]);
-        if (!image.empty()) std::memcpy(exact.get(), image.data(), image.size());
+        if (!image.empty()) std::memcpy(exact.get(), image.data(), image.size());  // an empty file has no data pointer
         const V verdict = TestFirmwareImage(c.kind, exact.get(), unsigned(image.size()));
         EXPECT_EQ(verdict, c.verdict) << c.name << ": " << FirmwareImageVerdictText(verdict);
         EXPECT_STRNE(FirmwareImageVerdictText(verdict), "unknown");

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "controls/KontrolkaNastaw.h"
+#include "controls/KontrolkaPB.h"
 #include "controls/Spinner.h"
 #include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
@@ -70,8 +72,13 @@ protected:
                   "002801 = Jump to the start",
                   "003500 = Back",
                   "004000 = Readings",
+                  "[9]",
+                  "03600 = RPM switch-over",
+                  "03601 = Opens the dialog",
+                  "03602 = Engine speed above which gas is used",
                   "[10]",
                   "020 = Connect",
+                  "079 = Double click in order to show parameter value in new window",
               };
           }) {
         texts_.LoadLanguage(ljEnglish);
@@ -145,6 +152,30 @@ TEST_F(TranslateFormTest, ComponentsTakeTheirTextsByTag) {
     texts_.TranslateForm(&form_);  // idempotent
     EXPECT_EQ(label->text(), before);
     EXPECT_EQ(twoHints->toolTip(), "second hint");
+}
+
+TEST_F(TranslateFormTest, SettingsEditorsAndReadingItemsTakeTheirOwnTexts) {
+    using namespace Vcl::Ixenctrls;
+    QWidget main;
+    texts_.SetMainForm(&main);
+    auto* byPositiveTag = new TKontrolkaNastaw(&main);
+    ui::SetTag(byPositiveTag, 36);  // section [9], key 03600
+    auto* byNegativeTag = new TKontrolkaNastaw(&main);
+    ui::SetTag(byNegativeTag, -(500900000 + 100 * 36));
+    auto* missing = new TKontrolkaNastaw(&main);
+    ui::SetTag(missing, 37);
+    auto* reading = new TKontrolkaPB(&main, ValueWeight{1}, NameWeight{1});
+    ui::SetTag(reading, 5);
+    main.show();
+    texts_.TranslateForm(&main);
+    for (auto* editor : {byPositiveTag, byNegativeTag}) {
+        EXPECT_EQ(editor->Caption(), "RPM switch-over");
+        EXPECT_EQ(ui::Hint(editor), "Engine speed above which gas is used");
+        EXPECT_EQ(ui::Hint(editor->Button()), "Opens the dialog");
+    }
+    EXPECT_EQ(missing->Caption(), "[9] -03700");
+    EXPECT_EQ(reading->NameLabel()->toolTip(), "Double click in order to show parameter value in new window");
+    EXPECT_EQ(texts_.GetLongestLabelText(), "RPM switch-over");  // visible editors of group 0 are measured
 }
 
 TEST_F(TranslateFormTest, FormCaptionsByTagAndTheMainFormKeepsItsOwn) {
