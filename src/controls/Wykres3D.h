@@ -111,6 +111,9 @@ public:
     int ActiveCorrections() const;
     void SetDefaultCorrectionCurve();
     void ToggleOverlay();
+    // One live record (512 bytes) that the model has already decoded: moves
+    // the cursors, fills the lambda history and the model's gas-pressure
+    // arrays by RPM class.
     void FeedLiveFrame(const std::uint8_t* frame);
 
     // Editing.
@@ -133,6 +136,11 @@ public:
     void ApplySetup();
     void RequestAdaptation();
     void ClickButton(int index);
+    // The RPM correction grid (view 5): selection in grid cells, columns 1..20
+    // (RPM) and rows 1..25 (row 1 the highest load), and its edit keys
+    // (Ctrl/Alt + Up/Down, Delete), which change the map of the bank shown.
+    void SelectCells(int left, int top, int bottom, int right);
+    bool EditRpmCorrection(int key, Qt::KeyboardModifiers shift);
 
     // State read by the main window and tests.
     const TSeries& Series(int index) const { return series_[static_cast<std::size_t>(index)]; }
@@ -157,6 +165,23 @@ public:
         mapchart::Projection projection;
     };
     const Layout& CurrentLayout() const { return layout_; }
+    struct GridSelection {
+        int left = 1, top = 1, right = 1, bottom = 1;
+    };
+    const GridSelection& RpmSelection() const { return rpmSelection_; }
+    // The two sliders of the PRO algorithm as last drawn.
+    const Vcl::Ixenctrls::SliderBox& MultiplierSlider() const { return multiplierSlider_; }
+    const Vcl::Ixenctrls::SliderBox& IdleSlider() const { return idleSlider_; }
+    // Where the sliders sit: 0 both sides of the plot, 1 stacked right, 2 inside the plot.
+    void SetSliderLayout(int mode) { sliderLayout_ = mode >= 0 && mode <= 2 ? mode : 0; }
+    struct OperatingPoint {
+        int rpmPosition = 0;  // 0..256, 25 RPM a step
+        int load = 0;         // 0..100
+        int time = 0;         // 0..time range, 0.1 ms
+        int curveX = 0;       // 0..256, x of the correction curve shown
+        int reducerTemperature = mapchart::kNoReducerTemperature;
+    };
+    OperatingPoint CurrentPoint() const { return {rpmPosition_, load_, time_, curveX_, reducerTemperature_}; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -190,10 +215,18 @@ private:
     void DrawColumn(QPainter& p);
     void DrawTimePlot(QPainter& p);
     void DrawMultiplierCurve2D(QPainter& p);
+    void DrawDeviationBars(QPainter& p, double classes);
+    void DrawTimeScatter(QPainter& p);
     void DrawCorrectionCurve(QPainter& p);
     void Draw3D(QPainter& p);
     void DrawStatusGrid(QPainter& p, bool obd);
     void DrawCursors(QPainter& p);
+    void DrawLambdaStrip(QPainter& p);
+    void DrawRpmGrid(QPainter& p);
+    void LayoutSliders(int type);
+    void DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& box, bool multiplier);
+    QRect RpmGridRect() const;
+    void SetOperatingPoint();
 
     int view_ = mvBars;
     int tilt_ = 0, turn_ = 90, tiltTarget_ = 100, turnTarget_ = 25;
@@ -215,11 +248,19 @@ private:
     bool cellValues_ = false;
     bool hasFocus_ = false;
     int reducerTemperature_ = mapchart::kNoReducerTemperature;
-    // Operating point.
+    // Operating point and the live history (Wykres3DLive.cpp).
     int rpmPosition_ = 0, load_ = 0, time_ = 0, curveX_ = 0;
+    bool pointDrawn_ = false;
+    static constexpr int kLambdaSamples = 1024;
+    std::array<std::array<std::uint8_t, kLambdaSamples>, 2> lambda_{};
+    int lambdaPosition_ = 0;
+    std::array<std::uint8_t, 512> frameCopy_{};
     mapchart::MapAnalysis analysis_;
     Vcl::Ixenctrls::SliderBox multiplierSlider_, idleSlider_;
     Layout layout_;
+    GridSelection rpmSelection_;
+    int sliderLayout_ = 0;
+    int dragAnchorC_ = -1, dragAnchorR_ = -1;
     QImage frame_;
     QTimer* animation_ = nullptr;
     bool painting_ = false;

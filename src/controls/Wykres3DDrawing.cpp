@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/MapChartCurves.h"
+#include "controls/MapChartFits.h"
 #include <QLineEdit>
 
 #include "controls/Suwak.h"
@@ -144,13 +145,22 @@ void TWykres3D::PaintFrame() {
             if (Setting(63) == 0) DrawMultiplierCurve2D(p);
         }
     } else if (view_ == mvCorrection) {
-        if (series_[bRpmCorrection].state)
-            DrawStatusGrid(p, series_[bObd].state);
+        if (series_[bRpmCorrection].state) {
+            if (series_[bTable].state || series_[bObd].state) DrawStatusGrid(p, series_[bObd].state);
+            DrawRpmGrid(p);
+        }
         else if (CorrectionCurveShown())
             DrawCorrectionCurve(p);
     } else if (view_ == mvObd) {
         DrawStatusGrid(p, true);
     }
+    multiplierSlider_.shown = idleSlider_.shown = false;
+    if (Setting(63) == 1 && view_ >= 0 && view_ <= mvObd && view_ != mvCorrection &&
+        !(view_ == mvTable && series_[bBarChart].state))
+        LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
+    DrawSlider(p, multiplierSlider_, true);
+    DrawSlider(p, idleSlider_, false);
+    DrawLambdaStrip(p);
     DrawCursors(p);
     painting_ = false;
 }
@@ -233,6 +243,8 @@ void TWykres3D::DrawTimePlot(QPainter& p) {
         if (hg) p.drawRect(x + w / 2, L.baseline - 2 - hg, w / 2, hg);
     }
     p.setBrush(Qt::NoBrush);
+    if (view_ == mvBars || (view_ == mvTable && series_[bBarChart].state)) DrawDeviationBars(p, classes);
+    if (view_ == mvTimes) DrawTimeScatter(p);
     // The 2-D envelope of both maps in view 2: per row the average time.
     if (view_ == mv2DMap) {
         for (int m = 0; m < 2; ++m) {
@@ -248,6 +260,64 @@ void TWykres3D::DrawTimePlot(QPainter& p) {
             if (line.size() > 1) p.drawPolyline(line);
         }
     }
+}
+
+void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
+    const Layout& L = layout_;
+    const mapchart::ClassStatistics& c = analysis_.classes;
+    const bool pro = Setting(63) == 1;
+    const int m = pro ? 125 : 100;
+    const double f = pro ? 2.5 : 1.25;
+    const int y0 = L.baseline - m * L.plotHeight / 250 + 1;
+    const int band = static_cast<int>(classes / 6 + 2);
+    const int w = std::max(1, static_cast<int>(L.plotWidth / classes - 4));
+    for (int k = 0; k < static_cast<int>(classes) && k < 32; ++k) {
+        const int pc = c.petrolCount[static_cast<std::size_t>(k)], gc = c.gasCount[static_cast<std::size_t>(k)];
+        if (!pc || !gc) continue;
+        int d = c.petrolSum[static_cast<std::size_t>(k)] / pc - c.gasSum[static_cast<std::size_t>(k)] / gc;
+        // Few values in a class weigh less.
+        if (pc == 1 || gc == 1)
+            d = static_cast<int>(d * 0.33);
+        else if (pc == 2 || gc == 2)
+            d = static_cast<int>(d * 0.66);
+        const int x = static_cast<int>(k * L.plotWidth / classes + L.plotLeft + 2);
+        const int y = static_cast<int>(L.baseline - (d * f + m) * L.plotHeight * 0.004);
+        QColor fill = Qt::white;
+        if (d >= band) fill = Q(d < 15 ? colourA_[2] : colourA_[1]);
+        if (d <= -band) fill = Q(d >= -14 ? colourB_[2] : colourB_[1]);
+        p.setPen(Qt::gray);
+        p.setBrush(fill);
+        p.drawRect(QRect(QPoint(x, std::min(y, y0)), QPoint(x + w, std::max(y, y0))));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void TWykres3D::DrawTimeScatter(QPainter& p) {
+    const Layout& L = layout_;
+    const int T = timeRange_;
+    std::vector<mapchart::FitPoint> points;
+    int lowest = 255, highest = 0;
+    p.setPen(QColor(192, 192, 192));
+    p.setBrush(kPlotBackground);
+    for (int c = 0; c < mapchart::kMapColumns; ++c)
+        for (int r = 0; r < mapchart::kMapRows; ++r) {
+            const int pv = analysis_.petrol[static_cast<std::size_t>(c * 32 + r)];
+            const int gv = analysis_.gas[static_cast<std::size_t>(c * 32 + r)];
+            if (!pv || !gv) continue;
+            const int x = gv * L.plotWidth / T, y = pv * L.plotHeight / T;
+            p.drawRect(L.plotLeft + x - 2, L.baseline - y - 2, 4, 4);
+            lowest = std::min(lowest, gv);
+            highest = std::max(highest, gv);
+            points.push_back({double(L.plotLeft + x), double(L.baseline - y)});
+        }
+    p.setBrush(Qt::NoBrush);
+    if (lowest >= highest) return;
+    // A least-squares line through the scatter from the lowest to the highest gas time.
+    const auto line = mapchart::FitLine(points);
+    if (!line) return;
+    const double x1 = L.plotLeft + lowest * L.plotWidth / T, x2 = L.plotLeft + highest * L.plotWidth / T;
+    p.setPen(QPen(Q(colourC_[0]), 2));
+    p.drawLine(QPointF(x1, line->a + line->b * x1), QPointF(x2, line->a + line->b * x2));
 }
 
 void TWykres3D::DrawMultiplierCurve2D(QPainter& p) {
@@ -430,6 +500,156 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
     p.setBrush(Qt::NoBrush);
 }
 
+void TWykres3D::DrawLambdaStrip(QPainter& p) {
+    const int S = layout_.strip, W = width(), H = height();
+    if (!overlayRows_ || S <= 0) return;
+    const int xs = view_ <= mv2DMap || (view_ == mvCorrection && CorrectionCurveShown()) ? layout_.plotLeft : 118;
+    const int xe = W - 4;
+    if (xe <= xs || H - 4 <= H - S + 8) return;
+    p.setPen(Qt::gray);
+    p.setBrush(QColor(246, 246, 255));
+    p.drawRect(xs, H - S + 8, xe - xs, S - 12);
+    p.setBrush(Qt::NoBrush);
+    const int n = xe - xs;
+    const int drawn = std::min(n, kLambdaSamples);
+    const double step = n < kLambdaSamples ? 1.0 : static_cast<double>(n) / kLambdaSamples;
+    const ui::TColor colours[2] = {ui::Rgb(128, 0, 128), ui::Rgb(255, 0, 255)};
+    for (int ring = 0; ring < overlayRows_; ++ring) {
+        QPolygon line;
+        double scale = 52;  // volts x 50: a narrow-band probe; a wide-band signal rescales
+        const int first = (lambdaPosition_ + kLambdaSamples - drawn) % kLambdaSamples;
+        for (int i = 0; i < drawn; ++i) {
+            const int sample = lambda_[static_cast<std::size_t>(ring)][static_cast<std::size_t>((first + i) % kLambdaSamples)];
+            if (sample >= 56) scale = 256;
+            line << QPoint(static_cast<int>(i * step + xs), static_cast<int>(H - 6 - sample * (S - 14) / scale));
+        }
+        p.setPen(Q(colours[ring]));
+        p.drawPolyline(line);
+    }
+}
+
+void TWykres3D::LayoutSliders(int type) {
+    const int W = width(), H = height(), S = layout_.strip;
+    const Layout& L = layout_;
+    const bool idle = Setting(118) & 8;
+    Vcl::Ixenctrls::SliderBox& m = multiplierSlider_;
+    Vcl::Ixenctrls::SliderBox& i = idleSlider_;
+    const auto place = [](Vcl::Ixenctrls::SliderBox& b, int x, int bottom, int h) {
+        b.centerX = x, b.trackBottom = bottom, b.trackLength = h, b.shown = true;
+    };
+    if (!idle) {
+        if (type == 0)
+            place(m, W - 38, L.baseline, L.plotHeight);
+        else
+            place(m, W - 38, H - S, H - S - 4 - (type == 1 ? 58 : 0));
+    } else if (type != 0 || sliderLayout_ == 1) {
+        const int h = (H - S - 8) / 2 - (type == 1 ? 28 : 0);
+        place(m, W - 38, H - h - S - 4, h);
+        place(i, W - 38, H - S, h);
+    } else if (sliderLayout_ == 0) {
+        place(m, W - 38, L.baseline, L.plotHeight);
+        place(i, 152, L.baseline, L.plotHeight);
+    } else {
+        const int h = static_cast<int>(0.4 * L.plotHeight), bottom = static_cast<int>(L.baseline - 0.55 * L.plotHeight);
+        place(m, L.plotLeft + L.plotWidth - 34, bottom, h);
+        place(i, L.plotLeft + 36, bottom, h);
+    }
+    // Knob positions: the multiplier's scale is linear to 1.00 and compressed
+    // above it (1.55 per step) so that 2.55 fits the same track.
+    const int zm = m.trackBottom - 25, lm = m.trackLength - 45;
+    const int v95 = Setting(95);
+    const int c = v95 == 255 ? 200 : v95 <= 100 ? v95 : (v95 * 100 - 10000) / 155 + 100;
+    m.knobY = static_cast<int>(zm - c * lm * 0.005);
+    if (i.shown) {
+        const int zi = i.trackBottom - 25, li = i.trackLength - 45;
+        i.knobY = static_cast<int>(zi - li / 2.0 - (Setting(56) - 128) * li / 60.0);
+    }
+    if (!m.shown || m.trackLength <= 45) m.shown = false;
+    if (!i.shown || i.trackLength <= 45) i.shown = false;
+}
+
+void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool multiplier) {
+    if (!b.shown) return;
+    const int x = b.centerX, z = b.trackBottom - 25, L = b.trackLength - 45;
+    p.setPen(Qt::gray);
+    p.setBrush(QColor(236, 236, 255));
+    p.drawRoundedRect(QRect(x - 34, b.trackBottom - b.trackLength, 68, b.trackLength), 5, 5);
+    p.setPen(kNavy);
+    const int marks = multiplier ? 20 : 12;
+    for (int k = 0; k <= marks; ++k) {
+        const int y = z - L * k / marks;
+        const bool longMark = multiplier ? k % 5 == 0 : k % 2 == 0;
+        p.drawLine(x - (longMark ? 15 : 10), y, x + (longMark ? 15 : 10), y);
+    }
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRoundedRect(QRect(x - 3, z - L - 2, 6, L + 5), 3, 3);
+    if (multiplier) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 247, 0));
+        p.drawRoundedRect(QRect(x - 3, z - L * 7 / 10, 6, L * 4 / 10), 5, 5);
+        p.setBrush(QColor(0, 255, 0));
+        p.drawRoundedRect(QRect(x - 3, z - L * 6 / 10, 6, L * 2 / 10), 5, 5);
+    }
+    p.setPen(Qt::gray);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRect(x - 14, b.knobY - 7, 28, 14), 3, 3);
+    p.fillRect(x - 8, b.knobY - 3, 16, 6, b.selected && hasFocus() ? kOrange : kPurple);
+    p.setBrush(Qt::NoBrush);
+}
+
+QRect TWykres3D::RpmGridRect() const {
+    if (view_ != mvCorrection || !series_[bRpmCorrection].state) return {};
+    const int S = layout_.strip;
+    int ch = (height() - S - 8) / 26;
+    const int cw = (width() - 122) / 21;
+    int top = 4;
+    if (series_[bTable].state || series_[bObd].state) {
+        ch /= 2;
+        top = (height() - S) / 2 + 4;
+    }
+    if (ch <= 0 || cw <= 0) return {};
+    return QRect(118, top, 21 * cw, 26 * ch);
+}
+
+void TWykres3D::DrawRpmGrid(QPainter& p) {
+    const QRect g = RpmGridRect();
+    if (g.isEmpty()) return;
+    const int cw = g.width() / 21, ch = g.height() / 26;
+    const std::uint8_t* map = rpmBank_ == 2 ? Model->images().correctionMap2 : Model->images().correctionMap1;
+    const QColor face = palette().color(QPalette::Button);
+    QFont f = p.font();
+    f.setPixelSize(std::clamp(ch - 4, 3, 33));
+    p.setFont(f);
+    for (int C = 0; C <= 20; ++C)
+        for (int R = 0; R <= 25; ++R) {
+            const QRect cell(g.left() + C * cw, g.top() + R * ch, cw, ch);
+            QString text;
+            if (C == 0 || R == 0) {
+                p.fillRect(cell, face);
+                p.setPen(kNavy);
+                if (C == 0 && R > 0) text = QString::number((26 - R) * 100 / 25);
+                if (R == 0 && C > 0) text = QString::number((C + 1) * 300);
+            } else {
+                const int v = map[(C - 1) * 32 + (25 - R)] - 100;
+                const int b = v * 128 / 50;
+                QColor fill = v > 0 ? QColor(255, std::clamp(255 - b, 0, 255), std::clamp(255 - b, 0, 255))
+                              : v < 0 ? QColor(std::clamp(255 + b, 0, 255), std::clamp(255 + b, 0, 255), 255)
+                                      : QColor(Qt::white);
+                const GridSelection& s = rpmSelection_;
+                if (hasFocus() && C >= s.left && C <= s.right && R >= s.top && R <= s.bottom) fill = QColor(0, 128, 0);
+                p.fillRect(cell, fill);
+                text = QString::number(v);
+                p.setPen(v ? QColor(Qt::black) : kGridDots);
+            }
+            p.drawText(cell, Qt::AlignCenter, text);
+        }
+    p.setPen(Qt::gray);
+    for (int C = 1; C <= 21; C += 4) p.drawLine(g.left() + C * cw, g.top(), g.left() + C * cw, g.top() + 26 * ch);
+    for (int R = 1; R <= 26; R += 5) p.drawLine(g.left(), g.top() + R * ch, g.left() + 21 * cw, g.top() + R * ch);
+    f.setPointSize(8);
+    p.setFont(f);
+}
+
 void TWykres3D::DrawCursors(QPainter& p) {
     const Layout& L = layout_;
     p.setPen(QPen(Q(gridColour_), 2));
@@ -457,4 +677,3 @@ void TWykres3D::paintEvent(QPaintEvent*) {
 
 void TWykres3D::resizeEvent(QResizeEvent*) { Render(); }
 
-void TWykres3D::FeedLiveFrame(const std::uint8_t*) {}

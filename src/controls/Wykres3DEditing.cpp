@@ -17,6 +17,7 @@ constexpr int kPgUp = 33, kPgDn = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 3
 constexpr int kMultiplierMinY = 1, kMultiplierMaxY = 255;
 constexpr int kCorrectionMinY = 64, kCorrectionMaxY = 192;
 constexpr int kIdleMin = 98, kIdleMax = 158;
+constexpr int kNeutralRpmCorrection = 100, kRpmCorrectionMin = 50, kRpmCorrectionMax = 150;
 
 int MX(int i) { return 64 + 2 * i; }
 int MY(int i) { return 65 + 2 * i; }
@@ -231,9 +232,51 @@ void TWykres3D::FocusChart() {
     update();
 }
 
-void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers) {
+void TWykres3D::SelectCells(int left, int top, int bottom, int right) {
+    rpmSelection_ = {std::clamp(std::min(left, right), 1, 20), std::clamp(std::min(top, bottom), 1, 25),
+                     std::clamp(std::max(left, right), 1, 20), std::clamp(std::max(top, bottom), 1, 25)};
+    update();
+}
+
+bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
+    if (!Model) return false;
+    const bool ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier;
+    const bool up = key == kUp, down = key == kDown, erase = key == kDelete;
+    if (!erase && !((ctrl || alt) && (up || down))) return false;
+    const bool all = alt && !erase;
+    std::uint8_t* map = rpmBank_ == 2 ? Model->images().correctionMap2 : Model->images().correctionMap1;
+    const GridSelection& g = rpmSelection_;
+    bool changed = false;
+    for (int c = 0; c < mapchart::kMapColumns; ++c)
+        for (int r = 0; r < mapchart::kMapRows; ++r) {
+            const bool inside = all || (c >= g.left - 1 && c <= g.right - 1 && r >= 25 - g.bottom && r <= 25 - g.top);
+            if (!inside) continue;
+            std::uint8_t& v = map[c * mapchart::kMapStride + r];
+            if (erase) {
+                v = kNeutralRpmCorrection;
+                changed = true;  // Delete always writes the selection
+            } else if (up && v < kRpmCorrectionMax) {
+                ++v;
+                changed = true;
+            } else if (down && v > kRpmCorrectionMin) {
+                --v;
+                changed = true;
+            }
+        }
+    if (!changed) return true;
+    // The controller's map layout: 25 rows a column, cell = column x 25 + row.
+    const int first = all ? 0 : (g.left - 1) * 25 + (25 - g.bottom);
+    const int count = all ? 500 : (g.right - 1) * 25 + (25 - g.top) - first + 1;
+    Notify(rpmBank_ == 2 ? mcWriteRpmCorrection2 : rpmBank_ == 3 ? mcWriteRpmCorrectionBoth : mcWriteRpmCorrection1, first,
+           count);
+    return true;
+}
+
+void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     if (!isVisible() || !Model) return;
-    if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
+    if (view_ == mvCorrection && series_[bRpmCorrection].state) {
+        EditRpmCorrection(key, shift);
+    } else if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
         CurveKey(key);
     } else if (Setting(63) == 1) {
         if ((key == kLeft || key == kRight) && multiplierSlider_.shown && idleSlider_.shown) {
@@ -424,6 +467,18 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
         animation_->start();
     }
     const bool right = button == Qt::RightButton;
+    const QRect grid = RpmGridRect();
+    if (view_ == mvCorrection && series_[bRpmCorrection].state && grid.width() > 0) {
+        const int cw = grid.width() / 21, ch = grid.height() / 26;
+        if (cw > 0 && ch > 0 && x >= grid.left() + cw && x < grid.left() + 21 * cw && y >= grid.top() + ch &&
+            y < grid.top() + 26 * ch) {
+            dragAnchorC_ = (x - grid.left() - cw) / cw + 1;
+            dragAnchorR_ = (y - grid.top() - ch) / ch + 1;
+            SelectCells(dragAnchorC_, dragAnchorR_, dragAnchorR_, dragAnchorC_);
+        } else {
+            dragAnchorC_ = -1;
+        }
+    }
     if (view_ == mvCorrection && !series_[bRpmCorrection].state && correctionBase_ >= 128 && L.plotWidth > 0 &&
         L.plotHeight > 0 && x >= L.plotLeft && x <= L.plotLeft + L.plotWidth && y >= L.baseline - L.plotHeight &&
         y <= L.baseline) {
@@ -491,6 +546,14 @@ void TWykres3D::mousePressEvent(QMouseEvent* e) {
 
 void TWykres3D::mouseMoveEvent(QMouseEvent* e) {
     const int y = e->position().toPoint().y();
+    const QRect grid = RpmGridRect();
+    if (dragAnchorC_ > 0 && (e->buttons() & Qt::LeftButton) && grid.width() > 0) {
+        const int cw = grid.width() / 21, ch = grid.height() / 26;
+        const int x = e->position().toPoint().x();
+        if (cw > 0 && ch > 0 && x >= grid.left() + cw && x < grid.left() + 21 * cw && y >= grid.top() + ch &&
+            y < grid.top() + 26 * ch)
+            SelectCells(dragAnchorC_, dragAnchorR_, (y - grid.top() - ch) / ch + 1, (x - grid.left() - cw) / cw + 1);
+    }
     if (multiplierSlider_.shown && multiplierSlider_.selected && multiplierSlider_.grabbed && multiplierSlider_.trackLength > 45) {
         const int z = multiplierSlider_.trackBottom - 25, len = multiplierSlider_.trackLength - 45;
         const int yc = std::clamp(y, z - len, z);
@@ -507,4 +570,7 @@ void TWykres3D::mouseMoveEvent(QMouseEvent* e) {
     update();
 }
 
-void TWykres3D::mouseReleaseEvent(QMouseEvent*) { multiplierSlider_.grabbed = idleSlider_.grabbed = false; }
+void TWykres3D::mouseReleaseEvent(QMouseEvent*) {
+    multiplierSlider_.grabbed = idleSlider_.grabbed = false;
+    dragAnchorC_ = -1;
+}

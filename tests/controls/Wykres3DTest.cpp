@@ -265,6 +265,85 @@ TEST_F(ChartTest, DefaultCurveAfterCalibrationIsWritten) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(ChartTest, RpmCorrectionGridEditsTheSelectionOfTheBankShown) {
+    chart->SetViewMode(mvCorrection);
+    Take();
+    auto& map1 = model.images().correctionMap1;
+    // Grid columns 2..3, rows 24..25 = map columns 1..2, load rows 0..1.
+    chart->SelectCells(2, 24, 25, 3);
+    chart->EditRpmCorrection(38, Qt::ControlModifier);
+    EXPECT_EQ(map1[1 * 32 + 0], 101);
+    EXPECT_EQ(map1[2 * 32 + 1], 101);
+    EXPECT_EQ(map1[3 * 32 + 0], 100);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteRpmCorrection1, 25, 27}}));
+    // At the top of the range nothing changes and nothing is sent.
+    chart->SelectCells(5, 1, 1, 5);
+    map1[4 * 32 + 24] = 150;
+    chart->EditRpmCorrection(38, Qt::ControlModifier);
+    EXPECT_EQ(map1[4 * 32 + 24], 150);
+    EXPECT_TRUE(Take().empty());
+    // Delete always writes the selection, even when it already held 100.
+    chart->SelectCells(6, 1, 1, 6);
+    chart->EditRpmCorrection(46, Qt::NoModifier);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteRpmCorrection1, 149, 1}}));
+    // Alt works on the whole map of bank 2 when bank 2 is shown.
+    S(118) = 0x40;
+    chart->ClickButton(TWykres3D::bRpmCorrection);
+    ASSERT_EQ(chart->RpmBankShown(), 2);
+    Take();
+    chart->EditRpmCorrection(40, Qt::AltModifier);
+    EXPECT_EQ(model.images().correctionMap2[19 * 32 + 24], 99);
+    EXPECT_EQ(model.images().correctionMap2[20 * 32 + 0], 100);  // outside the 20 x 25 cells
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteRpmCorrection2, 0, 500}}));
+}
+
+TEST_F(ChartTest, DraggingOverTheGridSelectsCells) {
+    chart->SetViewMode(mvCorrection);
+    // Table is on: the map table takes the upper half, the grid the lower
+    // (no lambda strip in this view).
+    const int cw = (800 - 122) / 21, ch = (500 - 8) / 26 / 2, top = 500 / 2 + 4;
+    const QPoint from(118 + cw * 3 + 2, top + ch * 2 + 2), to(118 + cw * 6 + 2, top + ch * 4 + 2);
+    gui_test::MousePress(chart.get(), from, Qt::LeftButton, Qt::LeftButton);
+    gui_test::MouseMove(chart.get(), to, Qt::LeftButton);
+    gui_test::MouseRelease(chart.get(), to, Qt::LeftButton, Qt::NoButton);
+    const auto& s = chart->RpmSelection();
+    EXPECT_EQ(s.left, 3);
+    EXPECT_EQ(s.top, 2);
+    EXPECT_EQ(s.right, 6);
+    EXPECT_EQ(s.bottom, 4);
+}
+
+TEST_F(ChartTest, ProSlidersTakeClicksKeysAndDrags) {
+    S(63) = 1;
+    S(65) = S(95) = 100;
+    S(56) = 128;
+    S(118) = 8;  // idle slider available
+    chart->SetViewMode(mvBars);
+    const auto& m = chart->MultiplierSlider();
+    const auto& idle = chart->IdleSlider();
+    ASSERT_TRUE(m.shown);
+    ASSERT_TRUE(idle.shown);
+    EXPECT_EQ(m.centerX, 800 - 38);
+    EXPECT_EQ(idle.centerX, 152);
+    Take();
+    gui_test::MousePress(chart.get(), QPoint(m.centerX, m.knobY), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(m.selected);
+    EXPECT_TRUE(m.grabbed);
+    Key(38);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcFillMultiplier, 101, 0}}));
+    EXPECT_EQ(MultiplierPoint(15), std::make_pair(200, 101));
+    // Dragging to the top of the track gives 2.55 (the scale above 1.00 is compressed).
+    gui_test::MouseMove(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton);
+    EXPECT_EQ(S(95), 255);
+    gui_test::MouseRelease(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton, Qt::NoButton);
+    Take();
+    // Right moves the keyboard selection to the other slider; Down steps the idle multiplier.
+    Key(39);
+    Key(40);
+    EXPECT_EQ(S(56), 127);
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteSettings, 56, 1}, {mcFillMultiplier, 255, 0}}));
+}
+
 TEST_F(ChartTest, EmptyOwnerStillEditsTheImages) {
     chart->OnCommand = {};
     chart->SetViewMode(mvBars);
@@ -295,7 +374,7 @@ void FillMaps(TSterownik& model) {
         }
     for (int c = 0; c < 20; ++c)
         for (int r = 0; r < 25; ++r) {
-            im.correctionMap1[c * 32 + r] = 100;
+            im.correctionMap1[c * 32 + r] = static_cast<std::uint8_t>(100 + (c - r) % 12);
             if ((c + r) % 3) im.obdMaps[0][c * 32 + r] = 130;
         }
 }
@@ -309,8 +388,8 @@ TEST_F(ChartTest, ViewsMatchTheirReferencePictures) {
     const struct {
         int view;
         const char* name;
-    } views[] = {{mvBars, "mapchart-bars"}, {mv2DMap, "mapchart-2d"}, {mv3DMap, "mapchart-3d"}, {mvTable, "mapchart-table"},
-                 {mvObd, "mapchart-obd"}};
+    } views[] = {{mvBars, "mapchart-bars"}, {mvTimes, "mapchart-times"}, {mv2DMap, "mapchart-2d"}, {mv3DMap, "mapchart-3d"}, {mvTable, "mapchart-table"},
+                 {mvObd, "mapchart-obd"}, {mvCorrection, "mapchart-correction"}};
     for (const auto& v : views) {
         chart->SetViewMode(v.view);
         if (v.view == mv3DMap) chart->SetRotation(80, 25);

@@ -1,0 +1,79 @@
+// The map chart against the simulated controller: edits made with forwarded
+// keys and mouse clicks reach the controller's memory through the model,
+// the way the main window's command handler writes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "controls/Wykres3D.h"
+#include "gui_common/GuiEvents.h"
+#include "session/InProcessFixture.h"
+#include "sim/Controller.h"
+
+namespace {
+
+struct ChartSession : InProcessSession {
+    std::unique_ptr<TWykres3D> chart{new TWykres3D};
+
+    ChartSession() {
+        chart->Model = &model;
+        chart->OnCommand = TMapCommandEvent(this, &ChartSession::OnCommand);
+        chart->resize(800, 500);
+        chart->show();
+    }
+    // The writes the main window makes for the chart's commands.
+    void OnCommand(TWykres3D*, int command, int p1, int p2) {
+        switch (command) {
+            case mcWriteSettings: model.WriteSettings(p1, p2); break;
+            case mcWriteMultiplierTable: model.WriteMultiplierTable(); break;
+            case mcWriteCurveTable: model.WriteCurvePage(p1); break;
+            case mcWriteRpmCorrection1: model.WriteCorrectionMap1(unsigned(p1), unsigned(p2)); break;
+            default: break;
+        }
+    }
+    const sim::Bytes& Area(unsigned area) { return bus.master().memory().area(area); }
+    void Key(int key, Qt::KeyboardModifiers shift = Qt::NoModifier) { chart->HandleKey(key, shift); }
+};
+
+TEST_F(ChartSession, EditsReachTheControllerMemory) {
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(RunUntil([&] { return model.IsLive(); }));
+    auto& s = model.images().settingValues;
+
+    // Multiplier curve (Standard): Insert adds point 1 halfway between the ends.
+    s[63] = 0;
+    s[118] = s[119] = 0;
+    chart->SetViewMode(mvBars);
+    Key(45);
+    const int x1 = s[66], y1 = s[67];
+    ASSERT_EQ(x1, 100);
+    ASSERT_TRUE(RunUntil([&] { return Area(8)[66] == x1 && Area(8)[67] == y1; }));
+    EXPECT_TRUE(RunUntil([&] { return std::equal(Area(11).begin(), Area(11).begin() + 256, model.images().multiplierTable); }));
+
+    // Gas pressure correction: a right click adds a point, Up raises it.
+    s[117] = 20;
+    s[119] = 8;
+    chart->SetViewMode(mvCorrection);
+    chart->ClickButton(TWykres3D::bGasPressure);
+    ASSERT_TRUE(RunUntil([&] { return Area(8)[129] == 128 && Area(8)[143] == 128; }));
+    chart->Render();
+    const TWykres3D::Layout& L = chart->CurrentLayout();
+    gui_test::MousePress(chart.get(), QPoint(L.plotLeft + L.plotWidth / 2, L.baseline - L.plotHeight / 2), Qt::RightButton,
+                         Qt::RightButton);
+    ASSERT_EQ(chart->SelectedCorrectionPoint(), 1);
+    Key(38);
+    const int cx = s[130], cy = s[131];
+    EXPECT_EQ(cy, 129);
+    EXPECT_TRUE(RunUntil([&] { return Area(8)[130] == cx && Area(8)[131] == cy; }));
+
+    // RPM correction map: Ctrl + Up on one selected cell.
+    chart->ClickButton(TWykres3D::bRpmCorrection);
+    chart->SelectCells(4, 20, 20, 4);  // map column 3, load row 5
+    Key(38, Qt::ControlModifier);
+    ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], 101);
+    EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == 101; }));
+}
+
+}  // namespace
