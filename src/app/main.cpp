@@ -2,9 +2,10 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstring>
+#include <string>
 
-#include "app/StartWindow.h"
 #include "platform/Time.h"
+#include "shell/FrmGui.h"
 #include "ui/ExceptionMessageBox.h"
 #include "ui/QtMainThread.h"
 #include "ui/QtTimeSource.h"
@@ -18,12 +19,19 @@ int main(int argc, char** argv) {
     platform::SetTimeSource(&time);
     ui::ExceptionMessageBox exceptions;
 
-    app::StartWindow window;
-    window.show();
     // --check-start: end once the event loop runs with the window shown (the build's start test).
-    if (argc > 1 && std::strcmp(argv[1], "--check-start") == 0)
-        QTimer::singleShot(0, &application, [&] { QApplication::exit(window.isVisible() ? 0 : 1); });
-    const int result = QApplication::exec();
+    const bool checkStart = argc > 1 && std::strcmp(argv[1], "--check-start") == 0;
+    const std::string file = (argc > 1 && !checkStart) ? argv[1] : "";
+    int result = 0;
+    {
+        TFrmGui window(TStartupPaths{}, file);
+        if (!window.DrugaKopiaProgramu()) {
+            window.show();
+            if (checkStart)
+                QTimer::singleShot(0, &application, [&] { QApplication::exit(window.isVisible() ? 0 : 1); });
+            result = QApplication::exec();
+        }
+    }
     platform::SetTimeSource(nullptr);
     return result;
 }

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
-#include "app/StartWindow.h"
+#include "StartWindow.h"
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"

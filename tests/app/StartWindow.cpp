@@ -1,4 +1,4 @@
-#include "app/StartWindow.h"
+#include "StartWindow.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,0 +1,233 @@
+#pragma once
+// The main window: owner of the controller model, the transport and its ports,
+// the options store and the language module for the whole run, and the one place
+// where the model's notifications turn into window changes. Every method runs on
+// the GUI thread (checked at the entry points with the dispatcher's isMainThread()).
+//
+// The methods are defined in one file per topic: FrmGuiStartup.cpp,
+// FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
+// FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
+// the feature pages; those not built yet do nothing and are listed in
+// docs/architecture.md). The page operations are virtual so that a test can
+// record what the notification handler asks of the pages.
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ControllerEvent.h"
+#include "ports/CommEnumerator.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class TSterownik;
+class TIxenConnection;
+class TSerialPort;
+class TModulJezyka;
+class TOpcjeProgramuRejestr;
+namespace model {
+class IxenConnectionLink;
+}
+namespace shell {
+class SingleInstanceLock;
+}
+
+// The chosen connection (options "1000"-"1004").
+struct TParametryPolaczenia {
+    std::int32_t Rodzaj = 0;  // 1 COM port, 2 FTDI device, 4 LAN module
+    bool Zmieniony = false;
+    std::int32_t Numer = 0;
+    std::string Nazwa, Opis1, Opis2;
+};
+
+// Connection kinds of TParametryPolaczenia::Rodzaj.
+enum TConnectionKind : std::int32_t { ckNone = 0, ckComPort = 1, ckFtdi = 2, ckLan = 4 };
+
+// Where the program keeps its per-user state; tests point these at temporary folders.
+struct TStartupPaths {
+    std::string OptionsFolder;   // options.ini (the user's configuration folder when empty)
+    std::string RuntimeFolder;   // the single-instance lock (the user's runtime folder when empty)
+    std::string DocumentsFolder; // parent of the data folder (the user's documents folder when empty)
+};
+
+class TFrmGui : public QMainWindow {
+    Q_OBJECT
+public:
+    struct TUstawieniaSystemowe {
+        std::string FolderDokumentacji, DataKompilacji, CzasKompilacji, FolderDanych;
+        std::string FolderUstawien, FolderOscyloskopu, FolderInne;
+        std::int32_t Jezyk = 2;  // English
+    };
+    // A status-line history entry.
+    struct TZdarzeniaPG {
+        std::string Czas, Tekst;
+    };
+
+    // Builds the window and runs the constructor's and FormCreate's start-up steps.
+    // commandLineFile: the first program argument (empty when none).
+    TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidget* parent = nullptr);
+    ~TFrmGui() override;
+    TFrmGui(const TFrmGui&) = delete;
+    TFrmGui& operator=(const TFrmGui&) = delete;
+
+    // The model's one callback; codes of 83 and above return at once.
+    void OnControllerEvent(std::int32_t code, void* payload, std::int32_t length);
+
+    // True when another running copy was found (option "33" off); the window is never shown.
+    bool DrugaKopiaProgramu() const { return drugaKopia_; }
+
+    // --- connection (choice, state) ---
+    void menuPolaczRozlaczClick();  // connect through the chosen port, or disconnect
+    void DisconnectController();
+    void ChooseConnection(const TParametryPolaczenia& choice);  // a connection-menu item clicked
+    // Adds a device path the scan does not list, kept as a COMn alias; returns n (0 refused).
+    unsigned AddPortPath(const std::string& path);
+    // --- port lists and the connection menu ---
+    void RescanPorts();
+    void ScanFtdiDevices(int attempts);
+    void BuildConnectionMenu();
+    // --- status ---
+    void ShowConnectionState(std::int32_t state);  // 1-9
+    void ShowIgnitionState(std::int32_t state);
+    void ShowWorkMode(std::int32_t mode);
+    void ShowStatusMessage(const std::string& text);
+    void SetConnectingLock(bool on);
+    void SetFirmwareUpdateLock(bool on);
+    void SetControllerFirmwareLock(bool on);
+    void SetConnectProgress(double fraction);
+    void TranslateSelf();
+    std::string UpdateTitle(int mode) const;
+
+    // --- page operations of the feature pages (FrmGuiPages.cpp) ---
+    enum class TRefresh { Live, SettingsFile };
+    virtual void RefreshSettingControls(TRefresh variant);
+    virtual void PauseScope();
+    virtual void SetCalibrationRunning(bool running);
+    virtual void AddWorkStateEvent(std::int32_t type);
+    virtual void RemoveObdReadings();
+    virtual void ShowTab(int pageIndex, bool activate);
+    virtual void EndSwitchFirmwareExchange(bool ok);
+    virtual void UpdateTabButtons();
+    virtual void FillNozzleCalculator();
+    virtual void ShowControllerProgramState();
+    virtual void ApplyWorkModeVisibility(bool on);
+    virtual void ForceSwitchPictureRedraw();
+    virtual void SetupScopeChannels(std::uint32_t identification);
+    virtual void ApplyAfrSettings();
+    virtual void ScanFirmwareFiles();
+    virtual void RefreshParameterCaptions();
+    virtual void ReloadSettingsPages(bool fromFile);  // the page steps of codes 4 and 36
+    virtual void LoadScopeRecording();
+    virtual void FillWorkStateGrid();
+    virtual void FillWorkStateGridOld();
+    virtual void ShowReportWindow();
+    virtual void AddObdScopeChannels();
+    virtual void SetFileViewMode(bool on);
+    virtual void LayoutReadingsPanel();
+    virtual void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    virtual void FillChangeHistoryGrid();
+    virtual void FillErrorGrids();
+    virtual void ShowVehicleInfo();
+    virtual void ShowFirmwareProgress(bool done);
+    virtual void StartDefaultsTimer();
+    virtual void RefreshObdPidSelection();
+    virtual void ShowObdEcu();
+    virtual void ShowObdErrors(int list);  // 0 current (list emptied first), 1 waiting, 2 permanent
+    virtual void ShowCalibrationFault();
+    virtual void ShowCalibrationSuccess();
+    virtual void ShowCalibrationStage();
+    virtual void ShowInjectorMask();
+    virtual void ShowCalibrationNoticeEvent();
+    virtual void RebuildObdEraseSlots();
+    virtual void ShowObdEraseList();
+    virtual void RedrawMapChart();
+    virtual void FillFrozenFramesGrid(bool reading);
+    virtual void ShowUploadProgress(bool started);
+    virtual void RefuseUpload();
+    virtual void ShowObdModuleInfo(bool fromFile);
+    virtual void ShowObdFirmwareProgress(bool done);
+    virtual void ShowObdLive();
+    virtual void ObdModuleOnlyPages();
+    virtual void ShowMasterSlaveMenu(bool present);
+    virtual void ShowGasLevelValidation();
+    virtual void ShowRefuelRegister();
+    virtual void ShowSwitchFirmwareProgress();
+    virtual void ShowSwitchInfo();
+    virtual void ShowSwitchSettings();
+    virtual void StartIgnitionWireWarningTimer();
+
+    // --- state read by tests and the pages ---
+    TSterownik* Sterownik = nullptr;
+    TModulJezyka* ModulJezyka = nullptr;
+    TUstawieniaSystemowe UstawieniaSystemowe;
+    TParametryPolaczenia ParametryPolaczenia;
+    std::vector<TZdarzeniaPG> ZdarzeniaPG;
+    std::vector<QWidget*> OknaWskaznikow;  // 100 gauge-window slots
+    TCommEnumerator::TCommPortList_ PortyCom;
+    TCommEnumerator::TCommPortList_ ListaModulowLan;
+    bool BlokadaZapisuFirmware = false;
+    bool BlokadaAktualizacjiFirmware = false;
+    bool BlokadaLaczenia = false;
+    bool PolaczenieGotowe = false;
+    bool TrybPodgladuPliku = false;
+    bool BledyObecne = false;
+    bool WieleKopiiProgramu = false;
+    bool PotwierdzZamkniecie = true;
+    int ZakladkaPrzedUspieniem = -1;
+    int OstatniTypZdarzeniaPracy = 0;
+    int ObrotyZanikly = 0;
+    int LicznikRamekBezOczekiwania = 0;
+    std::string OstatniTekstOczekiwania;
+    int OstatniStanPolaczenia = 0;
+    int TrybPracy = 1;
+
+    QAction* menuPolaczRozlacz = nullptr;
+    QMenu* menuPolaczenie = nullptr;
+    QLabel* pnlStanPolaczenia = nullptr;
+    QLabel* pnlStanStacyjki = nullptr;
+    QLabel* pnlTrybPracy = nullptr;
+    QLabel* edtpnlDolnyInfo = nullptr;
+    QProgressBar* pbarPolaczenie = nullptr;
+    QTabWidget* PageControlMain = nullptr;
+    TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void formCreate(const TStartupPaths& paths);
+    void formShow();
+    void onLinkClosed(std::int32_t reason);
+    void onLinkStage();
+    void onIdentified(bool fromFile);
+    void onArchiveSaved(bool scope);
+    void onSettingsRead(bool fromFile);
+    void onLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    void onSettingsRecomputed();
+    void setConnectItem(bool disconnect);
+    bool openChosenPort();
+    void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
+
+    std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
+    std::unique_ptr<TModulJezyka> modulJezyka_;
+    std::unique_ptr<shell::SingleInstanceLock> instanceLock_;
+    std::unique_ptr<TSerialPort> serialPort_;
+    std::unique_ptr<TIxenConnection> ixenConnection_;
+    std::unique_ptr<TSterownik> sterownik_;
+    std::unique_ptr<model::IxenConnectionLink> link_;
+    std::string commandLineFile_;
+    bool drugaKopia_ = false;
+    bool shown_ = false;
+    bool obrotyZauwazone_ = false;
+};
+
+// The one main window of the program (null before construction and after destruction).
+extern TFrmGui* FrmGui;

@@ -1,0 +1,294 @@
+// The model's notifications turned into window changes: the dispatch of every
+// code 0-82, the reactions the shell owns (link, identification, settings,
+// archives) and the calls of the page operations for the rest.
+#include <QAction>
+#include <cstring>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "link/CommTypes.h"
+#include "model/Sterownik.h"
+#include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// The first firmware build that knows the unconditional switch-over.
+constexpr const char* kSwitchOverFirmwareBuild = " 54";
+
+}  // namespace
+
+void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t length) {
+    if (code < 0 || code >= ceCodeLimit) return;
+    switch (code) {
+    case ceHandlerSet: {
+        const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
+        ShowConnectionState(t.linkStatus);
+        ShowIgnitionState(t.ignition);
+        ShowWorkMode(t.workMode);
+        break;
+    }
+    case ceSettingChanged: RefreshSettingControls(TRefresh::Live); break;
+    case ceArchiveSaved: onArchiveSaved(false); break;
+    case ceArchiveSavedScope: onArchiveSaved(true); break;
+    case ceSettingsRead: onSettingsRead(false); break;
+    case ceSettingsLoaded: onSettingsRead(true); break;
+    case ceIdentified: onIdentified(false); break;
+    case ceIdentificationLoaded: onIdentified(true); break;
+    case ceLiveFrame: onLiveFrame(static_cast<const std::uint8_t*>(payload), length); break;
+    case ceLinkClosed: {
+        std::int32_t reason = ccReasonClose;
+        if (payload && length >= std::int32_t(sizeof reason)) std::memcpy(&reason, payload, sizeof reason);
+        onLinkClosed(reason);
+        break;
+    }
+    case ceLinkStageChanged: onLinkStage(); break;
+    case ceLinkIdle:
+        ShowConnectionState(1);
+        PauseScope();
+        break;
+    case ceControllerNotFound: messageBox("11", "003"); break;
+    case ceHistoryRead: FillChangeHistoryGrid(); break;
+    case ceErrorsRead: FillErrorGrids(); break;
+    case ceVehicleInfoRead: ShowVehicleInfo(); break;
+    case ceFirmwareProgress: ShowFirmwareProgress(false); break;
+    case ceFirmwareDone:
+        ShowFirmwareProgress(true);
+        ShowStatusMessage(ModulJezyka->GetText("11", "008"));
+        break;
+    case ceDefaultsRestored: StartDefaultsTimer(); break;
+    case ceObdPidsSupported: ShowObdEcu(); break;
+    case ceObdPidsSelected: RefreshObdPidSelection(); break;
+    case ceObdStoredCodes: ShowObdErrors(0); break;
+    case ceObdPendingCodes: ShowObdErrors(1); break;
+    case ceObdPermanentCodes: ShowObdErrors(2); break;
+    case ceCalibrationFault:
+        AddWorkStateEvent(12);
+        ShowCalibrationFault();
+        SetCalibrationRunning(false);
+        break;
+    case ceCalibrationSuccess:
+        SetCalibrationRunning(false);
+        AddWorkStateEvent(11);
+        ShowCalibrationSuccess();
+        break;
+    case ceCalibrationStage: ShowCalibrationStage(); break;
+    case ceInjectorMaskChanged:
+        ShowInjectorMask();
+        LayoutReadingsPanel();
+        break;
+    case ceCalibrationNotice: ShowCalibrationNoticeEvent(); break;
+    case ceCalibrationPanel: SetCalibrationRunning(true); break;
+    case ceObdSettingsRead:
+    case ceObdSettingsRefresh:
+        RefreshSettingControls(TRefresh::Live);
+        RebuildObdEraseSlots();
+        ShowObdEraseList();
+        break;
+    case ceMapsChanged:
+    case ceMapsLoaded: RedrawMapChart(); break;
+    case ceFreezeFramesRead: FillFrozenFramesGrid(false); break;
+    case ceFreezeFramesReading:
+        FillFrozenFramesGrid(true);
+        ShowStatusMessage(ModulJezyka->GetText("10", "059"));
+        break;
+    case ceUploadStarted: ShowUploadProgress(true); break;
+    case ceUploadStep: ShowUploadProgress(false); break;
+    case ceScopeLoaded:
+        LoadScopeRecording();
+        LayoutReadingsPanel();
+        break;
+    case ceWorkLogLoaded: FillWorkStateGrid(); break;
+    case ceArchiveOpenError: messageBox("11", "034"); break;
+    case ceWorkStateEvent: AddWorkStateEvent(Sterownik->GetTransmission().workStateCode); break;
+    case ceReportArchiveSaved: ShowReportWindow(); break;
+    case ceWorkLogLoadedOld: FillWorkStateGridOld(); break;
+    case ceArchiveInvalid: messageBox("11", "046"); break;
+    case ceWorkStateEventEnd: OstatniTypZdarzeniaPracy = 0; break;
+    case ceUploadRefused: RefuseUpload(); break;
+    case ceLinkOpening:
+        setConnectItem(true);
+        ShowConnectionState(2);
+        break;
+    case ceInjectorMaskSent: AddWorkStateEvent(13); break;
+    case ceSettingsRecomputed: onSettingsRecomputed(); break;
+    case ceObdModuleInfo: ShowObdModuleInfo(false); break;
+    case ceObdModuleInfoLoaded: ShowObdModuleInfo(true); break;
+    case ceObdFirmwareProgress: ShowObdFirmwareProgress(false); break;
+    case ceObdFirmwareDone: ShowObdFirmwareProgress(true); break;
+    case ceNoConnection:
+        DisconnectController();
+        messageBox("11", "067");
+        break;
+    case ceObdLiveFrame: ShowObdLive(); break;
+    case ceObdModuleOnly:
+        RefreshSettingControls(TRefresh::Live);
+        ApplyWorkModeVisibility(false);
+        ObdModuleOnlyPages();
+        break;
+    case ceConnectStarted:
+        setConnectItem(true);
+        SetFirmwareUpdateLock(false);
+        ShowConnectionState(8);
+        break;
+    case ceSlavePresent: ShowMasterSlaveMenu(true); break;
+    case ceSlaveAbsent: ShowMasterSlaveMenu(false); break;
+    case ceArchiveTooNew: messageBox("11", "073"); break;
+    case ceScopeObdLoaded: AddObdScopeChannels(); break;
+    case ceNeedsNewerFirmware: messageBox("11", "082", kSwitchOverFirmwareBuild); break;
+    case ceSwitchTestNeedsGas: messageBox("11", "083"); break;
+    case ceGasLevelSettingsWritten: ShowGasLevelValidation(); break;
+    case ceRefuelRegisterRead: ShowRefuelRegister(); break;
+    case ceSwitchFirmwareProgress: ShowSwitchFirmwareProgress(); break;
+    case ceSwitchInfo: ShowSwitchInfo(); break;
+    case ceSwitchSettings: ShowSwitchSettings(); break;
+    case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
+    default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 72, 73, 79: no reaction
+    }
+}
+
+void TFrmGui::onArchiveSaved(bool scope) {
+    const std::string settingsFolder = Sterownik->ArchiveState().settingsFolder;
+    const std::string scopeFolder = Sterownik->ArchiveState().scopeFolder;
+    UstawieniaSystemowe.FolderUstawien = settingsFolder;
+    UstawieniaSystemowe.FolderOscyloskopu = scopeFolder;
+    if (!settingsFolder.empty()) Opcje().WriteString("12", settingsFolder);
+    if (!scopeFolder.empty()) Opcje().WriteString("13", scopeFolder);
+    if (scope) SetFileViewMode(true);
+    BledyObecne = !Sterownik->GetCurrentErrors().empty() || !Sterownik->GetStoredErrors().empty();
+    edtpnlDolnyInfo->clear();
+    LayoutReadingsPanel();
+}
+
+void TFrmGui::onSettingsRead(bool fromFile) {
+    if (fromFile) ShowConnectionState(5);
+    RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
+    ReloadSettingsPages(fromFile);
+    LayoutReadingsPanel();
+}
+
+void TFrmGui::onIdentified(bool fromFile) {
+    edtpnlDolnyInfo->clear();
+    ShowControllerProgramState();
+    const TInformacjeSterownik& info = Sterownik->GetControllerInfo();
+    if (info.bootloader) {
+        setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.fullName));
+        SetFirmwareUpdateLock(true);
+    } else {
+        ApplyWorkModeVisibility(true);
+        ForceSwitchPictureRedraw();
+        if (fromFile) SetupScopeChannels(0);
+        setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
+        if (!fromFile && info.needsNewerProgram) SetControllerFirmwareLock(true);
+        else if (!fromFile && info.needsNewerFirmware) SetControllerFirmwareLock(true);
+        ApplyAfrSettings();
+        UpdateTabButtons();
+    }
+    if (!fromFile) ScanFirmwareFiles();
+}
+
+void TFrmGui::onLinkClosed(std::int32_t reason) {
+    PauseScope();
+    ShowConnectionState(1);
+    PolaczenieGotowe = false;
+    SetCalibrationRunning(false);
+    SetConnectingLock(false);
+    if (reason == ccReasonReOpen) return;  // the port is being opened again
+    setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
+    RescanPorts();
+    BuildConnectionMenu();
+}
+
+void TFrmGui::onLinkStage() {
+    const std::int32_t stage = Sterownik->GetLinkStage();
+    if (stage == lsIdentified) {
+        RemoveObdReadings();
+        if (!BlokadaZapisuFirmware) {
+            ShowConnectionState(2);
+            SetConnectingLock(true);
+            PolaczenieGotowe = false;
+        }
+        return;
+    }
+    if (stage == lsLive) {
+        SetConnectProgress(1.0);
+        ShowIgnitionState(Sterownik->GetTransmission().ignition);
+        AddWorkStateEvent(7);
+        SetConnectingLock(false);
+        PolaczenieGotowe = true;
+        RedrawMapChart();
+        if (ZakladkaPrzedUspieniem >= 0 && ZakladkaPrzedUspieniem < PageControlMain->count() &&
+            PageControlMain->isTabVisible(ZakladkaPrzedUspieniem))
+            ShowTab(ZakladkaPrzedUspieniem, true);
+        ZakladkaPrzedUspieniem = -1;
+        EndSwitchFirmwareExchange(true);
+        UpdateTabButtons();
+        FillNozzleCalculator();
+        return;
+    }
+    if (stage == lsSettingValues) {
+        AddWorkStateEvent(3);
+        // Stored at every stage 3, changed or not: the next start connects here by itself.
+        Opcje().WriteInteger("1000", ParametryPolaczenia.Rodzaj);
+        Opcje().WriteInteger("1001", ParametryPolaczenia.Numer);
+        Opcje().WriteString("1002", ParametryPolaczenia.Nazwa);
+        Opcje().WriteString("1003", ParametryPolaczenia.Opis1);
+        Opcje().WriteString("1004", ParametryPolaczenia.Opis2);
+        SetControllerFirmwareLock(false);
+    }
+    pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(2) + " (" +
+                                                      std::to_string(stage) + "\\10)"));
+    SetConnectProgress(stage * 0.1);
+}
+
+void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
+    if (BlokadaZapisuFirmware || BlokadaLaczenia || Sterownik->GetControllerInfo().bootloader) return;
+    const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
+    FeedLiveFrame(frame, length);
+    // RPM bookkeeping: the first running frame of a run always records "RPM appearance".
+    const bool rpm = Sterownik->GetParameterValue(1) != 0.0;
+    if (!rpm && ObrotyZanikly == 0) {
+        AddWorkStateEvent(6);
+        ObrotyZanikly = 1;
+    } else if (rpm && (ObrotyZanikly == 1 || !obrotyZauwazone_)) {
+        ObrotyZanikly = 0;
+        obrotyZauwazone_ = true;
+        AddWorkStateEvent(5);
+    }
+    ShowWorkMode(t.workMode);
+    ShowIgnitionState(t.ignition);
+    ShowConnectionState(3);
+    ShowObdLive();
+    if ((t.errors != 0) != BledyObecne) {
+        BledyObecne = t.errors != 0;
+        Sterownik->ReadErrorBlock();
+    }
+    // Wait states on the status line.
+    std::string waits;
+    int sum = 0;
+    for (const std::int32_t reason : t.waitReasons) {
+        if (!waits.empty()) waits += " / ";
+        waits += ModulJezyka->WaitStateText(reason);
+        sum += reason;
+    }
+    if (waits != OstatniTekstOczekiwania) {
+        OstatniTekstOczekiwania = waits;
+        if (!waits.empty()) ShowStatusMessage(waits);
+    }
+    if (sum == 0) {
+        if (++LicznikRamekBezOczekiwania >= 15) edtpnlDolnyInfo->clear();
+    } else {
+        LicznikRamekBezOczekiwania = 0;
+    }
+}
+
+void TFrmGui::onSettingsRecomputed() {
+    RefreshParameterCaptions();
+}
+
+void TFrmGui::messageBox(const std::string& section, const std::string& key, const std::string& suffix) {
+    ui::ShowMessageBox(this, ModulJezyka->GetText(section, key) + suffix, ui::MessageIcon::Warning,
+                       ui::MessageButtons::Ok);
+}

@@ -1,0 +1,59 @@
+// Page operations of the feature pages. The pages are built by their own topics;
+// until a page exists its operations change nothing visible (the list is in
+// docs/architecture.md, "Main window").
+#include "shell/FrmGui.h"
+
+void TFrmGui::RefreshSettingControls(TRefresh) {}
+void TFrmGui::PauseScope() {}
+void TFrmGui::SetCalibrationRunning(bool) {}
+void TFrmGui::AddWorkStateEvent(std::int32_t) {}
+void TFrmGui::RemoveObdReadings() {}
+void TFrmGui::EndSwitchFirmwareExchange(bool) {}
+void TFrmGui::UpdateTabButtons() {}
+void TFrmGui::FillNozzleCalculator() {}
+void TFrmGui::ShowControllerProgramState() {}
+void TFrmGui::ApplyWorkModeVisibility(bool) {}
+void TFrmGui::ForceSwitchPictureRedraw() {}
+void TFrmGui::SetupScopeChannels(std::uint32_t) {}
+void TFrmGui::ApplyAfrSettings() {}
+void TFrmGui::ScanFirmwareFiles() {}
+void TFrmGui::RefreshParameterCaptions() {}
+void TFrmGui::ReloadSettingsPages(bool) {}
+void TFrmGui::LoadScopeRecording() {}
+void TFrmGui::FillWorkStateGrid() {}
+void TFrmGui::FillWorkStateGridOld() {}
+void TFrmGui::ShowReportWindow() {}
+void TFrmGui::AddObdScopeChannels() {}
+void TFrmGui::SetFileViewMode(bool) {}
+void TFrmGui::LayoutReadingsPanel() {}
+void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
+void TFrmGui::FillChangeHistoryGrid() {}
+void TFrmGui::FillErrorGrids() {}
+void TFrmGui::ShowVehicleInfo() {}
+void TFrmGui::ShowFirmwareProgress(bool) {}
+void TFrmGui::StartDefaultsTimer() {}
+void TFrmGui::RefreshObdPidSelection() {}
+void TFrmGui::ShowObdEcu() {}
+void TFrmGui::ShowObdErrors(int) {}
+void TFrmGui::ShowCalibrationFault() {}
+void TFrmGui::ShowCalibrationSuccess() {}
+void TFrmGui::ShowCalibrationStage() {}
+void TFrmGui::ShowInjectorMask() {}
+void TFrmGui::ShowCalibrationNoticeEvent() {}
+void TFrmGui::RebuildObdEraseSlots() {}
+void TFrmGui::ShowObdEraseList() {}
+void TFrmGui::RedrawMapChart() {}
+void TFrmGui::FillFrozenFramesGrid(bool) {}
+void TFrmGui::ShowUploadProgress(bool) {}
+void TFrmGui::RefuseUpload() {}
+void TFrmGui::ShowObdModuleInfo(bool) {}
+void TFrmGui::ShowObdFirmwareProgress(bool) {}
+void TFrmGui::ShowObdLive() {}
+void TFrmGui::ObdModuleOnlyPages() {}
+void TFrmGui::ShowMasterSlaveMenu(bool) {}
+void TFrmGui::ShowGasLevelValidation() {}
+void TFrmGui::ShowRefuelRegister() {}
+void TFrmGui::ShowSwitchFirmwareProgress() {}
+void TFrmGui::ShowSwitchInfo() {}
+void TFrmGui::ShowSwitchSettings() {}
+void TFrmGui::StartIgnitionWireWarningTimer() {}

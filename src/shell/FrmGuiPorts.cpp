@@ -1,0 +1,82 @@
+// Port lists and the Connection menu: the scanned serial ports, the device paths
+// the installer added (kept as COMn aliases), and the check mark on the choice.
+#include <QAction>
+#include <QActionGroup>
+#include <filesystem>
+#include <QInputDialog>
+#include <QMenu>
+#include <set>
+
+#include "platform/ComPortAliases.h"
+#include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+
+void TFrmGui::RescanPorts() {
+    PortyCom.Clear();
+    TCommEnumerator::GetPortList(PortyCom, true);
+    // Paths the installer added (a pseudo-terminal, a custom link) are not found by the scan.
+    std::set<unsigned> listed;
+    for (const TCommEnumerator::TCommPortInfo& port : PortyCom.Items)
+        listed.insert(platform::ComPortAliases::ParseComName(port.PortName));
+    for (const auto& [number, path] : platform::ComPortTable().All()) {
+        std::error_code missing;
+        if (listed.count(number) || !std::filesystem::exists(path, missing)) continue;
+        TCommEnumerator::TCommPortInfo& info = PortyCom.Add(TCommEnumerator::TCommPortInfo("COM" + std::to_string(number)));
+        info.DevicePath = path;
+        info.FriendlyName = path;
+    }
+    PortyCom.Sort();
+}
+
+void TFrmGui::ScanFtdiDevices(int) {}
+
+void TFrmGui::BuildConnectionMenu() {
+    menuPolaczenie->clear();
+    menuPolaczenie->addAction(menuPolaczRozlacz);
+    menuPolaczenie->addSeparator();
+    QAction* scan = menuPolaczenie->addAction(QStringLiteral("Scan ports"));
+    scan->setObjectName(QStringLiteral("menuSkanujPorty"));
+    connect(scan, &QAction::triggered, this, [this] {
+        RescanPorts();
+        BuildConnectionMenu();
+    });
+    QAction* add = menuPolaczenie->addAction(QStringLiteral("Add port..."));
+    add->setObjectName(QStringLiteral("menuDodajPort"));
+    connect(add, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString path = QInputDialog::getText(this, QStringLiteral("Add port"), QStringLiteral("Device path:"),
+                                                   QLineEdit::Normal, QStringLiteral("/dev/"), &ok);
+        if (ok && !path.isEmpty()) AddPortPath(path.toStdString());
+    });
+    menuPolaczenie->addSeparator();
+    auto* group = new QActionGroup(menuPolaczenie);
+    for (const TCommEnumerator::TCommPortInfo& port : PortyCom.Items) {
+        const unsigned number = platform::ComPortAliases::ParseComName(port.PortName);
+        if (number == 0) continue;  // never port number 0
+        const std::string caption =
+            port.PortName + (port.FriendlyName.empty() ? std::string() : "  " + port.FriendlyName);
+        QAction* item = menuPolaczenie->addAction(QString::fromStdString(caption));
+        item->setObjectName(QString::fromStdString("port" + port.PortName));
+        item->setCheckable(true);
+        item->setData(QString::fromStdString(port.PortName));
+        ui::SetTag(item, static_cast<std::int32_t>(number));
+        group->addAction(item);
+        item->setChecked(ParametryPolaczenia.Rodzaj == ckComPort && ParametryPolaczenia.Numer == std::int32_t(number));
+        connect(item, &QAction::triggered, this, [this, number, name = port.PortName] {
+            TParametryPolaczenia choice;
+            choice.Rodzaj = ckComPort;
+            choice.Numer = static_cast<std::int32_t>(number);
+            choice.Nazwa = name;
+            ChooseConnection(choice);
+        });
+    }
+}
+
+unsigned TFrmGui::AddPortPath(const std::string& path) {
+    const unsigned number = platform::ComPortTable().Assign(path);
+    if (number == 0) return 0;
+    RescanPorts();
+    BuildConnectionMenu();
+    return number;
+}

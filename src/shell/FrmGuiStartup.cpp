@@ -1,0 +1,197 @@
+// Start-up: the window's construction, the options and language, the
+// single-instance guard, the data folder, the model and its transport, and the
+// first connection or the command-line file once the window shows.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "link/SerialPort.h"
+#include "model/IxenConnectionLink.h"
+#include "model/Sterownik.h"
+#include "platform/ComPortAliases.h"
+#include "protocol/TIxenConnection.h"
+#include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "shell/SingleInstanceLock.h"
+#include "shell/SystemServices.h"
+#include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
+
+TFrmGui* FrmGui = nullptr;
+
+namespace {
+
+// The controller's line: 19200 baud, odd parity, 8 data bits, 1 stop bit.
+constexpr DWORD kControllerBaud = 19200;
+constexpr int kGaugeWindowSlots = 100;
+constexpr std::int32_t kConnectTag = -301000020;
+
+}  // namespace
+
+TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidget* parent)
+    : QMainWindow(parent), commandLineFile_(std::move(commandLineFile)) {
+    FrmGui = this;
+    OknaWskaznikow.assign(kGaugeWindowSlots, nullptr);
+    UstawieniaSystemowe.FolderDokumentacji = QCoreApplication::applicationDirPath().toStdString() + "/Docs/";
+    UstawieniaSystemowe.DataKompilacji = __DATE__;
+    UstawieniaSystemowe.CzasKompilacji = __TIME__;
+    buildLayout();
+
+    // The model, then the transport wired to it (the model uses it and never owns it).
+    sterownik_ = std::make_unique<TSterownik>();
+    Sterownik = sterownik_.get();
+    serialPort_ = std::make_unique<TSerialPort>(nullptr, kControllerBaud, sParityOdd, 8, sStopBits1);
+    serialPort_->SynchronousOpen = false;  // opens in the background and retries while the device is away
+    ixenConnection_ = std::make_unique<TIxenConnection>(nullptr);
+    ixenConnection_->SetCommPort(serialPort_.get());
+    link_ = std::make_unique<model::IxenConnectionLink>(*ixenConnection_, *sterownik_);
+    link_->BindEvents();
+    Sterownik->Transport = link_.get();
+
+    BlokadaAktualizacjiFirmware = BlokadaLaczenia = PolaczenieGotowe = false;
+    formCreate(paths);
+}
+
+void TFrmGui::formCreate(const TStartupPaths& paths) {
+    drugaKopia_ = false;
+    opcje_ = std::make_unique<TOpcjeProgramuRejestr>();
+    if (!paths.OptionsFolder.empty()) opcje_->SetRootKey(paths.OptionsFolder);
+    opcje_->OpenKey("Software\\Halvane\\Halvane System");
+    platform::SetComPortStore(opcje_->File());
+
+    modulJezyka_ = std::make_unique<TModulJezyka>();
+    ModulJezyka = modulJezyka_.get();
+    opcje_->ReadIntegerDef("0", UstawieniaSystemowe.Jezyk);  // writes "0" first on a fresh start
+    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);    // still English: a refusal below reads English
+
+    WieleKopiiProgramu = opcje_->ReadBoolDef("33", false);
+    instanceLock_ = std::make_unique<shell::SingleInstanceLock>(paths.RuntimeFolder);
+    if (!WieleKopiiProgramu && instanceLock_->OtherCopyRunning()) {
+        drugaKopia_ = true;
+        instanceLock_.reset();
+        messageBox("11", "072");
+        return;  // never shown; main() ends the program and the window shuts down in order
+    }
+
+    // The data folder and its Firmware subfolder; a failure is not reported.
+    const std::string documents =
+        paths.DocumentsFolder.empty() ? TFolderySpecjalne().MyDocuments() : paths.DocumentsFolder;
+    UstawieniaSystemowe.FolderDanych = documents + "/Halvane System";
+    std::error_code ignored;
+    std::filesystem::create_directories(UstawieniaSystemowe.FolderDanych + "/Firmware", ignored);
+
+    // The stored options this window uses, then the stored language.
+    PotwierdzZamkniecie = opcje_->ReadBoolDef("4", true);
+    TrybPracy = opcje_->ReadIntegerDef("1", 1);
+    UstawieniaSystemowe.Jezyk = opcje_->ReadIntegerDef("0", UstawieniaSystemowe.Jezyk);
+    UstawieniaSystemowe.FolderUstawien = opcje_->ReadStringDef("12", UstawieniaSystemowe.FolderDanych);
+    UstawieniaSystemowe.FolderOscyloskopu = opcje_->ReadStringDef("13", UstawieniaSystemowe.FolderDanych);
+    UstawieniaSystemowe.FolderInne = opcje_->ReadStringDef("14", UstawieniaSystemowe.FolderDanych);
+    ParametryPolaczenia.Rodzaj = opcje_->ReadIntegerDef("1000", ckNone);
+    ParametryPolaczenia.Numer = opcje_->ReadIntegerDef("1001", 0);
+    ParametryPolaczenia.Nazwa = opcje_->ReadStringDef("1002", "");
+    ParametryPolaczenia.Opis1 = opcje_->ReadStringDef("1003", "");
+    ParametryPolaczenia.Opis2 = opcje_->ReadStringDef("1004", "");
+    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
+
+    setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
+    // Registering raises codes 0 and 4 at once: every object they reach exists by now.
+    Sterownik->SetEventHandler(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
+}
+
+void TFrmGui::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // The connection starts from the event loop, after the window is on screen.
+    QTimer::singleShot(0, this, [this] { formShow(); });
+}
+
+void TFrmGui::formShow() {
+    if (drugaKopia_) return;
+    TranslateSelf();
+    RescanPorts();
+    BuildConnectionMenu();
+    const std::string extension = std::filesystem::path(commandLineFile_).extension().string();
+    const QString lower = QString::fromStdString(extension).toLower();
+    if (lower == QStringLiteral(".wset") || lower == QStringLiteral(".wscope")) {
+        // Opening settings and oscilloscope files is the settings-file page's; nothing to connect.
+        TrybPodgladuPliku = true;
+        ShowStatusMessage(commandLineFile_);
+        return;
+    }
+    menuPolaczRozlaczClick();
+}
+
+std::string TFrmGui::UpdateTitle(int) const {
+    return std::string(ui::kProductCaption);
+}
+
+void TFrmGui::TranslateSelf() {
+    ModulJezyka->TranslateForm(this);
+    setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
+}
+
+void TFrmGui::buildLayout() {
+    setObjectName(QStringLiteral("FrmGui"));
+    resize(1024, 700);
+    menuPolaczenie = menuBar()->addMenu(QStringLiteral("Connection"));
+    menuPolaczenie->setObjectName(QStringLiteral("menuPolaczenie"));
+    menuPolaczRozlacz = new QAction(QStringLiteral("Connect"), this);
+    menuPolaczRozlacz->setObjectName(QStringLiteral("menuPolaczRozlacz"));
+    ui::SetTag(menuPolaczRozlacz, kConnectTag);
+    connect(menuPolaczRozlacz, &QAction::triggered, this, [this] { menuPolaczRozlaczClick(); });
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    PageControlMain = new QTabWidget(central);
+    PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
+    for (const char* name : {"Settings", "Readings", "Oscilloscope", "Maps", "Errors", "Information"}) {
+        auto* page = new QWidget(PageControlMain);
+        page->setObjectName(QString::fromUtf8(name));
+        PageControlMain->addTab(page, QString::fromUtf8(name));
+    }
+    column->addWidget(PageControlMain);
+    edtpnlDolnyInfo = new QLabel(central);
+    edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
+    column->addWidget(edtpnlDolnyInfo);
+    setCentralWidget(central);
+
+    const auto panel = [this](const char* name, int width) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromUtf8(name));
+        label->setMinimumWidth(width);
+        label->setAlignment(Qt::AlignCenter);
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSize(9);
+        label->setFont(font);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    pnlTrybPracy = panel("pnlTrybPracy", 90);
+    pnlStanStacyjki = panel("pnlStanStacyjki", 90);
+    pnlStanPolaczenia = panel("pnlStanPolaczenia", 160);
+    pbarPolaczenie = new QProgressBar(this);
+    pbarPolaczenie->setObjectName(QStringLiteral("pbarPolaczenie"));
+    pbarPolaczenie->setRange(0, 100);
+    pbarPolaczenie->setMaximumWidth(120);
+    pbarPolaczenie->setVisible(false);
+    statusBar()->addPermanentWidget(pbarPolaczenie);
+}
+
+void TFrmGui::ShowTab(int pageIndex, bool activate) {
+    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
+    PageControlMain->setTabVisible(pageIndex, true);
+    if (activate) PageControlMain->setCurrentIndex(pageIndex);
+}
+
+#include "moc_FrmGui.cpp"

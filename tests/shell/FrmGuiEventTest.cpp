@@ -1,0 +1,303 @@
+// The main window's notification handler: every code 0-82 and codes beyond,
+// over a window whose page operations only record that they were asked for.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QLabel>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "link/CommTypes.h"
+#include "model/Sterownik.h"
+#include "shell/FrmGui.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempHome {
+    fs::path root = fs::temp_directory_path() / ("halvane-frmgui-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    TempHome() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+    }
+    ~TempHome() { fs::remove_all(root); }
+};
+
+// Records the page operations the handler asks for, in order.
+class RecordingFrmGui : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    std::vector<std::string> calls;
+
+#define RECORD0(name) \
+    void name() override { calls.push_back(#name); }
+#define RECORD1(name, type)                                                 \
+    void name(type value) override {                                        \
+        calls.push_back(std::string(#name "(") + std::to_string(int(value)) + ")"); \
+    }
+    void RefreshSettingControls(TRefresh variant) override {
+        calls.push_back(variant == TRefresh::Live ? "RefreshSettingControls(live)" : "RefreshSettingControls(file)");
+    }
+    RECORD0(PauseScope)
+    RECORD1(SetCalibrationRunning, bool)
+    RECORD1(AddWorkStateEvent, std::int32_t)
+    RECORD0(RemoveObdReadings)
+    void ShowTab(int page, bool activate) override {
+        calls.push_back("ShowTab(" + std::to_string(page) + ")");
+        TFrmGui::ShowTab(page, activate);
+    }
+    RECORD1(EndSwitchFirmwareExchange, bool)
+    RECORD0(UpdateTabButtons)
+    RECORD0(FillNozzleCalculator)
+    RECORD0(ShowControllerProgramState)
+    RECORD1(ApplyWorkModeVisibility, bool)
+    RECORD0(ForceSwitchPictureRedraw)
+    RECORD1(SetupScopeChannels, std::uint32_t)
+    RECORD0(ApplyAfrSettings)
+    RECORD0(ScanFirmwareFiles)
+    RECORD0(RefreshParameterCaptions)
+    RECORD1(ReloadSettingsPages, bool)
+    RECORD0(LoadScopeRecording)
+    RECORD0(FillWorkStateGrid)
+    RECORD0(FillWorkStateGridOld)
+    RECORD0(ShowReportWindow)
+    RECORD0(AddObdScopeChannels)
+    RECORD1(SetFileViewMode, bool)
+    RECORD0(LayoutReadingsPanel)
+    void FeedLiveFrame(const std::uint8_t*, std::int32_t length) override {
+        calls.push_back("FeedLiveFrame(" + std::to_string(length) + ")");
+    }
+    RECORD0(FillChangeHistoryGrid)
+    RECORD0(FillErrorGrids)
+    RECORD0(ShowVehicleInfo)
+    RECORD1(ShowFirmwareProgress, bool)
+    RECORD0(StartDefaultsTimer)
+    RECORD0(RefreshObdPidSelection)
+    RECORD0(ShowObdEcu)
+    RECORD1(ShowObdErrors, int)
+    RECORD0(ShowCalibrationFault)
+    RECORD0(ShowCalibrationSuccess)
+    RECORD0(ShowCalibrationStage)
+    RECORD0(ShowInjectorMask)
+    RECORD0(ShowCalibrationNoticeEvent)
+    RECORD0(RebuildObdEraseSlots)
+    RECORD0(ShowObdEraseList)
+    RECORD0(RedrawMapChart)
+    RECORD1(FillFrozenFramesGrid, bool)
+    RECORD1(ShowUploadProgress, bool)
+    RECORD0(RefuseUpload)
+    RECORD1(ShowObdModuleInfo, bool)
+    RECORD1(ShowObdFirmwareProgress, bool)
+    RECORD0(ShowObdLive)
+    RECORD0(ObdModuleOnlyPages)
+    RECORD1(ShowMasterSlaveMenu, bool)
+    RECORD0(ShowGasLevelValidation)
+    RECORD0(ShowRefuelRegister)
+    RECORD0(ShowSwitchFirmwareProgress)
+    RECORD0(ShowSwitchInfo)
+    RECORD0(ShowSwitchSettings)
+    RECORD0(StartIgnitionWireWarningTimer)
+#undef RECORD0
+#undef RECORD1
+};
+
+struct FrmGuiEvents : ::testing::Test {
+    TempHome home;
+    std::vector<std::string> boxes;
+    ui::MessageBoxHook previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return int(ui::idOk);
+    });
+    RecordingFrmGui window{home.paths, ""};
+    ~FrmGuiEvents() override { ui::SetMessageBoxHook(previous); }
+
+    std::string Panel() const { return window.pnlStanPolaczenia->text().toStdString(); }
+    std::string ConnectItem() const { return window.menuPolaczRozlacz->text().toStdString(); }
+};
+
+struct Row {
+    std::int32_t code;
+    std::vector<std::string> calls;
+    std::string box;    // start of the message box text ("" none)
+    std::string panel;  // connection panel afterwards ("" unchanged: "No connection")
+};
+
+TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
+    const std::string none = "No connection";
+    const std::vector<Row> rows = {
+        {0, {}, "", none},
+        {1, {"RefreshSettingControls(live)"}, "", none},
+        {2, {"LayoutReadingsPanel"}, "", none},
+        {3, {"SetFileViewMode(1)", "LayoutReadingsPanel"}, "", none},
+        {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "LayoutReadingsPanel"}, "", none},
+        {5, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
+             "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
+        {6, {"FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive"}, "", "Connected"},
+        {7, {"PauseScope", "SetCalibrationRunning(0)"}, "", none},
+        {9, {"PauseScope"}, "", none},
+        {10, {}, "Controller not found.", none},
+        {12, {"FillChangeHistoryGrid"}, "", none},
+        {13, {"FillErrorGrids"}, "", none},
+        {14, {"ShowVehicleInfo"}, "", none},
+        {15, {"ShowFirmwareProgress(0)"}, "", none},
+        {16, {"ShowFirmwareProgress(1)"}, "", none},
+        {17, {"StartDefaultsTimer"}, "", none},
+        {19, {"ShowObdEcu"}, "", none},
+        {20, {"RefreshObdPidSelection"}, "", none},
+        {21, {"ShowObdErrors(0)"}, "", none},
+        {22, {"ShowObdErrors(1)"}, "", none},
+        {23, {"ShowObdErrors(2)"}, "", none},
+        {24, {"AddWorkStateEvent(12)", "ShowCalibrationFault", "SetCalibrationRunning(0)"}, "", none},
+        {25, {"SetCalibrationRunning(0)", "AddWorkStateEvent(11)", "ShowCalibrationSuccess"}, "", none},
+        {26, {"ShowCalibrationStage"}, "", none},
+        {27, {"ShowInjectorMask", "LayoutReadingsPanel"}, "", none},
+        {29, {"ShowCalibrationNoticeEvent"}, "", none},
+        {31, {"SetCalibrationRunning(1)"}, "", none},
+        {32, {"RefreshSettingControls(live)", "RebuildObdEraseSlots", "ShowObdEraseList"}, "", none},
+        {33, {"RedrawMapChart"}, "", none},
+        {34, {"FillFrozenFramesGrid(0)"}, "", none},
+        {35, {"FillFrozenFramesGrid(1)"}, "", none},
+        {36, {"RefreshSettingControls(file)", "ReloadSettingsPages(1)", "LayoutReadingsPanel"}, "", "Readout from file"},
+        {37, {"RedrawMapChart"}, "", none},
+        {38, {"ShowUploadProgress(1)"}, "", none},
+        {39, {"ShowUploadProgress(0)"}, "", none},
+        {40, {"LoadScopeRecording", "LayoutReadingsPanel"}, "", none},
+        {41, {"FillWorkStateGrid"}, "", none},
+        {43, {}, "File opening error. File can be corrupted. Please contact technical support department.", none},
+        {44, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+              "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
+        {45, {"AddWorkStateEvent(0)"}, "", none},
+        {46, {"ShowReportWindow"}, "", none},
+        {47, {"FillWorkStateGridOld"}, "", none},
+        {48, {}, "Chosen file is invalid", none},
+        {51, {}, "", none},
+        {52, {"RefuseUpload"}, "", none},
+        {53, {}, "", "Connecting"},
+        {56, {"AddWorkStateEvent(13)"}, "", none},
+        {57, {"RefreshParameterCaptions"}, "", none},
+        {58, {"ShowObdModuleInfo(0)"}, "", none},
+        {60, {"ShowObdFirmwareProgress(0)"}, "", none},
+        {61, {"ShowObdFirmwareProgress(1)"}, "", none},
+        {63, {"ShowObdLive"}, "", none},
+        {64, {"RefreshSettingControls(live)", "ApplyWorkModeVisibility(0)", "ObdModuleOnlyPages"}, "", none},
+        {65, {}, "", "Checking..."},
+        {66, {"ShowMasterSlaveMenu(1)"}, "", none},
+        {67, {"ShowMasterSlaveMenu(0)"}, "", none},
+        {69, {"AddObdScopeChannels"}, "", none},
+        {70, {"ShowObdModuleInfo(1)"}, "", none},
+        {71, {"RefreshSettingControls(live)", "RebuildObdEraseSlots", "ShowObdEraseList"}, "", none},
+        {75, {}, "In case of use function", none},
+        {76, {"ShowGasLevelValidation"}, "", none},
+        {77, {"ShowRefuelRegister"}, "", none},
+        {78, {"ShowSwitchFirmwareProgress"}, "", none},
+        {80, {"ShowSwitchInfo"}, "", none},
+        {81, {"ShowSwitchSettings"}, "", none},
+        {82, {"StartIgnitionWireWarningTimer"}, "", none},
+        // No reaction.
+        {11, {}, "", none}, {18, {}, "", none}, {28, {}, "", none}, {30, {}, "", none}, {42, {}, "", none},
+        {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none}, {72, {}, "", none},
+        {73, {}, "", none}, {79, {}, "", none},
+        // Beyond the last code, and nonsense.
+        {83, {}, "", none}, {84, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
+    };
+    std::vector<std::uint8_t> frame(512, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("code " + std::to_string(row.code));
+        window.ShowConnectionState(1);
+        window.calls.clear();
+        boxes.clear();
+        std::int32_t reason = ccReasonReOpen;
+        void* payload = row.code == ceLiveFrame ? static_cast<void*>(frame.data())
+                        : row.code == ceLinkClosed ? static_cast<void*>(&reason)
+                                                   : nullptr;
+        const std::int32_t length = row.code == ceLiveFrame ? 512 : row.code == ceLinkClosed ? 4 : 0;
+        window.ObrotyZanikly = 0;
+        window.OnControllerEvent(row.code, payload, length);
+        EXPECT_EQ(window.calls, row.calls);
+        if (row.box.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].rfind(row.box, 0), 0u) << boxes[0];
+        }
+        EXPECT_EQ(Panel(), row.panel);
+    }
+}
+
+TEST_F(FrmGuiEvents, MessagesThatEndWithTheirOwnSuffixAndADisconnect) {
+    window.OnControllerEvent(ceNeedsNewerFirmware, nullptr, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "This function require firmware in version at least 54");
+    boxes.clear();
+    window.OnControllerEvent(ceNoConnection, nullptr, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("No connection - switch on automatic searching", 0), 0u);
+}
+
+TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
+    window.ParametryPolaczenia = {ckComPort, false, 7, "COM7", "first", "second"};
+    window.Sterownik->SetLinkStage(lsIdentified);
+    EXPECT_EQ(Panel(), "Connecting");
+    EXPECT_TRUE(window.BlokadaLaczenia);
+    EXPECT_FALSE(window.PolaczenieGotowe);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"RemoveObdReadings"});
+
+    window.Sterownik->SetLinkStage(lsSettingValues);
+    EXPECT_EQ(Panel(), "Connecting (3\\10)");
+    TOpcjeProgramuRejestr& options = window.Opcje();
+    EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckComPort);
+    EXPECT_EQ(options.ReadIntegerDef("1001", 0), 7);
+    EXPECT_EQ(options.ReadStringDef("1002", ""), "COM7");
+    EXPECT_EQ(options.ReadStringDef("1003", ""), "first");
+    EXPECT_EQ(options.ReadStringDef("1004", ""), "second");
+
+    window.ZakladkaPrzedUspieniem = 2;
+    window.calls.clear();
+    window.Sterownik->SetLinkStage(lsLive);
+    EXPECT_FALSE(window.BlokadaLaczenia);
+    EXPECT_TRUE(window.PolaczenieGotowe);
+    EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "RedrawMapChart", "ShowTab(2)",
+                                                      "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
+                                                      "FillNozzleCalculator"}));
+}
+
+TEST_F(FrmGuiEvents, StageOneWhileFirmwareIsWrittenSetsNoConnectingLock) {
+    window.BlokadaZapisuFirmware = true;
+    window.Sterownik->SetLinkStage(lsIdentified);
+    EXPECT_FALSE(window.BlokadaLaczenia);
+    EXPECT_NE(Panel(), "Connecting");
+}
+
+TEST_F(FrmGuiEvents, LinkClosedTurnsTheItemBackUnlessThePortReopens) {
+    window.OnControllerEvent(ceConnectStarted, nullptr, 0);
+    EXPECT_EQ(ConnectItem(), "Disconnect");
+    window.SetConnectingLock(true);
+    std::int32_t reason = ccReasonReOpen;
+    window.OnControllerEvent(ceLinkClosed, &reason, 4);
+    EXPECT_EQ(ConnectItem(), "Disconnect");
+    EXPECT_FALSE(window.BlokadaLaczenia);
+    reason = ccReasonError;
+    window.OnControllerEvent(ceLinkClosed, &reason, 4);
+    EXPECT_EQ(ConnectItem(), "Connect");
+    EXPECT_EQ(Panel(), "No connection");
+}
+
+TEST_F(FrmGuiEvents, RpmLossAndReturnAreLoggedOnceEach) {
+    std::vector<std::uint8_t> frame(512, 0);
+    window.OnControllerEvent(ceLiveFrame, frame.data(), 512);  // engine stopped
+    window.OnControllerEvent(ceLiveFrame, frame.data(), 512);
+    std::vector<std::string> events;
+    for (const std::string& call : window.calls)
+        if (call.rfind("AddWorkStateEvent", 0) == 0) events.push_back(call);
+    EXPECT_EQ(events, std::vector<std::string>{"AddWorkStateEvent(6)"});
+}
+
+}  // namespace
