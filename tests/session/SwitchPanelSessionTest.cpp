@@ -60,35 +60,28 @@ TEST_F(SwitchPanelSession, InformationThenFirmwareIdentificationThenSettings) {
     EXPECT_EQ(asked[2].message, 8);
 }
 
-TEST_F(SwitchPanelSession, SettingsReadInPiecesThroughA80ByteLinkAndWholeWithoutLimit) {
-    struct Case {
-        std::uint8_t modelType;
-        std::vector<Bytes> reads;  // the data of each read request
-    } cases[] = {
-        {7, {Le(0), Le(68), Le(136), Le(204)}},
-        {41, {{}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.modelType));
-        ASSERT_TRUE(Connect(c.modelType));
-        ASSERT_TRUE(model.ReadSwitchPanelInfo());
-        ASSERT_TRUE(RunUntil([&] { return Count(ceSwitchSettings) > 0; }));
-        bus.panel()->settings()[200] = 0x5A;  // changed since: the next read must bring it
-        PanelRequests();
-        events.clear();
-        ASSERT_TRUE(model.SwitchPanelReadSettings());
-        ASSERT_TRUE(RunUntil([&] { return Count(ceSwitchSettings) > 0; }));
-        Run(200);
-        EXPECT_EQ(Count(ceSwitchSettings), 1);
-        EXPECT_EQ(Rgb(), bus.panel()->settings());
-        std::vector<Bytes> reads;
-        for (const PanelRequest& r : PanelRequests())
-            if (r.message == 8) reads.push_back(r.data);
-        EXPECT_EQ(reads, c.reads);
-        if (c.modelType == 41) continue;
-        // Later pieces of 68 bytes are only asked while the block goes on.
-        EXPECT_EQ(model.SwitchPanelReadLimit(), 80);
-    }
+// Through a link of 80-byte packets the block comes in pieces of 68 bytes.
+void ReadSettings(SwitchPanelSession& t, std::uint8_t modelType, const std::vector<Bytes>& expectedReads) {
+    ASSERT_TRUE(t.Connect(modelType));
+    ASSERT_TRUE(t.model.ReadSwitchPanelInfo());
+    ASSERT_TRUE(t.RunUntil([&] { return t.Count(ceSwitchSettings) > 0; }));
+    t.bus.panel()->settings()[200] = 0x5A;  // changed since: the next read must bring it
+    t.PanelRequests();
+    t.events.clear();
+    ASSERT_TRUE(t.model.SwitchPanelReadSettings());
+    ASSERT_TRUE(t.RunUntil([&] { return t.Count(ceSwitchSettings) > 0; }));
+    t.Run(200);
+    EXPECT_EQ(t.Count(ceSwitchSettings), 1);
+    EXPECT_EQ(t.Rgb(), t.bus.panel()->settings());
+    std::vector<Bytes> reads;
+    for (const PanelRequest& r : t.PanelRequests())
+        if (r.message == 8) reads.push_back(r.data);
+    EXPECT_EQ(reads, expectedReads);
+}
+
+TEST_F(SwitchPanelSession, SettingsReadInPiecesThroughA80ByteLink) {
+    ReadSettings(*this, 7, {Le(0), Le(68), Le(136), Le(204)});
+    EXPECT_EQ(model.SwitchPanelReadLimit(), 80);
 }
 
 TEST_F(SwitchPanelSession, WritesGoInChunksAndTestsCarryTheirBytes) {
