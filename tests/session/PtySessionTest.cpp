@@ -278,7 +278,7 @@ TEST_F(PtySession, AnIdleCalibrationRunsToSuccessOverTheTerminal) {
             s.model.StopCalibration();
         }
         ~Window() {
-            using Fixture = session_test::PtySessionFixture<TSerialPort>;
+            using Fixture = session_test::LiveSessionFixture<TSerialPort>;
             s.model.SetEventHandler(TControllerEventHandler(static_cast<Fixture*>(&s), &Fixture::OnEvent));
         }
     } window{*this};

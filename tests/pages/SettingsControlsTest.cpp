@@ -1,0 +1,266 @@
+// The settings controls against the simulated controller in process: an edit
+// ends its scroll, the setting rules run, the model writes the value, the
+// simulator's memory holds it and every control shows the model again.
+#include "pages/SettingsControls.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "gui_common/ReferenceImage.h"
+#include "model/ControllerEvent.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+
+namespace {
+
+using Control = TSettingsControls::Control;
+using namespace Vcl::Ixenctrls;
+
+TEST(SettingControlTable, TextIdsTagsAndCaptionKeys) {
+    const auto table = SettingControlTable();
+    ASSERT_EQ(table.size(), 121u);
+    struct Case {
+        int index;
+        int setting;
+        int textId;
+        std::int32_t tag;
+    };
+    const Case cases[] = {
+        {0, 0, 0, -500900000},      // the engine type on the advanced page
+        {23, 36, 36, -500903600},   // RPM switch-over
+        {37, 113, 260, -500926000}, // bit 0 of setting 113 takes its own texts
+        {45, 190, 269, -500926900}, // bit 1 of setting 190
+        {62, 113, 261, -500926100},
+        {120, 251, 251, -500925100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        const TSettingControlEntry& e = table[c.index];
+        EXPECT_EQ(e.settingId, c.setting);
+        const int textId = SettingTextId(e.settingId, e.bit, e.textBase);
+        EXPECT_EQ(textId, c.textId);
+        EXPECT_EQ(SettingControlTag(textId), c.tag);
+        EXPECT_EQ(TextIdOfSettingControlTag(c.tag), c.textId);
+    }
+    int perInjector = 0;
+    for (const auto& e : table) perInjector += e.group == 3;
+    EXPECT_EQ(perInjector, 16);
+}
+
+struct SettingsPage : InProcessSession {
+    TModulJezyka language;
+    std::unique_ptr<QWidget> page{new QWidget};
+    std::map<std::string, QWidget*> containers;
+    TSettingsControls controls{model, language};
+    std::vector<std::string> warnings;
+    std::vector<std::string> order;  // saves, writes and warnings as they happen
+    TSettingQuestionAnswer answer = TSettingQuestionAnswer::Cancel;
+
+    SettingsPage() {
+        language.LoadLanguage(ljEnglish);
+        model.SetEventHandler(TControllerEventHandler(this, &SettingsPage::OnModelEvent));
+        controls.Hooks.Warn = [this](const std::string& text) {
+            warnings.push_back(text);
+            order.push_back("warn");
+        };
+        controls.Hooks.Ask = [this](const std::string&) { return answer; };
+        controls.Hooks.SaveSettingsFile = [this] { order.push_back("save"); };
+        controls.Hooks.AfterWrite = [this](int id, int, int) { order.push_back("write " + std::to_string(id)); };
+        controls.CreateAll([this](const TSettingControlEntry& e) -> QWidget* {
+            const std::string name = std::string(e.form ? e.form : "TFrmGui") + "." + e.container;
+            auto& w = containers[name];
+            if (!w) {
+                w = new QWidget(page.get());
+                w->setObjectName(QString::fromLatin1(e.container));
+            }
+            return w;
+        });
+    }
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        if (code == ceSettingChanged || code == ceSettingsRead) controls.Refresh(false);
+    }
+    Control* At(int setting, const char* container) {
+        Control* c = controls.Find(setting, QString::fromLatin1(container));
+        EXPECT_NE(c, nullptr) << setting << " " << container;
+        return c;
+    }
+    // The spinner's end of scroll at a position, as a drag or key release ends.
+    void EndScroll(Control* c, int position, TScrollCode code = scEndScroll) {
+        c->Spinner()->SetPosition(position);
+        c->Spinner()->OnScroll(c->Spinner(), code, position);
+    }
+    void Choose(Control* c, int value) {
+        const int index = c->ComboBox()->IndexOfValue(value);
+        ASSERT_GE(index, 0) << value;
+        c->ComboBox()->setCurrentIndex(index);
+        c->ComboBox()->OnChange(c->ComboBox());
+    }
+    std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
+    bool Arrives(int id, int value) { return RunUntil([&] { return Stored(id) == value; }, 5000); }
+    std::vector<std::string> Texts(Control* c) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < c->ComboBox()->count(); ++i) texts.push_back(c->ComboBox()->itemText(i).toStdString());
+        return texts;
+    }
+};
+
+TEST_F(SettingsPage, EveryTableEntryBecomesOneControlWithItsCaption) {
+    EXPECT_EQ(controls.Controls().size(), 121u);
+    Control* rpm = At(36, "grdpnlPrzelaczenieGaz");
+    EXPECT_EQ(ui::Tag(rpm), -500903600);
+    EXPECT_EQ(rpm->Caption(), "RPM switch-over");
+    EXPECT_EQ(At(97, "pnlKOW2")->Caption(), "     2");
+    EXPECT_EQ(At(111, "pnlKP8")->Caption(), "     8");
+}
+
+TEST_F(SettingsPage, SpinnerEndOfScrollWritesTheSettingAndEveryControlFollows) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    Control* main = At(1, "grdpnlUstawieniaAuta");
+    Control* dialog = At(1, "grdpnl");  // the same setting in the petrol-injection dialog
+    const int before = model.GetSetting(1).value;
+    EXPECT_EQ(main->Value(), before);
+    const int wanted = before == 4 ? 6 : 4;
+
+    EndScroll(main, wanted, scLineUp);  // steps before the end write nothing
+    Run(500);
+    EXPECT_EQ(model.GetSetting(1).value, before);
+
+    EndScroll(main, wanted);
+    EXPECT_EQ(model.GetSetting(1).value, wanted);
+    EXPECT_EQ(dialog->Value(), wanted);
+    EXPECT_EQ(dialog->Spinner()->Position(), wanted);
+    EXPECT_TRUE(Arrives(1, wanted));
+
+    order.clear();
+    EndScroll(main, wanted);  // the value the control holds: nothing again
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(SettingsPage, LinkedRpmLimitsAreWrittenLimitedAndWarnedAfterTheWrite) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    Control* switchOver = At(36, "grdpnlPrzelaczenieGaz");
+    Control* minimum = At(44, "grdpnlPrzelaczenieBenzyna");
+    const int limit36 = model.GetSetting(36).value;
+    ASSERT_LT(model.GetSetting(44).value, limit36);
+
+    int position = limit36 + 3 <= minimum->Spinner()->Max() ? limit36 + 3 : minimum->Spinner()->Max();
+    ASSERT_GT(position, limit36);
+    minimum->Spinner()->OnScroll(minimum->Spinner(), scEndScroll, position);
+    EXPECT_EQ(position, limit36);  // the control is handed the limited value
+    EXPECT_EQ(model.GetSetting(44).value, limit36);
+    EXPECT_EQ(minimum->Spinner()->Position(), limit36);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Value can not be bigger than RPM Switch-over Threshold");
+    EXPECT_EQ(order, (std::vector<std::string>{"write 44", "warn"}));
+    EXPECT_TRUE(Arrives(44, limit36));
+
+    warnings.clear();
+    int below = model.GetSetting(44).value - 2;
+    switchOver->Spinner()->OnScroll(switchOver->Spinner(), scEndScroll, below);
+    EXPECT_EQ(model.GetSetting(36).value, model.GetSetting(44).value);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Value can not be smaller than MINIMUM GAS RPM");
+}
+
+TEST_F(SettingsPage, AlgorithmQuestionCancelWritesNothingAndYesSavesFirst) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    Control* algorithm = At(63, "grdpnlKonfiguracjaInstalacji");
+    EXPECT_EQ(Texts(algorithm), (std::vector<std::string>{"Standard", "PRO"}));
+    const int before = model.GetSetting(63).value;
+    const int other = before == 0 ? 1 : 0;
+
+    answer = TSettingQuestionAnswer::Cancel;
+    int position = other;
+    algorithm->FireScroll(scEndScroll, position);
+    EXPECT_EQ(position, before);
+    EXPECT_EQ(model.GetSetting(63).value, before);
+    EXPECT_TRUE(order.empty());
+
+    answer = TSettingQuestionAnswer::Yes;
+    position = other;
+    algorithm->FireScroll(scEndScroll, position);
+    EXPECT_EQ(model.GetSetting(63).value, other);
+    EXPECT_EQ(order, (std::vector<std::string>{"save", "write 63"}));
+}
+
+TEST_F(SettingsPage, BitListWritesTheWholeValueWithOnlyItsBitChanged) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    Control* supply = At(113, "pnlZasilanieElektrozawor");  // bit 1
+    const int before = model.GetSetting(113).value;
+    const int bit = (before >> 1) & 1;
+    EXPECT_EQ(supply->Value(), bit);
+    Choose(supply, 1 - bit);
+    const int expected = before ^ 2;
+    EXPECT_EQ(model.GetSetting(113).value, expected);
+    EXPECT_TRUE(Arrives(113, expected));
+    EXPECT_EQ(At(113, "grdpnlPrzelaczenieBenzyna")->Value(), expected & 1);
+    EXPECT_EQ(warnings.size(), bit == 0 ? 1u : 0u);  // switching the supply on warns
+}
+
+TEST_F(SettingsPage, ValueListsComeFromTheLanguageAndTheControllersLimits) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    EXPECT_EQ(Texts(At(8, "grdpnlKonfiguracjaInstalacji")), (std::vector<std::string>{"LPG", "CNG"}));
+
+    model.ControllerInfo().firmwareBuild = 53;  // older switch panels: classic types only
+    controls.Refresh(false);
+    Control* switchType = At(112, "pnlRodzajCentralki");
+    ASSERT_GE(switchType->ComboBox()->count(), 1);
+    for (int i = 0; i < switchType->ComboBox()->count(); ++i) EXPECT_LT(switchType->ComboBox()->ItemValue(i), 2);
+
+    for (auto [source, limit] : {std::pair{1, 8}, std::pair{2, 10}}) {
+        model.SetObdSource(source);
+        controls.Refresh(false);
+        Control* protocol = At(192, "pnlObdProtokol");
+        ASSERT_GT(protocol->ComboBox()->count(), 0);
+        EXPECT_EQ(protocol->ComboBox()->ItemValue(protocol->ComboBox()->count() - 1), limit) << source;
+    }
+}
+
+TEST_F(SettingsPage, ReadOnlyRefreshDisablesEveryControl) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    controls.Refresh(true);
+    for (Control* c : controls.Controls()) {
+        EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
+        EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
+    }
+}
+
+TEST_F(SettingsPage, GasPressureAtItsMaximumReadsOffInRed) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    Control* pressure = At(183, "grdpnlPrzelaczenieBenzyna");
+    const std::string base = pressure->BaseFormat;
+    controls.GasPressureConfigFormat(pressure, pressure->Spinner()->Max());
+    EXPECT_EQ(pressure->Spinner()->Format(), base + "' (" + language.GeneralText(84) + ")'");
+    EXPECT_EQ(pressure->Spinner()->palette().color(QPalette::Text), QColor(Qt::red));
+    controls.GasPressureConfigFormat(pressure, pressure->Spinner()->Min());
+    EXPECT_EQ(pressure->Spinner()->Format(), base);
+}
+
+TEST_F(SettingsPage, SwitchOverPanelPicture) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    QWidget* panel = containers.at("TFrmGui.grdpnlPrzelaczenieGaz");
+    int top = 0;
+    for (Control* c : controls.Controls()) {
+        if (c->parentWidget() != panel) continue;
+        c->SetFontAndMargin(9, 150);
+        c->setGeometry(0, top, 320, 25);
+        top += 25;
+    }
+    panel->resize(320, top);
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "settings_switch_over");
+}
+
+}  // namespace
