@@ -1,8 +1,9 @@
 // A controller firmware upload over the pseudo-terminal paced at 19200 baud:
 // the time from the reset into the bootloader to the last acknowledgement,
-// against the least time the same exchanges need on the line (every byte
-// both ways and the controller's answer delay per answered request; the
-// upload itself has no fixed waits between blocks).
+// against the least time the same exchanges need on the line: the paced
+// bytes (the simulator paces its answers; the PC's writes reach it at once)
+// and the controller's answer delay per answered request. The upload itself
+// has no fixed waits between blocks.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -54,8 +55,7 @@ struct UploadRig {
         if (!server.start()) return false;
         port = std::make_unique<TSerialPort>(nullptr, 19200, sParityOdd, 8, sStopBits1);
         port->SetPortName(server.path());
-        port->OnWriteEvents.Add(TCommTransferEvent(this, &UploadRig::Transferred));
-        port->OnReadEvents.Add(TCommTransferEvent(this, &UploadRig::Transferred));
+            port->OnReadEvents.Add(TCommTransferEvent(this, &UploadRig::Transferred));
         conn = std::make_unique<TIxenConnection>(nullptr);
         conn->SetCommPort(port.get());
         conn->SetPortName(server.path());
