@@ -217,6 +217,7 @@ private:
     void DrawMultiplierCurve2D(QPainter& p);
     void DrawDeviationBars(QPainter& p, double classes);
     void DrawTimeScatter(QPainter& p);
+    void DrawMapTableValues(QPainter& p);
     void DrawCorrectionCurve(QPainter& p);
     void Draw3D(QPainter& p);
     void DrawStatusGrid(QPainter& p, bool obd);

@@ -494,6 +494,7 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
             p.fillRect(cell, Q(state == 3 ? colourC_[2] : state == 1 ? colourA_[2] : colourB_[2]));
             p.fillRect(cell, QBrush(fill, hatch));
         }
+    if (!obd) DrawMapTableValues(p);
     p.setPen(Qt::gray);
     for (int c = 4; c < 20; c += 4) p.drawLine(L.gridLeft + L.cellWidth * (c + 1), L.gridBottom, L.gridLeft + L.cellWidth * (c + 1), L.gridBottom - 25 * L.cellHeight);
     for (int r = 5; r < 25; r += 5) p.drawLine(L.gridLeft + L.cellWidth, L.gridBottom - L.cellHeight * r, L.gridLeft + 21 * L.cellWidth, L.gridBottom - L.cellHeight * r);
@@ -646,6 +647,89 @@ void TWykres3D::DrawRpmGrid(QPainter& p) {
     p.setPen(Qt::gray);
     for (int C = 1; C <= 21; C += 4) p.drawLine(g.left() + C * cw, g.top(), g.left() + C * cw, g.top() + 26 * ch);
     for (int R = 1; R <= 26; R += 5) p.drawLine(g.left(), g.top() + R * ch, g.left() + 21 * cw, g.top() + R * ch);
+    f.setPointSize(8);
+    p.setFont(f);
+}
+
+void TWykres3D::DrawMapTableValues(QPainter& p) {
+    const Layout& L = layout_;
+    const bool petrolOn = series_[bPetrol].state, gasOn = series_[bGas].state;
+    const bool both = view_ == mvCorrection || (petrolOn && gasOn);
+    const bool percent = view_ == mvCorrection && tableMode_ == 2;
+    if (!both && !petrolOn && !gasOn) return;
+    const auto colourOf = [&](int d, int limit) {
+        return d > limit ? Q(colourA_[0]) : d < -limit ? Q(colourB_[0]) : QColor(128, 128, 128);
+    };
+    const auto cellAt = [&](int c, int r) { return static_cast<std::size_t>(c * 32 + r); };
+    QFont f = p.font();
+    f.setBold(true);
+    if (cellValues_) {
+        f.setPixelSize(std::max(3, static_cast<int>(L.cellHeight * 0.6)));
+        p.setFont(f);
+        for (int c = 0; c < mapchart::kMapColumns; ++c)
+            for (int r = 0; r < mapchart::kMapRows; ++r) {
+                const int pv = analysis_.petrol[cellAt(c, r)], gv = analysis_.gas[cellAt(c, r)];
+                QString text;
+                QColor colour;
+                if (both) {
+                    if (!pv || !gv) continue;
+                    const int d = pv - gv;
+                    text = percent ? QString::number(d * 100 / pv) : QString::number(d * 0.1, 'f', 1);
+                    colour = d >= 11 ? Q(colourA_[0]) : d < -10 ? Q(colourB_[0]) : QColor(128, 128, 128);
+                } else {
+                    const int v = petrolOn ? pv : gv;
+                    if (!v) continue;
+                    text = QString::number(v * 0.1, 'f', 1);
+                    colour = Q(petrolOn ? colourA_[0] : colourB_[0]);
+                }
+                p.setPen(colour);
+                const QRect cell(L.gridLeft + L.cellWidth * (c + 1) + L.cellWidth / 10 + 1, L.gridBottom - L.cellHeight * (r + 1),
+                                 L.cellWidth, L.cellHeight);
+                p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, text);
+            }
+    } else {
+        // One value per block of 4 columns x 5 rows; a block needs two cells.
+        f.setPixelSize(std::max(3, std::min(L.cellHeight * 2, L.cellWidth)));
+        p.setFont(f);
+        for (int c0 = 0; c0 < mapchart::kMapColumns; c0 += 4)
+            for (int r0 = 0; r0 < mapchart::kMapRows; r0 += 5) {
+                int d = 0, n = 0, ps = 0, pn = 0, gs = 0, gn = 0;
+                for (int c = c0; c < c0 + 4; ++c)
+                    for (int r = r0; r < r0 + 5; ++r) {
+                        const int pv = analysis_.petrol[cellAt(c, r)], gv = analysis_.gas[cellAt(c, r)];
+                        if (pv) ps += pv, ++pn;
+                        if (gv) gs += gv, ++gn;
+                        if (pv && gv) d += pv - gv, ++n;
+                    }
+                QString text;
+                QColor colour;
+                if (both) {
+                    if (n < 2) continue;
+                    if (percent && pn >= 2) {
+                        const int v = (d * 100 / n) / (ps / pn);
+                        text = QString::number(v) + "%";
+                        colour = colourOf(v, 6);
+                    } else {
+                        const int v = d / n;
+                        text = QString::number(v * 0.1, 'f', 1);
+                        colour = colourOf(v, 6);
+                    }
+                } else if (petrolOn) {
+                    if (pn < 2) continue;
+                    text = QString::number(ps / pn * 0.1, 'f', 1);
+                    colour = Q(colourA_[0]);
+                } else {
+                    if (gn < 2) continue;
+                    text = QString::number(gs / gn * 0.1, 'f', 1);
+                    colour = Q(colourB_[0]);
+                }
+                p.setPen(colour);
+                const QRect block(L.gridLeft + L.cellWidth * (c0 + 1), L.gridBottom - L.cellHeight * (r0 + 5), 4 * L.cellWidth,
+                                  5 * L.cellHeight);
+                p.drawText(block, Qt::AlignCenter, text);
+            }
+    }
+    f.setBold(false);
     f.setPointSize(8);
     p.setFont(f);
 }

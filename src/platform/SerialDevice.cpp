@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 
+#include "platform/DiagnosticLog.h"
 #include "platform/Event.h"
 #include "platform/TermiosSettings.h"
 #include "platform/WinError.h"
@@ -19,6 +22,15 @@
 namespace platform {
 
 namespace {
+
+// A failure keeps its cause: the errno goes to the diagnostic log beside the
+// Windows code the callers see, which becomes the last error. (A failed open
+// is told by the port with the device's name.)
+void FailWithErrno(const char* step, int err, DWORD code) {
+    DiagnosticLog(std::string("serial device: ") + step + " failed: " + std::strerror(err) + " (errno " +
+                  std::to_string(err) + ", Windows error " + std::to_string(code) + ")");
+    SetLastError(code);
+}
 
 constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
 
@@ -429,11 +441,12 @@ BOOL SerialDevice::GetMask(DWORD* mask) {
 
 BOOL SerialDevice::lineIoctlTolerated(unsigned long request, void* arg) {
     if (::ioctl(fd_, request, arg) == 0 || refusedByTerminalKind(errno)) return TRUE;
-    if (errno == EIO || errno == ENODEV) {
+    const int err = errno;
+    if (err == EIO || err == ENODEV) {
         hangUp();
-        SetLastError(ERROR_ACCESS_DENIED);
+        FailWithErrno("line control (hung up)", err, ERROR_ACCESS_DENIED);
     } else {
-        SetLastErrorFromErrno();
+        FailWithErrno("line control", err, ErrorFromErrno(err));
     }
     return FALSE;
 }
@@ -449,8 +462,9 @@ BOOL SerialDevice::SetState(const DCB& dcb) {
     }
     if (!DcbToTermios(dcb, tio)) return FALSE;
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
-        if (errno == EIO) hangUp();
-        SetLastError(lost_ ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
+        const int err = errno;
+        if (err == EIO) hangUp();
+        FailWithErrno("line settings", err, lost_ ? ERROR_ACCESS_DENIED : ErrorFromErrno(err));
         return FALSE;
     }
     int dtr = TIOCM_DTR, rts = TIOCM_RTS;

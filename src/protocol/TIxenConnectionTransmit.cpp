@@ -245,23 +245,43 @@ void TIxenConnection::CalculateTime(std::uint64_t& t, unsigned n) const {
     t = time;
 }
 
+// Reply time-outs. One rule in two units: milliseconds for the queue's items,
+// 100 ns for the receive timer's wait for the rest of a packet.
+namespace reply_timeout {
+// The bytes' line time and a fifth more: the controller leaves gaps between bytes.
+constexpr std::uint64_t kLineShareNum = 6, kLineShareDen = 5;
+// The controller's time to start answering.
+constexpr std::uint64_t kTurnaroundMs = 25;
+// Shorter waits are at the mercy of the scheduler's granularity.
+constexpr std::uint64_t kMinMs = 40;
+// A lost reply is noticed within half a second, however long it was.
+constexpr std::uint64_t kMaxMs = 500;
+// A transmit time-out also covers the write of the request itself.
+constexpr std::uint64_t kTransmitExtraMs = 40;
+constexpr std::uint64_t k100nsPerMs = 10'000;
+
+constexpr std::uint64_t FromLineTime(std::uint64_t line, std::uint64_t unitsPerMs) {
+    const std::uint64_t t = (line * kLineShareNum + kLineShareDen - 1) / kLineShareDen + kTurnaroundMs * unitsPerMs;
+    return std::clamp<std::uint64_t>(t, kMinMs * unitsPerMs, kMaxMs * unitsPerMs);
+}
+}  // namespace reply_timeout
+
 DWORD TIxenConnection::CalculateTimeOut(unsigned n) const {
-    const std::uint64_t line = CalculateTime(n);
-    const std::uint64_t ms = (line * 6 + 4) / 5 + 25;
-    return DWORD(std::clamp<std::uint64_t>(ms, 40, 500));
+    return DWORD(reply_timeout::FromLineTime(CalculateTime(n), 1));
 }
 
 DWORD TIxenConnection::CalculateTimeOut(std::uint64_t& t, unsigned n) const {
     CalculateTime(t, n);
-    t = (t * 6 + 4) / 5 + 250'000;
-    t = std::clamp<std::uint64_t>(t, 400'000, 5'000'000);
+    t = reply_timeout::FromLineTime(t, reply_timeout::k100nsPerMs);
     return DWORD(t);
 }
 
-DWORD TIxenConnection::CalculateTxTimeOut(unsigned n) const { return CalculateTimeOut(n) + 40; }
+DWORD TIxenConnection::CalculateTxTimeOut(unsigned n) const {
+    return CalculateTimeOut(n) + DWORD(reply_timeout::kTransmitExtraMs);
+}
 
 DWORD TIxenConnection::CalculateTxTimeOut(std::uint64_t& t, unsigned n) const {
     CalculateTimeOut(t, n);
-    t += 400'000;
+    t += reply_timeout::kTransmitExtraMs * reply_timeout::k100nsPerMs;
     return DWORD(t);
 }

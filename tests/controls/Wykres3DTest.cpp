@@ -396,6 +396,11 @@ TEST_F(ChartTest, ViewsMatchTheirReferencePictures) {
         chart->Render();
         EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), v.name);
     }
+    // The table with both maps and the value of every cell.
+    chart->SetViewMode(mvTable);
+    chart->ToggleOverlay();
+    chart->Render();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), "mapchart-table-values");
 }
 
 }  // namespace
