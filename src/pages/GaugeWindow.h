@@ -12,8 +12,6 @@
 #include "pages/GaugeLook.h"
 
 class TForm1 : public QWidget {
-    Q_OBJECT
-
 public:
     // The window of a gauge slot id dressed in its look; null (refused) for ids
     // outside the slots.
