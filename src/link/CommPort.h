@@ -5,7 +5,9 @@
 // its EventList), measures the receive speed, and does every device operation
 // through a comm interface object. While open it has a comm thread that opens
 // the device, waits for comm events and transfer completions and hands what it
-// learns to the main thread.
+// learns to the main thread. Every member is called on the main thread only
+// (with ThreadedEvent set, the event handlers also run on the comm thread);
+// the transfer records are the one state both threads touch.
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>

@@ -1,0 +1,161 @@
+// The main window end to end, offscreen, against the simulated controller
+// behind a pseudo-terminal added as a port, with a temporary home.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "gui_common/ReferenceImage.h"
+#include "model/Sterownik.h"
+#include "platform/Time.h"
+#include "shell/FrmGui.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "sim/PtyServer.h"
+#include "ui/MessageBox.h"
+#include "ui/QtMainThread.h"
+#include "ui/QtTimeSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct MainWindowSession : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-mainwindow-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    fs::path line = root / "ttyCONTROLLER";
+    ui::QtMainThread mainThread;
+    ui::QtTimeSource time;
+    std::unique_ptr<sim::Bus> bus;
+    std::unique_ptr<sim::PtyServer> server;
+    std::vector<std::string> boxes;
+    ui::MessageBoxHook previous;
+
+    MainWindowSession() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        platform::SetTimeSource(&time);
+        previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return int(ui::idYes);
+        });
+    }
+    ~MainWindowSession() override {
+        if (server) server->stop();
+        ui::SetMessageBoxHook(previous);
+        platform::SetTimeSource(nullptr);
+        fs::remove_all(root);
+    }
+    void SetUp() override {
+        sim::BusConfig config;
+        config.bytePeriod = sim::kBytePeriod19200;
+        bus = std::make_unique<sim::Bus>(config);
+        server = std::make_unique<sim::PtyServer>(*bus);
+        ASSERT_TRUE(server->start());
+        fs::create_symlink(server->path(), line);
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
+        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (Clock::now() > until) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    static QAction* PortItem(TFrmGui& window, const std::string& name) {
+        for (QAction* item : window.menuPolaczenie->actions())
+            if (item->data().toString().toStdString() == name) return item;
+        return nullptr;
+    }
+    static std::string Panel(TFrmGui& window) { return window.pnlStanPolaczenia->text().toStdString(); }
+    static bool Connected(TFrmGui& window) {
+        return window.PolaczenieGotowe && Panel(window) == "Connected";
+    }
+};
+
+TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) {
+    {
+        TFrmGui window(paths, "");
+        const unsigned number = window.AddPortPath(line.string());
+        ASSERT_GT(number, 0u);
+        const std::string name = "COM" + std::to_string(number);
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes[0].rfind("Connection according to previous parameters is not possible.", 0), 0u);
+
+        QAction* item = PortItem(window, name);
+        ASSERT_NE(item, nullptr);
+        std::vector<std::string> states;
+        item->trigger();
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::string s = Panel(window);
+            if (states.empty() || states.back() != s) states.push_back(s);
+            return Connected(window);
+        })) << Panel(window);
+        EXPECT_EQ(window.menuPolaczRozlacz->text().toStdString(), "Disconnect");
+        EXPECT_NE(std::find(states.begin(), states.end(), "Connecting"), states.end());
+        EXPECT_NE(std::find(states.begin(), states.end(), "Connected"), states.end());
+
+        TOpcjeProgramuRejestr& options = window.Opcje();
+        EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckComPort);
+        EXPECT_EQ(options.ReadIntegerDef("1001", 0), std::int32_t(number));
+        EXPECT_EQ(options.ReadStringDef("1002", ""), name);
+        // The status bar of the connected window: work mode, ignition, connection.
+        window.resize(800, 600);
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
+
+        // Disconnect brings the item back to Connect; Connect takes the same port again.
+        window.menuPolaczRozlacz->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return window.menuPolaczRozlacz->text() == QStringLiteral("Connect"); }));
+        EXPECT_EQ(Panel(window), "No connection");
+        EXPECT_FALSE(window.PolaczenieGotowe);
+        ASSERT_NE(PortItem(window, name), nullptr);
+        EXPECT_TRUE(PortItem(window, name)->isChecked());
+        window.menuPolaczRozlacz->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+        window.PotwierdzZamkniecie = false;
+    }
+    // A restart connects to the stored port by itself.
+    boxes.clear();
+    TFrmGui again(paths, "");
+    again.show();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(again); })) << Panel(again);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
+    TFrmGui window(paths, (root / "car.WSET").string());
+    window.AddPortPath(line.string());
+    window.show();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(window.TrybPodgladuPliku);
+    EXPECT_EQ(Panel(window), "No connection");
+}
+
+TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
+    TFrmGui first(paths, "");
+    EXPECT_FALSE(first.DrugaKopiaProgramu());
+    {
+        TFrmGui second(paths, "");
+        EXPECT_TRUE(second.DrugaKopiaProgramu());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Application has already been started!");
+    }
+    first.Opcje().WriteBool("33", true);
+    boxes.clear();
+    TFrmGui allowed(paths, "");
+    EXPECT_FALSE(allowed.DrugaKopiaProgramu());
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
