@@ -125,7 +125,7 @@ void TSterownik::OnPollTimer() {
         historyPending_ = 0;
         if (!controllerInfo_.bootloader) AddHistoryRecord(4);
     }
-    if (!silent_ && !(imageNextOffset_ > imageStartOffset_)) PollStep();
+    if (!silent_ && !imageTransfer_.Sending()) PollStep();
 }
 
 bool TSterownik::PollStep() {
@@ -304,6 +304,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
 
     OnUploadWriteLost(item);
     if (item.Awaited.Format == ptIxenPacket1) {
+        OnImageTransferReplyLoss(item.Awaited);
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
@@ -353,7 +354,7 @@ void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
         h->RetreiveData(length);
         const std::uint8_t* data = packet.data() + kHeader2;
         const unsigned offset = unsigned(data[0] | data[1] << 8);
-        SwitchPanelWrite(offset, data + 2, length - kHeader2 - 2, 68);
+        SwitchPanelWrite(offset, data + 2, length - kHeader2 - 2, SwitchPanelChunk{68});
     }
 }
 

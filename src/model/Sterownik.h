@@ -15,6 +15,7 @@
 #include "model/ControllerEvent.h"
 #include "model/ControllerLink.h"
 #include "model/ControllerState.h"
+#include "model/ImageTransfer.h"
 #include "model/Definitions.h"
 #include "model/LiveRecord.h"
 #include "model/Obd.h"
@@ -172,6 +173,136 @@ public:
     bool IsNotModel41() const { return ModelType() != 41; }
     bool IsNotModel41Or42() const { return ModelType() != 41 && ModelType() != 42; }
 
+    // --- Command wrappers, capability checks and text helpers (CommandWrappers.cpp) ---
+    // Controller commands (class 4), 11 retries and 250 ms unless said otherwise
+    // (the calibration's own are with the calibration).
+    bool SetInjectorChannel(int channel, bool on);
+    bool FactorySettings() { return SendControlCommand(3, 0); }
+    // Stops the poll, empties the queue, resets (no retry, 500 ms) and asks
+    // for the identification; false when either was not queued.
+    bool ResetController();
+    bool ClearErrors() { return SendControlCommand(9, 0); }
+    bool EraseRpmCorrection() { return SendControlCommand(16, 100); }
+    bool BeeperTest() { return SendControlCommand(17, 2); }
+    bool EraseChangeHistory() { return SendControlCommand(18, std::uint8_t(session_)); }
+    bool TightnessTest() { return SendControlCommand(20, 0); }
+    // With the engine running shows the text in a warning box and sends nothing.
+    bool TightnessTestPrompt(const std::string& text);
+    bool ForcePetrol() { return SendControlCommand(24, 0); }
+    bool ForceGas() { return SendControlCommand(24, 1); }
+    // Build below 54: ceNeedsNewerFirmware; not on gas while setting 113 bit 1
+    // asks for gas: ceSwitchTestNeedsGas; otherwise command 25.
+    bool SwitchTest();
+    void EraseMultiplier() {}
+    // Live-only writes of the images (the maps' own are with the settings files).
+    // Map 1, and with injectors on a second bank map 2 as its copy.
+    bool WriteCorrectionMaps(unsigned offset, unsigned length);
+    bool CopyCorrectionMap1To2();
+    bool CopyCorrectionMap2To1();
+    bool WriteCurveTable(int page) { return IsLive() && WriteCurvePage(page); }
+    // Setting helpers: store the value and write its byte.
+    bool SetInjectorSwitchedOff(int injector, bool on) { return WriteSettingBit(179, injector, on); }
+    bool SetInjectorBank(int injector, int bank);
+    bool SetPressureOption(bool on, int bit);
+    bool SetPressureCorrection5Bar(bool on) { return SetPressureOption(on, 2); }
+    bool SetPressureTable(bool on) { return SetPressureOption(on, 1); }
+    bool ResetObdEraseCounter() { return WriteSetting(194, 0); }
+    bool SetInspection(bool on, int due);
+    // To the controller's own OBD or to the OBD module, by the OBD source.
+    bool WriteRawSetting(int id, std::uint8_t value);
+    // Model options.
+    void SetLogLiveTransmission(bool on) { logOptions_.traffic = on ? logOptions_.traffic | 1 : logOptions_.traffic & ~1u; }
+    void SetLogRxSpeed(bool on) { logOptions_.traffic = on ? logOptions_.traffic | 2 : logOptions_.traffic & ~2u; }
+    void SetLogObdLive(bool on) { logOptions_.liveObd = on ? 1 : 0; }
+    void SetLogOnWireEcho(bool on) { logOptions_.echo = on ? 1 : 0; }
+    void SetLogWorkState(bool on) { logOptions_.workState = on ? 1 : 0; }
+    void SetGasLevelRequest(bool on) { SetLiveRequestBit(6, on); }
+    void SetCalibrationDataRequest(bool on) { SetLiveRequestBit(5, on); }
+    void InitLiveRequestCode() { liveRequestCode_ = std::uint8_t((liveRequestCode_ & 0xF0) | 10); }
+    void ShowSoftwareIdentity();
+    // Accessors.
+    std::int32_t GetLinkStatus() const { return transmission_.linkStatus; }
+    std::int32_t GetWorkMode() const { return transmission_.workMode; }
+    std::int32_t GetIgnitionState() const { return transmission_.ignition; }
+    std::int32_t GetIdentificationWord() const { return images_->identification[68]; }
+    // Capability checks: they read the identification, the settings or the
+    // OBD handling and send nothing.
+    bool HasRailPressureEmulator() const { return controllerInfo_.variant & 1; }
+    bool HasFreezeFrames() { return SettingBit(119, 6); }
+    bool HasInjectorSwitchOff() { return SettingBit(118, 0); }
+    bool IsPressureCorrection5Bar() { return SettingBit(31, 2); }
+    bool IsPressureTable() { return SettingBit(31, 1); }
+    bool IsChannelEnabled(int channel) const {
+        return channel >= 0 && channel < 32 && (transmission_.channelMask >> channel & 1);
+    }
+    bool IsInjectorSwitchedOff(int injector) { return SettingBit(179, injector); }
+    bool HasInjectorChannel(int index) const { return index >= 0 && index < ChannelCount(); }
+    int InjectorBank(int injector) { return SettingBit(191, injector) ? 2 : 1; }
+    bool HasBank2Injector() { return (GetSetting(191).value & 0xFF) != 0; }
+    bool IsModelRange12To19() const { return ModelType() >= 12 && ModelType() <= 19; }
+    bool IsNotModel41Wrap() const { return IsNotModel41(); }
+    bool IsNotModel41Or42Wrap() const { return IsNotModel41Or42(); }
+    bool SupportsAccessLock() const { return ModelType() > 41 && FirmwareBuild() >= 90; }
+    bool HasModel42Option() { return ModelType() == 42 && FirmwareBuild() >= 60 && GetSetting(243).value == 0; }
+    bool IsModel42Option() { return ModelType() != 41 && !HasModel42Option(); }
+    // The switch type: setting 112 as the table or the controller gives it.
+    int SwitchType() const;
+    bool HasDigitalSwitchPanel() const { return SwitchType() > 2; }
+    bool HasClassicSwitchPanel() const { return SwitchType() <= 2; }
+    // "d.dd.dd" of the last five hexadecimal digits (0x20814 gives "2.08.14").
+    static std::string FormatVersionTextOf(std::uint32_t number);
+    static std::string FormatVersionText() { return FormatVersionTextOf(0x20814); }
+
+    // --- Firmware image transfer (FirmwareTransfer.cpp) ---
+    // The window the main window's progress bars read.
+    const TImageTransfer& GetImageTransfer() const { return imageTransfer_; }
+    // Checks a controller image against the connected controller (program
+    // size, flash pages, target word, check value) and sets the transfer up;
+    // ResetController then brings the controller into its bootloader.
+    bool PrepareControllerImageTransfer(std::vector<std::uint8_t> image);
+    // Checks an OBD-module image against the module's information and sets
+    // the transfer up; ObdModuleBootOn then starts it.
+    bool PrepareObdModuleImageTransfer(std::vector<std::uint8_t> image);
+    // The switch panel's transfer (device 4): checked and started at once.
+    bool StartImageTransfer(std::vector<std::uint8_t> image, int device);
+    // Ends or aborts the transfer; one cut short raises its device's done event.
+    void EndImageTransfer();
+    // Sends the controller back to its application after an upload.
+    void RestartAfterUpload();
+    // A format-1 reply that moves the transfer on; true when its handling ends here.
+    bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
+    // The final loss of a request awaiting this reply ends the transfer.
+    void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
+
+    // --- Switch panel (SwitchPanel.cpp) ---
+    // The largest number of bytes one settings write carries (distinct from a length).
+    struct SwitchPanelChunk {
+        unsigned bytes;
+    };
+    const std::uint8_t* GetSwitchPanelInfo() const { return switchPanelInfo_; }  // 55 bytes
+    const std::uint8_t* GetSwitchPanelFirmwareId() const { return switchPanelFirmwareId_; }  // 43 bytes
+    std::uint32_t SwitchPanelBlockSize() const;   // loader block size, information bytes 49-50
+    std::uint32_t SwitchPanelBlockCount() const;  // loader block count, information bytes 51-52
+    void ClearSwitchPanelInfo();
+    bool ReadSwitchPanelInfo();
+    bool SwitchPanelReadBlock(bool withOffset);
+    bool SwitchPanelReadSettings();
+    // Writes length bytes from the panel offset in packets of at most chunk
+    // bytes; only with a digital panel. The model's copy is not changed.
+    bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk);
+    bool SwitchPanelWriteAt(unsigned offset, const std::uint8_t* data, unsigned length);
+    bool SwitchPanelSetBrightness(std::uint8_t value);
+    bool SwitchPanelSetVolume(std::uint8_t value);
+    bool SwitchPanelSetIntro(bool on);
+    bool SwitchPanelWriteSettings();
+    bool SwitchPanelTest();
+    bool SwitchPanelSoundTest(std::uint8_t sound);
+    // mode 0, 1, 2 select the mode byte 0x01, 0x04, 0x80; number goes in the low four bits.
+    bool SwitchPanelLedTest(std::uint8_t colour, int mode, int number);
+    // Stores a settings block: kind 0 classic, 1 RGB, -1 as the information says.
+    void OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind);
+    void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
+
     // --- Session, link events and the poll (Session.cpp) ---
     void Connect();
     void Disconnect();
@@ -225,14 +356,6 @@ public:
     void EvaluateIdentification();
     std::int32_t SwitchPanelWriteLimit() const { return switchWriteLimit_; }
     std::int32_t SwitchPanelReadLimit() const { return switchReadLimit_; }
-
-    // --- Entry points of features built with their own work (FeatureHooks.cpp) ---
-    void EndImageTransfer();
-    bool ContinueImageTransfer(const std::uint8_t* packet, unsigned size);
-    void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
-    void OnImageTransferReplyLoss(const TIxenPacketsMsg& awaited);
-    bool SwitchPanelReadBlock(bool withOffset);
-    bool SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, unsigned chunk);
 
     // --- Settings definitions and units ---
     void DefineSetting(int id, int defaultValue, int flags, int minimum, int maximum, int unit, double scale,
@@ -521,6 +644,24 @@ private:
     std::int32_t unitSystem_ = 0;
     std::string machineIdentity_;
 
+    // Firmware transfer and switch panel steps.
+    bool OnLoaderIdentification(const std::uint8_t* packet, unsigned size);
+    void OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, bool obd);
+    bool SendImageBlock(bool obd, std::uint32_t n);
+    std::uint32_t SwitchPanelLoaderBlock() const;
+    bool OnSwitchLoaderReply(int message, const std::uint8_t* packet, unsigned size);
+    void OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned size);
+    unsigned LineTime(unsigned bytes) const;
+    TImageTransfer imageTransfer_;
+    std::uint8_t switchPanelInfo_[55] = {};
+    std::uint8_t switchPanelFirmwareId_[43] = {};
+    std::vector<std::uint8_t> switchBlockBuffer_;
+
+    // Command wrappers' steps.
+    bool WriteSettingBit(int id, int bit, bool on);
+    bool SettingBit(int id, int bit) { return bit >= 0 && bit < 31 && (GetSetting(id).value >> bit & 1); }
+    void SetLiveRequestBit(int bit, bool on);
+
     // Session state.
     void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
     void OnSettingValues(const std::uint8_t* data, unsigned n);
@@ -565,8 +706,6 @@ private:
     std::int32_t obdCredit_ = 0;
     std::int32_t switchWriteLimit_ = -1;
     std::int32_t switchReadLimit_ = -1;
-    std::uint32_t imageNextOffset_ = 0;
-    std::uint32_t imageStartOffset_ = 0;
     std::string serialText_;
     std::uint8_t masterBlock_[94] = {};
     std::uint8_t slaveBlock_[94] = {};

@@ -296,8 +296,8 @@ bool context6(const Frame& f, const Outcome& out) {
         } else if (f.T != 4 && !f.F1) {
             if (f.N && oneOf(f.M, {4, 133, 134, 135, 139, 140, 144, 145}))
                 out.slot(0, msgId(4, 0, 6, std::uint8_t(f.M)));
-            else if (f.M == 241)
-                out.slot(0, msgId(4, 0, 6, 241));
+            else if (f.M == 241 || f.M == 242)  // a loader block awaits its acknowledgement too
+                out.slot(0, msgId(4, 0, 6, std::uint8_t(f.M)));
         }
     }
     if ((f.bytes[4] & 0x71) != 0) return false;

@@ -100,7 +100,7 @@ std::vector<Row> Table() {
         {.what = "module loader on", .C = 6, .M = 240, .P = 7, .data = {0}, .accepted = true},
         {.what = "module information", .C = 6, .M = 241, .P = 7, .data = {77}, .accepted = true, .slot0 = Id1(4, 0, 6, 241)},
         {.what = "module loader off", .C = 6, .M = 243, .P = 7, .data = {0}, .accepted = true},
-        {.what = "module firmware block", .C = 6, .M = 242, .P = 263, .data = {0}, .accepted = true},
+        {.what = "module firmware block (awaits its acknowledgement: extension)", .C = 6, .M = 242, .P = 263, .data = {0}, .accepted = true, .slot0 = Id1(4, 0, 6, 242)},
         {.what = "module request from the slave side", .F1 = 1, .C = 6, .M = 139},
 
         // --- replies ---

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/PumpUntil.h"
@@ -40,6 +41,8 @@ struct LiveSessionFixture : ::testing::Test {
     TSterownik model;
     model::IxenConnectionLink link{conn, model};
     std::vector<std::int32_t> events;
+    // Events that carry a 32-bit datum (a done event's outcome, a close reason), with it.
+    std::vector<std::pair<std::int32_t, std::int32_t>> data4;
 
     LiveSessionFixture() {
         platform::SetMainDispatcher(&dispatcher);
@@ -61,7 +64,10 @@ struct LiveSessionFixture : ::testing::Test {
     // Runs f with the simulated bus while its server keeps off it.
     virtual void WithBus(const std::function<void(sim::Bus&)>& f) = 0;
 
-    void OnEvent(std::int32_t code, void*, std::int32_t) { events.push_back(code); }
+    void OnEvent(std::int32_t code, void* data, std::int32_t length) {
+        events.push_back(code);
+        if (data && length == 4) data4.emplace_back(code, *static_cast<const std::int32_t*>(data));
+    }
     int Count(std::int32_t code) const { return int(std::count(events.begin(), events.end(), code)); }
 
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {

@@ -24,6 +24,8 @@ struct PtySessionFixture : LiveSessionFixture<Port> {
     fs::path line = dir / "ttyCONTROLLER";
     std::unique_ptr<sim::Bus> bus;
     std::unique_ptr<sim::PtyServer> server;
+    // The line's pace; 0 unpaced.
+    sim::Micros bytePeriod = sim::kBytePeriod19200;
 
     PtySessionFixture() {
         platform::SetComPortStore(&store);
@@ -41,12 +43,17 @@ struct PtySessionFixture : LiveSessionFixture<Port> {
     }
     void SetUp() override { ASSERT_TRUE(PlugIn()); }
 
-    // A controller on a new terminal behind the stable name.
-    bool PlugIn() {
+    // A controller on a new terminal behind the stable name; with sameDevices
+    // the devices of the last one, as they were left, on a new line.
+    bool PlugIn(bool sameDevices = false) {
         if (server) server->stop();
-        sim::BusConfig config;
-        config.bytePeriod = sim::kBytePeriod19200;
-        bus = std::make_unique<sim::Bus>(config);
+        if (sameDevices && bus) {
+            bus->reconnect();
+        } else {
+            sim::BusConfig config;
+            config.bytePeriod = bytePeriod;
+            bus = std::make_unique<sim::Bus>(config);
+        }
         server = std::make_unique<sim::PtyServer>(*bus);
         if (!server->start()) return false;
         fs::remove(line);

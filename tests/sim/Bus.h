@@ -46,6 +46,11 @@ public:
 
     void hangUp();
     bool hungUp() const { return hungUp_; }
+    // The same devices, as they were left, on a line plugged in again.
+    void reconnect() {
+        hungUp_ = false;
+        line_.clear();
+    }
     void setBytePeriod(Micros period) { config_.bytePeriod = period; }
 
     Faults& faults() { return faults_; }

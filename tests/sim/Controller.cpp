@@ -23,6 +23,7 @@ Controller::Controller(Role role, Identity identity) : role_(role), identity_(st
     memory_.errorBlock()[2] = kErrorCounterBase;
     engine_.gasChannelMask = identity_.gasChannelMask;
     registerHandlers();
+    registerLoaderHandlers();
 }
 
 void Controller::registerHandlers() {
@@ -47,10 +48,17 @@ void Controller::on(unsigned context, unsigned first, unsigned last, HandlerTabl
 bool Controller::handle(const Request& request, Answer& answer) {
     const unsigned context = request.context();
     // A silenced controller listens only for the talk request; a bootloader
-    // only for its identification (its loader handlers come on top).
+    // only to its own handlers.
     if (silenced_ && !(context == 1 && request.message == 0xF1)) return false;
-    if (identity_.bootloader && !(context == 0 && request.message == 0)) return false;
-    return handlers_.dispatch(context * 256 + request.message, request, answer);
+    // After a reset the bootloader stays only when the PC asks for its
+    // identification first; anything else starts the application.
+    const bool talkOrSilence = context == 1 && (request.message == 0xF0 || request.message == 0xF1);
+    if (identity_.bootloader && loader_.undecided && !talkOrSilence) {
+        loader_.undecided = false;
+        if (!(context == 0 && request.message == 0)) identity_.bootloader = loader_.active = false;
+    }
+    const HandlerTable& table = identity_.bootloader ? loaderHandlers_ : handlers_;
+    return table.dispatch(context * 256 + request.message, request, answer);
 }
 
 void Controller::reply(Answer& answer, const Request& request, ByteView data) const {

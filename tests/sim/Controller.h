@@ -4,6 +4,7 @@
 #include "sim/Answer.h"
 #include "sim/EngineState.h"
 #include "sim/Identity.h"
+#include "sim/Loader.h"
 #include "sim/Memory.h"
 
 namespace sim {
@@ -43,6 +44,12 @@ public:
     void setError(unsigned code, bool active, std::uint8_t counter);
     void setInjectorError(unsigned code, unsigned channel, bool active, std::uint8_t counter);
 
+    // The bootloader: entered by a reset (command 5) when the identification is
+    // asked next, left by the restart after
+    // an upload (command 12) unless a block was refused. It keeps the program
+    // blocks (class 2, code 255) it receives.
+    LoaderState& loader() { return loader_; }
+
     // The reply form of this controller for a request: same context and message.
     void reply(Answer& answer, const Request& request, ByteView data) const;
     void replyAs(Answer& answer, unsigned context, std::uint8_t message, ByteView data) const;
@@ -59,12 +66,17 @@ private:
     void onWrite(const Request& r, Answer& a);
     void onLiveFrame(const Request& r, Answer& a);
     void onCommand(const Request& r, Answer& a);
+    // The bootloader's handlers (ControllerLoader.cpp).
+    void registerLoaderHandlers();
+    void onLoaderBlock(const Request& r, Answer& a);
 
     Role role_;
     Identity identity_;
     Memory memory_;
     EngineState engine_;
     HandlerTable handlers_{8 * 256};
+    HandlerTable loaderHandlers_{8 * 256};
+    LoaderState loader_;
     std::uint8_t session_ = 0;
     bool silenced_ = false;
     Bytes lockCode_;

@@ -8,6 +8,7 @@ ObdModule::ObdModule() {
         session_ = r.data[0];
         a.frame1(kDeviceByte, kInformation, information());
     });
+    registerLoaderHandlers();
 }
 
 bool ObdModule::handle(const Request& request, Answer& answer) {

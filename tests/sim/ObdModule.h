@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/Answer.h"
+#include "sim/Loader.h"
 
 namespace sim {
 
@@ -30,9 +31,13 @@ public:
     Bytes liveBlock{0xC6, 0x00, 0x00, 0x00, 0x00};
     Bytes settings = Bytes(255, 0);
     std::uint8_t session() const { return session_; }
+    // The loader: command 240 enters it, 243 leaves it; it keeps the pages
+    // (message 242) it receives.
+    LoaderState loader;
 
 private:
     Bytes information() const;
+    void registerLoaderHandlers();  // ObdModuleLoader.cpp
 
     HandlerTable handlers_{256};
     std::uint8_t session_ = 0;

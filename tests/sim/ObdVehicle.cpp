@@ -10,8 +10,7 @@ namespace sim {
 namespace {
 
 constexpr std::uint8_t kStored = 3, kErase = 4, kPending = 7, kPermanent = 10, kSelection = 133, kSelect = 134,
-                       kSupported = 135, kModuleSettings = 139, kWriteSettings = 140, kLoaderOn = 240,
-                       kLoaderOff = 243;
+                       kSupported = 135, kModuleSettings = 139, kWriteSettings = 140;
 
 Bytes codeList(const std::vector<ObdVehicle::Code>& codes) {
     Bytes out;
@@ -114,15 +113,7 @@ void serveObd(ObdVehicle& vehicle, ObdModule& module) {
         std::copy(r.data.begin() + 4, r.data.end(), module.settings.begin() + static_cast<std::ptrdiff_t>(offset));
         a.frame1(ObdModule::kDeviceByte, kWriteSettings, {});
     });
-    module.on(kLoaderOn, kLoaderOn, [&module](const Request& r, Answer& a) {
-        if (r.data.size() != 1) return;
-        module.bootloader = true;
-        a.frame1(ObdModule::kDeviceByte, kLoaderOn, r.data);
-    });
-    // The loader leaves without a word.
-    module.on(kLoaderOff, kLoaderOff, [&module](const Request& r, Answer&) {
-        if (r.data.size() == 1) module.bootloader = false;
-    });
+    // The loader (240, 242, 243) is the module's own (ObdModuleLoader.cpp).
 }
 
 }  // namespace sim

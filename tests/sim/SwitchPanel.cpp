@@ -50,6 +50,7 @@ SwitchPanel::SwitchPanel(PanelKind kind)
         const std::uint8_t ok = 0;
         reply(a, r, ByteView(&ok, 1));
     });
+    registerLoaderHandlers();
 }
 
 Bytes SwitchPanel::defaults() const {

@@ -2,6 +2,7 @@
 // A simulated dashboard switch panel (format 2, device 4): information,
 // firmware identification, settings block read and written, tests.
 #include "sim/Answer.h"
+#include "sim/Loader.h"
 
 namespace sim {
 
@@ -24,11 +25,16 @@ public:
     // Bytes of the block one piece of a read at an offset carries.
     unsigned pieceSize = 68;
     unsigned lastTest() const { return lastTest_; }
+    // The loader: command 1 starts an image, 2 carries its blocks in order
+    // (the first one without data asks whether the loader is ready), 0 ends
+    // it. It keeps the payload it receives.
+    LoaderState loader;
 
 private:
     void reply(Answer& answer, const Request& request, ByteView data) const;
     void onSettings(const Request& r, Answer& a);
     Bytes defaults() const;
+    void registerLoaderHandlers();  // SwitchPanelLoader.cpp
 
     PanelKind kind_;
     Bytes settings_, information_, firmwareId_;

@@ -1,0 +1,159 @@
+// The one-line operations the main window, the administration window and the
+// map chart call: controller commands (class 4), reads and live-only writes
+// of the memory areas, setting helpers, model options and text helpers. Each
+// relies on the senders for its frame, time-out and retries.
+#include <cstdio>
+#include <cstring>
+
+#include "model/Sterownik.h"
+
+namespace {
+// Switch test: older firmware has none.
+constexpr int kSwitchTestBuild = 54;
+// Setting 113 bit 1: the switch test needs the controller on gas.
+constexpr int kSwitchTestNeedsGasBit = 0x02;
+// The channel modes of setting 125.
+constexpr int kChannelsSingle = 0, kChannelsPaired = 1, kChannelsAll = 2;
+// Restart after a reset: nobody waits for its answer.
+constexpr unsigned kResetTimeOutMs = 500;
+}  // namespace
+
+// --- controller commands ---
+
+bool TSterownik::SetInjectorChannel(int channel, bool on) {
+    if (channel < 0 || channel > 31) return false;
+    std::uint32_t mask = transmission_.channelMask;
+    const auto apply = [&](int bit) { mask = on ? (mask | 1u << bit) : (mask & ~(1u << bit)); };
+    switch (GetSetting(125).value) {
+    case kChannelsSingle:
+        apply(channel);
+        break;
+    case kChannelsPaired:
+        // Every channel of the same parity below the cylinder count.
+        for (int bit = channel % 2; bit < GetSetting(1).value && bit < 32; bit += 2) apply(bit);
+        break;
+    case kChannelsAll:
+        mask = on ? 255 : 0;
+        break;
+    default:
+        mask = 0;
+        break;
+    }
+    transmission_.channelMask = mask;
+    return SendChannelMask(std::uint8_t(mask));
+}
+
+bool TSterownik::ResetController() {
+    StopPollTimer();
+    ClearTxQueue();
+    if (!SendControlCommand(5, std::uint8_t(session_), kResetTimeOutMs, 0)) return false;
+    return SendIdentify(0, false, 250, 11);
+}
+
+bool TSterownik::TightnessTestPrompt(const std::string& text) {
+    if (GetLiveParameter(1).value != 0) {
+        if (services_.messages) services_.messages->Warning(text, "HALVANE System");
+        return false;
+    }
+    return TightnessTest();
+}
+
+bool TSterownik::SwitchTest() {
+    if (FirmwareBuild() < kSwitchTestBuild) {
+        RaiseEvent(ceNeedsNewerFirmware);
+        return false;
+    }
+    if (transmission_.workMode != wmGas && (GetSetting(113).value & kSwitchTestNeedsGasBit)) {
+        RaiseEvent(ceSwitchTestNeedsGas);
+        return false;
+    }
+    return SendControlCommand(25, 0);
+}
+
+// --- live-only writes ---
+
+bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
+    const bool written = WriteCorrectionMap1(offset, length);
+    // With injectors on the second bank the two maps stay equal.
+    if (HasBank2Injector() && HasSecondBank()) {
+        std::memcpy(images_->correctionMap2, images_->correctionMap1, sizeof images_->correctionMap2);
+        WriteCorrectionMap2(offset, length);
+    }
+    return written;
+}
+
+bool TSterownik::CopyCorrectionMap1To2() {
+    std::memcpy(images_->correctionMap2, images_->correctionMap1, sizeof images_->correctionMap2);
+    return WriteCorrectionMap2(0, 500);
+}
+
+bool TSterownik::CopyCorrectionMap2To1() {
+    std::memcpy(images_->correctionMap1, images_->correctionMap2, sizeof images_->correctionMap1);
+    return WriteCorrectionMap1(0, 500);
+}
+
+// --- setting helpers ---
+
+bool TSterownik::WriteSettingBit(int id, int bit, bool on) {
+    const int value = GetSetting(id).value;
+    return WriteSetting(id, on ? (value | 1 << bit) : (value & ~(1 << bit)));
+}
+
+bool TSterownik::SetInjectorBank(int injector, int bank) {
+    if (bank == 1 || bank == 2) return WriteSettingBit(191, injector, bank == 2);
+    return WriteSetting(191, 0);
+}
+
+bool TSterownik::SetPressureOption(bool on, int bit) {
+    const bool written = WriteSettingBit(31, bit, on);
+    RaiseEvent(ceMapsChanged);
+    return written;
+}
+
+bool TSterownik::SetInspection(bool on, int due) {
+    StoreSettingValue(120, on ? 1 : 0);
+    StoreSettingValue(121, due & 0xFF);
+    StoreSettingValue(122, (due >> 8) & 0xFF);
+    return WriteSettings(120, 3);
+}
+
+bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
+    if (id < 0 || id >= 256) return false;
+    switch (obd_.source) {
+    case 1:
+        return WriteSetting(id, value);
+    case 2:
+        StoreSettingValue(id, value);
+        images_->obdModuleSettings[id] = value;
+        return WriteObdModuleSettings(id, 1);
+    default:
+        return false;
+    }
+}
+
+// --- model options ---
+
+void TSterownik::SetLiveRequestBit(int bit, bool on) {
+    liveRequestCode_ = std::uint8_t(on ? (liveRequestCode_ | 1 << bit) : (liveRequestCode_ & ~(1 << bit)));
+}
+
+void TSterownik::ShowSoftwareIdentity() {
+    if (services_.messages) services_.messages->Plain(std::to_string(SoftwareIdentity()));
+}
+
+// --- capability checks ---
+
+int TSterownik::SwitchType() const {
+    // The controller's value once the table says it is set, else the table's default.
+    const bool fromTable = (TableByte(112, 1) & 0x03) == 0;
+    return fromTable ? TableByte(112, 0) : images_->settingValues[112];
+}
+
+// --- text helpers ---
+
+std::string TSterownik::FormatVersionTextOf(std::uint32_t number) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", unsigned(number));
+    // Of the eight digits the last five count: d.dd.dd
+    return std::string(1, hex[3]) + "." + std::string(hex + 4, 2) + "." + std::string(hex + 6, 2);
+}

@@ -1,0 +1,216 @@
+// The dashboard switch panel behind the controller (format 2, device 4): its
+// information, firmware identification and settings block, read whole or in
+// pieces and written in chunks, and its LED and sound tests.
+#include <algorithm>
+#include <cstring>
+
+#include "model/Sterownik.h"
+#include "protocol/IxenPacketHeader2.h"
+
+namespace {
+
+constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
+constexpr int kPanel = 4;
+enum Command : int {
+    kInformation = 5,
+    kFirmwareId = 6,
+    kSettings = 8,
+    kTestPattern = 127,
+    kSoundTest = 128,
+    kLedTest = 129,
+};
+// Minimum reply sizes (header included) of the information and the firmware identification.
+constexpr unsigned kInformationReply = kHeader2 + 55, kFirmwareIdReply = kHeader2 + 43;
+// A settings reply: header, the 16-bit word (kind or offset), the block bytes.
+constexpr unsigned kBlockData = kHeader2 + 2;
+// The settings block: classic 2 bytes, RGB 229; as read, with the kind word in front.
+constexpr unsigned kClassicBlock = 2, kRgbBlock = 229;
+constexpr unsigned kClassicRead = 4, kRgbRead = 231;
+// A read in pieces: the panel sends pieces of this many bytes through a link of 80-byte packets.
+constexpr unsigned kPiece = 68, kPieceLineBytes = 90;
+constexpr std::int32_t kPieceReadLimit = 80;
+// Chunks of a repeated long write.
+constexpr std::uint8_t kTestPatternBytes[] = {0x11, 0x11, 0x11, 0x11, 0x11, 0x01, 0x00};
+
+unsigned Le16(const std::uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
+
+}  // namespace
+
+std::uint32_t TSterownik::SwitchPanelBlockSize() const { return Le16(switchPanelInfo_ + 49); }
+std::uint32_t TSterownik::SwitchPanelBlockCount() const { return Le16(switchPanelInfo_ + 51); }
+
+void TSterownik::ClearSwitchPanelInfo() {
+    std::memset(switchPanelInfo_, 0, sizeof switchPanelInfo_);
+    std::memset(switchPanelFirmwareId_, 0, sizeof switchPanelFirmwareId_);
+    switchPanelInfo_[53] = 255;
+}
+
+bool TSterownik::ReadSwitchPanelInfo() {
+    ClearSwitchPanelInfo();
+    return SendDeviceCommandShort(kPanel, kInformation, 250, 1, true);
+}
+
+unsigned TSterownik::LineTime(unsigned bytes) const { return Transport ? Transport->CalculateTxTimeOut(bytes) : 0; }
+
+bool TSterownik::SwitchPanelReadBlock(bool withOffset) {
+    const std::uint8_t offset[2] = {0, 0};
+    const unsigned expected = switchLayouts_[1].panelKind == 0 ? kClassicRead : kRgbRead;
+    return SendDeviceCommand(kPanel, kSettings, withOffset ? offset : nullptr, withOffset ? 2 : 0,
+                             LineTime(expected) + 250, 1, true);
+}
+
+bool TSterownik::SwitchPanelReadSettings() {
+    const int kind = switchLayouts_[1].panelKind;
+    const unsigned expected = kind == 0 ? kClassicRead : kind == 1 ? kRgbRead : 0;
+    // Through a link whose packets cannot carry the block, it comes in pieces.
+    const bool inPieces = switchReadLimit_ != -1 && switchReadLimit_ < std::int32_t(expected + 10);
+    const std::uint8_t offset[2] = {0, 0};
+    return SendDeviceCommand(kPanel, kSettings, inPieces ? offset : nullptr, inPieces ? 2 : 0, LineTime(expected) + 250,
+                             1, true);
+}
+
+bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
+    if (!HasDigitalSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
+    while (length > 0) {
+        const unsigned n = std::min({chunk.bytes, length, unsigned(IxenPacketHeader2_t_::PacketLength_MAX) - kBlockData});
+        TTxQueItem* item = nullptr;
+        std::uint8_t* packet = nullptr;
+        const bool talkAfter = BuildDevicePacket(item, packet, kSettings, kPanel, n + kBlockData);
+        if (!item) return false;
+        packet[kHeader2] = std::uint8_t(offset);
+        packet[kHeader2 + 1] = std::uint8_t(offset >> 8);
+        std::memcpy(packet + kBlockData, data, n);
+        offset += n, data += n, length -= n;
+        if (!SendDevicePacket(item, packet, 250, talkAfter, true)) return false;
+    }
+    return true;
+}
+
+bool TSterownik::SwitchPanelWriteAt(unsigned offset, const std::uint8_t* data, unsigned length) {
+    // Without a limit every write is one packet.
+    const unsigned chunk = switchWriteLimit_ < 0 ? 0xFFFFFFFFu : unsigned(std::max(switchWriteLimit_ - 12, 1));
+    return SwitchPanelWrite(offset, data, length, SwitchPanelChunk{chunk});
+}
+
+bool TSterownik::SwitchPanelSetBrightness(std::uint8_t value) {
+    images_->switchClassic[0] = value;
+    return SwitchPanelWriteAt(0, images_->switchClassic, 1);
+}
+
+bool TSterownik::SwitchPanelSetVolume(std::uint8_t value) {
+    images_->switchClassic[1] = value;
+    return SwitchPanelWriteAt(1, images_->switchClassic + 1, 1);
+}
+
+bool TSterownik::SwitchPanelSetIntro(bool on) {
+    std::uint8_t& loudness = images_->switchRgb[67];
+    loudness = std::uint8_t(on ? loudness | 0x80 : loudness & 0x7F);
+    return SwitchPanelWriteAt(67, &loudness, 1);
+}
+
+bool TSterownik::SwitchPanelWriteSettings() { return SwitchPanelWriteAt(0, images_->switchRgb, kRgbBlock); }
+
+bool TSterownik::SwitchPanelTest() {
+    return HasDigitalSwitchPanel() && SendDeviceCommand(kPanel, kTestPattern, kTestPatternBytes,
+                                                        sizeof kTestPatternBytes, LineTime(27) + 250, 1, true);
+}
+
+bool TSterownik::SwitchPanelSoundTest(std::uint8_t sound) {
+    return HasDigitalSwitchPanel() && SendDeviceCommand(kPanel, kSoundTest, &sound, 1, LineTime(21) + 250, 1, true);
+}
+
+bool TSterownik::SwitchPanelLedTest(std::uint8_t colour, int mode, int number) {
+    if (!HasDigitalSwitchPanel()) return false;
+    const std::uint8_t modeByte = mode == 0 ? 0x01 : mode == 1 ? 0x04 : mode == 2 ? 0x80 : 0x00;
+    const std::uint8_t data[3] = {colour, modeByte, std::uint8_t(number & 0x0F)};
+    return SendDeviceCommand(kPanel, kLedTest, data, sizeof data, LineTime(23) + 250, 1, true);
+}
+
+void TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind) {
+    if (kind == -1) kind = switchPanelInfo_[4] - 1;
+    if (kind != 0 && kind != 1) {
+        if (length >= kRgbBlock) kind = 1;
+        else if (length >= kClassicBlock) kind = 0;
+        else return;
+    }
+    switchLayouts_[1].panelKind = std::int16_t(kind);
+    std::uint8_t* block = kind == 1 ? images_->switchRgb : images_->switchClassic;
+    std::memcpy(block, data, std::min(length, kind == 1 ? kRgbBlock : kClassicBlock));
+    RaiseEvent(ceSwitchSettings);
+}
+
+void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool&) {
+    if (!packet || size < kHeader2) return;
+    const int message = packet[1];
+    const std::uint8_t* data = packet + kHeader2;
+    switch (message) {
+    case kInformation:
+        if (size < kInformationReply) return;
+        std::memcpy(switchPanelInfo_, data, sizeof switchPanelInfo_);
+        switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[4] - 1);
+        if (OnSwitchLoaderReply(message, packet, size)) return;
+        if (switchPanelInfo_[53] != 0) SendDeviceCommandShort(kPanel, kFirmwareId, 250, 1, true);
+        else RaiseEvent(ceSwitchInfo);
+        return;
+    case kFirmwareId:
+        if (size < kFirmwareIdReply) return;
+        std::memcpy(switchPanelFirmwareId_, data, sizeof switchPanelFirmwareId_);
+        SwitchPanelReadSettings();
+        RaiseEvent(ceSwitchInfo);
+        return;
+    case kSettings:
+        OnSwitchPanelSettingsReply(packet, size);
+        return;
+    default:
+        OnSwitchLoaderReply(message, packet, size);
+        return;
+    }
+}
+
+// A settings reply is taken only as the answer to the panel request in
+// flight: the request decides whether it is a whole block, a piece or an
+// acknowledged write. A request behind a gap frame is found at its reply
+// position.
+void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned size) {
+    if (!Transport) return;
+    const TTxQueItem& item = Transport->GetCurTxItem();
+    if (!(item.Tag & 1) || item.ReplyPos > item.Bytes.size() || item.Bytes.size() - item.ReplyPos < kHeader2) return;
+    const std::uint8_t* request = item.Bytes.data() + item.ReplyPos;
+    const unsigned available = unsigned(item.Bytes.size() - item.ReplyPos);
+    const auto* h = reinterpret_cast<const IxenPacketHeader2_t_*>(request);
+    if (!h->IsValid() || h->GetLength() > available) return;
+    TIxenPacketsMsg awaited = TIxenPacketsMsg::None();
+    PacketsMsgFromPacket2(awaited, request, available, 255);
+    const int match = PacketsMsgMatch2(awaited, packet, size);
+    if (match < 0 || match > 1) return;
+
+    switch (h->GetLength()) {
+    case kHeader2:  // the whole block, its kind in the word in front
+        if (size > kBlockData) OnSwitchPanelBlock(packet + kBlockData, size - kBlockData, int(Le16(packet + kHeader2)));
+        return;
+    case kBlockData: {  // one piece from an offset
+        if (size < kBlockData) {
+            switchBlockBuffer_.clear();
+            return;
+        }
+        const unsigned offset = Le16(packet + kHeader2), r = size - kBlockData;
+        if (r > 0) {
+            if (switchBlockBuffer_.size() < offset + r) switchBlockBuffer_.resize(offset + r, 0);
+            std::memcpy(switchBlockBuffer_.data() + offset, packet + kBlockData, r);
+        }
+        if (r >= kPiece && offset + r < kRgbBlock) {
+            const std::uint8_t next[2] = {std::uint8_t(offset + r), std::uint8_t((offset + r) >> 8)};
+            SendDeviceCommand(kPanel, kSettings, next, 2, LineTime(kPieceLineBytes) + 250, 1, true);
+            return;
+        }
+        // The last piece, or the panel stopped early: what arrived is kept.
+        switchReadLimit_ = kPieceReadLimit;
+        const std::vector<std::uint8_t> block = std::move(switchBlockBuffer_);
+        switchBlockBuffer_.clear();
+        if (!block.empty()) OnSwitchPanelBlock(block.data(), unsigned(block.size()), -1);
+        return;
+    }
+    default:  // a write acknowledged
+        return;
+    }
+}

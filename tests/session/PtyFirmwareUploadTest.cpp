@@ -1,0 +1,222 @@
+// Firmware uploads end to end: the real model, transport and COM port against
+// the simulated devices' loaders behind a pseudo-terminal, for the controller,
+// the OBD module and the switch panel, each whole and under the faults of a
+// real line: a dropped block reply, the link closing in the middle, a block
+// the loader refuses. The line is unpaced, so a whole image takes seconds.
+#include <algorithm>
+#include <functional>
+
+#include "common/FirmwareImages.h"
+#include "link/SerialPort.h"
+#include "session/PtySessionFixture.h"
+
+namespace {
+
+using sim::Bytes;
+
+enum class Device { Controller, ObdModule, SwitchPanel };
+enum class Fault { None, DropReply, HangUp, Refuse };
+
+const char* Name(Device d) {
+    return d == Device::Controller ? "controller" : d == Device::ObdModule ? "OBD module" : "switch panel";
+}
+const char* Name(Fault f) {
+    return f == Fault::None ? "whole" : f == Fault::DropReply ? "dropped reply" : f == Fault::HangUp ? "hang-up"
+                                                                                                   : "refused block";
+}
+
+// The block at which a fault strikes.
+constexpr unsigned kFaultBlock = 5;
+
+struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
+    PtyFirmwareUpload() {
+        bytePeriod = 0;
+        platform::ComPortTable().SetAlias(7, line.string());
+        port.SetSerPortName("COM7");
+        conn.SetPortName("COM7");
+    }
+
+    Device device = Device::Controller;
+    Bytes image;
+    Bytes payload;  // what the loader must end up holding
+
+    std::int32_t DoneEvent() const {
+        return device == Device::Controller ? ceFirmwareDone
+               : device == Device::ObdModule ? ceObdFirmwareDone
+                                             : ceSwitchFirmwareProgress;
+    }
+    std::int32_t ProgressEvent() const {
+        return device == Device::Controller ? ceFirmwareProgress
+               : device == Device::ObdModule ? ceObdFirmwareProgress
+                                             : ceSwitchFirmwareProgress;
+    }
+    static sim::LoaderState& Loader(sim::Bus& b, Device d) {
+        return d == Device::Controller ? b.master().loader()
+               : d == Device::ObdModule ? b.obdModule()->loader
+                                        : b.panel()->loader;
+    }
+    // A block request of the device's loader, and its index in the image.
+    static bool IsBlock(const sim::Request& r, Device d) {
+        switch (d) {
+        case Device::Controller: return r.format == 1 && r.context() == 2 && r.message == 255;
+        case Device::ObdModule: return r.format == 1 && r.context() == 6 && r.message == 242;
+        case Device::SwitchPanel: return r.format == 2 && r.message == 2 && !r.data.empty();
+        }
+        return false;
+    }
+    std::vector<Bytes> BlocksReceived() {
+        return Sim([&](sim::Bus& b) {
+            std::vector<Bytes> blocks;
+            for (const sim::LoggedRequest& l : b.log())
+                if (IsBlock(l.request, device)) blocks.push_back(l.request.data);
+            return blocks;
+        });
+    }
+
+    void Prepare(Device d) {
+        device = d;
+        switch (d) {
+        case Device::Controller: {
+            image = test_images::ControllerImage();
+            payload.assign(image.begin() + 32, image.begin() + 32 + test_images::CodeSize(65536));
+            break;
+        }
+        case Device::ObdModule:
+            image = test_images::ObdModuleImage();
+            payload.assign(image.begin() + 32, image.begin() + 32 + 8 * 256);
+            break;
+        case Device::SwitchPanel:
+            image = test_images::SwitchPanelImage();
+            payload.assign(image.begin() + 59, image.end() - 16);
+            // The panel's target word is the image's.
+            Sim([](sim::Bus& b) {
+                std::copy_n(test_images::PanelImageSpec{}.key.begin(), 4, b.panel()->information().begin());
+            });
+            break;
+        }
+    }
+
+    bool Start() {
+        switch (device) {
+        case Device::Controller:
+            return model.PrepareControllerImageTransfer(image) && model.ResetController();
+        case Device::ObdModule:
+            return model.PrepareObdModuleImageTransfer(image) && model.ObdModuleBootOn();
+        case Device::SwitchPanel:
+            // The panel's information gives its loader's block size and count.
+            events.clear();
+            model.ReadSwitchPanelInfo();
+            if (!PumpUntil([&] { return Count(ceSwitchInfo) > 0; })) return false;
+            return model.StartImageTransfer(image, 4);
+        }
+        return false;
+    }
+
+    void Arm(Fault fault) {
+        const Device d = device;
+        Sim([&](sim::Bus& b) {
+            switch (fault) {
+            case Fault::None: break;
+            case Fault::Refuse: Loader(b, d).refuseBlock = kFaultBlock; break;
+            case Fault::DropReply:
+            case Fault::HangUp: {
+                // Counted by the blocks as they arrive: strikes at the answer of block kFaultBlock.
+                auto seen = std::make_shared<unsigned>(0);
+                b.setObserver([&b, d, fault, seen](const sim::LoggedRequest& l) {
+                    if (!IsBlock(l.request, d) || ++*seen != kFaultBlock - 1) return;
+                    if (fault == Fault::DropReply) b.faults().dropAnswers = 1;
+                    else b.faults().hangUpAfter = 1;
+                });
+                break;
+            }
+            }
+        });
+    }
+
+    std::int32_t LastOutcome(std::int32_t code) const {
+        for (auto it = data4.rbegin(); it != data4.rend(); ++it)
+            if (it->first == code) return it->second;
+        return -1;
+    }
+    bool Done() const { return LastOutcome(DoneEvent()) >= 0; }
+    int Outcomes(std::int32_t code) const {
+        return int(std::count_if(data4.begin(), data4.end(), [&](const auto& e) { return e.first == code; }));
+    }
+    void UploadWholeAndUnderEveryFault(Device d);
+};
+
+void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
+    {
+        for (Fault f : {Fault::None, Fault::DropReply, Fault::HangUp, Fault::Refuse}) {
+            SCOPED_TRACE(std::string(Name(d)) + ", " + Name(f));
+            ASSERT_TRUE(PlugIn());
+            ASSERT_TRUE(ConnectToLive());
+            ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+            Prepare(d);
+            Arm(f);
+            events.clear();
+            data4.clear();
+            ASSERT_TRUE(Start());
+            ASSERT_TRUE(PumpUntil([&] { return Done(); }, 60000));
+
+            // Blocks go out in order, each once, except the one whose reply was lost.
+            const std::vector<Bytes> blocks = BlocksReceived();
+            const bool controllerOrModule = d != Device::SwitchPanel;
+            const bool retried = f == Fault::DropReply && controllerOrModule;
+            const bool complete = f == Fault::None || retried;
+            EXPECT_EQ(LastOutcome(DoneEvent()), complete ? itoComplete : itoCutShort);
+            EXPECT_EQ(Outcomes(DoneEvent()), 1) << "one done event, with its outcome";
+            const Bytes held = Sim([&](sim::Bus& b) { return Loader(b, d).image; });
+            if (complete) {
+                EXPECT_EQ(held, payload);
+                const std::size_t blockCount = blocks.size() - (retried ? 1 : 0);
+                // Progress per acknowledged block that sent the next one (the panel: per block sent).
+                EXPECT_EQ(Count(ProgressEvent()) - (d == Device::SwitchPanel ? 1 : 0),
+                          int(blockCount) - (controllerOrModule ? 1 : 0));
+                if (retried) {
+                    ASSERT_GT(blocks.size(), kFaultBlock);
+                    EXPECT_EQ(blocks[kFaultBlock - 1], blocks[kFaultBlock]) << "the lost block is sent again";
+                }
+            } else {
+                EXPECT_LT(held.size(), payload.size()) << "a transfer cut short leaves the image incomplete";
+                EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(std::min(held.size(), std::size_t(256))),
+                                       payload.begin()));
+            }
+            EXPECT_FALSE(model.GetImageTransfer().Running());
+            EXPECT_EQ(model.GetImageTransfer().key, -1);
+
+            if (f == Fault::HangUp) {
+                // The next connect finds the device still in its loader.
+                events.clear();
+                ASSERT_TRUE(PlugIn(true));
+                ASSERT_TRUE(PumpUntil([&] { return Count(ceIdentified) > 0 && Live(); }, 30000));
+                if (d == Device::Controller) {
+                    EXPECT_TRUE(model.GetControllerInfo().bootloader);
+                } else if (d == Device::ObdModule) {
+                    ASSERT_TRUE(PumpUntil([&] { return model.images().obdModuleInfo[0] == 1; }));
+                } else {
+                    ASSERT_TRUE(PumpUntil([&] { return Count(ceLiveFrame) > 0; }));
+                    PumpFor(3000);  // the first reads after connecting
+                    events.clear();
+                    model.ReadSwitchPanelInfo();
+                    ASSERT_TRUE(PumpUntil([&] { return Count(ceSwitchInfo) > 0; }));
+                    EXPECT_EQ(model.GetSwitchPanelInfo()[53], 0) << "the panel's loader still runs";
+                }
+            } else if (d == Device::Controller) {
+                // Restarted: a whole image runs the application, a broken one stays in the loader.
+                ASSERT_TRUE(PumpUntil([&] { return Live() && model.GetTransmission().liveData; }, 30000));
+                ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader == !complete; }, 30000));
+            } else if (d == Device::ObdModule) {
+                // The loader is left (or stays, broken) and the module tells so again.
+                ASSERT_TRUE(PumpUntil([&] { return model.images().obdModuleInfo[0] == (complete ? 0 : 1); }));
+            }
+            Sim([](sim::Bus& b) { b.setObserver({}); });
+        }
+    }
+}
+
+TEST_F(PtyFirmwareUpload, Controller) { UploadWholeAndUnderEveryFault(Device::Controller); }
+TEST_F(PtyFirmwareUpload, ObdModule) { UploadWholeAndUnderEveryFault(Device::ObdModule); }
+TEST_F(PtyFirmwareUpload, SwitchPanel) { UploadWholeAndUnderEveryFault(Device::SwitchPanel); }
+
+}  // namespace

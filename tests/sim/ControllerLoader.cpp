@@ -1,0 +1,49 @@
+// The controller's bootloader: a reset brings the controller into it, and it
+// stays there when the PC's next request is the identification. It answers its identification (the short block with byte 0 = 1) and takes the
+// program in 256-byte blocks (class 2, code 255: a page index of one or two
+// bytes, then the block), acknowledging each with its index; the restart
+// after the upload returns to the application unless a block was refused.
+#include "sim/Controller.h"
+
+namespace sim {
+
+namespace {
+constexpr unsigned kBlock = 256;
+constexpr std::uint8_t kReset = 5, kRestart = 12, kFirmwareBlock = 255;
+constexpr std::uint16_t kRefused = 0xFFFF;  // the index a refused block is answered with
+}  // namespace
+
+void Controller::registerLoaderHandlers() {
+    auto reset = [this](const Request& r, Answer&) {
+        if (r.data.size() != 1) return;
+        identity_.bootloader = true;
+        loader_.start();
+        loader_.undecided = true;
+        session_ = 0;
+        silenced_ = false;
+    };
+    on(4, kReset, kReset, reset);
+    loaderHandlers_.on(4 * 256 + kReset, 4 * 256 + kReset, reset);
+    loaderHandlers_.on(0, 0, [this](const Request& r, Answer& a) { onIdentify(r, a); });
+    loaderHandlers_.on(2 * 256 + kFirmwareBlock, 2 * 256 + kFirmwareBlock,
+                       [this](const Request& r, Answer& a) { onLoaderBlock(r, a); });
+    loaderHandlers_.on(4 * 256 + kRestart, 4 * 256 + kRestart, [this](const Request& r, Answer&) {
+        if (r.data.size() != 1 || loader_.failed) return;
+        identity_.bootloader = false;
+        loader_.active = false;
+        session_ = 0;
+    });
+}
+
+void Controller::onLoaderBlock(const Request& r, Answer& a) {
+    if (r.data.size() <= kBlock) return;
+    const std::size_t indexBytes = r.data.size() - kBlock;
+    if (indexBytes != 1 && indexBytes != 2) return;
+    const unsigned index = indexBytes == 1 ? r.data[0] : le16(r.data, 0);
+    Bytes ack;
+    const bool taken = loader_.take(std::size_t(index) * kBlock, ByteView(r.data).subspan(indexBytes));
+    putLe16(ack, taken ? index : kRefused);
+    reply(a, r, ack);
+}
+
+}  // namespace sim
