@@ -36,6 +36,7 @@ class IxenConnectionLink;
 }
 namespace shell {
 class SingleInstanceLock;
+class DeviceChangeMonitor;
 }
 
 // The chosen connection (options "1000"-"1004").
@@ -219,6 +220,7 @@ private:
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
     std::unique_ptr<TModulJezyka> modulJezyka_;
     std::unique_ptr<shell::SingleInstanceLock> instanceLock_;
+    std::unique_ptr<shell::DeviceChangeMonitor> deviceMonitor_;
     std::unique_ptr<TSerialPort> serialPort_;
     std::unique_ptr<TIxenConnection> ixenConnection_;
     std::unique_ptr<TSterownik> sterownik_;

@@ -9,6 +9,7 @@
 #include "model/Sterownik.h"
 #include "platform/ComPortAliases.h"
 #include "protocol/TIxenConnection.h"
+#include "shell/DeviceChangeMonitor.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -34,6 +35,7 @@ void TFrmGui::closeEvent(QCloseEvent* event) {
 }
 
 TFrmGui::~TFrmGui() {
+    deviceMonitor_.reset();  // no port-list rebuild during the shut-down
     // 1. The model stops polling and closes the link; its last events still find the window.
     Sterownik->Disconnect();
     // 2. No notification reaches the window from here on.

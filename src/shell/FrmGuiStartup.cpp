@@ -17,6 +17,7 @@
 #include "model/Sterownik.h"
 #include "platform/ComPortAliases.h"
 #include "protocol/TIxenConnection.h"
+#include "shell/DeviceChangeMonitor.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr DWORD kControllerBaud = 19200;
 constexpr int kGaugeWindowSlots = 100;
 constexpr std::int32_t kConnectTag = -301000020;
+// A plugged adapter raises its uevents within a few hundred milliseconds.
+constexpr int kDeviceChangeQuietMs = 500;
 
 }  // namespace
 
@@ -120,6 +123,13 @@ void TFrmGui::formShow() {
     TranslateSelf();
     RescanPorts();
     BuildConnectionMenu();
+    // Device changes rebuild the port list once the burst of uevents is over.
+    deviceMonitor_ = std::make_unique<shell::DeviceChangeMonitor>(
+        [this] {
+            RescanPorts();
+            BuildConnectionMenu();
+        },
+        kDeviceChangeQuietMs);
     const std::string extension = std::filesystem::path(commandLineFile_).extension().string();
     const QString lower = QString::fromStdString(extension).toLower();
     if (lower == QStringLiteral(".wset") || lower == QStringLiteral(".wscope")) {

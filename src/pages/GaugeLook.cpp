@@ -1,0 +1,67 @@
+#include "pages/GaugeLook.h"
+
+#include <algorithm>
+
+namespace {
+// Colours of the template dials, red in the low byte.
+constexpr std::uint32_t kLightBlue = 16773091;
+constexpr std::uint32_t kDarkRed = 4210816;
+constexpr std::uint32_t kDeepRed = 210;
+constexpr std::uint32_t kTeal = 0x808000;
+constexpr std::uint32_t kGreen = 0x008000;
+constexpr std::uint32_t kMaroon = 0x000080;
+constexpr std::uint32_t kDarkGreen = 16384;
+// A window with less than 11/30 of its extent on its monitor counts as off-screen.
+constexpr int kVisibleShareNumerator = 11;
+constexpr int kVisibleShareDenominator = 30;
+// Lines longer than this are split: name above, unit below.
+constexpr std::size_t kOneLineLength = 6;
+}  // namespace
+
+std::optional<TGaugeLook> GaugeLookOf(int id) {
+    if (!IsGaugeSlot(id)) return std::nullopt;
+    switch (id) {
+    case 1: return TGaugeLook{300, 0, 10, kLightBlue, 10, 0, 0, 4, "0.000"};
+    case 2: return TGaugeLook{250, 0, 100, kLightBlue, 10, 0, 0, 4, "0.0"};
+    case 3: case 4: case 12: return TGaugeLook{220, 0, 5, kDarkRed, 5, 0, 0, 4, "0.00"};
+    case 5: case 6: case 11: return TGaugeLook{220, -40, 80, kDeepRed, -20, 33, 12, 4, "0.0"};
+    case 7: case 8: case 9: return TGaugeLook{220, 0, 5, kTeal, 5, 0, 0, 4, "0.00"};
+    case 10: return TGaugeLook{220, 0, 15, kGreen, 5, 0, 15, 4, "0.00"};
+    default: break;
+    }
+    if (id >= 13 && id <= 28)
+        return id % 2 ? TGaugeLook{200, 0, 50, kMaroon, 25, 100, 0, 4, "0.00"}
+                      : TGaugeLook{200, 0, 50, kDarkGreen, 25, 100, 0, 4, "0.0"};
+    return TGaugeLook{};
+}
+
+std::string GaugeDialText(const std::string& name, const std::string& unit) {
+    if (name.empty()) return unit;
+    if (unit.empty() || name == unit) return name;
+    if (name.size() + unit.size() <= kOneLineLength) return name + " " + unit;
+    // Three blanks are about as wide as four letters of the dial's font.
+    const int d = 3 * (int(name.size()) - int(unit.size()));
+    if (d >= 4) return name + "\r\n" + std::string(std::size_t(d / 4), ' ') + unit;
+    if (d < 0) return std::string(std::size_t((-d + 3) / 4), ' ') + name + "\r\n" + unit;
+    return name + "\r\n" + unit;
+}
+
+bool IsMostlyOffScreen(const QRect& window, const QRect& monitor) {
+    const QRect visible = window.intersected(monitor);
+    const int vw = visible.isValid() ? visible.width() : 0;
+    const int vh = visible.isValid() ? visible.height() : 0;
+    if (vw < vh) return vw * kVisibleShareDenominator < window.width() * kVisibleShareNumerator;
+    return vh * kVisibleShareDenominator < window.height() * kVisibleShareNumerator;
+}
+
+QRect MoveOntoMonitor(QRect window, const QRect& monitor) {
+    if (monitor.width() >= window.width()) {
+        if (window.left() < monitor.left()) window.moveLeft(monitor.left());
+        else if (window.right() > monitor.right()) window.moveRight(monitor.right());
+    }
+    if (monitor.height() >= window.height()) {
+        if (window.top() < monitor.top()) window.moveTop(monitor.top());
+        else if (window.bottom() > monitor.bottom()) window.moveBottom(monitor.bottom());
+    }
+    return window;
+}

@@ -1,0 +1,40 @@
+#include "pages/GaugeRefresh.h"
+
+#include "pages/GaugeWindow.h"
+#include "pages/LiveValue.h"
+
+namespace {
+constexpr int kEngineSpeed = 1;
+constexpr double kThousands = 0.001;
+}  // namespace
+
+double GaugeValue(int id, const TParametrBiezacy& param) {
+    return id == kEngineSpeed ? LiveDisplayValue(param) * kThousands : LiveDisplayValue(param);
+}
+
+void RefreshGaugeDial(TForm1& window, const TParametrBiezacy& param, const std::string& shortName,
+                      const std::string& unitText) {
+    window.SetText(shortName);
+    switch (window.Id()) {
+    case kEngineSpeed:
+        window.SetUnit("x1000 " + unitText);
+        window.SetValue(GaugeValue(kEngineSpeed, param));
+        break;
+    case 3: case 4: case 12:
+        if (param.unit == kUnitPsi) window.SetRange(0, 80, 8, window.Look().subDivisions);
+        else window.SetRange(0, 5, 10, window.Look().subDivisions);
+        break;
+    case 5: case 6: case 11:
+        if (param.unit == kUnitFahrenheit) {
+            window.SetRange(-40, 180, 11, 3);
+            window.SetThreshold(-5, 33);
+        } else {
+            window.SetRange(-40, 80, 12, 4);
+            window.SetThreshold(-20, 33);
+        }
+        break;
+    default:
+        window.SetUnit(unitText);
+        window.SetValue(GaugeValue(window.Id(), param));
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TForm1: the floating gauge window of one live reading. A borderless square
+// window holding one dial; dragged by its face (translucent while it moves),
+// closed when dropped mostly off its monitor or on the release after a double
+// click; it takes back the place it had when shown again. GUI thread only.
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pages/GaugeLook.h"
+
+class TForm1 : public QWidget {
+public:
+    // The window of a gauge slot id dressed in its look; null (refused) for ids
+    // outside the slots.
+    static std::unique_ptr<TForm1> Create(int id, QWidget* parent = nullptr);
+    // A window of a gauge slot id dressed in that id's look.
+    TForm1(int id, const TGaugeLook& look, QWidget* parent = nullptr);
+
+    int Id() const { return id_; }
+    const TGaugeLook& Look() const { return look_; }
+    void SetText(const std::string& name);
+    void SetUnit(const std::string& unit);
+    void SetValue(double value);
+    double GetValue() const { return value_; }
+    std::string DialText() const { return dialText_; }
+    void SetRange(double minimum, double maximum, int divisions, int subDivisions);
+    void SetThreshold(double centre, double span);
+    QRect RememberedRect() const { return remembered_; }
+
+    // Closes without the close handler (the program's exit paths).
+    void CloseQuietly();
+    // Runs when the window closes (the owner clears its menu check mark).
+    std::function<void(TForm1*)> OnClosed;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    QRect MonitorRect() const;
+    void EndMove();
+
+    int id_;
+    TGaugeLook look_;
+    std::string name_, unit_, dialText_;
+    double value_ = 0;
+    bool closeOnRelease_ = false;
+    bool moving_ = false;
+    bool quiet_ = false;
+    QPoint grab_;
+    QRect remembered_;
+};

@@ -1,0 +1,35 @@
+#include "pages/ReadingsPanelGeometry.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kMinimumFontHeight = 10;
+constexpr int kBarMargin = 3;
+constexpr int kCaptionWidthPerBar = 7;
+}  // namespace
+
+int InjectionPanelHeight(int mode, int headerHeight, int cylinders, int itemHeight) {
+    const int base = headerHeight + 1;
+    if (mode == kInjectionPanelAllRows) return base + cylinders * itemHeight;
+    if (mode == 1) return base + itemHeight;
+    return base;
+}
+
+std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibleReadings, int captionWidth) {
+    if (visibleReadings <= 0) return std::nullopt;
+    const int item = boxHeight / visibleReadings;
+    return TReadingItemSize{item, std::min(item - kBarMargin, captionWidth / kCaptionWidthPerBar - kBarMargin)};
+}
+
+int ValueCellFontHeight(int height, int width, int textLength) {
+    const int a = std::min(height, (width + 1) / 3);
+    const int d = (a * textLength * 5 + 4) / 9;
+    const int h = d > 0 && width < d ? std::min(a, a * width / d) : a;
+    return std::max(h, kMinimumFontHeight);
+}
+
+int NameCellFontHeight(int height, int width, int textLength) {
+    const int c = (height * textLength * 4 + 4) / 9;
+    const int h = c > 0 && width < c ? std::min(height, height * width / c) : height;
+    return std::max(h, kMinimumFontHeight);
+}

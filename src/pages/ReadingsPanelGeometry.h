@@ -1,0 +1,28 @@
+#pragma once
+// Sizes of the live readings: the side column's item size, the injection
+// panel's height by its mode and the font heights that fit the bottom
+// panel's cells.
+#include <optional>
+
+// Injection panel modes: all cylinder rows, one row, header only.
+constexpr int kInjectionPanelAllRows = 0;
+constexpr int kInjectionPanelHeaderOnly = 2;
+// The hide button folds one step further, the show button unfolds one; both stay in 0..2.
+inline int FoldInjectionPanel(int mode) { return mode < kInjectionPanelHeaderOnly ? mode + 1 : kInjectionPanelHeaderOnly; }
+inline int UnfoldInjectionPanel(int mode) { return mode > kInjectionPanelAllRows ? mode - 1 : kInjectionPanelAllRows; }
+// The panel's height: header + 1, plus every cylinder's row (mode 0) or one row (mode 1).
+int InjectionPanelHeight(int mode, int headerHeight, int cylinders, int itemHeight);
+
+struct TReadingItemSize {
+    int itemHeight;
+    int barSize;  // the colour mark's side and the caption font height
+};
+// The side column's item size: the box shared by the visible readings; the bar
+// at most item height - 3 and a seventh of the caption width - 3. Nothing when
+// no reading is visible (the sizes stay as they are).
+std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibleReadings, int captionWidth);
+
+// Font heights of the bottom panel's cells, never below 10 pixels: a value
+// cell's text takes 5/9 of the height per character, a name cell's 4/9.
+int ValueCellFontHeight(int height, int width, int textLength);
+int NameCellFontHeight(int height, int width, int textLength);

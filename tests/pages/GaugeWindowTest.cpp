@@ -1,0 +1,168 @@
+#include "pages/GaugeWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "pages/GaugeRefresh.h"
+
+namespace {
+
+TEST(GaugeLook, TemplatesByReadingIdAndRefusedIds) {
+    struct Case {
+        int id;
+        int size;
+        double minimum, maximum;
+        const char* format;
+    };
+    const Case cases[] = {
+        {1, 300, 0, 10, "0.000"}, {2, 250, 0, 100, "0.0"},  {4, 220, 0, 5, "0.00"},  {11, 220, -40, 80, "0.0"},
+        {9, 220, 0, 5, "0.00"},   {10, 220, 0, 15, "0.00"}, {27, 200, 0, 50, "0.00"}, {28, 200, 0, 50, "0.0"},
+        {0, 300, 0, 100, "0.0"},  {29, 300, 0, 100, "0.0"}, {99, 300, 0, 100, "0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto look = GaugeLookOf(c.id);
+        ASSERT_TRUE(look.has_value());
+        EXPECT_EQ(look->clientSize, c.size);
+        EXPECT_EQ(look->minimum, c.minimum);
+        EXPECT_EQ(look->maximum, c.maximum);
+        EXPECT_STREQ(look->valueFormat, c.format);
+    }
+    for (int id : {-1, 100, 256, 262}) {
+        EXPECT_FALSE(GaugeLookOf(id).has_value()) << id;
+        EXPECT_EQ(TForm1::Create(id), nullptr) << id;
+    }
+}
+
+TEST(GaugeLook, DialTextSplitsLongNamesAndIndentsTheShorterLine) {
+    const struct {
+        const char* name;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {"RPM", "", "RPM"},
+        {"", "bar", "bar"},
+        {"MAP", "bar", "MAP bar"},                    // six letters stay on one line
+        {"Lambda", "V", "Lambda\r\n   V"},            // d = 15: three blanks before the unit
+        {"Speed", "km", "Speed\r\n  km"},            // d = 9
+        {"Tg", "x1000 rpm", "      Tg\r\nx1000 rpm"},  // d = -21: six blanks before the name
+        {"Gas", "bar", "Gas bar"},
+        {"Pres", "bar", "Pres\r\nbar"},               // d = 3: no blanks
+        {"psi", "psi", "psi"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GaugeDialText(c.name, c.unit), c.text) << c.name << "/" << c.unit;
+}
+
+TEST(GaugeLook, OffScreenShareAndMovingBack) {
+    const QRect monitor(0, 0, 1000, 800);
+    EXPECT_FALSE(IsMostlyOffScreen(QRect(100, 100, 300, 300), monitor));
+    EXPECT_FALSE(IsMostlyOffScreen(QRect(-180, 100, 300, 300), monitor));  // 120 of 300 visible: 12/30
+    EXPECT_TRUE(IsMostlyOffScreen(QRect(-200, 100, 300, 300), monitor));   // two thirds off
+    EXPECT_TRUE(IsMostlyOffScreen(QRect(100, 700, 300, 300), monitor));
+    EXPECT_TRUE(IsMostlyOffScreen(QRect(2000, 100, 300, 300), monitor));   // nothing visible
+    EXPECT_EQ(MoveOntoMonitor(QRect(-200, 600, 300, 300), monitor), QRect(0, 500, 300, 300));
+    EXPECT_EQ(MoveOntoMonitor(QRect(900, -10, 300, 300), monitor), QRect(700, 0, 300, 300));
+    // A monitor narrower than the window leaves that dimension alone.
+    EXPECT_EQ(MoveOntoMonitor(QRect(-50, 10, 300, 300), QRect(0, 0, 200, 800)), QRect(-50, 10, 300, 300));
+}
+
+TParametrBiezacy Reading(double value, std::int32_t unit) {
+    TParametrBiezacy p;
+    p.value = value;
+    p.unit = unit;
+    return p;
+}
+
+TEST(GaugeWindow, DialFollowsTheUnitSystem) {
+    auto rpm = TForm1::Create(1);
+    RefreshGaugeDial(*rpm, Reading(2450, 1), "RPM", "rpm");
+    EXPECT_EQ(rpm->DialText(), "     RPM\r\nx1000 rpm");
+    EXPECT_DOUBLE_EQ(rpm->GetValue(), 2.45);
+
+    auto pressure = TForm1::Create(4);
+    RefreshGaugeDial(*pressure, Reading(1, kUnitPsi), "MAP", "psi");
+    EXPECT_EQ(pressure->Look().maximum, 80);
+    EXPECT_EQ(pressure->Look().divisions, 8);
+    RefreshGaugeDial(*pressure, Reading(1, kUnitBar), "MAP", "bar");
+    EXPECT_EQ(pressure->Look().maximum, 5);
+    EXPECT_EQ(pressure->DialText(), "MAP");  // no unit on the pressure dials
+
+    auto temperature = TForm1::Create(6);
+    RefreshGaugeDial(*temperature, Reading(20, kUnitFahrenheit), "Tr", "F");
+    EXPECT_EQ(temperature->Look().minimum, -40);
+    EXPECT_EQ(temperature->Look().maximum, 180);
+    EXPECT_EQ(temperature->Look().thresholdCentre, -5);
+    EXPECT_DOUBLE_EQ(GaugeValue(6, Reading(20, kUnitFahrenheit)), 68);
+
+    auto plain = TForm1::Create(30);
+    RefreshGaugeDial(*plain, Reading(7.5, 3), "Aux", "V");
+    EXPECT_EQ(plain->width(), 300);
+    EXPECT_DOUBLE_EQ(plain->GetValue(), 7.5);
+}
+
+struct FloatingGauge : ::testing::Test {
+    std::unique_ptr<TForm1> gauge = TForm1::Create(2);
+    int closed = 0;
+    QRect monitor = QGuiApplication::primaryScreen()->geometry();
+
+    FloatingGauge() {
+        gauge->OnClosed = [this](TForm1*) { ++closed; };
+        gauge->move(monitor.left() + 50, monitor.top() + 50);
+        gauge->show();
+    }
+    // Drags the face by (dx, dy) and lets go.
+    void Drag(int dx, int dy) {
+        gui_test::MousePress(gauge.get(), {10, 10}, Qt::LeftButton, Qt::LeftButton);
+        gui_test::MouseMove(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton);
+        gui_test::MouseRelease(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton, Qt::NoButton);
+    }
+};
+
+TEST_F(FloatingGauge, DraggedItMovesAndRemembersItsPlace) {
+    const QPoint start = gauge->pos();
+    Drag(40, 30);
+    EXPECT_EQ(gauge->pos(), start + QPoint(40, 30));
+    EXPECT_EQ(gauge->RememberedRect(), gauge->geometry());
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_EQ(gauge->windowOpacity(), 1.0);
+
+    gauge->hide();
+    gauge->move(monitor.topLeft());
+    gauge->show();  // back where it was left
+    EXPECT_EQ(gauge->pos(), start + QPoint(40, 30));
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(FloatingGauge, DroppedMostlyOffScreenItCloses) {
+    Drag(-50 - gauge->width() * 2 / 3 - 10, 0);
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(FloatingGauge, DoubleClickThenReleaseCloses) {
+    gui_test::MousePress(gauge.get(), {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    gui_test::MouseRelease(gauge.get(), {20, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(gauge->isVisible());
+    gui_test::MouseDoubleClick(gauge.get(), {20, 20});
+    gui_test::MouseRelease(gauge.get(), {20, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_EQ(closed, 1);
+
+    gauge->show();
+    gauge->CloseQuietly();  // the exit paths close without the handler
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(GaugeWindow, PictureOfAPressureDial) {
+    auto gauge = TForm1::Create(4);
+    TParametrBiezacy p = Reading(1.35, kUnitBar);
+    RefreshGaugeDial(*gauge, p, "PS", "bar");
+    gauge->SetValue(GaugeValue(4, p));
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(gauge.get()), "gauge_pressure");
+}
+
+}  // namespace
