@@ -61,6 +61,7 @@ void TFrmGui::BuildConnectionMenu() {
         item->setCheckable(true);
         item->setData(QString::fromStdString(port.PortName));
         ui::SetTag(item, static_cast<std::int32_t>(number));
+        ui::SetRunTimeItem(item);  // the Tag is the port number, not a text
         group->addAction(item);
         item->setChecked(ParametryPolaczenia.Rodzaj == ckComPort && ParametryPolaczenia.Numer == std::int32_t(number));
         connect(item, &QAction::triggered, this, [this, number, name = port.PortName] {

@@ -7,7 +7,14 @@ namespace ui {
 
 namespace {
 constexpr const char* kTagProperty = "halvaneTag";
+constexpr const char* kRunTimeProperty = "halvaneRunTimeItem";
 }
+
+void SetRunTimeItem(QObject* object) {
+    if (object) object->setProperty(kRunTimeProperty, true);
+}
+
+bool IsRunTimeItem(const QObject* object) { return object && object->property(kRunTimeProperty).toBool(); }
 
 void SetTag(QObject* object, std::intptr_t tag) {
     if (object) object->setProperty(kTagProperty, QVariant::fromValue<qlonglong>(tag));

@@ -11,4 +11,9 @@ namespace ui {
 void SetTag(QObject* object, std::intptr_t tag);
 std::intptr_t Tag(const QObject* object);
 
+// Items made at run time whose Tag carries data (a port number, a language id)
+// are not the form's designed components: translation by Tag leaves them alone.
+void SetRunTimeItem(QObject* object);
+bool IsRunTimeItem(const QObject* object);
+
 }  // namespace ui

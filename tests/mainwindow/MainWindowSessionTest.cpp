@@ -17,6 +17,7 @@
 #include "model/Sterownik.h"
 #include "platform/Time.h"
 #include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "sim/PtyServer.h"
 #include "ui/MessageBox.h"
@@ -123,6 +124,9 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         window.menuPolaczRozlacz->trigger();
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
         window.PotwierdzZamkniecie = false;
+        // The missing-key sweep: every text the window asked for is in the English file.
+        for (const auto& [section, key] : window.ModulJezyka->KeysAskedButMissing())
+            ADD_FAILURE() << "[" << section << "]" << key << " was asked for and has no English text";
     }
     // A restart connects to the stored port by itself.
     boxes.clear();

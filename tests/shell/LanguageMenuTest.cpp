@@ -24,6 +24,11 @@ TEST(LanguageMenu, OneItemPerCarriedLanguageInMenuOrderAndOnlyTheCurrentOneTicke
     for (QAction* item : menu.actions()) EXPECT_EQ(item->isChecked(), ui::Tag(item) == ljRussian);
     TickLanguageMenu(&menu, 5);  // a stored id without an item: nothing ticked
     for (QAction* item : menu.actions()) EXPECT_FALSE(item->isChecked());
+    TModulJezyka texts([](int) { return std::optional<std::vector<std::string>>(std::vector<std::string>{"[5]", "2 = Language"}); });
+    texts.LoadLanguage(ljEnglish);
+    texts.TranslateForm(&menu);  // the items keep their own captions
+    EXPECT_EQ(menu.actions()[1]->text(), "English");
+    EXPECT_EQ(menu.actions()[2]->text(), "Polish (Polski)");
 }
 
 TEST(LanguageMenu, ChoosingALanguageStoresItLoadsItAndTranslatesTheMainWindow) {
