@@ -9,12 +9,10 @@
 #include "model/Sterownik.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/IxenPacketHeader1.h"
-#include "protocol/IxenPacketHeader2.h"
 
 namespace {
 
 constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
-constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 // An image file's target word (controller and OBD module: bytes 17-20).
 constexpr unsigned kImageKey = 17;
 // A switch-panel image: its target word, and where its payload starts.
