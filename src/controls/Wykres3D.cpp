@@ -40,9 +40,18 @@ TWykres3D::TWykres3D(QWidget* parent) : QWidget(parent) {
     animation_->setInterval(kAnimationMs);
     connect(animation_, &QTimer::timeout, this, [this] { AnimationTick(); });
     setFocusPolicy(Qt::ClickFocus);
+    StartSlowTimer();
 }
 
-TWykres3D::~TWykres3D() { painting_ = true; }
+TWykres3D::~TWykres3D() {
+    painting_ = true;
+    StopSlowTimer();
+    if (focusEdit_) {
+        focusEdit_->disconnect(this);
+        setFocusProxy(nullptr);
+        delete focusEdit_.data();
+    }
+}
 
 void TWykres3D::BuildColumn() {
     series_.assign(kButtonCount, TSeries{});
@@ -224,10 +233,10 @@ void TWykres3D::SetDefaultCorrectionCurve() {
         mapchart::BuildDefaultMultiplierCurve(Settings(), timeRange_);
         CommitMultiplierCurve(65, 32, false);
     }
-    update();
+    Render();
 }
 
 void TWykres3D::ToggleOverlay() {
     cellValues_ = !cellValues_;
-    update();
+    Render();
 }
