@@ -19,6 +19,15 @@ constexpr int kTurnFrontSide = 46;
 
 void Dotted(QPainter& p) { p.setPen(QPen(kGridDots, 1, Qt::DotLine)); }
 
+// The plot's background with its frame one pixel outside; the axis text size.
+void PlotFrame(QPainter& p, int left, int base, int w, int h) {
+    SetPoints(p, kTextPoints);
+    p.setPen(kFrameGrey);
+    p.setBrush(kPlotBackground);
+    p.drawRect(left, base - h - 1, w + 2, h + 2);
+    p.setBrush(Qt::NoBrush);
+}
+
 }  // namespace
 
 QPoint TWykres3D::At3D(double t, double l, double r) const {
@@ -36,11 +45,7 @@ void TWykres3D::DrawTimeAxes(QPainter& p) {
     const bool pro = Setting(63) == 1;
     const bool deviation = view_ == mvBars || view_ == mvTable;
     const auto up = [&](double share) { return static_cast<int>(base - share * h); };
-    SetPoints(p, kTextPoints);
-    p.setPen(kFrameGrey);
-    p.setBrush(kPlotBackground);
-    p.drawRect(left, base - h - 1, w + 2, h + 2);
-    p.setBrush(Qt::NoBrush);
+    PlotFrame(p, left, base, w, h);
 
     Dotted(p);
     const bool extendedRows = extended && view_ == mvTimes;  // the y axis is a time too
@@ -153,11 +158,7 @@ void TWykres3D::DrawCorrectionAxes(QPainter& p, int curve) {
     const Layout& L = layout_;
     const int left = L.plotLeft, base = L.baseline, h = L.plotHeight, w = L.plotWidth;
     if (w <= 0 || h <= 0) return;
-    SetPoints(p, kTextPoints);
-    p.setPen(kFrameGrey);
-    p.setBrush(kPlotBackground);
-    p.drawRect(left, base - h - 1, w + 2, h + 2);
-    p.setBrush(Qt::NoBrush);
+    PlotFrame(p, left, base, w, h);
     Dotted(p);
     for (int k = 1; k <= 9; ++k) p.drawLine(left, base - h * k / 10, left + w, base - h * k / 10);
     p.setPen(kGridDots);
