@@ -444,6 +444,7 @@ public:
                       std::uint32_t colour);
     // Gas pressure shown absolute (plus MAP) instead of relative.
     void SetAbsolutePressure(bool on) { absolutePressure_ = on ? 1 : 0; }
+    bool IsAbsolutePressure() const { return absolutePressure_ != 0; }
     bool IsState32() const { return state32_ != 0; }
     // Set by map rows of the OBD maps (bit 0 bank 1, bit 1 bank 2); the map chart clears them.
     std::uint8_t& PetrolObdMapChanged() { return obdMapChanged_[0]; }
