@@ -18,6 +18,7 @@ constexpr int kMultiplierMinY = 1, kMultiplierMaxY = 255;
 constexpr int kCorrectionMinY = 64, kCorrectionMaxY = 192;
 constexpr int kIdleMin = 98, kIdleMax = 158;
 constexpr int kNeutralRpmCorrection = 100, kRpmCorrectionMin = 50, kRpmCorrectionMax = 150;
+constexpr int kPickDistance = 5;  // pixels around a drawn 3-D curve point that select it
 
 int MX(int i) { return 64 + 2 * i; }
 int MY(int i) { return 65 + 2 * i; }
@@ -460,6 +461,15 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
         animation_->start();
     }
     const bool right = button == Qt::RightButton;
+    if (view_ == mv3DMap && Setting(63) == 0 && !right) {
+        // The curve on the box wall: the first drawn point near the click.
+        selectedMultiplier_ = -1;
+        for (std::size_t k = 0; k < multiplierPicks_.size(); ++k)
+            if (std::abs(multiplierPicks_[k].x() - x) <= kPickDistance && std::abs(multiplierPicks_[k].y() - y) <= kPickDistance) {
+                selectedMultiplier_ = multiplierPickIndex_[k];
+                break;
+            }
+    }
     const QRect grid = RpmGridRect();
     if (view_ == mvCorrection && series_[bRpmCorrection].state && grid.width() > 0) {
         const int cw = grid.width() / 21, ch = grid.height() / 26;

@@ -9,10 +9,6 @@
 #include "controls/Wykres3D.h"
 #include "model/Sterownik.h"
 
-namespace {
-constexpr int kSliderRoom = 68;  // a slider's frame and its gap to the plot
-}  // namespace
-
 void TWykres3D::PaintFrame() {
     if (painting_ || scene_.isNull() || scene_.size() != size()) return;
     painting_ = true;
@@ -72,16 +68,4 @@ void TWykres3D::DrawGridCursor(QPainter& p) {
     p.setPen(QPen(ui::ToQColor(gridColour_), 2));
     p.drawLine(x, g.top(), x, bottom);
     p.drawLine(g.left(), y, g.left() + 21 * cw, y);
-}
-
-// Room for the PRO sliders beside the plot: one slider at the right, or both
-// sides with the idle slider at the left; inside the plot they take none.
-void TWykres3D::SliderRoom(Layout& L) const {
-    const bool idle = Setting(118) & 8;
-    if (sliderLayout_ == 1 || !idle) {
-        L.plotWidth -= kSliderRoom;
-    } else if (sliderLayout_ == 0) {
-        L.plotWidth -= 2 * kSliderRoom;
-        L.plotLeft += kSliderRoom;
-    }
 }

@@ -102,6 +102,32 @@ TEST_F(InteractionTest, DoubleClickOnASliderCyclesTheirLayout) {
     EXPECT_EQ(chart->SliderLayout(), 0);
 }
 
+TEST_F(InteractionTest, ClickOnTheCurveInTheBoxSelectsItsPoint) {
+    S(66) = 60, S(67) = 110;  // point 1
+    S(68) = 120, S(69) = 95;  // point 2
+    chart->SetViewMode(mv3DMap);
+    struct Case {
+        int turn;
+        bool alongTime;  // turn 46 and above: time along the time axis, multiplier up the load axis
+    };
+    for (const Case c : {Case{25, false}, Case{60, true}}) {
+        chart->SetRotation(80, c.turn);
+        const auto at = [&](int x, int y) {
+            const double T = chart->TimeRange();
+            const auto& pr = chart->CurrentLayout().projection;
+            const auto s = c.alongTime ? mapchart::Project(pr, x - T / 2, 0.4 * y - 50, -128)
+                                       : mapchart::Project(pr, T * y / 255 - T / 2, 50 - 100 / T * x, -128);
+            return QPoint(s.x, s.y);
+        };
+        gui_test::Click(chart.get(), at(120, 95) + QPoint(4, -5));
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), 2) << c.turn;
+        gui_test::Click(chart.get(), at(60, 110) + QPoint(-3, 3));
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), 1) << c.turn;
+        gui_test::Click(chart.get(), at(60, 110) + QPoint(7, 0));
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), -1) << c.turn;
+    }
+}
+
 TEST_F(InteractionTest, DoubleClickInTheMapGridTogglesCursorFollowing) {
     chart->SetViewMode(mvTable);
     Feed(320, 50, 100);  // the cross at 3200 RPM, 50 % load
