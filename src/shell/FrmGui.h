@@ -6,6 +6,7 @@
 //
 // The methods are defined in one file per topic: FrmGuiStartup.cpp,
 // FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
+// FrmGuiMessageHistory.cpp (the status line's history and its window),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -21,7 +22,9 @@
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
 
+class QAbstractButton;
 class QAction;
+class TFrmPGKomunikaty;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -67,7 +70,9 @@ public:
     };
     // A status-line history entry.
     struct TZdarzeniaPG {
-        std::string Czas, Tekst;
+        double Czas = 0;  // local date and time, days since 1899-12-30
+        std::string Tekst;
+        double PozycjaOscyloskopu = 0;  // recorded length of the main oscilloscope view then, seconds
     };
 
     // Builds the window and runs the constructor's and FormCreate's start-up steps.
@@ -198,6 +203,17 @@ public:
     QTabWidget* PageControlMain = nullptr;
     TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
 
+    // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
+    //     FrmGuiMessageHistory.cpp) ---
+    void FillMessageHistory();           // refills the history grid, newest first
+    void btnHistoriaKomunikatowClick();  // fills and shows the history window
+    virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
+    TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
+    QAbstractButton* btnHistoriaKomunikatow = nullptr;
+    unsigned LicznikPrzelacznika = 0;
+    int PokazanaStacyjka = 0;    // the ignition state last shown
+    int PokazanyTrybPracy = 0;   // the work mode last shown
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -215,6 +231,8 @@ private:
     void onSettingsRecomputed();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
+    void buildMessageHistoryButton();
+    void translateMessageHistoryButton();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;

@@ -84,6 +84,9 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
         return;  // never shown; main() ends the program and the window shuts down in order
     }
 
+    // The window's position and size as the last run left them, when the user asked to keep them.
+    opcje_->RestoreWindow(this, "3", "2", "7", "8", "9", "10");
+
     // The data folder and its Firmware subfolder; a failure is not reported.
     const std::string documents =
         paths.DocumentsFolder.empty() ? TFolderySpecjalne().MyDocuments() : paths.DocumentsFolder;
@@ -147,6 +150,7 @@ std::string TFrmGui::UpdateTitle(int) const {
 
 void TFrmGui::TranslateSelf() {
     ModulJezyka->TranslateForm(this);
+    translateMessageHistoryButton();
     setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
 }
 
@@ -196,6 +200,7 @@ void TFrmGui::buildLayout() {
     pbarPolaczenie->setMaximumWidth(120);
     pbarPolaczenie->setVisible(false);
     statusBar()->addPermanentWidget(pbarPolaczenie);
+    buildMessageHistoryButton();
 }
 
 void TFrmGui::ShowTab(int pageIndex, bool activate) {
