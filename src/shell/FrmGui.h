@@ -7,6 +7,7 @@
 // The methods are defined in one file per topic: FrmGuiStartup.cpp,
 // FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
 // FrmGuiMessageHistory.cpp (the status line's history and its window),
+// FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -207,6 +208,7 @@ public:
     //     FrmGuiMessageHistory.cpp) ---
     void FillMessageHistory();           // refills the history grid, newest first
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
+    void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
     TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
     QAbstractButton* btnHistoriaKomunikatow = nullptr;

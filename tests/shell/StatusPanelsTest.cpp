@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <filesystem>
 #include <string>
@@ -173,6 +175,44 @@ TEST_F(StatusPanels, WorkModesColourThePanelAndFirmwareModesKeepTheColour) {
     panel->setText(QStringLiteral("overwritten"));
     window->ShowWorkMode(8);
     EXPECT_EQ(panel->text(), QStringLiteral("overwritten"));
+}
+
+TEST_F(StatusPanels, TheConnectingLockTakesTheWindowOverOnceAndAlwaysGivesItBack) {
+    window->show();
+    window->btnHistoriaKomunikatowClick();
+    window->SetConnectingLock(true);
+    EXPECT_TRUE(window->BlokadaLaczenia);
+    EXPECT_FALSE(window->PageControlMain->isVisible());
+    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
+    EXPECT_FALSE(window->FrmPGKomunikaty->isVisible());
+    EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("Connecting with controller in progress. Please wait..."));
+    ASSERT_EQ(window->ZdarzeniaPG.size(), 1u);
+    window->SetConnectingLock(true);  // already on: nothing more
+    EXPECT_EQ(window->ZdarzeniaPG.size(), 1u);
+
+    for (const double fraction : {0.3, 0.555, 1.0}) {
+        window->SetConnectProgress(fraction);
+        EXPECT_EQ(window->pbarPolaczenie->value(), int(fraction * 100 + 0.5)) << fraction;
+    }
+    for (int round = 0; round < 2; ++round) {  // the second release finds the lock off and still clears
+        window->edtpnlDolnyInfo->setText(QStringLiteral("left over"));
+        window->SetConnectingLock(false);
+        EXPECT_FALSE(window->BlokadaLaczenia);
+        EXPECT_TRUE(window->PageControlMain->isVisible());
+        EXPECT_FALSE(window->pbarPolaczenie->isVisible());
+        EXPECT_TRUE(window->edtpnlDolnyInfo->text().isEmpty());
+    }
+}
+
+TEST_F(StatusPanels, TheFirmwareUpdateLockShowsTheFirmwareStateAndTheConnectingLockReleasesIt) {
+    window->show();
+    window->SetFirmwareUpdateLock(true);
+    EXPECT_TRUE(window->BlokadaAktualizacjiFirmware);
+    EXPECT_EQ(window->pnlStanPolaczenia->text(), QStringLiteral("Firmware"));
+    EXPECT_FALSE(window->pbarPolaczenie->isVisible());
+    window->SetConnectingLock(true);
+    EXPECT_FALSE(window->BlokadaAktualizacjiFirmware);
+    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
 }
 
 TEST_F(StatusPanels, DateTimeValuesReadAsTimeDateOrBoth) {
