@@ -8,6 +8,7 @@
 // FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
 // FrmGuiMessageHistory.cpp (the status line's history and its window),
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
+// FrmGuiNavigation.cpp (start view, single-page view, title),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -24,6 +25,10 @@
 #include "ports/CommEnumerator.h"
 
 class QAbstractButton;
+class QLayout;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
 class QAction;
 class TFrmPGKomunikaty;
 class QLabel;
@@ -216,6 +221,27 @@ public:
     int PokazanaStacyjka = 0;    // the ignition state last shown
     int PokazanyTrybPracy = 0;   // the work mode last shown
 
+    // --- tab navigation: start view, single-page view, page-change rule (FrmGuiNavigation.cpp) ---
+    bool PageControlMainCanChange() const;  // no change while firmware is written or a calibration runs
+    void ShowTabFull(int pageIndex, bool activate);
+    void DockTabSheet(int pageIndex);
+    void RestoreTabSheets();
+    void SetTabVisible(int pageIndex, bool visible);
+    bool IsTabShowing(int pageIndex) const;
+    bool StartViewShowing() const;
+    bool SinglePageViewShowing() const;
+    void btMenuOptClick(QObject* button);
+    void btMenuB01Click();  // the previous page
+    void btMenuB02Click();  // "Back" to the start view
+    void btMenuB03Click();  // the next page
+    QWidget* grdTabButtons = nullptr;
+    QWidget* grdTabFull = nullptr;
+    QLabel* Panel134 = nullptr;
+    QPushButton* btMenuB01 = nullptr;
+    QPushButton* btMenuB02 = nullptr;
+    QPushButton* btMenuB03 = nullptr;
+    std::vector<QToolButton*> btMenuOpt;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -234,6 +260,8 @@ private:
     void setConnectItem(bool disconnect);
     bool openChosenPort();
     void buildMessageHistoryButton();
+    void buildNavigation(QLayout* column);
+    QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
     void translateMessageHistoryButton();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 

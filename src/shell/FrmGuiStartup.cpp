@@ -107,6 +107,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ParametryPolaczenia.Opis1 = opcje_->ReadStringDef("1003", "");
     ParametryPolaczenia.Opis2 = opcje_->ReadStringDef("1004", "");
     ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
+    btMenuB02Click();  // the program starts on the start view
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
     // Registering raises codes 0 and 4 at once: every object they reach exists by now.
@@ -144,10 +145,6 @@ void TFrmGui::formShow() {
     menuPolaczRozlaczClick();
 }
 
-std::string TFrmGui::UpdateTitle(int) const {
-    return std::string(ui::kProductCaption);
-}
-
 void TFrmGui::TranslateSelf() {
     ModulJezyka->TranslateForm(this);
     translateMessageHistoryButton();
@@ -174,6 +171,7 @@ void TFrmGui::buildLayout() {
         PageControlMain->addTab(page, QString::fromUtf8(name));
     }
     column->addWidget(PageControlMain);
+    buildNavigation(column);
     edtpnlDolnyInfo = new QLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
@@ -201,12 +199,6 @@ void TFrmGui::buildLayout() {
     pbarPolaczenie->setVisible(false);
     statusBar()->addPermanentWidget(pbarPolaczenie);
     buildMessageHistoryButton();
-}
-
-void TFrmGui::ShowTab(int pageIndex, bool activate) {
-    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
-    PageControlMain->setTabVisible(pageIndex, true);
-    if (activate) PageControlMain->setCurrentIndex(pageIndex);
 }
 
 #include "moc_FrmGui.cpp"

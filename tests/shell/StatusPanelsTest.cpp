@@ -182,7 +182,7 @@ TEST_F(StatusPanels, TheConnectingLockTakesTheWindowOverOnceAndAlwaysGivesItBack
     window->btnHistoriaKomunikatowClick();
     window->SetConnectingLock(true);
     EXPECT_TRUE(window->BlokadaLaczenia);
-    EXPECT_FALSE(window->PageControlMain->isVisible());
+    EXPECT_TRUE(window->PageControlMain->isHidden());
     EXPECT_TRUE(window->pbarPolaczenie->isVisible());
     EXPECT_FALSE(window->FrmPGKomunikaty->isVisible());
     EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("Connecting with controller in progress. Please wait..."));
@@ -198,7 +198,7 @@ TEST_F(StatusPanels, TheConnectingLockTakesTheWindowOverOnceAndAlwaysGivesItBack
         window->edtpnlDolnyInfo->setText(QStringLiteral("left over"));
         window->SetConnectingLock(false);
         EXPECT_FALSE(window->BlokadaLaczenia);
-        EXPECT_TRUE(window->PageControlMain->isVisible());
+        EXPECT_FALSE(window->PageControlMain->isHidden());
         EXPECT_FALSE(window->pbarPolaczenie->isVisible());
         EXPECT_TRUE(window->edtpnlDolnyInfo->text().isEmpty());
     }
