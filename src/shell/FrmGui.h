@@ -9,6 +9,7 @@
 // FrmGuiMessageHistory.cpp (the status line's history and its window),
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiNavigation.cpp (start view, single-page view, title),
+// FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -241,6 +242,12 @@ public:
     QPushButton* btMenuB02 = nullptr;
     QPushButton* btMenuB03 = nullptr;
     std::vector<QToolButton*> btMenuOpt;
+
+    // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
+    enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
+    void ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate);
+    void PlaceOnOwnerMonitor(QWidget* form);  // keeps a window inside its monitor's work area
+    void CloseAuxiliaryWindows();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

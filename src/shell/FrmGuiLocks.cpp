@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "shell/FrmGui.h"
-#include "shell/FrmPGKomunikaty.h"
 #include "shell/ModulJezyka.h"
 
 namespace {
@@ -39,7 +38,7 @@ void TFrmGui::SetConnectingLock(bool on) {
         PageControlMain->setVisible(false);
         ShowStatusMessage(ModulJezyka->GetText("10", "034"));
         // No auxiliary window stays open over a connection being set up.
-        if (FrmPGKomunikaty) FrmPGKomunikaty->close();
+        CloseAuxiliaryWindows();
         return;
     }
     // Always carried out, also when the lock was not on.

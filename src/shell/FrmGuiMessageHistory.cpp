@@ -45,13 +45,7 @@ void TFrmGui::FillMessageHistory() {
 
 void TFrmGui::btnHistoriaKomunikatowClick() {
     FillMessageHistory();
-    if (!FrmPGKomunikaty->isVisible()) {
-        ModulJezyka->TranslateForm(FrmPGKomunikaty);
-        FrmPGKomunikaty->move(geometry().center() - FrmPGKomunikaty->rect().center());
-    }
-    FrmPGKomunikaty->show();
-    FrmPGKomunikaty->raise();
-    FrmPGKomunikaty->activateWindow();
+    ShowSubWindow(FrmPGKomunikaty, true, TPlacement::OwnerCentre, true);
 }
 
 // The main oscilloscope view is the oscilloscope page's; until it is part of the
