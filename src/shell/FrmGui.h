@@ -231,6 +231,8 @@ public:
     bool IsTabShowing(int pageIndex) const;
     bool StartViewShowing() const;
     bool SinglePageViewShowing() const;
+    void menuFullScreenViewClick();  // after the item's own check toggle
+    QAction* menuFullScreenView = nullptr;  // F11
     void btMenuOptClick(QObject* button);
     void btMenuB01Click();  // the previous page
     void btMenuB02Click();  // "Back" to the start view
@@ -269,6 +271,7 @@ private:
     void buildMessageHistoryButton();
     void buildNavigation(QLayout* column);
     QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
+    Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 

@@ -6,7 +6,9 @@
 // The pages always stay in PageControlMain, so page indices never change; the
 // single-page view is PageControlMain with its tab strip hidden below the
 // view's own header.
+#include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,6 +116,23 @@ void TFrmGui::buildNavigation(QLayout* column) {
     PageControlMain->tabBar()->installEventFilter(new TabChangeGuard(PageControlMain->tabBar(), this));
     grdTabFull->hide();
     UpdateTabButtons();
+
+    menuFullScreenView = new QAction(QStringLiteral("Full screen"), this);
+    menuFullScreenView->setObjectName(QStringLiteral("menuFullScreenView"));
+    menuFullScreenView->setCheckable(true);
+    menuFullScreenView->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction(menuFullScreenView);  // the key works wherever the focus is in the window
+    connect(menuFullScreenView, &QAction::triggered, this, [this] { menuFullScreenViewClick(); });
+}
+
+void TFrmGui::menuFullScreenViewClick() {
+    if (menuFullScreenView->isChecked()) {
+        widokPelnoekranowy_ = windowState();
+        setWindowState(windowState() & ~Qt::WindowMaximized);  // a maximised window is made normal first
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        setWindowState(widokPelnoekranowy_);
+    }
 }
 
 bool TFrmGui::PageControlMainCanChange() const {

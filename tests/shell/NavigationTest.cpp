@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -137,6 +139,23 @@ TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
     window->RestoreTabSheets();
     gui_test::Click(bar, bar->tabRect(2).center());
     EXPECT_TRUE(window->IsTabShowing(2));
+}
+
+TEST_F(Navigation, FullScreenComesBackToTheStateItLeft) {
+    EXPECT_EQ(window->menuFullScreenView->shortcut(), QKeySequence(Qt::Key_F11));
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        SCOPED_TRACE(int(before));
+        window->setWindowState(before);
+        QApplication::processEvents();
+        window->menuFullScreenView->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_TRUE(window->menuFullScreenView->isChecked());
+        window->menuFullScreenView->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_EQ(window->isMaximized(), before == Qt::WindowMaximized);
+    }
 }
 
 TEST_F(Navigation, TheTitleNamesTheProgramAndItsVersion) {
