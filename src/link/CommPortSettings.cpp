@@ -74,7 +74,7 @@ void TCommPort::Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataB
         SpeedTimer = new Vcl::Ixenctrls::TPrecTimer(this, false);
         SpeedTimer->Periodic = false;
         SpeedTimer->Interval = 0;
-        SpeedTimer->Time = -400'000;
+        SpeedTimer->Time = -std::int64_t{SpeedTimerMin} * TimeUnitsPerMs;
         SpeedTimer->OnTimer = Vcl::Ixenctrls::TTimeEvent(this, &TCommPort::SymbolOnTimer);
     }
     if (!CommTimeOuts) {

@@ -23,7 +23,8 @@ void TIxenConnection::DoOnOpening(const std::string& PortName, DWORD Result) {
 void TIxenConnection::DoOnOpen(const std::string& PortName, DWORD Result) {
     if (Result == 0) {
         DropQueue(ptrPortClosed);
-        SetRxTimeOut(-400'000, ptrRxEmpty);  // flush what came with the opening
+        // Flush what came with the opening, after the shortest wait a timer keeps.
+        SetRxTimeOut(-std::int64_t{TCommPort::SpeedTimerMin} * TCommPort::TimeUnitsPerMs, ptrRxEmpty);
     }
     if (OnOpen) OnOpen(this, PortName, Result);
     if (Result == 0 && OnOpened) OnOpened(this, PortName, Result);
