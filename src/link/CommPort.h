@@ -7,7 +7,9 @@
 // the device, waits for comm events and transfer completions and hands what it
 // learns to the main thread. Every member is called on the main thread only
 // (with ThreadedEvent set, the event handlers also run on the comm thread);
-// the transfer records are the one state both threads touch.
+// Open, Close, Write and SetState check it in debug builds
+// (platform::CheckMainThread). The transfer records are the one state both
+// threads touch.
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>

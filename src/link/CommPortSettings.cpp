@@ -5,6 +5,7 @@
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
 #include "link/CommThread.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/Time.h"
 #include "platform/WinError.h"
 
@@ -155,6 +156,7 @@ void TCommPort::SetFlowControl(TCommState& State, TCommFlowControl Flow) {
 }
 
 bool TCommPort::SetState(const TCommState& State) {
+    platform::CheckMainThread();
     CommState = State;
     CommState.DCBlength = sizeof(TCommState);
     return UpdateState();

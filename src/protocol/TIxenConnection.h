@@ -3,9 +3,11 @@
 // queue of requests written when the line is free (consecutive requests that
 // await nothing share one write), a reply time-out with retries for the last
 // request of each write, and recognition of the packets of both formats in the
-// received bytes. Everything runs on the main thread; the busy bits keep a
-// handler from starting a second write or a second pass over the receive
-// buffer while one is in progress.
+// received bytes. Everything runs on the main thread, the port's events
+// included (never with the port's ThreadedEvent set); the entry points check
+// it in debug builds (platform::CheckMainThread). The busy bits keep a handler
+// from starting a second write or a second pass over the receive buffer while
+// one is in progress.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // time-outs and retries.
 #include <algorithm>
 
+#include "platform/MainThreadCheck.h"
 #include "protocol/TIxenConnection.h"
 #include "protocol/TIxenConnectionBusy.h"
 
@@ -78,6 +79,7 @@ void TIxenConnection::QueItemInit(TTxQueItem& item, bool copyBytes) {
 }
 
 bool TIxenConnection::TxQuePushNSend(const TTxQueItem& item, bool copyBytes) {
+    platform::CheckMainThread();
     if (!IsValid()) return false;
     TxQuePush(item, copyBytes);
     DoProcessQueue(ptrSending);
@@ -110,6 +112,7 @@ unsigned TIxenConnection::GetPacketReply(TIxenPacketsMsg& msg, const void* buffe
 }
 
 bool TIxenConnection::ProcessQueue(TPacketTxReason reason) {
+    platform::CheckMainThread();
     if (!IsValid()) return false;
     DoProcessQueue(reason);
     return true;
@@ -207,6 +210,7 @@ void TIxenConnection::QueInit() {
 }
 
 void TIxenConnection::ClearTxQue() {
+    platform::CheckMainThread();
     CurTxItem_.Reset();
     ++CurTxGeneration_;
     TxQue_.clear();
@@ -232,6 +236,7 @@ void TIxenConnection::SetTxTimeOut(const std::int64_t& due) {
 }
 
 void TIxenConnection::TransmitOnTimer(platform::TComponent*, std::uint64_t) {
+    platform::CheckMainThread();
     Receive();
     if (HalfDuplex && GetRxBusy()) return;
     DoOnCanTransmit(ptrTxTimeOut);
@@ -253,8 +258,9 @@ namespace reply_timeout {
 constexpr std::uint64_t kTransmitExtraMs = 40;
 
 constexpr std::uint64_t FromLineTime(std::uint64_t line, std::uint64_t unitsPerMs) {
-    const std::uint64_t t = (line * TCommPort::SpeedTimerMlt + TCommPort::SpeedTimerDiv - 1) / TCommPort::SpeedTimerDiv +
-                            TCommPort::SpeedTimerConst * unitsPerMs;
+    const std::uint64_t withGaps = (line * TCommPort::SpeedTimerMlt + TCommPort::SpeedTimerDiv - 1) /
+                                   TCommPort::SpeedTimerDiv;
+    const std::uint64_t t = withGaps + TCommPort::SpeedTimerConst * unitsPerMs;
     return std::clamp<std::uint64_t>(t, TCommPort::SpeedTimerMin * unitsPerMs, TCommPort::SpeedTimerMax * unitsPerMs);
 }
 constexpr std::uint64_t k100nsPerMs = TCommPort::TimeUnitsPerMs;
