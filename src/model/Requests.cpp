@@ -324,6 +324,10 @@ bool TSterownik::BuildDevicePacket(TTxQueItem*& item, std::uint8_t*& packet, int
     return gap;
 }
 
+unsigned TSterownik::DevicePacketStart(const TTxQueItem& item) {
+    return (item.Tag & 2) && item.Bytes.size() >= kHeader2 * 2 ? kHeader2 : 0;
+}
+
 bool TSterownik::SendDevicePacket(TTxQueItem* item, std::uint8_t* packet, unsigned extraTimeOutMs, bool talkAfter,
                                   bool awaitReply) {
     if (!Transport || !item || !packet) return false;

@@ -347,8 +347,7 @@ void TSterownik::OnConnectionTxDropped(const TTxQueItem& item, const char* reaso
 }
 
 void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
-    // The panel packet, behind its gap frame when it has one.
-    const unsigned skip = (item.Tag & 2) && item.Bytes.size() >= 20 ? kHeader2 : 0;
+    const unsigned skip = DevicePacketStart(item);
     if (item.Bytes.size() < skip + kHeader2) return;
     const unsigned size = unsigned(item.Bytes.size()) - skip;
     std::vector<std::uint8_t> packet(item.Bytes.begin() + skip, item.Bytes.end());
