@@ -251,6 +251,7 @@ private:
     // FTDI, LAN and system events (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp).
     void createFtdiAndLanPorts(const TStartupPaths& paths);
     void lanModuleListChanged(TComponent* sender);
+    void showPortOpenFailure();
     QAction* addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint, std::int32_t tag);
     void addFtdiAndLanItems(QActionGroup* group);
     void startSystemEvents(const TStartupPaths& paths);
@@ -262,6 +263,7 @@ private:
     bool linkUpAtSuspend_ = false;
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;
+    std::string lastPortFailure_;
     std::unique_ptr<TSerialPort> serialPort_;
     std::unique_ptr<TIxenConnection> ixenConnection_;
     std::unique_ptr<TSterownik> sterownik_;

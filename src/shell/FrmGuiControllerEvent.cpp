@@ -115,6 +115,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         messageBox("10", "041");
         break;
     case ceLinkOpening:
+        showPortOpenFailure();
         setConnectItem(true);
         ShowConnectionState(2);
         break;

@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <cstring>
 
+#include "link/SerialPort.h"
 #include "platform/Ftd2xx.h"
+#include "protocol/TIxenConnection.h"
 #include "ports/IxenLANPort.h"
 #include "ports/SetupClass.h"
 #include "shell/ConnectionMenuTags.h"
@@ -91,6 +93,18 @@ void TFrmGui::addFtdiAndLanItems(QActionGroup* group) {
         listed.FriendlyName = module.Name;
         listed.ClassGuid = TCommEnumerator::GUID_DEVCLASS_NET;
     }
+}
+
+void TFrmGui::showPortOpenFailure() {
+    // The model re-opens a port that failed to open; each new attempt shows
+    // why the last one failed, once per cause.
+    const TCommPort* port = ixenConnection_->GetCommPort();
+    const std::string cause = port == ftdiPort_.get()     ? ftdiPort_->OpenFailureCause()
+                              : port == serialPort_.get() ? serialPort_->OpenFailureCause()
+                                                          : std::string();
+    if (cause == lastPortFailure_) return;
+    lastPortFailure_ = cause;
+    if (!cause.empty()) ShowStatusMessage(port->GetPortName() + ": " + cause);
 }
 
 void TFrmGui::lanModuleListChanged(TComponent*) {
