@@ -6,7 +6,8 @@
 //
 // The methods are defined in one file per topic: FrmGuiStartup.cpp,
 // FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
-// FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
+// FrmGuiPorts.cpp, FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp, FrmGuiStatus.cpp
+// and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
 // record what the notification handler asks of the pages.

@@ -3,6 +3,7 @@
 // sysfs tree, a LAN module on loopback in front of another simulated
 // controller, and a serial device pulled while connected.
 #include <QActionGroup>
+#include <fstream>
 
 #include "MainWindowFixture.h"
 #include "common/SysfsFixture.h"
@@ -126,6 +127,22 @@ TEST_F(ConnectionKinds, AnFtdiAdapterPulledBeforeItsItemIsClickedGivesTheCauseAn
     EXPECT_NE(window.ZdarzeniaPG.back().Tekst.find("no FTDI device with serial number A1B2C3"), std::string::npos)
         << window.ZdarzeniaPG.back().Tekst;
     EXPECT_FALSE(window.PolaczenieGotowe);
+}
+
+TEST_F(ConnectionKinds, ASerialDeviceEventRebuildsTheMenuWithTheAdapterJustPlugged) {
+    TFrmGui window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_TRUE(FtdiItems(window).empty());
+    PlugFtdiAdapter();
+    // The kernel announces a tty, as it does for a plugged adapter (/dev/tty: changes nothing).
+    std::ofstream uevent("/sys/class/tty/tty/uevent");
+    uevent << "change";
+    uevent.flush();
+    if (!uevent) GTEST_SKIP() << "no writable sysfs here";
+    ASSERT_TRUE(PumpUntil([&] { return FtdiItems(window).size() == 1; }, 5000));
+    EXPECT_EQ(FtdiItems(window)[0]->text().toStdString(), "FT232R USB UART - Ftdi <A1B2C3>");
+    window.PotwierdzZamkniecie = false;
 }
 
 TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveData) {
