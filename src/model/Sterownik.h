@@ -1,7 +1,10 @@
 #pragma once
 // TSterownik: the single in-memory model of the connected controller. One
-// object lives for the whole run, on the GUI thread. Its member functions are
-// defined in one source file per topic.
+// object lives for the whole run, on the GUI thread, and is called on that
+// thread only: its entry points (connecting, the transport's events, commands,
+// setting writes, calibration, image transfers) check it in debug builds with
+// platform::CheckMainThread. Its member functions are defined in one source
+// file per topic.
 #include <array>
 #include <map>
 #include <cstdint>
@@ -139,6 +142,8 @@ public:
     // Places a format-2 item into the queue (item and packet null on failure);
     // true when a gap frame went in front of it.
     bool BuildDevicePacket(TTxQueItem*& item, std::uint8_t*& packet, int command, int device, unsigned packetSize);
+    // Where the format-2 packet starts in such an item: behind its gap frame when it has one.
+    static unsigned DevicePacketStart(const TTxQueItem& item);
     bool SendDevicePacket(TTxQueItem* item, std::uint8_t* packet, unsigned extraTimeOutMs, bool talkAfter,
                           bool awaitReply);
     bool SendDeviceCommand(int device, int command, const void* data, unsigned length, unsigned extraTimeOutMs,
@@ -444,6 +449,7 @@ public:
                       std::uint32_t colour);
     // Gas pressure shown absolute (plus MAP) instead of relative.
     void SetAbsolutePressure(bool on) { absolutePressure_ = on ? 1 : 0; }
+    bool IsAbsolutePressure() const { return absolutePressure_ != 0; }
     bool IsState32() const { return state32_ != 0; }
     // Set by map rows of the OBD maps (bit 0 bank 1, bit 1 bank 2); the map chart clears them.
     std::uint8_t& PetrolObdMapChanged() { return obdMapChanged_[0]; }

@@ -169,14 +169,15 @@ void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned s
 
 // A settings reply is taken only as the answer to the panel request in
 // flight: the request decides whether it is a whole block, a piece or an
-// acknowledged write. A request behind a gap frame is found at its reply
-// position.
+// acknowledged write. A request behind a gap frame is taken too: the item's
+// reply position stays at its start, so the request is found behind the gap.
 void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned size) {
     if (!Transport) return;
     const TTxQueItem& item = Transport->GetCurTxItem();
-    if (!(item.Tag & 1) || item.ReplyPos > item.Bytes.size() || item.Bytes.size() - item.ReplyPos < kHeader2) return;
-    const std::uint8_t* request = item.Bytes.data() + item.ReplyPos;
-    const unsigned available = unsigned(item.Bytes.size() - item.ReplyPos);
+    const unsigned start = DevicePacketStart(item);
+    if (!(item.Tag & 1) || item.Bytes.size() < start + kHeader2) return;
+    const std::uint8_t* request = item.Bytes.data() + start;
+    const unsigned available = unsigned(item.Bytes.size() - start);
     const auto* h = reinterpret_cast<const IxenPacketHeader2_t_*>(request);
     if (!h->IsValid() || h->GetLength() > available) return;
     TIxenPacketsMsg awaited = TIxenPacketsMsg::None();

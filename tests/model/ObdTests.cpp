@@ -381,6 +381,52 @@ TEST(ObdCodes, TextTablesOfBothLanguagesAndUnknownCodes) {
     EXPECT_EQ(model.TroubleCodeTextCount(), size);  // one description per code in each language
 }
 
+// One code of every generic family in both languages. Generic codes count on
+// in decimal: cylinder 10 is P0310 and the sensor after P0139 is P0140, so
+// P030A and P013A stay unknown.
+TEST(ObdCodes, EveryFamilyHasItsTexts) {
+    struct Case {
+        const char* code;
+        const char* english;
+        const char* polish;
+    } cases[] = {
+        {"P0033", "Turbocharger or supercharger bypass valve control: circuit fault",
+         "Sterowanie zaworem obejściowym turbosprężarki lub sprężarki: usterka obwodu"},
+        {"P0140", "Oxygen sensor, bank 1 sensor 2: no activity detected", "Sonda lambda, rząd 1 czujnik 2: brak aktywności"},
+        {"P0272", "Cylinder 4: contribution or balance fault", "Cylinder 4: błąd udziału lub wyrównania"},
+        {"P0310", "Cylinder 10: misfire detected", "Cylinder 10: wykryto wypadanie zapłonów"},
+        {"P0420", "Catalyst system efficiency below threshold, bank 1", "Sprawność katalizatora poniżej progu, rząd 1"},
+        {"P0562", "System voltage low", "Napięcie instalacji zbyt niskie"},
+        {"P0606", "Control module: processor fault", "Moduł sterujący: usterka procesora"},
+        {"P0741", "Torque converter clutch solenoid: performance problem or stuck off",
+         "Elektrozawór sprzęgła przemiennika momentu: niewłaściwe działanie lub zablokowany w pozycji wyłączonej"},
+        {"P0868", "Transmission fluid pressure low", "Ciśnienie oleju skrzyni biegów zbyt niskie"},
+        {"P0962", "Pressure control solenoid A: control circuit low", "Elektrozawór regulacji ciśnienia A: niskie napięcie w obwodzie sterowania"},
+        {"P0A80", "Replace hybrid battery pack", "Wymienić akumulator trakcyjny układu hybrydowego"},
+        {"P2096", "Post-catalyst fuel trim, bank 1: system too lean", "Korekta paliwa za katalizatorem, rząd 1: mieszanka zbyt uboga"},
+        {"P2302", "Ignition coil A: secondary circuit fault", "Cewka zapłonowa A: usterka obwodu wtórnego"},
+        {"P2A03", "Oxygen sensor, bank 2 sensor 1: circuit range or performance problem",
+         "Sonda lambda, rząd 2 czujnik 1: obwód poza zakresem lub niewłaściwe działanie"},
+        {"P3417", "Cylinder 3 deactivation, intake valve control: circuit open", "Wyłączanie cylindra 3, sterowanie zaworem ssącym: przerwa w obwodzie"},
+        {"C0035", "Wheel speed sensor, left front: circuit fault", "Czujnik prędkości koła, lewe przednie: usterka obwodu"},
+        {"B0001", "Deployment control of the driver frontal stage 1 airbag: fault",
+         "Sterowanie wyzwoleniem poduszki kierowcy czołowej, stopień 1: usterka"},
+        {"U0027", "Low speed CAN bus: (-) line shorted to the (+) line", "Wolna magistrala CAN: zwarcie linii (-) z linią (+)"},
+        {"U0401", "Invalid data received from the engine control module A", "Nieprawidłowe dane odebrane: moduł sterowania silnikiem A"},
+        {"U0302", "Software incompatibility with the transmission control module",
+         "Niezgodność oprogramowania: moduł sterowania skrzynią biegów"},
+        {"P2444", "Secondary air injection pump, bank 1: stuck on", "Pompa powietrza wtórnego, rząd 1: zablokowana w pozycji włączonej"},
+        {"P030A", "Unknown code", "Nieznany kod"},
+        {"P013A", "Unknown code", "Nieznany kod"},
+    };
+    TSterownik model;
+    for (int language : {0, 1}) {
+        model.LoadTroubleCodeTexts(language);
+        for (const Case& c : cases)
+            EXPECT_EQ(model.TroubleCodeText(c.code), language == 1 ? c.polish : c.english) << c.code;
+    }
+}
+
 TEST(ObdCodes, TableLines) {
     std::map<std::string, std::string> table;
     model::ReadTroubleCodeTable("P1600; Loss of KAM Power; Open Circuit\r\n"

@@ -84,6 +84,10 @@ TEST_F(SwitchPanelSession, SettingsReadInPiecesThroughA80ByteLink) {
     EXPECT_EQ(model.SwitchPanelReadLimit(), 80);
 }
 
+// Without a packet limit the block comes whole in one 241-byte reply; the
+// request goes behind a gap frame while live frames run.
+TEST_F(SwitchPanelSession, SettingsReadWholeWithoutALimit) { ReadSettings(*this, 41, {{}}); }
+
 TEST_F(SwitchPanelSession, WritesGoInChunksAndTestsCarryTheirBytes) {
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(model.ReadSwitchPanelInfo());

@@ -1,0 +1,599 @@
+#include "pages/ReadingsPanel.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/Sterownik.h"
+#include "pages/LiveValue.h"
+#include "pages/ReadingIds.h"
+#include "pages/ReadingsPanelGeometry.h"
+#include "platform/Dispatcher.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+#include "ui/VclColor.h"
+
+namespace {
+
+using Vcl::Ixenctrls::NameWeight;
+using Vcl::Ixenctrls::ValueWeight;
+
+constexpr int kFixedReadings = 12;
+constexpr int kCylinders = 8;
+// The OBD fuel trims' captions: short-term trims pink, long-term trims pale blue.
+constexpr std::uint32_t kShortTrimColour = 15124967;
+constexpr std::uint32_t kLongTrimColour = 16707053;
+// Value cells of the injection-time items: petrol pale red, gas pale cyan.
+constexpr std::uint32_t kPetrolValueColour = 14540287;
+constexpr std::uint32_t kGasValueColour = 15921375;
+// The gas captions while the injectors are heated.
+constexpr std::uint32_t kHeatingColour = 5779959;
+constexpr std::uint32_t kTraceBorderColour = 12632256;  // silver
+constexpr int kHeaderHeight = 22;
+constexpr int kMillisecondsUnit = 6;
+// The MAF source setting and the engine type that reads a lambda input as MAF.
+constexpr int kEngineTypeSetting = 0;
+constexpr int kMafSourceSetting = 20;
+constexpr int kEngineWithMaf = 2;
+constexpr int kGasPressureReading = 4;
+constexpr int kObdStateValuesFlow = 12;
+// The PID whose value is shown without its unit.
+constexpr int kObdReadingWithoutUnit = 268;
+
+// The injection-time headers: the unit of the times, "[ms]".
+QString InjectionHeaderText(TModulJezyka& language) {
+    return QString::fromStdString("[" + language.UnitText(kMillisecondsUnit) + "]");
+}
+
+void SetBackground(QWidget* w, std::uint32_t colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ui::ToQColor(colour));
+    w->setAutoFillBackground(true);
+    w->setPalette(pal);
+}
+
+void SetPixelFont(QWidget* w, int height) {
+    QFont f = w->font();
+    f.setPixelSize(std::max(height, 1));
+    w->setFont(f);
+}
+
+}  // namespace
+
+TReadingsPanel::TReadingsPanel(TSterownik& model, TModulJezyka& language, const TAfr& afr)
+    : model_(model), language_(language), afr_(afr) {
+    BuildSideColumn();
+    BuildBottomPanel();
+}
+
+TReadingsPanel::~TReadingsPanel() {
+    // Widgets the window never took are freed here.
+    if (!sideColumn_->parent()) delete sideColumn_;
+    if (!pnlReadings_->parent()) delete pnlReadings_;
+}
+
+void TReadingsPanel::BuildSideColumn() {
+    sideColumn_ = new QWidget;
+    sideColumn_->setObjectName(QStringLiteral("pnlBocznyWarstwa1"));
+    auto* column = new QVBoxLayout(sideColumn_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    pnlCzasWtrysku_ = new QWidget(sideColumn_);
+    pnlCzasWtrysku_->setObjectName(QStringLiteral("pnlCzasWtrysku"));
+    pnlCzasWtryskuNaglowek_ = new QWidget(pnlCzasWtrysku_);
+    pnlCzasWtryskuNaglowek_->setObjectName(QStringLiteral("pnlCzasWtryskuNaglowek"));
+    pnlCzasWtryskuNaglowek_->setFixedHeight(kHeaderHeight);
+    auto* header = new QHBoxLayout(pnlCzasWtryskuNaglowek_);
+    header->setContentsMargins(2, 0, 2, 0);
+    header->addWidget(new QLabel(InjectionHeaderText(language_), pnlCzasWtryskuNaglowek_), 1);
+    btnSchowajWtr_ = new QPushButton(QStringLiteral("\u25B2"), pnlCzasWtryskuNaglowek_);
+    btnSchowajWtr_->setObjectName(QStringLiteral("btnSchowajWtr"));
+    btnPokazWtr_ = new QPushButton(QStringLiteral("\u25BC"), pnlCzasWtryskuNaglowek_);
+    btnPokazWtr_->setObjectName(QStringLiteral("btnPokazWtr"));
+    for (QPushButton* b : {btnSchowajWtr_, btnPokazWtr_}) {
+        b->setFixedSize(kHeaderHeight - 4, kHeaderHeight - 4);
+        b->setFocusPolicy(Qt::NoFocus);
+        header->addWidget(b);
+    }
+    QObject::connect(btnSchowajWtr_, &QPushButton::clicked, this, [this] { FoldInjectionRows(); });
+    QObject::connect(btnPokazWtr_, &QPushButton::clicked, this, [this] { UnfoldInjectionRows(); });
+    sboxParametryBiezace_ = new QWidget(sideColumn_);
+    sboxParametryBiezace_->setObjectName(QStringLiteral("sboxParametryBiezace"));
+    column->addWidget(pnlCzasWtrysku_);
+    column->addWidget(sboxParametryBiezace_, 1);
+    sboxParametryBiezace_->installEventFilter(this);
+    pnlCzasWtrysku_->installEventFilter(this);
+}
+
+TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck) {
+    TReadingRow r;
+    r.row = new QWidget(grid);
+    auto* line = new QHBoxLayout(r.row);
+    line->setContentsMargins(1, 1, 1, 1);
+    line->setSpacing(2);
+    for (int i = 0; i < cells; ++i) {
+        TReadingCell cell;
+        cell.mark = new QFrame(r.row);
+        cell.mark->setObjectName(QStringLiteral("pnlReadingItemColor"));
+        cell.mark->setFrameShape(QFrame::Box);
+        cell.name = new QLabel(r.row);
+        cell.name->setObjectName(QStringLiteral("pnlReadingItemName"));
+        cell.value = new QLabel(r.row);
+        cell.value->setObjectName(QStringLiteral("pnlReadingItemValue"));
+        cell.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = cell.value->font();
+        bold.setBold(true);
+        cell.value->setFont(bold);
+        for (QWidget* w : {static_cast<QWidget*>(cell.mark), static_cast<QWidget*>(cell.name),
+                           static_cast<QWidget*>(cell.value)})
+            w->installEventFilter(this);
+        // Fonts are fitted to the cells: the texts never size the grid.
+        cell.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        cell.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        line->addWidget(cell.mark, 0, Qt::AlignVCenter);
+        line->addWidget(cell.name, 3);
+        line->addWidget(cell.value, 2);
+        r.cells.push_back(cell);
+    }
+    if (withCheck) {
+        r.check = new QCheckBox(r.row);
+        r.check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+        r.check->setObjectName(QStringLiteral("CheckBoxInjector"));
+        line->addWidget(r.check);
+        QCheckBox* box = r.check;
+        QObject::connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
+            for (const TReadingRow& row : gridInjection_)
+                if (row.check == box && IsPetrolTimeReading(row.cells[0].id)) {
+                    model_.SetInjectorChannel(InjectorOfTimeReading(row.cells[0].id), ticked);
+                    LayoutReadingsPanel(false);
+                }
+        });
+    }
+    r.row->installEventFilter(this);
+    r.row->hide();
+    return r;
+}
+
+void TReadingsPanel::BuildBottomPanel() {
+    pnlReadings_ = new QWidget;
+    pnlReadings_->setObjectName(QStringLiteral("pnlReadings"));
+    SetBackground(pnlReadings_, 0xFFFFFF);
+    auto* split = new QHBoxLayout(pnlReadings_);
+    split->setContentsMargins(2, 2, 2, 2);
+    auto* injection = new QWidget(pnlReadings_);
+    auto* injectionColumn = new QVBoxLayout(injection);
+    injectionColumn->setContentsMargins(0, 0, 0, 0);
+    injectionColumn->setSpacing(0);
+    auto* header = new QLabel(InjectionHeaderText(language_), injection);
+    header->setObjectName(QStringLiteral("pnlReadingsInjectHeader"));
+    header->setAlignment(Qt::AlignCenter);
+    injectionColumn->addWidget(header);
+    gridPanel26_ = new QWidget(injection);
+    gridPanel26_->setObjectName(QStringLiteral("GridPanel26"));
+    auto* rows26 = new QVBoxLayout(gridPanel26_);
+    rows26->setContentsMargins(0, 0, 0, 0);
+    rows26->setSpacing(0);
+    for (int i = 0; i < kInjectionRows; ++i) {
+        gridInjection_.push_back(MakeRow(gridPanel26_, 2, true));
+        gridInjection_.back().check->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        rows26->addWidget(gridInjection_.back().row, 1);
+    }
+    rows26->addStretch(0);  // the share of the rows left over
+    injectionColumn->addWidget(gridPanel26_, 1);
+    gridPanel28_ = new QWidget(pnlReadings_);
+    gridPanel28_->setObjectName(QStringLiteral("GridPanel28"));
+    auto* rows28 = new QVBoxLayout(gridPanel28_);
+    rows28->setContentsMargins(0, 0, 0, 0);
+    rows28->setSpacing(0);
+    for (int i = 0; i < kReadingRows; ++i) {
+        gridReadings_.push_back(MakeRow(gridPanel28_, 1, false));
+        rows28->addWidget(gridReadings_.back().row, 1);
+    }
+    rows28->addStretch(0);
+    split->addWidget(injection, 3);
+    split->addWidget(gridPanel28_, 2);
+    pnlReadings_->hide();
+}
+
+void TReadingsPanel::CreateFixedItems() {
+    for (int id = 1; id <= kFixedReadings; ++id) CreateReadingItem(id, sboxParametryBiezace_);
+    for (int cylinder = 1; cylinder <= kCylinders; ++cylinder)
+        CreateInjectionTimeItem(PetrolTimeReading(cylinder), GasTimeReading(cylinder), pnlCzasWtrysku_, cylinder);
+    AdjustInjectionPanelHeight();
+}
+
+void TReadingsPanel::ConnectItem(TKontrolkaPB* item) {
+    item->OnBarPaint = [this](TKontrolkaPB* sender, QPainter& p, QRect r) {
+        p.setPen(QPen(ui::ToQColor(kTraceBorderColour), 1));
+        if (sender->NoTrace) {
+            p.fillRect(r.adjusted(r.width() / 3, r.height() / 3, -r.width() / 3, -r.height() / 3),
+                       sender->palette().color(QPalette::Button));
+            return;
+        }
+        const int side = std::min(r.width(), r.height());
+        const QRect square(r.left(), r.top(), side - 1, side - 1);
+        p.fillRect(square, Qt::white);
+        p.drawRect(square);
+        if (Hooks.TraceColour)
+            if (const auto colour = Hooks.TraceColour(sender->ReadingId))
+                p.fillRect(square.adjusted(2, 2, -1, -1), ui::ToQColor(*colour));
+    };
+    item->OnBarClick = [this](TKontrolkaPB* sender) {
+        if (Hooks.OpenPlotLineSettings) Hooks.OpenPlotLineSettings(sender->ReadingId);
+    };
+    item->NameLabel()->installEventFilter(this);
+}
+
+TReadingsPanel::TKontrolkaPB* TReadingsPanel::CreateReadingItem(int id, QWidget* parent) {
+    auto* item = new TKontrolkaPB(parent, NameWeight{1}, ValueWeight{0.5});
+    item->resize(parent->width(), newItemHeight_);
+    SetBackground(item->ValueLabel(), 0xFFFFFF);
+    item->ReadingId = id;
+    if (id < kObdReadingBase) {
+        item->setVisible(model_.GetLiveParameter(id).shown != 0);
+        item->ClickableName = true;
+    } else {
+        item->NoTrace = !IsObdFuelTrimReading(id);
+        if (IsObdFuelTrimReading(id)) {
+            const std::uint32_t colour = id <= ObdReadingId(7) ? kShortTrimColour : kLongTrimColour;
+            SetBackground(item->NameLabel(), colour);
+            SetBackground(item->ValueLabel(), colour);
+        }
+    }
+    item->SetCaption(QStringLiteral("0"));
+    item->SetName(QString::fromStdString(language_.ParameterName(unsigned(id))));
+    item->SetFontHeight(barSize_);
+    item->resize(item->width(), itemHeight_);
+    item->ShowBar(barsShown_, barSize_);
+    item->SetHint(item->Name());
+    ui::SetTag(item->NameLabel(), id);
+    ConnectItem(item);
+    readings_.push_back(item);
+    LayoutReadingsPanel(false);
+    return item;
+}
+
+TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent,
+                                                                    int cylinder) {
+    auto* item = new TKontrolkaCW(parent);
+    item->Cylinder = cylinder;
+    item->resize(parent->width(), itemHeight_);
+    ui::SetTag(item->CheckBox(), cylinder);
+    item->OnCheckClick = [this](TKontrolkaCW* sender) {
+        model_.SetInjectorChannel(sender->Cylinder - 1, sender->Checked());
+        LayoutReadingsPanel(false);
+    };
+    const struct {
+        TKontrolkaPB* part;
+        int id;
+        std::intptr_t tag;
+        std::uint32_t colour;
+    } parts[] = {{item->First(), petrolId, -2, kPetrolValueColour}, {item->Second(), gasId, cylinder, kGasValueColour}};
+    for (const auto& p : parts) {
+        p.part->ReadingId = p.id;
+        p.part->setVisible(model_.GetLiveParameter(p.id).shown != 0);
+        ui::SetTag(p.part, p.tag);
+        ui::SetTag(p.part->NameLabel(), p.id);
+        p.part->SetCaption(QStringLiteral("0"));
+        p.part->SetName(QString::fromStdString(language_.ParameterName(unsigned(p.id))));
+        p.part->ValueLabel()->setAlignment(Qt::AlignCenter);
+        SetBackground(p.part->ValueLabel(), p.colour);
+        ConnectItem(p.part);
+        readings_.push_back(p.part);
+    }
+    injectionItems_.push_back(item);
+    LayoutReadingsPanel(false);
+    return item;
+}
+
+std::string TReadingsPanel::GetParameterName(int id, bool shortName) const {
+    if (id == 7 || id == 8) {
+        if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
+        const int mafSource = model_.GetSetting(kMafSourceSetting).value;
+        if (model_.GetSetting(kEngineTypeSetting).value == kEngineWithMaf && mafSource >= 0 && mafSource <= 3 &&
+            (mafSource & 1) == id - 7)
+            return language_.GetText("10", "104");
+    }
+    std::string name = shortName ? language_.ParameterShortName(unsigned(id)) : language_.ParameterName(unsigned(id));
+    if (id == kGasPressureReading && model_.IsAbsolutePressure()) name += " ABS";
+    return name;
+}
+
+std::string TReadingsPanel::GetUnitText(int id) const {
+    if (!IsLiveParameterReading(id)) return {};
+    return language_.UnitText(model_.GetLiveParameter(id).unit);
+}
+
+std::string TReadingsPanel::GetReadingValueText(int id) const {
+    if (id < kObdReadingBase) return FormatLiveValue(model_.GetLiveParameter(id), afr_, false);
+    if (Hooks.ObdValueText)
+        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return *text;
+    return "-";
+}
+
+void TReadingsPanel::RefreshReadings() {
+    for (TKontrolkaPB* item : readings_) {
+        const int id = item->ReadingId;
+        std::string text = "-";
+        if (id < kObdReadingBase) {
+            text = FormatLiveValue(model_.GetLiveParameter(id), afr_, true);
+        } else if (Hooks.ObdValueText) {
+            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+        }
+        item->SetCaption(QString::fromStdString(text));  // unchanged text is not set again
+    }
+    LayoutReadingsPanel(true);
+}
+
+void TReadingsPanel::RefreshParameterCaptions() {
+    for (TKontrolkaPB* item : readings_) {
+        item->SetName(QString::fromStdString(GetParameterName(item->ReadingId, false)));
+        if (item->ReadingId < kObdReadingBase)
+            item->SetCaption(QString::fromStdString(FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true)));
+    }
+    LayoutReadingsPanel(false);
+}
+
+void TReadingsPanel::UpdateReadingsVisibility(bool show) {
+    for (auto it = readings_.rbegin(); it != readings_.rend(); ++it) {
+        TKontrolkaPB* item = *it;
+        const int id = item->ReadingId;
+        if (!show) {
+            if (id < kObdReadingBase) item->setVisible(false);
+            continue;
+        }
+        switch (id) {
+        case 7: item->setVisible(model_.IsModel42Option()); break;
+        case 8: item->setVisible(model_.IsNotModel41Or42Wrap()); break;
+        case 11: item->setVisible(model_.HasControllerTemperature()); break;
+        case 12: item->setVisible(model_.HasRailPressure()); break;
+        default: break;
+        }
+    }
+}
+
+void TReadingsPanel::ComputeReadingItemSize() {
+    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
+    const auto size = ::ComputeReadingItemSize(sboxParametryBiezace_->height(), model_.CountVisibleParameters(),
+                                               captionWidth);
+    if (!size) return;
+    itemHeight_ = size->itemHeight;
+    barSize_ = size->barSize;
+}
+
+void TReadingsPanel::StackReadingItems() {
+    sboxParametryBiezace_->setUpdatesEnabled(false);
+    int top = 0;
+    for (TKontrolkaPB* item : readings_) {
+        if (item->parentWidget() != sboxParametryBiezace_ || item->isHidden()) continue;
+        item->setGeometry(0, top, sboxParametryBiezace_->width(), itemHeight_);
+        top += itemHeight_;
+    }
+    sboxParametryBiezace_->setUpdatesEnabled(true);
+}
+
+void TReadingsPanel::SetReadingBarsHeight(bool show) {
+    barsShown_ = show;
+    for (TKontrolkaPB* item : readings_) {
+        item->ShowBar(show, barSize_);
+        if (item->ReadingId >= kObdReadingBase && !IsObdFuelTrimReading(item->ReadingId)) item->NoTrace = true;
+    }
+}
+
+void TReadingsPanel::SetInjectionPanelMode(int mode) {
+    mode_ = std::clamp(mode, kInjectionPanelAllRows, kInjectionPanelHeaderOnly);
+    AdjustInjectionPanelHeight();
+}
+
+void TReadingsPanel::AdjustInjectionPanelHeight() {
+    pnlCzasWtrysku_->setFixedHeight(
+        InjectionPanelHeight(mode_, pnlCzasWtryskuNaglowek_->height(), model_.ChannelCount(), itemHeight_));
+    LayoutReadingsPanel(false);
+}
+
+int TReadingsPanel::FoldInjectionRows() {
+    SetInjectionPanelMode(::FoldInjectionPanel(mode_));
+    return mode_;
+}
+
+int TReadingsPanel::UnfoldInjectionRows() {
+    SetInjectionPanelMode(::UnfoldInjectionPanel(mode_));
+    return mode_;
+}
+
+void TReadingsPanel::ShowReadingsPanel(bool show) {
+    pnlReadings_->setVisible(show);
+    if (show) LayoutReadingsPanel(false);
+}
+
+bool TReadingsPanel::ReadingsPanelShown() const { return !pnlReadings_->isHidden(); }
+
+void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
+    if (!valuesOnly) {
+        const int top = pnlCzasWtryskuNaglowek_->height() + 1;
+        int y = top;
+        for (TKontrolkaCW* item : injectionItems_) {
+            const bool shown = model_.HasInjectorChannel(item->Cylinder - 1);
+            item->setVisible(shown);
+            if (!shown) continue;
+            item->setGeometry(0, y, pnlCzasWtrysku_->width(), itemHeight_);
+            y += itemHeight_;
+        }
+        StackReadingItems();
+    }
+    if (pnlReadings_->isHidden()) return;
+    BuildReadingsPanel(gridInjection_, true, valuesOnly);
+    BuildReadingsPanel(gridReadings_, false, valuesOnly);
+}
+
+void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
+    const QString value = QString::fromStdString(GetReadingValueText(id));
+    if (cell.value->text() != value) cell.value->setText(value);
+    if (valuesOnly) return;
+    cell.id = id;
+    std::optional<std::uint32_t> colour;
+    if (Hooks.TraceColour) colour = Hooks.TraceColour(id);
+    SetBackground(cell.mark, colour.value_or(0xFFFFFF));
+    ui::SetTag(cell.name, ReadingNameTag(id));
+    cell.name->setText(QString::fromStdString(GetParameterName(id, false)));
+}
+
+void TReadingsPanel::BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly) {
+    std::size_t used = 0;
+    for (TKontrolkaPB* item : readings_) {
+        const int id = item->ReadingId;
+        if (item->isHidden()) continue;
+        if (used >= grid.size()) break;
+        if (injection) {
+            if (!IsPetrolTimeReading(id) || !model_.HasInjectorChannel(InjectorOfTimeReading(id))) continue;
+            TReadingRow& row = grid[used++];
+            FillCell(row.cells[0], id, valuesOnly);
+            FillCell(row.cells[1], id + 1, valuesOnly);
+            if (valuesOnly) continue;
+            row.row->show();
+            const int injector = InjectorOfTimeReading(id);
+            const bool off = model_.IsInjectorSwitchedOff(injector);
+            QLabel* gasName = row.cells[1].name;
+            gasName->setToolTip(QString::fromStdString(language_.GetText("10", "113")));
+            QFont f = gasName->font();
+            f.setBold(off);
+            f.setStrikeOut(off);
+            gasName->setFont(f);
+            QPalette pal = gasName->palette();
+            pal.setColor(QPalette::WindowText, off ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            gasName->setPalette(pal);
+            row.check->setToolTip(QString::fromStdString(language_.GetText("10", "002")));
+            row.check->blockSignals(true);
+            row.check->setChecked(model_.IsChannelEnabled(injector));
+            row.check->blockSignals(false);
+            row.check->setVisible(!off);
+        } else {
+            if (id >= 13 && id <= 28) continue;
+            TReadingRow& row = grid[used++];
+            FillCell(row.cells[0], id, valuesOnly);
+            if (!valuesOnly) row.row->show();
+        }
+    }
+    if (valuesOnly) return;
+    // The used rows keep the height of one row of the full grid; the rest is empty.
+    if (auto* rows = qobject_cast<QBoxLayout*>(grid.front().row->parentWidget()->layout()))
+        rows->setStretch(rows->count() - 1, int(grid.size() - used));
+    for (std::size_t i = used; i < grid.size(); ++i) {
+        grid[i].row->hide();
+        for (TReadingCell& cell : grid[i].cells) {
+            cell.id = 0;
+            ui::SetTag(cell.name, 0);
+        }
+    }
+    for (std::size_t i = 0; i < used; ++i) FitRowFonts(grid[i]);
+}
+
+void TReadingsPanel::FitRowFonts(const TReadingRow& row) {
+    if (pnlReadings_->isHidden()) return;
+    for (auto it = row.cells.rbegin(); it != row.cells.rend(); ++it) {
+        const int a = it->value->height();
+        SetPixelFont(it->value, ValueCellFontHeight(a, it->value->width(), int(it->value->text().size())));
+        SetPixelFont(it->name, NameCellFontHeight(a, it->name->width(), int(it->name->text().size())));
+        const QMargins m = it->mark->contentsMargins();
+        int side = std::min(row.row->height() - 2 - m.top() - m.bottom(), it->name->height());
+        side = std::max(side, 4);
+        side = (side * 5 + 4) / 8;
+        it->mark->setFixedSize(side, side);
+    }
+    if (row.check) row.check->setMaximumHeight(std::max(row.row->height() - 2, 1));
+}
+
+void TReadingsPanel::EnableReadingsPanelCheckboxes(bool on) {
+    for (const TReadingRow& row : gridInjection_) row.check->setEnabled(on);
+}
+
+bool TReadingsPanel::ShowInjectorHeating(bool on) {
+    if (on == heating_) return false;
+    heating_ = on;
+    for (TKontrolkaCW* item : injectionItems_) {
+        if (item->isHidden() || item->Alarm()) continue;
+        QLabel* name = item->Second()->NameLabel();
+        QFont f = name->font();
+        f.setBold(on);
+        name->setFont(f);
+        QPalette pal = name->palette();
+        pal.setColor(QPalette::WindowText, on ? ui::ToQColor(kHeatingColour) : QColor(0, 0, 0));
+        name->setPalette(pal);
+    }
+    return true;
+}
+
+TReadingsPanel::TKontrolkaCW* TReadingsPanel::InjectionItem(int cylinder) const {
+    for (TKontrolkaCW* item : injectionItems_)
+        if (item->Cylinder == cylinder) return item;
+    return nullptr;
+}
+
+void TReadingsPanel::SetInjectorAlarm(int injectorIndex, bool off) {
+    if (TKontrolkaCW* item = InjectionItem(injectorIndex + 1)) item->SetAlarm(off);
+    LayoutReadingsPanel(false);
+}
+
+int TReadingsPanel::IdOfCell(const QObject* label) const {
+    for (const auto* grid : {&gridInjection_, &gridReadings_})
+        for (const TReadingRow& row : *grid)
+            for (const TReadingCell& cell : row.cells)
+                if (cell.name == label || cell.value == label || cell.mark == label) return cell.id;
+    for (TKontrolkaPB* item : readings_)
+        if (item->NameLabel() == label) return item->ReadingId;
+    return 0;
+}
+
+bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
+            LayoutReadingsPanel(false);
+        } else {
+            for (const auto* grid : {&gridInjection_, &gridReadings_})
+                for (const TReadingRow& row : *grid)
+                    if (row.row == watched) FitRowFonts(row);
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        // Unhandled presses travel on to the row: only the cell itself counts.
+        if (m->button() == Qt::RightButton && IdOfCell(watched) != 0) pressedName_ = watched;
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* m = static_cast<QMouseEvent*>(event);
+        const int id = IdOfCell(watched);
+        if (id == 0) break;
+        const bool sameCell = pressedName_ == watched;
+        pressedName_ = nullptr;
+        const bool isName = watched->objectName() == QLatin1String("pnlReadingItemName");
+        const bool isMark = watched->objectName() == QLatin1String("pnlReadingItemColor");
+        if (m->button() == Qt::RightButton && sameCell && IsGasTimeReading(id)) {
+            // The gas name of the bottom panel or of a side-column item.
+            if (Hooks.ToggleInjectorSwitchOff) Hooks.ToggleInjectorSwitchOff(InjectorOfTimeReading(id));
+        } else if (m->button() == Qt::LeftButton && isName) {
+            if (Hooks.ToggleGauge) Hooks.ToggleGauge(id);
+        } else if (m->button() == Qt::LeftButton && isMark) {
+            if (Hooks.OpenPlotLineSettings) Hooks.OpenPlotLineSettings(id);
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        const int id = IdOfCell(watched);
+        const bool sideName = watched->objectName() == QLatin1String("name");
+        const bool bottomValue = watched->objectName() == QLatin1String("pnlReadingItemValue");
+        if (id != 0 && id < kObdReadingBase && (sideName || bottomValue) && Hooks.ToggleGauge) Hooks.ToggleGauge(id);
+        break;
+    }
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}

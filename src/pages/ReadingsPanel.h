@@ -1,0 +1,160 @@
+#pragma once
+// The live readings of the main window in its two places: the side column
+// (the injection-time items above the readings box) and the bottom readings
+// panel (an injection-time grid with injector check boxes and a readings
+// grid). Both are filled from one readings list and refreshed on every live
+// frame. The main window owns one and places its widgets; what reaches beyond
+// the readings (gauge windows, plot-line settings, injector switch-off, trace
+// colours, OBD value texts) goes through the hooks. GUI thread only.
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaPB.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+class TAfr;
+class TModulJezyka;
+class TSterownik;
+
+struct TReadingsPanelHooks {
+    // Opens or closes the gauge window of a reading.
+    std::function<void(int id)> ToggleGauge;
+    // The permanent switch-off of a gas injector 0..7; true when it was switched.
+    std::function<bool(int injectorIndex)> ToggleInjectorSwitchOff;
+    // The plot-line settings of a reading's trace.
+    std::function<void(int id)> OpenPlotLineSettings;
+    // The colour (red in the low byte) of a reading's trace in the main oscilloscope, nothing when it has none.
+    std::function<std::optional<std::uint32_t>(int id)> TraceColour;
+    // The text of OBD PID pid while OBD values flow, nothing otherwise ("-" is shown).
+    std::function<std::optional<std::string>(int pid, bool withUnit)> ObdValueText;
+};
+
+// One cell of a bottom-panel row: colour mark, name, value.
+struct TReadingCell {
+    QFrame* mark = nullptr;
+    QLabel* name = nullptr;
+    QLabel* value = nullptr;
+    int id = 0;
+};
+
+// One row of a bottom-panel grid: one cell (readings) or a petrol and a gas cell and an injector check box.
+struct TReadingRow {
+    QWidget* row = nullptr;
+    std::vector<TReadingCell> cells;
+    QCheckBox* check = nullptr;
+};
+
+class TReadingsPanel : public QObject {
+public:
+    using TKontrolkaPB = Vcl::Ixenctrls::TKontrolkaPB;
+    using TKontrolkaCW = Vcl::Ixenctrls::TKontrolkaCW;
+
+    // The rows of the bottom panel's grids.
+    static constexpr int kInjectionRows = 8;
+    static constexpr int kReadingRows = 16;
+
+    TReadingsPanel(TSterownik& model, TModulJezyka& language, const TAfr& afr);
+    ~TReadingsPanel() override;
+    TReadingsPanel(const TReadingsPanel&) = delete;
+    TReadingsPanel& operator=(const TReadingsPanel&) = delete;
+
+    // The side column (injection-time panel over the readings box) and the
+    // bottom panel, both without a parent until the window places them.
+    QWidget* SideColumn() const { return sideColumn_; }
+    QWidget* BottomPanel() const { return pnlReadings_; }
+
+    // The twelve fixed readings and the eight injection-time items.
+    void CreateFixedItems();
+    TKontrolkaPB* CreateReadingItem(int id, QWidget* parent);
+    TKontrolkaCW* CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent, int cylinder);
+
+    std::string GetParameterName(int id, bool shortName) const;
+    std::string GetUnitText(int id) const;
+    std::string GetReadingValueText(int id) const;
+
+    // Every live frame: the values of every item and of the bottom panel.
+    void RefreshReadings();
+    // After a unit, AFR, pressure-mode or language change: names and values.
+    void RefreshParameterCaptions();
+    void UpdateReadingsVisibility(bool show);
+    void ComputeReadingItemSize();
+    void StackReadingItems();
+    void SetReadingBarsHeight(bool show);
+
+    // Injection-panel mode 0 all rows, 1 one row, 2 header only (option "40").
+    int InjectionPanelMode() const { return mode_; }
+    void SetInjectionPanelMode(int mode);
+    void AdjustInjectionPanelHeight();
+    // The hide and show buttons; each returns the new mode for the window to store.
+    int FoldInjectionRows();
+    int UnfoldInjectionRows();
+
+    void ShowReadingsPanel(bool show);
+    bool ReadingsPanelShown() const;
+    void LayoutReadingsPanel(bool valuesOnly);
+    void EnableReadingsPanelCheckboxes(bool on);
+    // The gas captions bold red while the injectors are heated; false when unchanged.
+    bool ShowInjectorHeating(bool on);
+    // Fits the fonts of a bottom-panel row to its cells.
+    void FitRowFonts(const TReadingRow& row);
+    // The alarm (switched-off) state of cylinder's item.
+    void SetInjectorAlarm(int injectorIndex, bool off);
+    TKontrolkaCW* InjectionItem(int cylinder) const;
+
+    const std::vector<TKontrolkaPB*>& Readings() const { return readings_; }
+    const std::vector<TKontrolkaCW*>& InjectionItems() const { return injectionItems_; }
+    const std::vector<TReadingRow>& InjectionRows() const { return gridInjection_; }
+    const std::vector<TReadingRow>& ReadingRows() const { return gridReadings_; }
+    int ItemHeight() const { return itemHeight_; }
+    int BarSize() const { return barSize_; }
+    QWidget* ReadingsBox() const { return sboxParametryBiezace_; }
+    QWidget* InjectionPanel() const { return pnlCzasWtrysku_; }
+    QPushButton* FoldButton() const { return btnSchowajWtr_; }
+    QPushButton* UnfoldButton() const { return btnPokazWtr_; }
+
+    TReadingsPanelHooks Hooks;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildSideColumn();
+    void BuildBottomPanel();
+    TReadingRow MakeRow(QWidget* grid, int cells, bool withCheck);
+    void BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly);
+    void FillCell(TReadingCell& cell, int id, bool valuesOnly);
+    void ConnectItem(TKontrolkaPB* item);
+    int IdOfCell(const QObject* label) const;
+
+    TSterownik& model_;
+    TModulJezyka& language_;
+    const TAfr& afr_;
+    std::vector<TKontrolkaPB*> readings_;
+    std::vector<TKontrolkaCW*> injectionItems_;
+    std::vector<TReadingRow> gridInjection_, gridReadings_;
+    QWidget* sideColumn_ = nullptr;
+    QWidget* pnlCzasWtrysku_ = nullptr;
+    QWidget* pnlCzasWtryskuNaglowek_ = nullptr;
+    QWidget* sboxParametryBiezace_ = nullptr;
+    QPushButton* btnSchowajWtr_ = nullptr;
+    QPushButton* btnPokazWtr_ = nullptr;
+    QWidget* pnlReadings_ = nullptr;
+    QWidget* gridPanel26_ = nullptr;
+    QWidget* gridPanel28_ = nullptr;
+    const QObject* pressedName_ = nullptr;
+    int itemHeight_ = 20;
+    int barSize_ = 17;
+    int newItemHeight_ = 19;
+    int mode_ = 0;
+    bool heating_ = false;
+    bool barsShown_ = false;
+};

@@ -1,0 +1,252 @@
+// The readings panel against the simulated controller in process: live frames
+// arrive, every reading item and the bottom panel show the model's values in
+// their units, and the panel's clicks reach gauges and injectors.
+#include "pages/ReadingsPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/Afr.h"
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "model/ControllerEvent.h"
+#include "pages/LiveValue.h"
+#include "pages/ReadingIds.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+
+namespace {
+
+struct EnglishTexts {
+    TModulJezyka language;
+    EnglishTexts() { language.LoadLanguage(ljEnglish); }
+};
+
+struct ReadingsPage : InProcessSession, EnglishTexts {
+    TAfr afr;
+    TReadingsPanel panel{model, language, afr};
+    std::vector<int> gauges;
+    std::vector<int> switchOffs;
+    int frames = 0;
+
+    ReadingsPage() {
+        model.SetEventHandler(TControllerEventHandler(this, &ReadingsPage::OnModelEvent));
+        panel.Hooks.ToggleGauge = [this](int id) { gauges.push_back(id); };
+        panel.Hooks.ToggleInjectorSwitchOff = [this](int index) {
+            switchOffs.push_back(index);
+            return true;
+        };
+        panel.SideColumn()->resize(260, 640);
+        panel.BottomPanel()->resize(760, 300);
+        panel.CreateFixedItems();
+    }
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        if (code == ceLiveFrame) {
+            ++frames;
+            panel.RefreshReadings();
+        }
+        if (code == ceSettingsRead || code == ceSettingChanged) panel.LayoutReadingsPanel(false);
+    }
+    bool Live() {
+        if (!ConnectToLive()) return false;
+        const int seen = frames;
+        return RunUntil([&] { return frames >= seen + 3; }, 5000);
+    }
+    TReadingsPanel::TKontrolkaPB* Item(int id) {
+        for (auto* item : panel.Readings())
+            if (item->ReadingId == id) return item;
+        ADD_FAILURE() << "no item " << id;
+        return nullptr;
+    }
+    int UsedRows(const std::vector<TReadingRow>& grid) {
+        int n = 0;
+        for (const TReadingRow& row : grid) n += !row.row->isHidden();
+        return n;
+    }
+};
+
+TEST_F(ReadingsPage, TwelveReadingsAndEightCylinderPairsInOneList) {
+    ASSERT_EQ(panel.InjectionItems().size(), 8u);
+    ASSERT_EQ(panel.Readings().size(), 12u + 16u);
+    EXPECT_EQ(panel.Readings()[0]->Name(), "RPM");
+    EXPECT_EQ(ui::Tag(panel.Readings()[0]->NameLabel()), 1);
+    const auto* fourth = panel.InjectionItems()[3];
+    EXPECT_EQ(fourth->Cylinder, 4);
+    EXPECT_EQ(fourth->First()->ReadingId, 19);
+    EXPECT_EQ(fourth->Second()->ReadingId, 20);
+    EXPECT_EQ(ui::Tag(fourth->First()), -2);
+    EXPECT_EQ(ui::Tag(fourth->Second()), 4);
+    EXPECT_EQ(ui::Tag(fourth->CheckBox()), 4);
+}
+
+TEST_F(ReadingsPage, EveryLiveFrameWritesTheModelsValuesInTheirUnits) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    Run(3000);
+    for (int id : {1, 2, 3, 4, 5, 9, 10, 14}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Item(id)->Caption().toStdString(), FormatLiveValue(model.GetLiveParameter(id), afr, true));
+    }
+    EXPECT_NE(Item(1)->Caption(), "0");  // the simulated engine runs
+
+    // The bottom panel shows the same values, without units.
+    const TReadingCell& rpm = panel.ReadingRows()[0].cells[0];
+    EXPECT_EQ(rpm.id, 1);
+    EXPECT_EQ(rpm.value->text().toStdString(), FormatLiveValue(model.GetLiveParameter(1), afr, false));
+    EXPECT_EQ(ui::Tag(rpm.name), -500800100);
+
+    // Unchanged text is not written again.
+    const int changes = Item(10)->CaptionChanges();
+    panel.RefreshReadings();
+    EXPECT_EQ(Item(10)->CaptionChanges(), changes);
+}
+
+TEST_F(ReadingsPage, UnitSystemAndAfrChangeTheShownTexts) {
+    ASSERT_TRUE(Live());
+    TParametrBiezacy& temperature = model.GetLiveParameter(5);
+    TParametrBiezacy& pressure = model.GetLiveParameter(4);
+    temperature.value = 100;
+    temperature.unit = kUnitFahrenheit;
+    temperature.unitText = "F";
+    temperature.unitSuffix = 1;
+    temperature.format = "0";
+    pressure.value = 1;
+    pressure.unit = kUnitPsi;
+    pressure.unitText = "psi";
+    pressure.unitSuffix = 0;
+    pressure.format = "0.0";
+    model.SetLambdaDisplayMode(true, 1);
+    model.GetLiveParameter(7).value = 2.5;
+    panel.RefreshReadings();
+    EXPECT_EQ(Item(5)->Caption(), "212 F ");
+    EXPECT_EQ(Item(4)->Caption(), "14.5 ");
+    EXPECT_EQ(Item(7)->Caption().toStdString(), FormatLiveValue(model.GetLiveParameter(7), afr, true));
+    panel.RefreshParameterCaptions();
+    EXPECT_EQ(Item(7)->Name(), "AFR");
+    model.SetAbsolutePressure(true);
+    panel.RefreshParameterCaptions();
+    EXPECT_EQ(Item(4)->Name(), "Gas pres. ABS");
+}
+
+TEST_F(ReadingsPage, InjectionGridTakesTheControllersCylindersOnly) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    const int cylinders = model.ChannelCount();
+    ASSERT_GT(cylinders, 0);
+    ASSERT_LT(cylinders, 8);
+    EXPECT_EQ(UsedRows(panel.InjectionRows()), cylinders);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const TReadingRow& row = panel.InjectionRows()[i];
+        if (i < cylinders) {
+            EXPECT_EQ(row.cells[0].id, PetrolTimeReading(i + 1));
+            EXPECT_EQ(row.cells[1].id, GasTimeReading(i + 1));
+            EXPECT_EQ(row.check->isChecked(), model.IsChannelEnabled(i));
+        } else {
+            EXPECT_TRUE(row.row->isHidden());
+            EXPECT_EQ(ui::Tag(row.cells[0].name), 0);
+        }
+    }
+    // The readings grid holds the visible readings below 13, none of the times.
+    for (const TReadingRow& row : panel.ReadingRows()) {
+        if (!row.row->isHidden()) {
+            EXPECT_LT(row.cells[0].id, 13);
+        }
+    }
+}
+
+TEST_F(ReadingsPage, ClicksOpenGaugesAndRightClicksSwitchInjectorsOff) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    using namespace gui_test;
+    const TReadingRow& second = panel.InjectionRows()[1];
+    Click(panel.ReadingRows()[2].cells[0].name, {3, 3});
+    MouseDoubleClick(panel.ReadingRows()[0].cells[0].value, {3, 3});
+    MouseDoubleClick(Item(9)->NameLabel(), {3, 3});
+    EXPECT_EQ(gauges, (std::vector<int>{3, 1, 9}));
+
+    // Right press and release on the gas name of cylinder 2: injector index 1.
+    Click(second.cells[1].name, {3, 3}, Qt::RightButton);
+    // Released over another cell: nothing.
+    MousePress(second.cells[1].name, {3, 3}, Qt::RightButton, Qt::RightButton);
+    MouseRelease(second.cells[0].name, {3, 3}, Qt::RightButton, Qt::NoButton);
+    // Petrol names switch nothing off.
+    Click(second.cells[0].name, {3, 3}, Qt::RightButton);
+    // The side column's gas part of cylinder 3.
+    Click(panel.InjectionItems()[2]->Second()->NameLabel(), {3, 3}, Qt::RightButton);
+    EXPECT_EQ(switchOffs, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ReadingsPage, InjectorCheckBoxSwitchesTheChannel) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    Run(1000);
+    QCheckBox* box = panel.InjectionRows()[0].check;
+    ASSERT_TRUE(model.IsChannelEnabled(0));
+    box->click();
+    EXPECT_FALSE(model.IsChannelEnabled(0));
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(model.IsChannelEnabled(0));
+    panel.EnableReadingsPanelCheckboxes(false);
+    EXPECT_FALSE(box->isEnabled());
+}
+
+TEST_F(ReadingsPage, InjectionPanelFoldsWithinItsThreeModes) {
+    ASSERT_TRUE(Live());
+    const int header = panel.InjectionPanel()->findChild<QWidget*>(QStringLiteral("pnlCzasWtryskuNaglowek"))->height();
+    const int item = panel.ItemHeight();
+    struct Step {
+        QPushButton* button;
+        int mode;
+        int height;
+    };
+    const Step steps[] = {
+        {panel.FoldButton(), 1, header + 1 + item},  {panel.FoldButton(), 2, header + 1},
+        {panel.FoldButton(), 2, header + 1},         {panel.UnfoldButton(), 1, header + 1 + item},
+        {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item}, {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item},
+    };
+    for (const Step& s : steps) {
+        s.button->click();
+        EXPECT_EQ(panel.InjectionPanelMode(), s.mode);
+        EXPECT_EQ(panel.InjectionPanel()->height(), s.height);
+    }
+    panel.SetInjectionPanelMode(7);
+    EXPECT_EQ(panel.InjectionPanelMode(), 2);
+}
+
+TEST_F(ReadingsPage, HiddenReadingsLeaveTheSideColumnAndTheGrid) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    panel.UpdateReadingsVisibility(false);
+    panel.LayoutReadingsPanel(false);
+    EXPECT_EQ(UsedRows(panel.ReadingRows()), 0);
+    panel.UpdateReadingsVisibility(true);
+    EXPECT_EQ(Item(12)->isHidden(), !model.HasRailPressure());
+    EXPECT_EQ(Item(11)->isHidden(), !model.HasControllerTemperature());
+}
+
+TEST_F(ReadingsPage, InjectorHeatingMarksTheGasCaptionsOnce) {
+    ASSERT_TRUE(Live());
+    EXPECT_TRUE(panel.ShowInjectorHeating(true));
+    EXPECT_FALSE(panel.ShowInjectorHeating(true));
+    EXPECT_TRUE(panel.InjectionItems()[0]->Second()->NameLabel()->font().bold());
+    EXPECT_TRUE(panel.ShowInjectorHeating(false));
+    EXPECT_FALSE(panel.InjectionItems()[0]->Second()->NameLabel()->font().bold());
+}
+
+TEST_F(ReadingsPage, BottomPanelPicture) {
+    panel.ShowReadingsPanel(true);
+    ASSERT_TRUE(Live());
+    Run(2000);
+    panel.BottomPanel()->resize(640, 260);
+    panel.LayoutReadingsPanel(false);
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(panel.BottomPanel()), "readings_panel");
+}
+
+}  // namespace

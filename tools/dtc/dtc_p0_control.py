@@ -1,0 +1,158 @@
+"""Generic powertrain codes P05xx-P06xx and P0Axx: vehicle speed, idle
+control and auxiliary inputs, control modules and outputs, hybrid drive."""
+from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, each, one, run, code
+
+
+def inputs_p05(t):
+    run(t, "P0500", ("Vehicle speed sensor A", "Czujnik prędkości pojazdu A"), ["c", "rp", "lo", "int"])
+    each(t, "P0504", [
+        ("Brake switch A/B correlation", "Korelacja włączników hamulca A i B"),
+        ("Idle air control system: fault", "Układ regulacji biegu jałowego: usterka"),
+        ("Idle air control system: speed lower than expected", "Układ regulacji biegu jałowego: obroty niższe od oczekiwanych"),
+        ("Idle air control system: speed higher than expected", "Układ regulacji biegu jałowego: obroty wyższe od oczekiwanych"),
+        ("Idle air control system: circuit low", "Układ regulacji biegu jałowego: niskie napięcie w obwodzie"),
+        ("Idle air control system: circuit high", "Układ regulacji biegu jałowego: wysokie napięcie w obwodzie"),
+        ("Closed throttle position switch: fault", "Włącznik zamkniętej przepustnicy: usterka"),
+        ("Idle air control circuit: fault", "Obwód regulacji biegu jałowego: usterka"),
+        ("Starter request circuit: fault", "Obwód żądania rozrusznika: usterka"),
+        ("Invalid immobiliser key", "Nieprawidłowy klucz immobilizera"),
+        ("Battery temperature sensor: circuit range or performance problem", "Czujnik temperatury akumulatora: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Battery temperature sensor: circuit fault", "Czujnik temperatury akumulatora: usterka obwodu"),
+        ("Battery temperature sensor: circuit low", "Czujnik temperatury akumulatora: niskie napięcie w obwodzie"),
+        ("Battery temperature sensor: circuit high", "Czujnik temperatury akumulatora: wysokie napięcie w obwodzie"),
+        ("Idle air control circuit: intermittent", "Obwód regulacji biegu jałowego: sygnał przerywany"),
+        ("Idle air control system: performance problem", "Układ regulacji biegu jałowego: niewłaściwe działanie"),
+    ])
+    run(t, "P0520", ("Engine oil pressure sensor or switch", "Czujnik lub włącznik ciśnienia oleju"), RUN4)
+    one(t, "P0524", "Engine oil pressure too low", "Ciśnienie oleju silnikowego zbyt niskie")
+    one(t, "P0525", "Cruise control servo control circuit: range or performance problem", "Obwód sterowania serwomechanizmu tempomatu: poza zakresem lub niewłaściwe działanie")
+    run(t, "P0526", ("Fan speed sensor", "Czujnik prędkości wentylatora"), SPEED4)
+    run(t, "P0530", ("Air conditioning refrigerant pressure sensor A", "Czujnik ciśnienia czynnika klimatyzacji A"), RUN4)
+    one(t, "P0534", "Air conditioning refrigerant charge loss", "Ubytek czynnika chłodniczego klimatyzacji")
+    run(t, "P0535", ("Air conditioning evaporator temperature sensor", "Czujnik temperatury parownika klimatyzacji"), RUN5)
+    run(t, "P0540", ("Intake air heater A", "Grzałka powietrza dolotowego A"), LOHI + ["open"])
+    for start, where_en, where_pl in (("P0544", "bank 1 sensor 1", "rząd 1 czujnik 1"), ("P0547", "bank 2 sensor 1", "rząd 2 czujnik 1")):
+        run(t, start, (f"Exhaust gas temperature sensor, {where_en}", f"Czujnik temperatury spalin, {where_pl}"), LOHI)
+    run(t, "P0550", ("Power steering pressure sensor or switch", "Czujnik lub włącznik ciśnienia wspomagania kierownicy"), RUN5)
+    run(t, "P0555", ("Brake booster pressure sensor", "Czujnik ciśnienia wspomagania hamulców"), RUN5)
+    each(t, "P0560", [
+        ("System voltage: fault", "Napięcie instalacji: usterka"),
+        ("System voltage unstable", "Napięcie instalacji niestabilne"),
+        ("System voltage low", "Napięcie instalacji zbyt niskie"),
+        ("System voltage high", "Napięcie instalacji zbyt wysokie"),
+        ("Cruise control multi-function input A: circuit fault", "Wielofunkcyjne wejście tempomatu A: usterka obwodu"),
+    ])
+    signals = (("on", "włączenia"), ("off", "wyłączenia"), ("resume", "wznowienia"), ("set", "ustawienia"), ("coast", "zwalniania"), ("accelerate", "przyspieszania"))
+    each(t, "P0565", [(f"Cruise control {en} signal: fault", f"Sygnał {pl} tempomatu: usterka") for en, pl in signals])
+    run(t, "P0571", ("Brake switch A", "Włącznik hamulca A"), LOHI)
+    one(t, "P0574", "Cruise control system: vehicle speed too high", "Tempomat: prędkość pojazdu zbyt wysoka")
+    run(t, "P0575", ("Cruise control input", "Wejście tempomatu"), LOHI)
+    each(t, "P0578", [
+        ("Cruise control multi-function input A: circuit stuck", "Wielofunkcyjne wejście tempomatu A: sygnał niezmienny"),
+        ("Cruise control multi-function input A: circuit range or performance problem", "Wielofunkcyjne wejście tempomatu A: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Cruise control multi-function input A: circuit low", "Wielofunkcyjne wejście tempomatu A: niskie napięcie w obwodzie"),
+        ("Cruise control multi-function input A: circuit high", "Wielofunkcyjne wejście tempomatu A: wysokie napięcie w obwodzie"),
+    ])
+    run(t, "P0582", ("Cruise control vacuum control", "Sterowanie podciśnieniem tempomatu"), CTRL3)
+    one(t, "P0585", "Cruise control multi-function input A/B correlation", "Korelacja wielofunkcyjnych wejść tempomatu A i B")
+    run(t, "P0586", ("Cruise control vent control", "Sterowanie odpowietrzeniem tempomatu"), CTRL3)
+    each(t, "P0589", [
+        ("Cruise control multi-function input B: circuit fault", "Wielofunkcyjne wejście tempomatu B: usterka obwodu"),
+        ("Cruise control multi-function input B: circuit stuck", "Wielofunkcyjne wejście tempomatu B: sygnał niezmienny"),
+        ("Cruise control multi-function input B: circuit range or performance problem", "Wielofunkcyjne wejście tempomatu B: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Cruise control multi-function input B: circuit low", "Wielofunkcyjne wejście tempomatu B: niskie napięcie w obwodzie"),
+        ("Cruise control multi-function input B: circuit high", "Wielofunkcyjne wejście tempomatu B: wysokie napięcie w obwodzie"),
+    ])
+    run(t, "P0594", ("Cruise control servo control", "Sterowanie serwomechanizmem tempomatu"), CTRL3)
+    run(t, "P0597", ("Thermostat heater control", "Sterowanie grzałką termostatu"), CTRL3)
+
+
+def modules_p06(t):
+    each(t, "P0600", [
+        ("Serial communication link: fault", "Łącze komunikacji szeregowej: usterka"),
+        ("Control module: internal memory checksum error", "Moduł sterujący: błąd sumy kontrolnej pamięci"),
+        ("Control module: programming error", "Moduł sterujący: błąd programowania"),
+        ("Control module: keep-alive memory error", "Moduł sterujący: błąd pamięci podtrzymywanej"),
+        ("Control module: random access memory error", "Moduł sterujący: błąd pamięci RAM"),
+        ("Control module: read only memory error", "Moduł sterujący: błąd pamięci ROM"),
+        ("Control module: processor fault", "Moduł sterujący: usterka procesora"),
+        ("Control module: performance problem", "Moduł sterujący: niewłaściwe działanie"),
+        ("Control module vehicle speed sensor output A: fault", "Wyjście sygnału prędkości pojazdu A modułu sterującego: usterka"),
+        ("Control module vehicle speed sensor output B: fault", "Wyjście sygnału prędkości pojazdu B modułu sterującego: usterka"),
+        ("Control module: vehicle options error", "Moduł sterujący: błąd wariantu wyposażenia pojazdu"),
+        ("Fuel injector control module: performance problem", "Moduł sterowania wtryskiwaczami: niewłaściwe działanie"),
+        ("Fuel injector control module relay control: fault", "Sterowanie przekaźnikiem modułu wtryskiwaczy: usterka"),
+        ("Transmission control module: processor fault", "Moduł sterowania skrzynią biegów: usterka procesora"),
+        ("Engine and transmission control modules incompatible", "Moduły sterowania silnikiem i skrzynią biegów niezgodne"),
+        ("Starter relay: circuit fault", "Przekaźnik rozrusznika: usterka obwodu"),
+        ("Starter relay: circuit low", "Przekaźnik rozrusznika: niski sygnał w obwodzie"),
+        ("Starter relay: circuit high", "Przekaźnik rozrusznika: wysoki sygnał w obwodzie"),
+        ("Alternative fuel control module: keep-alive memory error", "Moduł sterowania paliwem alternatywnym: błąd pamięci podtrzymywanej"),
+        ("Alternative fuel control module: RAM or ROM error", "Moduł sterowania paliwem alternatywnym: błąd pamięci RAM lub ROM"),
+        ("Generator control circuit: fault", "Obwód sterowania alternatora: usterka"),
+        ("Generator lamp L control circuit: fault", "Obwód sterowania kontrolki alternatora: usterka"),
+        ("Generator field F control circuit: fault", "Obwód sterowania wzbudzenia alternatora: usterka"),
+        ("Generator lamp control circuit: fault", "Obwód kontrolki alternatora: usterka"),
+        ("Fuel cap lamp control circuit: fault", "Obwód kontrolki korka wlewu paliwa: usterka"),
+        ("Generator field terminal circuit: low", "Obwód zacisku wzbudzenia alternatora: niskie napięcie"),
+        ("Generator field terminal circuit: high", "Obwód zacisku wzbudzenia alternatora: wysokie napięcie"),
+        ("Fuel pump A control circuit: open", "Obwód sterowania pompy paliwa A: przerwa"),
+        ("Fuel pump A control circuit: low", "Obwód sterowania pompy paliwa A: niskie napięcie"),
+        ("Fuel pump A control circuit: high", "Obwód sterowania pompy paliwa A: wysokie napięcie"),
+        ("Vehicle identification number not programmed or mismatched (engine control module)", "Numer VIN nie zaprogramowany lub niezgodny (moduł sterowania silnikiem)"),
+        ("Vehicle identification number not programmed or mismatched (transmission control module)", "Numer VIN nie zaprogramowany lub niezgodny (moduł sterowania skrzynią biegów)"),
+        ("Odometer not programmed (engine control module)", "Licznik przebiegu nie zaprogramowany (moduł sterowania silnikiem)"),
+        ("Immobiliser key not programmed", "Klucz immobilizera nie zaprogramowany"),
+        ("Control module internal temperature too high", "Temperatura wewnętrzna modułu sterującego zbyt wysoka"),
+        ("Power steering control circuit: fault", "Obwód sterowania wspomagania kierownicy: usterka"),
+        ("Power steering control circuit: low", "Obwód sterowania wspomagania kierownicy: niskie napięcie"),
+        ("Power steering control circuit: high", "Obwód sterowania wspomagania kierownicy: wysokie napięcie"),
+        ("Throttle actuator control, bank 1: range or performance problem", "Sterowanie nastawnikiem przepustnicy, rząd 1: poza zakresem lub niewłaściwe działanie"),
+        ("Throttle actuator control, bank 2: range or performance problem", "Sterowanie nastawnikiem przepustnicy, rząd 2: poza zakresem lub niewłaściwe działanie"),
+        ("Intake air heater control circuit: fault", "Obwód sterowania grzałki powietrza dolotowego: usterka"),
+    ])
+    for start, s in (("P0641", "A"), ("P0651", "B"), ("P0697", "C")):
+        run(t, start, (f"Sensor reference voltage {s}", f"Napięcie odniesienia czujników {s}"), ["open", "lov", "hiv"])
+    each(t, "P0644", [
+        ("Driver display serial communication circuit: fault", "Obwód komunikacji szeregowej wyświetlacza kierowcy: usterka"),
+        ("Air conditioning clutch relay control circuit: fault", "Obwód sterowania przekaźnika sprzęgła klimatyzacji: usterka"),
+        ("Air conditioning clutch relay control circuit: low", "Obwód sterowania przekaźnika sprzęgła klimatyzacji: niskie napięcie"),
+        ("Air conditioning clutch relay control circuit: high", "Obwód sterowania przekaźnika sprzęgła klimatyzacji: wysokie napięcie"),
+        ("Immobiliser lamp control circuit: fault", "Obwód sterowania kontrolki immobilizera: usterka"),
+        ("Speed control lamp control circuit: fault", "Obwód sterowania kontrolki tempomatu: usterka"),
+        ("Malfunction indicator lamp control circuit: fault", "Obwód sterowania kontrolki MIL: usterka"),
+    ])
+    each(t, "P0654", [
+        ("Engine speed output circuit: fault", "Obwód wyjściowy prędkości obrotowej silnika: usterka"),
+        ("Engine hot lamp output control circuit: fault", "Obwód kontrolki przegrzania silnika: usterka"),
+        ("Fuel level output circuit: fault", "Obwód wyjściowy poziomu paliwa: usterka"),
+    ])
+    run(t, "P0657", ("Actuator supply voltage A", "Napięcie zasilania nastawników A"), ["open", "lov", "hiv"])
+    for bank, start in ((1, "P0660"), (2, "P0663")):
+        run(t, start, (f"Intake manifold tuning valve control, bank {bank}", f"Sterowanie zaworem strojenia kolektora dolotowego, rząd {bank}"), ["open", "lov", "hiv"])
+    run(t, "P0666", ("Control module internal temperature sensor", "Czujnik temperatury wewnętrznej modułu sterującego"), RUN4)
+    one(t, "P0670", "Glow plug control module circuit: fault", "Obwód modułu sterowania świecami żarowymi: usterka")
+    for cyl in CYLINDERS:
+        one(t, code("P0670", cyl), f"Glow plug circuit, cylinder {cyl}: fault", f"Obwód świecy żarowej, cylinder {cyl}: usterka")
+    one(t, "P0683", "Glow plug control module to engine control module communication circuit: fault", "Obwód komunikacji modułu świec żarowych z modułem silnika: usterka")
+    one(t, "P0684", "Glow plug control module to engine control module communication circuit: range or performance problem", "Obwód komunikacji modułu świec żarowych z modułem silnika: poza zakresem lub niewłaściwe działanie")
+    run(t, "P0685", ("Control module power relay control", "Sterowanie przekaźnikiem zasilania modułu"), ["open", "lov", "hiv"])
+    run(t, "P0688", ("Control module power relay sense", "Obwód kontrolny przekaźnika zasilania modułu"), ["open", "lov", "hiv"])
+    for fan, start in ((1, "P0691"), (2, "P0693"), (3, "P0695")):
+        run(t, start, (f"Cooling fan {fan} control", f"Sterowanie wentylatorem chłodnicy {fan}"), ["clo", "chi"])
+
+
+def hybrid_p0a(t):
+    run(t, "P0A00", ("Motor electronics coolant temperature sensor", "Czujnik temperatury cieczy chłodzącej elektroniki silnika elektrycznego"), RUN5)
+    run(t, "P0A05", ("Motor electronics coolant pump", "Pompa cieczy chłodzącej elektroniki silnika elektrycznego"), CTRL3)
+    one(t, "P0A0F", "Engine failed to start", "Silnik nie uruchomił się")
+    one(t, "P0A7F", "Hybrid battery pack deterioration", "Zużycie akumulatora trakcyjnego układu hybrydowego")
+    one(t, "P0A80", "Replace hybrid battery pack", "Wymienić akumulator trakcyjny układu hybrydowego")
+    one(t, "P0A93", "Inverter cooling system: performance problem", "Układ chłodzenia falownika: niewłaściwe działanie")
+    one(t, "P0A94", "DC/DC converter: performance problem", "Przetwornica DC/DC: niewłaściwe działanie")
+
+
+def families(t):
+    inputs_p05(t)
+    modules_p06(t)
+    hybrid_p0a(t)
