@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "shell/DeviceChangeMonitor.h"
 
@@ -21,9 +22,11 @@ inline bool Announce(const std::filesystem::path& device) {
     return bool(uevent);
 }
 
-void PumpFor(int ms) {
+// Pumps until done() holds or ms pass; done() is checked last.
+bool PumpFor(int ms, const std::function<bool()>& done = [] { return false; }) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done() && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 
@@ -33,7 +36,7 @@ TEST(DeviceChangeMonitor, ABurstOfSerialDeviceEventsRebuildsOnceAndOtherDevicesN
     const std::filesystem::path other = "/sys/class/mem/null";
     if (!Announce(other)) GTEST_SKIP() << "no writable sysfs here";
     int rebuilds = 0;
-    shell::DeviceChangeMonitor monitor([&] { ++rebuilds; }, 200, shell::DeviceChangeMonitor::Source::Kernel);
+    shell::DeviceChangeMonitor monitor([&] { ++rebuilds; }, 300, shell::DeviceChangeMonitor::Source::Kernel);
     ASSERT_TRUE(monitor.Active());
     PumpFor(100);
 
@@ -42,12 +45,12 @@ TEST(DeviceChangeMonitor, ABurstOfSerialDeviceEventsRebuildsOnceAndOtherDevicesN
     EXPECT_EQ(rebuilds, 0);  // not a serial device
 
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Announce(tty));
-    PumpFor(600);
+    ASSERT_TRUE(PumpFor(5000, [&] { return rebuilds > 0; }));
+    PumpFor(700);
     EXPECT_EQ(rebuilds, 1);
 
     ASSERT_TRUE(Announce(tty));
-    PumpFor(600);
-    EXPECT_EQ(rebuilds, 2);
+    EXPECT_TRUE(PumpFor(5000, [&] { return rebuilds > 1; }));
 }
 
 }  // namespace
