@@ -276,6 +276,11 @@ private:
     std::vector<QPoint> multiplierPicks_;
     std::vector<int> multiplierPickIndex_;
     int columnBottom_ = 0;  // lowest bottom of the column above ERASE: the advice box's top
+    // The advice box as last drawn and its text, shown as the hint while the
+    // mouse rests over the box (empty rectangle: no box).
+    QRect adviceRect_;
+    QString adviceHint_;
+    bool event(QEvent* e) override;
 
     int view_ = mvBars;
     int tilt_ = 0, turn_ = 90, tiltTarget_ = 100, turnTarget_ = 25;
@@ -308,6 +313,10 @@ private:
     Vcl::Ixenctrls::SliderBox multiplierSlider_, idleSlider_;
     Layout layout_;
     GridSelection rpmSelection_;
+    // The grid's selection as made: the anchor stays, the other corner moves
+    // with Shift + arrows (Wykres3DEditing.cpp).
+    QPoint gridAnchor_{1, 1}, gridCorner_{1, 1};
+    bool NavigateRpmGrid(int key, Qt::KeyboardModifiers shift);
     int sliderLayout_ = 0;
     int dragAnchorC_ = -1, dragAnchorR_ = -1;
     QImage frame_;

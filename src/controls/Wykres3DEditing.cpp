@@ -228,6 +228,8 @@ void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
 void TWykres3D::SelectCells(int left, int top, int bottom, int right) {
     rpmSelection_ = {std::clamp(std::min(left, right), 1, 20), std::clamp(std::min(top, bottom), 1, 25),
                      std::clamp(std::max(left, right), 1, 20), std::clamp(std::max(top, bottom), 1, 25)};
+    gridAnchor_ = {std::clamp(left, 1, 20), std::clamp(top, 1, 25)};
+    gridCorner_ = {std::clamp(right, 1, 20), std::clamp(bottom, 1, 25)};
     Render();
 }
 
@@ -265,10 +267,29 @@ bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
     return true;
 }
 
+// The grid's own arrow keys: an arrow moves the cursor cell and collapses
+// the selection onto it, Shift + arrow moves only the far corner, so the
+// selection grows or shrinks from where it was started.
+bool TWykres3D::NavigateRpmGrid(int key, Qt::KeyboardModifiers shift) {
+    if (shift & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    QPoint step;
+    switch (key) {
+        case kLeft: step = {-1, 0}; break;
+        case kRight: step = {1, 0}; break;
+        case kUp: step = {0, -1}; break;  // row 1 is the top (highest load)
+        case kDown: step = {0, 1}; break;
+        default: return false;
+    }
+    const QPoint corner = gridCorner_ + step;
+    const QPoint from = shift & Qt::ShiftModifier ? gridAnchor_ : corner;
+    SelectCells(from.x(), from.y(), corner.y(), corner.x());
+    return true;
+}
+
 void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     if (!KeysAccepted() || !Model) return;
     if (view_ == mvCorrection && series_[bRpmCorrection].state) {
-        EditRpmCorrection(key, shift);
+        if (!EditRpmCorrection(key, shift)) NavigateRpmGrid(key, shift);
     } else if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
         CurveKey(key);
     } else if (Setting(63) == 1) {

@@ -3,6 +3,8 @@
 // forwards its key events while that edit has the focus), and the slow timer
 // runs the map analysis every 1.5 s after a start delay of 2 s.
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QThread>
 
@@ -61,6 +63,20 @@ bool TWykres3D::eventFilter(QObject* watched, QEvent* event) {
     // The focus colours of the curves and sliders belong to the scene.
     if (watched == focusEdit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) Render();
     return QWidget::eventFilter(watched, event);
+}
+
+// The advice box is drawn into the chart's picture, so its hint comes from
+// here: the advice text while the mouse rests over the box, nothing elsewhere.
+bool TWykres3D::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    const auto* help = static_cast<QHelpEvent*>(e);
+    if (!adviceHint_.isEmpty() && adviceRect_.contains(help->pos())) {
+        QToolTip::showText(help->globalPos(), adviceHint_, this, adviceRect_);
+    } else {
+        QToolTip::hideText();
+        e->ignore();
+    }
+    return true;
 }
 
 bool TWykres3D::KeysAccepted() const { return isVisible() && (!focusEdit_ || focusEdit_->hasFocus()); }

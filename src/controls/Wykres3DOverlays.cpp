@@ -309,6 +309,8 @@ void TWykres3D::DrawObdValues(QPainter& p) {
 // multiplier is far off (nothing else then), a yellow one while the reducer
 // is cold, else a green one with the steps still to do.
 void TWykres3D::DrawAdviceBox(QPainter& p) {
+    adviceRect_ = {};
+    adviceHint_.clear();
     const int flags = analysis_.adviceFlags;
     if (!flags || view_ == mvCorrection || view_ == mvObd) return;
     struct Paragraph {
@@ -355,6 +357,8 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
     const int boxHeight = std::min(static_cast<int>(lines.size()) * kAdviceLineHeight, limit - top);
     if (boxHeight < kAdviceLineHeight) return;  // no room
     const QRect box(kAdviceLeft, top, kAdviceWidth, boxHeight);
+    adviceRect_ = box;
+    for (const Paragraph& para : paragraphs) adviceHint_ += (adviceHint_.isEmpty() ? "" : "\n\n") + para.text;
     p.setPen(QPen(frame, 1));
     p.setBrush(panel);
     p.drawRoundedRect(box.adjusted(-5, -5, 5, 5), 10, 10);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -250,6 +252,53 @@ TEST_F(ChartDrawing, AdviceBoxShowsTheMostUrgentAdviceOnly) {
         EXPECT_EQ(Count(column, redPanel) > 100, c.red);
         EXPECT_EQ(Count(column, greenPanel) > 100, c.green);
     }
+}
+
+// The advice box is part of the picture; resting the mouse on it shows its
+// text as the hint, the text of the advice drawn at that moment. Off the
+// box, or where no box is drawn, no hint shows.
+TEST_F(ChartDrawing, AdviceBoxShowsItsTextAsHint) {
+    const auto hover = [&](QPoint at) {
+        // A shown hint fades out on a timer; take it down at once so that each
+        // hover starts with none.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel")) w->hide();
+        QHelpEvent help(QEvent::ToolTip, at, chart->mapToGlobal(at));
+        QApplication::sendEvent(chart.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Where the panel of that colour is drawn: the middle of its pixels.
+    const auto panelCentre = [&](QColor panel) {
+        chart->Render();
+        QRect found;
+        const QImage& f = chart->Frame();
+        for (int y = 0; y < f.height(); ++y)
+            for (int x = 0; x < 150; ++x)
+                if (f.pixelColor(x, y) == panel) found |= QRect(x, y, 1, 1);
+        return found.center();
+    };
+    const struct {
+        int multiplier, view;
+        QColor panel;
+        QString hint;
+    } cases[] = {
+        {140, mvBars, QColor(255, 208, 208), "k35"},  // the multiplier warning alone
+        {100, mvTimes, QColor(224, 255, 224), "k41\n\nk42\n\nk43"},  // the steps still to do
+    };
+    S(63) = 1;
+    QPoint lastBox;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        S(95) = static_cast<std::uint8_t>(c.multiplier);
+        chart->SetViewMode(c.view);
+        chart->Refresh();
+        lastBox = panelCentre(c.panel);
+        ASSERT_FALSE(lastBox.isNull());
+        EXPECT_EQ(hover(lastBox), c.hint);
+        EXPECT_EQ(hover({400, 250}), QString());  // over the plot
+    }
+    chart->SetViewMode(mvObd);  // no advice over the grids
+    EXPECT_EQ(hover(lastBox), QString());
 }
 
 }  // namespace

@@ -232,6 +232,60 @@ TEST_F(InteractionTest, ColumnBurstFramesRepaintOnlyTheLambdaStrip) {
 
 // A chart on a window, as on the main window's map tab: it takes the keys
 // through its hidden focus edit, created by the slow timer or a click.
+// The RPM correction grid's own arrow keys: Shift grows the selection from
+// where it started (also past the start, to the other side), a plain arrow
+// collapses it onto the moved corner, the edges hold, and the edit keys
+// then act on exactly the cells so selected.
+TEST_F(InteractionTest, ShiftArrowsExtendTheRpmGridSelection) {
+    chart->SetViewMode(mvCorrection);
+    ASSERT_TRUE(chart->Series(TWykres3D::bRpmCorrection).state);
+    constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {kRight, shift, 5, 10, 6, 10},
+        {kDown, shift, 5, 10, 6, 11},
+        {kLeft, shift, 5, 10, 5, 11},
+        {kLeft, shift, 4, 10, 5, 11},  // past the start: grows to the left
+        {kUp, shift, 4, 10, 5, 10},
+        {kUp, shift, 4, 9, 5, 10},
+        {kLeft, Qt::ControlModifier, 4, 9, 5, 10},  // not a grid key
+        {kRight, Qt::NoModifier, 5, 9, 5, 9},       // collapses onto the moved corner
+        {kDown, shift, 5, 9, 5, 10},
+    };
+    std::fill(std::begin(model.images().correctionMap1), std::end(model.images().correctionMap1), 100);
+    chart->SelectCells(5, 10, 10, 5);
+    for (const Case& c : cases) {
+        int key = c.key;
+        chart->HandleKey(key, c.mods);
+        const auto& g = chart->RpmSelection();
+        EXPECT_EQ((std::array{g.left, g.top, g.right, g.bottom}), (std::array{c.left, c.top, c.right, c.bottom}))
+            << &c - cases;
+    }
+    // Ctrl + Up raises the two selected cells only: column 5, rows 9 and 10
+    // (map column 4, load rows 16 and 15).
+    int key = kUp;
+    chart->HandleKey(key, Qt::ControlModifier);
+    const std::uint8_t* map = model.images().correctionMap1;
+    int raised = 0;
+    for (int i = 0; i < 20 * 32; ++i) raised += map[i] != 100;
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(map[4 * mapchart::kMapStride + 16], 101);
+    EXPECT_EQ(map[4 * mapchart::kMapStride + 15], 101);
+    // The corners stay inside the grid.
+    chart->SelectCells(20, 1, 1, 20);
+    for (int k : {kRight, kUp}) {
+        key = k;
+        chart->HandleKey(key, shift);
+    }
+    const auto& g = chart->RpmSelection();
+    EXPECT_EQ((std::array{g.left, g.top, g.right, g.bottom}), (std::array{20, 1, 20, 1}));
+}
+
 class FocusedChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
