@@ -28,6 +28,10 @@ class QProgressBar;
 class QTabWidget;
 class TSterownik;
 class TIxenConnection;
+class TAfr;
+class TGaugeWindows;
+class TReadingsPanel;
+class TSettingsControls;
 class TSerialPort;
 class TModulJezyka;
 class TOpcjeProgramuRejestr;
@@ -169,7 +173,6 @@ public:
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
     std::vector<TZdarzeniaPG> ZdarzeniaPG;
-    std::vector<QWidget*> OknaWskaznikow;  // 100 gauge-window slots
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;
@@ -198,6 +201,17 @@ public:
     QTabWidget* PageControlMain = nullptr;
     TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
 
+    // --- live readings, gauge windows and settings controls (src/pages/FrmGuiReadings.cpp) ---
+    TReadingsPanel& Readings();
+    TGaugeWindows& Gauges();  // the 100 gauge-window slots
+    TSettingsControls& SettingsControls();
+    TAfr& Afr();
+    void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
+    void CloseAllGaugeWindows();
+    bool ToggleInjectorSwitchOff(int injectorIndex);
+    void RefreshReadings();  // every live frame
+    QMenu* menuWskazniki = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -216,6 +230,15 @@ private:
     void setConnectItem(bool disconnect);
     bool openChosenPort();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
+
+    // live readings, gauge windows and settings controls
+    struct TReadingsPages;
+    struct TReadingsPagesDeleter {
+        void operator()(TReadingsPages* pages) const;
+    };
+    void createReadingsPages();
+    void fillGaugeMenu();
+    std::unique_ptr<TReadingsPages, TReadingsPagesDeleter> readingsPages_;
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
     std::unique_ptr<TModulJezyka> modulJezyka_;
