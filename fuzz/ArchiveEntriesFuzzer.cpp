@@ -14,24 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "model/Sterownik.h"
+#include "FuzzModel.h"
 #include "platform/ZipArchive.h"
 
 namespace {
 
-struct Sink {
-    void OnEvent(std::int32_t code, void*, std::int32_t) { last = code; }
-    std::int32_t last = -1;
-};
-
-Sink sink;
-
-TSterownik& Model() {
-    static TSterownik model;
-    static const bool handlerSet = (model.SetEventHandler(TControllerEventHandler(&sink, &Sink::OnEvent)), true);
-    (void)handlerSet;
-    return model;
-}
+using fuzz::Model;
 
 const std::string& ArchivePath() {
     static const std::string path = [] {
@@ -84,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const auto* images = reinterpret_cast<const std::uint8_t*>(&m.images());
     std::memcpy(before.data(), images, kImagesBeforeScope);
     m.LoadArchive(scope ? akScope : akSettings, ArchivePath(), upload);
-    if (sink.last != ceArchiveSavedScope && std::memcmp(before.data(), images, kImagesBeforeScope) != 0) std::abort();
+    const bool saved = fuzz::Sink().lastEvent == ceArchiveSavedScope;
+    if (!saved && std::memcmp(before.data(), images, kImagesBeforeScope) != 0) std::abort();
     return 0;
 }

@@ -6,23 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "model/Sterownik.h"
+#include "FuzzModel.h"
 
 namespace {
 
-struct Sink {
-    void OnEvent(std::int32_t, void*, std::int32_t) {}
-    void OnLog(const std::string&, std::uint32_t) {}
-};
-
-Sink sink;
-
-TSterownik& Model() {
-    static TSterownik model;
-    static const bool handlerSet = (model.SetEventHandler(TControllerEventHandler(&sink, &Sink::OnEvent)), true);
-    (void)handlerSet;
-    return model;
-}
+using fuzz::Model;
 
 }  // namespace
 
@@ -34,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     m.ControllerInfo().modelType = options & 2 ? 41 : 7;
     m.SetObdSource((options >> 2) & 3);
     m.SetAbsolutePressure(options & 0x10);
-    m.SetLogHandler(options & 0x20 ? TControllerLogHandler(&sink, &Sink::OnLog) : TControllerLogHandler());
+    m.SetLogHandler(fuzz::LogHandler(options & 0x20));
     m.LogOptions().liveObd = (options >> 6) & 1;
     const std::int32_t position = data[1] * 2 + (options >> 7);
     m.ControllerInfo().numbers[TSterownik::kLiveRecordPositionNumber] = position;

@@ -9,26 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzModel.h"
 #include "model/ObdTroubleCodeTable.h"
-#include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/Obdiag.h"
 
 namespace {
 
-struct Sink {
-    void OnEvent(std::int32_t, void*, std::int32_t) {}
-    void OnLog(const std::string&, std::uint32_t) {}
-};
-
-Sink sink;
-
-TSterownik& Model() {
-    static TSterownik model;
-    static const bool handlerSet = (model.SetEventHandler(TControllerEventHandler(&sink, &Sink::OnEvent)), true);
-    (void)handlerSet;
-    return model;
-}
+using fuzz::Model;
 
 constexpr std::uint8_t kMessages[] = {3, 4, 7, 10, 129, 133, 134, 135, 139, 241};
 
@@ -41,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     m.SetObdSource(options & 3);
     m.GetSetting(192).value = (options >> 2) & 1;
     m.SetObdModuleOnly(options & 8);
-    m.SetLogHandler(options & 0x10 ? TControllerLogHandler(&sink, &Sink::OnLog) : TControllerLogHandler());
+    m.SetLogHandler(fuzz::LogHandler(options & 0x10));
     const std::uint8_t selector = data[1];
     // The rest at its exact size on the heap, so that a read past it is caught.
     const std::vector<std::uint8_t> rest(data + 2, data + size);

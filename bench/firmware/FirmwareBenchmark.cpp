@@ -1,9 +1,12 @@
 // A controller firmware upload over the pseudo-terminal paced at 19200 baud:
 // the time from the reset into the bootloader to the last acknowledgement,
 // against the least time the same exchanges need on the line: the paced
-// bytes (the simulator paces its answers; the PC's writes reach it at once)
-// and the controller's answer delay per answered request. The upload itself
-// has no fixed waits between blocks.
+// bytes (the simulator paces its answers; the PC's writes reach it at once),
+// the controller's answer delay per answered request, and the one fixed
+// wait: the controller restarts without answering the reset, so the
+// identification that finds its bootloader waits in the queue until the
+// reset's reply time-out has run out (that time lets the controller restart).
+// The blocks themselves have no fixed waits between them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include "common/PumpUntil.h"
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
+#include "protocol/IxenPacketHeader1.h"
 #include "model/Sterownik.h"
 #include "platform/Dispatcher.h"
 #include "sim/PtyServer.h"
@@ -81,7 +85,7 @@ struct UploadRig {
 };
 
 void ControllerUploadOnPty(benchmark::State& state) {
-    double measured = 0, least = 0, blocks = 0;
+    double measured = 0, least = 0, blocks = 0, fixedWait = 0;
     for (auto _ : state) {
         UploadRig rig;
         if (!rig.Start()) {
@@ -103,7 +107,19 @@ void ControllerUploadOnPty(benchmark::State& state) {
         rig.PumpUntil([&] { return !rig.conn->GetCurTxItem().AwaitsNothing() && false; }, 0.3);
         rig.bytes = 0;
         const auto start = Clock::now();
-        if (!rig.model->ResetController() || !rig.PumpUntil([&] { return rig.done; }, 120) || !rig.complete) {
+        if (!rig.model->ResetController()) {
+            state.SkipWithError("reset not sent");
+            return;
+        }
+        // The reset is in flight (the queue was emptied for it); its time-out is the fixed wait.
+        const TTxQueItem& reset = rig.conn->GetCurTxItem();
+        const auto* h = reinterpret_cast<const IxenPacketHeader1_t_*>(reset.Bytes.data());
+        if (reset.Bytes.size() < IxenPacketHeader1_t_::DataOffset || h->Dev.Context() != 4 || h->Message != 5) {
+            state.SkipWithError("the reset is not the request in flight");
+            return;
+        }
+        fixedWait = reset.TimeOut / 1e3;
+        if (!rig.PumpUntil([&] { return rig.done; }, 120) || !rig.complete) {
             state.SkipWithError("upload did not finish");
             return;
         }
@@ -117,11 +133,12 @@ void ControllerUploadOnPty(benchmark::State& state) {
             }
             return 0;
         });
-        least = double(rig.bytes) * 11.0 / 19200.0 + answered * double(rig.config.responseDelay) / 1e6;
+        least = double(rig.bytes) * 11.0 / 19200.0 + answered * double(rig.config.responseDelay) / 1e6 + fixedWait;
     }
     state.counters["upload_s"] = measured;
     state.counters["least_s"] = least;
     state.counters["blocks"] = blocks;
+    state.counters["fixed_wait_s"] = fixedWait;
     state.counters["ratio"] = least > 0 ? measured / least : 0;
 }
 BENCHMARK(ControllerUploadOnPty)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -134,8 +151,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (const auto& [name, kept] : reporter.byName)
         if (name.rfind("ControllerUploadOnPty", 0) == 0)
-            std::printf("controller firmware upload  %8.2f s for %.0f blocks  least %.2f s  ratio %.3f (target at most 1.10)\n",
+            std::printf("controller firmware upload  %8.2f s for %.0f blocks  least %.2f s (of which the reset's wait %.2f s)"
+                        "  ratio %.3f (target at most 1.10)\n",
                         kept.counters.at("upload_s"), kept.counters.at("blocks"), kept.counters.at("least_s"),
-                        kept.counters.at("ratio"));
+                        kept.counters.at("fixed_wait_s"), kept.counters.at("ratio"));
     return 0;
 }

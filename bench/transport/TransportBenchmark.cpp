@@ -23,6 +23,7 @@
 #include "sim/PtyServer.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TIxenConnection.h"
+#include "transport/TransportProbe.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void LivePollOverFakePort(benchmark::State& state) {
     conn.OnPacketReceived = TIxenPacketEvent(&counter, &Counter::On);
     conn.SetCommPort(&port);
     conn.Open("COM7", 19200, sParityOdd, 8, sStopBits1);
-    conn.StopRxTimer();  // the receive check after opening has nothing to find
+    TIxenConnectionProbe(conn).StopRxTimer();  // the receive check after opening has nothing to find
     const TTxBytes request(Frame1(0, 3, 0, 0));
     const Bytes reply = Frame1(1, 3, 0, 506);
     auto exchange = [&] {
@@ -78,8 +79,8 @@ void RecogniseReplyAlone(benchmark::State& state) {
         TIxenPacketState st{};
         TIxenPacketsMsg msg = awaited;
         msg.Format = ptIxenPacket1;
-        TIxenConnection::RetreivePacket(reply.data(), unsigned(reply.size()), TIxenConnection::AllPacketTypes, pos,
-                                        length, end, st, msg, 0xFB);
+        TIxenConnectionProbe::RetreivePacket(reply.data(), unsigned(reply.size()), TIxenConnection::AllPacketTypes,
+                                             pos, length, end, st, msg, 0xFB);
         benchmark::DoNotOptimize(length);
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(reply.size()));
@@ -120,7 +121,7 @@ LineRun RunOnPty(const Bytes& request, unsigned count) {
         conn.OnPacketReceived = TIxenPacketEvent(&tally, &Tally::On);
         auto pumpUntil = [&](auto done) { return test_common::PumpUntil(dispatcher, done, std::chrono::seconds(60), 2); };
         if (server.start() && conn.Open(server.path(), 19200, sParityOdd, 8, sStopBits1) &&
-            pumpUntil([&] { return !conn.GetRxBusy(); })) {
+            pumpUntil([&] { return !TIxenConnectionProbe(conn).GetRxBusy(); })) {
             const auto start = Clock::now();
             for (unsigned i = 0; i < count; ++i)
                 conn.SendPacketData(TTxBytes(request), TTxQueItem::TimeOutFromLength, nullptr, 0, 3, 0, false);

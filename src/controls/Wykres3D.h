@@ -9,6 +9,7 @@
 // the owner command (TMapCommandEvent); the main window writes it through
 // the model. GUI thread only (checked at the public entry points).
 #include <QImage>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -228,6 +229,36 @@ private:
     void DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& box, bool multiplier);
     QRect RpmGridRect() const;
     void SetOperatingPoint();
+
+    // Axes, labels, the 3-D box and the overlays over the views
+    // (Wykres3DAxes.cpp, Wykres3DOverlays.cpp).
+    void DrawTimeAxes(QPainter& p);
+    void DrawTimeAxisTexts(QPainter& p);
+    void DrawCorrectionAxes(QPainter& p, int curve);
+    void Draw3DWalls(QPainter& p);
+    void Draw3DAxes(QPainter& p);
+    void Draw3DBox(QPainter& p);
+    void DrawGridHeadings(QPainter& p, bool obd);
+    void DrawHeadingCell(QPainter& p, int column, int row, const QString& text);
+    int CellFontSize() const;
+    int BlockFontSize(bool obd) const;
+    void DrawIdleMarker(QPainter& p, double classes);
+    void DrawCollectingStatus(QPainter& p, double classes);
+    void DrawEnvelope(QPainter& p, int map, bool threeD);
+    void DrawSmoothLine(QPainter& p, const std::vector<QPointF>& points, int penWidth, Qt::PenStyle style, int degree);
+    void DrawMultiplierCurve3D(QPainter& p);
+    void DrawCurvePoints(QPainter& p, const std::vector<QPoint>& line, const std::vector<int>& index);
+    void DrawPointLabel(QPainter& p, QPoint at, const QString& first, const QString& second);
+    void DrawObdValues(QPainter& p);
+    void DrawAdviceBox(QPainter& p);
+    void DrawAdaptationText(QPainter& p);
+    void Draw3DCursor(QPainter& p);
+    QPoint At3D(double t, double l, double r) const;
+    // The multiplier curve's points as last drawn (2-D or 3-D), with the
+    // curve point each one shows: what a click on the curve selects.
+    std::vector<QPoint> multiplierPicks_;
+    std::vector<int> multiplierPickIndex_;
+    int columnBottom_ = 0;  // lowest bottom of the column above ERASE: the advice box's top
 
     int view_ = mvBars;
     int tilt_ = 0, turn_ = 90, tiltTarget_ = 100, turnTarget_ = 25;

@@ -9,8 +9,7 @@
 
 #include "controls/MapChartCurves.h"
 #include "controls/MapChartFits.h"
-#include <QLineEdit>
-
+#include "controls/MapChartPaint.h"
 #include "controls/Suwak.h"
 #include "controls/Wykres3D.h"
 #include "model/Sterownik.h"
@@ -20,15 +19,16 @@ namespace {
 constexpr int kColumnLeft = 4, kColumnRight = 114;
 constexpr int kButtonHeight = 20, kButtonPitch = 22, kHeadingGap = 8, kHeadingHeight = 15;
 constexpr int kEraseFromBottom = 83;
-const QColor kPlotBackground(246, 246, 255);
-const QColor kGridDots(192, 192, 192);
-const QColor kNavy(0, 0, 128);
-const QColor kPurple(128, 0, 128);
-const QColor kOrange(255, 160, 0);
 
-QColor Q(ui::TColor c) { return ui::ToQColor(c); }
+// The multiplier slider's scale is linear to 1.00 and compressed above it
+// (1.55 per step) so that 2.55 fits the same track; 255 reads as 2.00.
+int MultiplierKnobValue(int setting95) {
+    return setting95 == 255 ? 200 : setting95 <= 100 ? setting95 : (setting95 * 100 - 10000) / 155 + 100;
+}
 
 }  // namespace
+
+using namespace mapchart::paint;
 
 bool TWykres3D::ButtonVisible(int i) const {
     const TSeries& s = series_[static_cast<std::size_t>(i)];
@@ -82,7 +82,15 @@ void TWykres3D::ComputeLayout() {
         L.plotHeight = static_cast<int>(H - 62.5 - L.strip);
         L.plotLeft = 143;
         L.baseline = L.plotHeight + 25;
-        if (pro && view_ != mvCorrection) L.plotWidth -= 68;
+        // Room for the PRO sliders: one at the right, or the idle slider at the left too.
+        if (pro && view_ != mvCorrection) {
+            if (sliderLayout_ == 1 || !(Setting(118) & 8)) {
+                L.plotWidth -= 68;
+            } else if (sliderLayout_ == 0) {
+                L.plotWidth -= 136;
+                L.plotLeft += 68;
+            }
+        }
     } else if (view_ == mv3DMap) {
         L.baseline = H - L.strip;
         L.plotHeight = L.baseline;
@@ -93,10 +101,15 @@ void TWykres3D::ComputeLayout() {
         const int usable = W - (pro && view_ != mvCorrection ? 198 : 122);
         const int top = Setting(184) ? 20 : 4;
         L.cellHeight = std::max(0, (H - top - L.strip - 4) / 26);
-        if (view_ == mvCorrection) L.cellHeight = std::max(0, (H - L.strip - 8) / 26);
         L.cellWidth = std::max(0, usable / 21);
         L.gridLeft = 118;
         L.gridBottom = 26 * L.cellHeight + top;
+        if (view_ == mvCorrection) {
+            // The map grid shares the height with the RPM correction grid below it.
+            L.cellHeight = std::max(0, (H - L.strip - 8) / 26);
+            if (series_[bTable].state || series_[bObd].state) L.cellHeight /= 2;
+            L.gridBottom = 26 * L.cellHeight + 4;
+        }
         if (view_ == mvTable && series_[bBarChart].state) {
             L.cellHeight /= 2;
             L.gridBottom = 26 * L.cellHeight + top;
@@ -133,16 +146,26 @@ void TWykres3D::PaintFrame() {
     f.setPointSize(8);
     p.setFont(f);
     DrawColumn(p);
+    DrawAdviceBox(p);
+    const bool barPlot = view_ == mvTable && series_[bBarChart].state && layout_.plotWidth > 0 && layout_.plotHeight > 0;
+    if (view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || barPlot) DrawTimeAxes(p);
+    if (view_ == mvCorrection && !series_[bRpmCorrection].state && CorrectionCurveShown()) DrawCorrectionAxes(p, SelectedCurveButton());
+    if (view_ == mv3DMap) Draw3DWalls(p);
+    DrawAdaptationText(p);
+    multiplierPicks_.clear();
+    multiplierPickIndex_.clear();
     if (view_ == mvBars || view_ == mvTimes || view_ == mv2DMap) {
         DrawTimePlot(p);
-        if (Setting(63) == 0) DrawMultiplierCurve2D(p);
+        DrawMultiplierCurve2D(p);
     } else if (view_ == mv3DMap) {
         Draw3D(p);
+        Draw3DBox(p);
+        DrawMultiplierCurve3D(p);
     } else if (view_ == mvTable) {
         DrawStatusGrid(p, false);
-        if (series_[bBarChart].state && layout_.plotWidth > 0 && layout_.plotHeight > 0) {
+        if (barPlot) {
             DrawTimePlot(p);
-            if (Setting(63) == 0) DrawMultiplierCurve2D(p);
+            DrawMultiplierCurve2D(p);
         }
     } else if (view_ == mvCorrection) {
         if (series_[bRpmCorrection].state) {
@@ -167,6 +190,7 @@ void TWykres3D::PaintFrame() {
 
 void TWykres3D::DrawColumn(QPainter& p) {
     int y = kColumnLeft;
+    columnBottom_ = y;
     for (int i = 0; i < kButtonCount; ++i) {
         TSeries& s = series_[static_cast<std::size_t>(i)];
         s.clickable = false;
@@ -208,60 +232,31 @@ void TWykres3D::DrawColumn(QPainter& p) {
                 p.fillRect(s.left + 5, s.top + 5, 10, 10, lamp);
             }
         }
+        if (i < bErase) columnBottom_ = std::max(columnBottom_, s.bottom);
         y += kButtonPitch;
     }
     p.setBrush(Qt::NoBrush);
 }
 
+// The bars over the time axis (views 0, 1, 2 and the bar plot of view 4):
+// view 0 the deviation and the collecting status, views 1 and 2 the
+// collecting status, view 4 the deviation; then the view's own drawing.
 void TWykres3D::DrawTimePlot(QPainter& p) {
     const Layout& L = layout_;
     if (L.plotWidth <= 0 || L.plotHeight <= 0) return;
-    p.setPen(Qt::gray);
-    p.setBrush(kPlotBackground);
-    p.drawRect(L.plotLeft, L.baseline - L.plotHeight - 1, L.plotWidth + 2, L.plotHeight + 2);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kGridDots, 1, Qt::DotLine));
-    for (int k = 1; k <= 4; ++k) {
-        const int gy = L.baseline - L.plotHeight * k / 5;
-        p.drawLine(L.plotLeft, gy, L.plotLeft + L.plotWidth, gy);
-        const int gx = L.plotLeft + L.plotWidth * k / 5;
-        p.drawLine(gx, L.baseline, gx, L.baseline - L.plotHeight);
-    }
-    // Collected values per time class: petrol in the left half of a class, gas in the right.
-    const mapchart::ClassStatistics& c = analysis_.classes;
     const double classes = timeRange_ == 255 ? 25.6 : 20;
-    const int w = std::max(1, static_cast<int>(L.plotWidth / classes - 4));
-    for (int k = c.lowest; k <= c.highest && k < 32; ++k) {
-        const int x = static_cast<int>(k * L.plotWidth / classes + L.plotLeft + 2);
-        const int hp = std::min(c.petrolCount[static_cast<std::size_t>(k)], 5) * L.plotHeight * 5 / 250;
-        const int hg = std::min(c.gasCount[static_cast<std::size_t>(k)], 5) * L.plotHeight * 5 / 250;
-        p.setPen(Q(colourA_[0]));
-        p.setBrush(QBrush(Q(colourA_[2]), Qt::BDiagPattern));
-        if (hp) p.drawRect(x, L.baseline - 2 - hp, w / 2, hp);
-        p.setPen(Q(colourB_[0]));
-        p.setBrush(QBrush(Q(colourB_[2]), Qt::FDiagPattern));
-        if (hg) p.drawRect(x + w / 2, L.baseline - 2 - hg, w / 2, hg);
-    }
-    p.setBrush(Qt::NoBrush);
-    if (view_ == mvBars || (view_ == mvTable && series_[bBarChart].state)) DrawDeviationBars(p, classes);
+    DrawIdleMarker(p, classes);
+    if (view_ == mvBars || view_ == mvTable) DrawDeviationBars(p, classes);
+    if (view_ != mvTable) DrawCollectingStatus(p, classes);
     if (view_ == mvTimes) DrawTimeScatter(p);
-    // The 2-D envelope of both maps in view 2: per row the average time.
     if (view_ == mv2DMap) {
-        for (int m = 0; m < 2; ++m) {
-            const mapchart::DisplayMap& d = m == 0 ? analysis_.petrol : analysis_.gas;
-            QPolygon line;
-            for (int r = 0; r < mapchart::kMapRows; ++r) {
-                int sum = 0, n = 0;
-                for (int col = r / 6; col <= 10; ++col)
-                    if (const int v = d[static_cast<std::size_t>(col * 32 + r)]) sum += v, ++n;
-                if (n) line << QPoint(sum / n * L.plotWidth / timeRange_ + L.plotLeft, static_cast<int>(L.baseline - L.plotHeight / 25.0 * r));
-            }
-            p.setPen(QPen(Q(m == 0 ? colourA_[0] : colourB_[0]), 3));
-            if (line.size() > 1) p.drawPolyline(line);
-        }
+        DrawEnvelope(p, 0, false);
+        DrawEnvelope(p, 1, false);
     }
 }
 
+// Per time class the average petrol - gas difference as a bar from the zero
+// line; classes with few values weigh less.
 void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
     const Layout& L = layout_;
     const mapchart::ClassStatistics& c = analysis_.classes;
@@ -271,11 +266,13 @@ void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
     const int y0 = L.baseline - m * L.plotHeight / 250 + 1;
     const int band = static_cast<int>(classes / 6 + 2);
     const int w = std::max(1, static_cast<int>(L.plotWidth / classes - 4));
+    const bool labels = L.plotWidth > 400;
+    SetPoints(p, kTextPoints);
+    const int textHeight = p.fontMetrics().height();
     for (int k = 0; k < static_cast<int>(classes) && k < 32; ++k) {
         const int pc = c.petrolCount[static_cast<std::size_t>(k)], gc = c.gasCount[static_cast<std::size_t>(k)];
         if (!pc || !gc) continue;
         int d = c.petrolSum[static_cast<std::size_t>(k)] / pc - c.gasSum[static_cast<std::size_t>(k)] / gc;
-        // Few values in a class weigh less.
         if (pc == 1 || gc == 1)
             d = static_cast<int>(d * 0.33);
         else if (pc == 2 || gc == 2)
@@ -288,14 +285,25 @@ void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
         p.setPen(Qt::gray);
         p.setBrush(fill);
         p.drawRect(QRect(QPoint(x, std::min(y, y0)), QPoint(x + w, std::max(y, y0))));
+        if (!labels) continue;
+        // A richer petrol time (d > 0) stands above the line: its label below, and the reverse.
+        const QString text = (d >= 1 ? "+" : "") + Fixed(d * 0.1, 1);
+        p.setPen(Qt::black);
+        TextCentred(p, x + w / 2, d >= 1 ? y0 + 2 : y0 - 2 - textHeight, text);
     }
     p.setBrush(Qt::NoBrush);
 }
 
+// View 1: every cell with both times as a point (gas across, petrol up), and
+// the straight line that fits the lower RPM half point by point and the upper
+// half as one average point.
 void TWykres3D::DrawTimeScatter(QPainter& p) {
     const Layout& L = layout_;
     const int T = timeRange_;
-    std::vector<mapchart::FitPoint> points;
+    const auto place = [&](int gas, int petrol) { return QPointF(L.plotLeft + gas * L.plotWidth / T, L.baseline - petrol * L.plotHeight / T); };
+    std::vector<QPointF> points;
+    double sumX = 0, sumY = 0;
+    int upper = 0;
     int lowest = 255, highest = 0;
     p.setPen(QColor(192, 192, 192));
     p.setBrush(kPlotBackground);
@@ -304,45 +312,45 @@ void TWykres3D::DrawTimeScatter(QPainter& p) {
             const int pv = analysis_.petrol[static_cast<std::size_t>(c * 32 + r)];
             const int gv = analysis_.gas[static_cast<std::size_t>(c * 32 + r)];
             if (!pv || !gv) continue;
-            const int x = gv * L.plotWidth / T, y = pv * L.plotHeight / T;
-            p.drawRect(L.plotLeft + x - 2, L.baseline - y - 2, 4, 4);
+            const QPointF q = place(gv, pv);
+            p.drawRect(static_cast<int>(q.x()) - 2, static_cast<int>(q.y()) - 2, 4, 4);
             lowest = std::min(lowest, gv);
             highest = std::max(highest, gv);
-            points.push_back({double(L.plotLeft + x), double(L.baseline - y)});
+            if (c < 10) {
+                points.push_back(q);
+            } else {
+                sumX += q.x(), sumY += q.y();
+                ++upper;
+            }
         }
     p.setBrush(Qt::NoBrush);
     if (lowest >= highest) return;
-    // A least-squares line through the scatter from the lowest to the highest gas time.
-    const auto line = mapchart::FitLine(points);
-    if (!line) return;
-    const double x1 = L.plotLeft + lowest * L.plotWidth / T, x2 = L.plotLeft + highest * L.plotWidth / T;
-    p.setPen(QPen(Q(colourC_[0]), 2));
-    p.drawLine(QPointF(x1, line->a + line->b * x1), QPointF(x2, line->a + line->b * x2));
+    points.insert(points.begin(), place(lowest, lowest));
+    if (upper) points.emplace_back(sumX / upper, sumY / upper);
+    points.push_back(place(highest, highest));
+    p.setPen(Q(colourC_[0]));
+    DrawSmoothLine(p, points, 2, Qt::SolidLine, 1);
 }
 
 void TWykres3D::DrawMultiplierCurve2D(QPainter& p) {
     const Layout& L = layout_;
     if (L.plotWidth <= 0 || L.plotHeight <= 0) return;
+    for (int i = 0; i < mapchart::kMultiplierPoints; ++i) {
+        const int x = Setting(64 + 2 * i), y = Setting(65 + 2 * i);
+        if (x > timeRange_ || !y) continue;
+        multiplierPicks_.emplace_back(x * L.plotWidth / timeRange_ + L.plotLeft + 1, static_cast<int>(L.baseline - y * L.plotHeight * 0.004 + 1));
+        multiplierPickIndex_.push_back(i);
+    }
+    if (Setting(63) == 1) return;  // PRO: the sliders stand for the curve
     const std::uint8_t* table = Model->images().multiplierTable;
     if (!tablesHidden_) {
         p.setPen(kGridDots);
         for (int x = 0; x < timeRange_; ++x)
             p.drawPoint(x * L.plotWidth / timeRange_ + L.plotLeft + 2, static_cast<int>(L.baseline - table[x] * L.plotHeight * 0.004 + 1));
     }
-    QPolygon line;
-    std::vector<int> points;
-    for (int i = 0; i < mapchart::kMultiplierPoints; ++i) {
-        const int x = Setting(64 + 2 * i), y = Setting(65 + 2 * i);
-        if (x > timeRange_ || !y) continue;
-        line << QPoint(x * L.plotWidth / timeRange_ + L.plotLeft + 1, static_cast<int>(L.baseline - y * L.plotHeight * 0.004 + 1));
-        points.push_back(i);
-    }
     p.setPen(QPen(selectedMultiplier_ < 0 && hasFocus() ? kOrange : kPurple, 3));
-    p.drawPolyline(line);
-    for (int k = 0; k < line.size(); ++k) {
-        const bool sel = points[static_cast<std::size_t>(k)] == selectedMultiplier_ && hasFocus();
-        p.fillRect(line[k].x() - 4, line[k].y() - 4, 8, 8, sel ? kOrange : kPurple);
-    }
+    p.drawPolyline(multiplierPicks_.data(), static_cast<int>(multiplierPicks_.size()));
+    DrawCurvePoints(p, multiplierPicks_, multiplierPickIndex_);
 }
 
 void TWykres3D::DrawCorrectionCurve(QPainter& p) {
@@ -359,13 +367,20 @@ void TWykres3D::DrawCorrectionCurve(QPainter& p) {
         painting_ = true;
         return;
     }
-    p.setPen(Qt::gray);
-    p.setBrush(kPlotBackground);
-    p.drawRect(L.plotLeft, L.baseline - L.plotHeight - 1, L.plotWidth + 2, L.plotHeight + 2);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kGridDots, 1, Qt::DotLine));
-    for (int k = 1; k <= 9; ++k) p.drawLine(L.plotLeft, L.baseline - L.plotHeight * k / 10, L.plotLeft + L.plotWidth, L.baseline - L.plotHeight * k / 10);
     const bool pressure = b == 128;
+    // Where the engine works now: the reference pressure, or the reducer
+    // temperature at which the maps were collected.
+    if (b != 160) {
+        const bool wide = Setting(31) & 4;
+        const int x = pressure ? Setting(41) * L.plotWidth / (wide ? 511 : 255) + L.plotLeft : (Setting(32) - 98) * L.plotWidth / 130 + L.plotLeft;
+        p.setPen(QPen(Q(colourA_[2]), 1, Qt::DashLine));
+        p.drawLine(x, L.baseline, x, L.baseline - L.plotHeight);
+        if (L.plotWidth >= 401) {
+            SetPoints(p, kTextPoints);
+            p.setPen(Q(colourA_[0]));
+            TextAt(p, x + 2, L.baseline - 14, " " + (pressure ? Fixed(Setting(41) * 0.01, 2) : QString::number(Setting(32) - 128)) + " ");
+        }
+    }
     const auto px = [&](int x) { return pressure ? x * L.plotWidth / 256 + L.plotLeft + 1 : (x - 98) * L.plotWidth / 130 + L.plotLeft + 1; };
     const auto py = [&](int y) { return static_cast<int>(L.baseline - L.plotHeight * (y - 64) / 128.0 + 1); };
     if (!tablesHidden_) {
@@ -382,41 +397,30 @@ void TWykres3D::DrawCorrectionCurve(QPainter& p) {
             line << QPoint(px(Setting(b + 2 * i)), py(Setting(b + 2 * i + 1)));
             index.push_back(i);
         }
-    p.setPen(QPen(selectedCorrection_ < 0 && hasFocus() ? kOrange : kPurple, 3));
+    const bool focus = hasFocus();
+    p.setPen(QPen(selectedCorrection_ < 0 && focus ? kOrange : kPurple, 3));
     p.drawPolyline(line);
     p.setPen(Qt::black);
     for (int k = 0; k < line.size(); ++k) {
-        p.setBrush(index[static_cast<std::size_t>(k)] == selectedCorrection_ && hasFocus() ? kOrange : kPurple);
+        p.setBrush(index[static_cast<std::size_t>(k)] == selectedCorrection_ && focus ? kOrange : kPurple);
         p.drawRect(line[k].x() - 3, line[k].y() - 3, 6, 6);
     }
     p.setBrush(Qt::NoBrush);
+    for (int k = 0; k < line.size(); ++k) {
+        const int i = index[static_cast<std::size_t>(k)];
+        if (i != selectedCorrection_ || !focus) continue;
+        const int x = Setting(b + 2 * i), y = Setting(b + 2 * i + 1);
+        const QString where = pressure ? Fixed(x * 0.01, 2) + "Bar" : QString::number(x - 128) + QString::fromUtf8("\u00B0C");
+        const QString correction = (y >= 129 ? "+" : "") + QString::number(static_cast<int>(y * 0.78125 - 100)) + "%";
+        DrawPointLabel(p, line[k], where, correction);
+    }
 }
 
 void TWykres3D::Draw3D(QPainter& p) {
-    const Layout& L = layout_;
-    const mapchart::Projection& pr = L.projection;
     const double T = timeRange_;
-    const auto at = [&](double t, double l, double r) {
-        const mapchart::ScreenPoint s = mapchart::Project(pr, t, l, r);
-        return QPoint(s.x, s.y);
-    };
-    // Walls of the box behind the surface.
-    p.setPen(Qt::gray);
-    p.setBrush(kPlotBackground);
-    const auto wall = [&](QPoint a, QPoint b, QPoint c, QPoint d) { p.drawPolygon(QPolygon({a, b, c, d})); };
-    if (turn_ > 45) wall(at(-T / 2, -50, -128), at(T / 2, -50, -128), at(T / 2, -50, 128), at(-T / 2, -50, 128));
-    wall(at(-T / 2, -50, -128), at(-T / 2, 50, -128), at(-T / 2, 50, 128), at(-T / 2, -50, 128));
-    wall(at(-T / 2, -50, 128), at(T / 2, -50, 128), at(T / 2, 50, 128), at(-T / 2, 50, 128));
-    if (turn_ <= 45) wall(at(-T / 2, 50, -128), at(T / 2, 50, -128), at(T / 2, 50, 128), at(-T / 2, 50, 128));
-    // Position control.
-    const int W = width();
-    p.setBrush(QColor(236, 236, 255));
-    p.drawRect(W - 56, 5, 52, 52);
-    p.fillRect(W - 56 + turn_ / 2, 55 - tilt_ / 2, 3, 3, QColor(0, 128, 0));
-
     const bool petrolOn = series_[bPetrol].state, gasOn = series_[bGas].state;
     const auto cellPoint = [&](int c, int r, int v) {
-        return at(v - T / 2, 4.0 * r * (1 + c / 500.0) - 50, 12.8 * c - 128);
+        return At3D(v - T / 2, 4.0 * r * (1 + c / 500.0) - 50, 12.8 * c - 128);
     };
     const auto value = [&](int map, int c, int r) -> int {
         const int pv = analysis_.petrol[static_cast<std::size_t>(c * 32 + r)];
@@ -460,6 +464,8 @@ void TWykres3D::Draw3D(QPainter& p) {
                     const QPoint q = cellPoint(c, r, v);
                     p.fillRect(q.x() - half, q.y() - half, 2 * half, 2 * half, dot);
                 }
+        // Seen from above or from the side the envelope shows the map's shape.
+        if (map != 3 && tilt_ <= 20 && (turn_ < 39 || turn_ > 49)) DrawEnvelope(p, map, true);
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -474,16 +480,10 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
     const bool bank2 = obdBank_ == 1;
     const std::uint8_t* petrol = obd ? im.obdMaps[bank2 ? 2 : 0] : nullptr;
     const std::uint8_t* gas = obd ? im.obdMaps[bank2 ? 3 : 1] : nullptr;
-    const QColor face = palette().color(QPalette::Button);
     for (int c = -1; c < mapchart::kMapColumns; ++c)
         for (int r = 0; r <= mapchart::kMapRows; ++r) {
             const QRect cell(L.gridLeft + L.cellWidth * (c + 1), L.gridBottom - L.cellHeight * (r + 1), L.cellWidth + 1, L.cellHeight + 1);
-            if (c < 0 || r == mapchart::kMapRows) {
-                p.setPen(Qt::black);
-                p.setBrush(face);
-                p.drawRect(cell.adjusted(0, 0, -1, -1));
-                continue;
-            }
+            if (c < 0 || r == mapchart::kMapRows) continue;  // headings below
             const std::size_t k = static_cast<std::size_t>(c * 32 + r);
             const bool hp = obd ? petrol[k] != 0 : analysis_.petrol[k] != 0;
             const bool hg = obd ? gas[k] != 0 : analysis_.gas[k] != 0;
@@ -494,7 +494,11 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
             p.fillRect(cell, Q(state == 3 ? colourC_[2] : state == 1 ? colourA_[2] : colourB_[2]));
             p.fillRect(cell, QBrush(fill, hatch));
         }
-    if (!obd) DrawMapTableValues(p);
+    DrawGridHeadings(p, obd);
+    if (obd)
+        DrawObdValues(p);
+    else
+        DrawMapTableValues(p);
     p.setPen(Qt::gray);
     for (int c = 4; c < 20; c += 4) p.drawLine(L.gridLeft + L.cellWidth * (c + 1), L.gridBottom, L.gridLeft + L.cellWidth * (c + 1), L.gridBottom - 25 * L.cellHeight);
     for (int r = 5; r < 25; r += 5) p.drawLine(L.gridLeft + L.cellWidth, L.gridBottom - L.cellHeight * r, L.gridLeft + 21 * L.cellWidth, L.gridBottom - L.cellHeight * r);
@@ -555,11 +559,8 @@ void TWykres3D::LayoutSliders(int type) {
         place(m, L.plotLeft + L.plotWidth - 34, bottom, h);
         place(i, L.plotLeft + 36, bottom, h);
     }
-    // Knob positions: the multiplier's scale is linear to 1.00 and compressed
-    // above it (1.55 per step) so that 2.55 fits the same track.
     const int zm = m.trackBottom - 25, lm = m.trackLength - 45;
-    const int v95 = Setting(95);
-    const int c = v95 == 255 ? 200 : v95 <= 100 ? v95 : (v95 * 100 - 10000) / 155 + 100;
+    const int c = MultiplierKnobValue(Setting(95));
     m.knobY = static_cast<int>(zm - c * lm * 0.005);
     if (i.shown) {
         const int zi = i.trackBottom - 25, li = i.trackLength - 45;
@@ -581,9 +582,20 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
         const int y = z - L * k / marks;
         const bool longMark = multiplier ? k % 5 == 0 : k % 2 == 0;
         p.drawLine(x - (longMark ? 15 : 10), y, x + (longMark ? 15 : 10), y);
+        if (!longMark) continue;
+        SetPoints(p, 7);
+        const QString label = Fixed(multiplier ? k * 0.1 : k * 0.05 - 0.3, 1);
+        TextAt(p, x - 31, y - kTick - p.fontMetrics().height() / 2, label);
+        TextAt(p, x + 17, y - kTick - p.fontMetrics().height() / 2, label);
     }
+    SetPoints(p, kTextPoints);
+    p.setPen(QColor(128, 0, 0));
+    TextCentred(p, x, z - L - 17 - p.fontMetrics().height() / 2, QString::fromStdString(Text(multiplier ? 8 : 41)));
+    p.setPen(Qt::gray);
     p.setBrush(QColor(192, 192, 192));
     p.drawRoundedRect(QRect(x - 3, z - L - 2, 6, L + 5), 3, 3);
+    p.setPen(QPen(QColor(160, 160, 164), 2));
+    p.drawLine(x - 1, z, x - 1, z - L);
     if (multiplier) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 247, 0));
@@ -594,8 +606,18 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
     p.setPen(Qt::gray);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRect(x - 14, b.knobY - 7, 28, 14), 3, 3);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(x - 12, b.knobY - 5, x + 12, b.knobY - 5);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(x - 12, b.knobY + 5, x + 12, b.knobY + 5);
     p.fillRect(x - 8, b.knobY - 3, 16, 6, b.selected && hasFocus() ? kOrange : kPurple);
     p.setBrush(Qt::NoBrush);
+    // The value the knob stands for, above the slider's bottom.
+    const int value = multiplier ? MultiplierKnobValue(Setting(95)) : Setting(56) - 128;
+    SetPoints(p, kTextPoints, true);
+    p.setPen(Qt::black);
+    TextCentred(p, x, b.trackBottom - 18 - p.fontMetrics().height() / 2, Fixed(value * 0.01, 2));
+    SetPoints(p, kTextPoints);
 }
 
 QRect TWykres3D::RpmGridRect() const {
@@ -664,7 +686,7 @@ void TWykres3D::DrawMapTableValues(QPainter& p) {
     QFont f = p.font();
     f.setBold(true);
     if (cellValues_) {
-        f.setPixelSize(std::max(3, static_cast<int>(L.cellHeight * 0.6)));
+        f.setPointSize(CellFontSize());
         p.setFont(f);
         for (int c = 0; c < mapchart::kMapColumns; ++c)
             for (int r = 0; r < mapchart::kMapRows; ++r) {
@@ -689,7 +711,7 @@ void TWykres3D::DrawMapTableValues(QPainter& p) {
             }
     } else {
         // One value per block of 4 columns x 5 rows; a block needs two cells.
-        f.setPixelSize(std::max(3, std::min(L.cellHeight * 2, L.cellWidth)));
+        f.setPointSize(BlockFontSize(false));
         p.setFont(f);
         for (int c0 = 0; c0 < mapchart::kMapColumns; c0 += 4)
             for (int r0 = 0; r0 < mapchart::kMapRows; r0 += 5) {
@@ -749,6 +771,15 @@ void TWykres3D::DrawCursors(QPainter& p) {
         const int y = L.gridBottom - std::clamp(load_, 1, 99) * L.cellHeight * 25 / 100;
         p.drawLine(x, L.gridBottom, x, L.gridBottom - 26 * L.cellHeight);
         p.drawLine(L.gridLeft, y, L.gridLeft + 21 * L.cellWidth, y);
+        if (view_ == mvTable && series_[bBarChart].state && L.plotWidth > 0 && timeRange_) {
+            const int tx = time_ * L.plotWidth / timeRange_ + L.plotLeft;
+            p.drawLine(tx, L.baseline, tx, L.baseline - L.plotHeight);
+        }
+    } else if (view_ == mv3DMap) {
+        Draw3DCursor(p);
+    } else if (view_ == mvCorrection && !series_[bRpmCorrection].state && CorrectionCurveShown() && L.plotWidth > 0) {
+        const int x = curveX_ * L.plotWidth / 256 + L.plotLeft;
+        p.drawLine(x, L.baseline, x, L.baseline - L.plotHeight);
     }
 }
 

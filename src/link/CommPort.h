@@ -7,7 +7,9 @@
 // the device, waits for comm events and transfer completions and hands what it
 // learns to the main thread. Every member is called on the main thread only
 // (with ThreadedEvent set, the event handlers also run on the comm thread);
-// the transfer records are the one state both threads touch.
+// Open, Close, Write and SetState check it in debug builds
+// (platform::CheckMainThread). The transfer records are the one state both
+// threads touch.
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>
@@ -47,11 +49,22 @@ public:
     static constexpr DWORD CommTimeConst = 5;
     static constexpr DWORD CommTimeMlt = 11;
     static constexpr DWORD CommTimeDiv = 10;
+    // Waits sized by the line time of a run of bytes, in ms: the quiet-line
+    // delay of the receive-speed timer and the transport's reply time-out.
+    // A run is given its line time and a fifth more (Mlt/Div): a sender may
+    // leave gaps between bytes. Const is the peer's time to start answering,
+    // added to a reply time-out; the quiet-line delay, counted from bytes that
+    // already spent their line time arriving, takes Const and Min off instead
+    // (the limit below brings a short delay back to Min). Shorter waits than
+    // Min are at the mercy of the timer granularity; Max bounds how late a
+    // quiet line or a lost reply is noticed, however long the run.
     static constexpr DWORD SpeedTimerConst = 25;
     static constexpr DWORD SpeedTimerMin = 40;
     static constexpr DWORD SpeedTimerMax = 500;
     static constexpr DWORD SpeedTimerMlt = 6;
     static constexpr DWORD SpeedTimerDiv = 5;
+    // The timers' unit: 100 ns.
+    static constexpr std::int64_t TimeUnitsPerMs = 10'000;
     static constexpr DWORD DefaultBaudRate = 9600;
     static constexpr DWORD DefaultParityCheck = 1;
     static constexpr DWORD DefaultParity = 0;

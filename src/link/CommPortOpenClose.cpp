@@ -6,6 +6,7 @@
 #include "link/CommPort.h"
 #include "link/CommThread.h"
 #include "platform/Event.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/ExceptionDisplay.h"
 #include "platform/WinError.h"
 
@@ -13,6 +14,7 @@ using namespace platform;
 
 bool TCommPort::Open(const UnicodeString& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
                      TSerialStopBits StopBits) {
+    platform::CheckMainThread();
     const UnicodeString name = PortName;  // closing the previous thread clears ActiveFileName, which ReOpen passes
     if (BaudRate == 0) {              // no line speed: the timing would divide by it
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -67,7 +69,10 @@ bool TCommPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBit
 }
 bool TCommPort::Open() { return Open(GetBaudRate(), GetParity(), GetDataBits(), GetStopBits()); }
 bool TCommPort::ReOpen() { return Open(UnicodeString(ActiveFileName)); }
-bool TCommPort::Close() { return CloseThread(ccReasonClose); }
+bool TCommPort::Close() {
+    platform::CheckMainThread();
+    return CloseThread(ccReasonClose);
+}
 
 bool TCommPort::IsValid() const { return GetCommHandle() != INVALID_HANDLE_VALUE; }
 bool TCommPort::Validate() { return GetModemStatus(nullptr); }

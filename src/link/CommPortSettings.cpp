@@ -5,6 +5,7 @@
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
 #include "link/CommThread.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/Time.h"
 #include "platform/WinError.h"
 
@@ -74,7 +75,7 @@ void TCommPort::Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataB
         SpeedTimer = new Vcl::Ixenctrls::TPrecTimer(this, false);
         SpeedTimer->Periodic = false;
         SpeedTimer->Interval = 0;
-        SpeedTimer->Time = -400'000;
+        SpeedTimer->Time = -std::int64_t{SpeedTimerMin} * TimeUnitsPerMs;
         SpeedTimer->OnTimer = Vcl::Ixenctrls::TTimeEvent(this, &TCommPort::SymbolOnTimer);
     }
     if (!CommTimeOuts) {
@@ -155,6 +156,7 @@ void TCommPort::SetFlowControl(TCommState& State, TCommFlowControl Flow) {
 }
 
 bool TCommPort::SetState(const TCommState& State) {
+    platform::CheckMainThread();
     CommState = State;
     CommState.DCBlength = sizeof(TCommState);
     return UpdateState();

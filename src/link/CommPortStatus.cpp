@@ -1,5 +1,7 @@
 // Status updates, the receive-speed measurement, the remaining device
 // operations, and event dispatch.
+#include <algorithm>
+
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
 #include "platform/Dispatcher.h"
@@ -87,12 +89,15 @@ DWORD TCommPort::CalculateRxSpeed(DWORD Bytes, const DWORDLONG& Elapsed, bool Fi
         time = Elapsed;
         speed = CalcSpeed(Bytes, time);
     }
-    // 6/5 of the transfer time at the line speed, less 65 ms, as a relative due time.
-    const __int128 numerator = static_cast<__int128>(3'250'000) * baud - static_cast<__int128>(6) * time * speed;
+    // The quiet-line delay (see SpeedTimerConst) as a relative due time: time x
+    // speed / baud is the transfer time of the new bytes at the line speed.
+    constexpr std::int64_t lessUnits = std::int64_t{SpeedTimerConst + SpeedTimerMin} * TimeUnitsPerMs;
+    const __int128 numerator = static_cast<__int128>(lessUnits) * SpeedTimerDiv * baud -
+                               static_cast<__int128>(SpeedTimerMlt) * time * speed;
     const __int128 clamped = std::max<__int128>(numerator, static_cast<__int128>(-6'000'000'000'000'000'000LL));
-    Due = CeilDiv(static_cast<std::int64_t>(clamped), 5 * baud);
-    if (Due > -400'000) Due = -400'000;
-    if (Due < -5'000'000) Due = -5'000'000;
+    Due = CeilDiv(static_cast<std::int64_t>(clamped), SpeedTimerDiv * baud);
+    Due = std::clamp<std::int64_t>(Due, -std::int64_t{SpeedTimerMax} * TimeUnitsPerMs,
+                                   -std::int64_t{SpeedTimerMin} * TimeUnitsPerMs);
     return speed;
 }
 

@@ -4,6 +4,7 @@
 #include "link/CommPort.h"
 #include "link/CommThread.h"
 #include "platform/Event.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/WinError.h"
 
 using namespace platform;
@@ -34,6 +35,7 @@ unsigned char* StringBufferSetLength(void* buffer, std::size_t length) {
 }  // namespace
 
 DWORD TCommPort::Write(const void* Buffer, DWORD Size, TCommErrorFlags* Errors) {
+    platform::CheckMainThread();
     if (!CommThread) return 0;
     const auto op = [this](HANDLE h, void* b, DWORD n, DWORD* done, TOverlappedOp* ov) {
         return Interface().WriteFile(h, b, n, done, ov);

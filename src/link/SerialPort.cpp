@@ -24,17 +24,17 @@ UnicodeString TSerialPort::ResolvePortName(const UnicodeString& Value) const {
 }
 
 void TSerialPort::SetPortName(const UnicodeString& Value) {
-    if (loading()) TCommPort::SetPortName(Value);
+    if (Loading()) TCommPort::SetPortName(Value);
     else UpdatePortName(Value);
 }
 
 void TSerialPort::SetFileName(const UnicodeString& Value) {
-    if (!loading()) PortName = FileNameToPortName(Value);
+    if (!Loading()) PortName = FileNameToPortName(Value);
     TCommPort::SetPortName(Value);
 }
 
 void TSerialPort::SetSerPortName(const UnicodeString& Value) {
-    if (loading()) PortName = Value;
+    if (Loading()) PortName = Value;
     else UpdatePortName(Value);
 }
 

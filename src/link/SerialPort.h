@@ -1,7 +1,8 @@
 #pragma once
 // The COM port: a port component over the platform's serial device driver.
 // Short names such as COM3 map to device file names "\\.\COM3", which the
-// driver resolves through the COM alias table.
+// driver resolves through the COM alias table. Main thread only, as every
+// port component.
 #include "link/CommInterface.h"
 #include "link/CommPort.h"
 #include "link/OpenFailureNote.h"
@@ -45,7 +46,6 @@ protected:
     void UpdatePortName(const UnicodeString& Value);
 
 private:
-    bool loading() const { return (ComponentState() & platform::csLoading) != 0; }
     UnicodeString PortName;
     UnicodeString ActivePortName;
     TOpenFailureNote OpenNote;

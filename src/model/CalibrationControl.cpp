@@ -6,6 +6,7 @@
 
 #include "model/AdminLog.h"
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int TSterownik::CalibrationCylinders() const {
 
 void TSterownik::StartCalibration(bool settingsTest, bool connectionTest, bool allInjectorsAtOnce,
                                   bool withoutPressureCheck) {
+    platform::CheckMainThread();
     TKalibracjaWyniki& r = calibrationResults_;
     std::fill(std::begin(r.currentTimes), std::end(r.currentTimes), 0.0);
     std::fill(std::begin(r.averages), std::end(r.averages), TSredniaKalibracji{});

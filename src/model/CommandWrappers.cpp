@@ -14,7 +14,9 @@ constexpr int kSwitchTestBuild = 54;
 constexpr int kSwitchTestNeedsGasBit = 0x02;
 // The channel modes of setting 125.
 constexpr int kChannelsSingle = 0, kChannelsPaired = 1, kChannelsAll = 2;
-// Restart after a reset: nobody waits for its answer.
+// The reset's reply time-out: a restarting controller does not answer, and the
+// identification queued behind the reset waits this long, which gives the
+// controller the time to start its bootloader.
 constexpr unsigned kResetTimeOutMs = 500;
 }  // namespace
 

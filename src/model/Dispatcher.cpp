@@ -9,6 +9,7 @@
 
 #include "model/AdminLog.h"
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
 #include "util/MyMath.h"
@@ -41,6 +42,7 @@ void TSterownik::OnConnectionPacketReceived(const void* buffer, std::size_t buff
                                             TIxenPacketType packetType, std::uint32_t,
                                             const TIxenPacketState& state, const IxenPacketReplyMsg_t_& expectedReply,
                                             bool& canTransmit) {
+    platform::CheckMainThread();
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     if (!bytes) return;
     const unsigned size = unsigned(std::min<std::size_t>(bufferSize, 0xFFFF));

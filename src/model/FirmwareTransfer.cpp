@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/IxenPacketHeader1.h"
 
@@ -78,6 +79,7 @@ bool TSterownik::PrepareObdModuleImageTransfer(std::vector<std::uint8_t> image) 
 }
 
 bool TSterownik::StartImageTransfer(std::vector<std::uint8_t> image, int device) {
+    platform::CheckMainThread();
     const unsigned size = unsigned(std::min<std::size_t>(image.size(), 0xFFFFFFFFu));
     std::uint32_t payload = size > kPanelPayload + kMd5Trailer ? size - kPanelPayload - kMd5Trailer : 0;
     if (!Transport || !Transport->IsValid() || !IsMd5TrailerValid(image.data(), size) || payload == 0) {

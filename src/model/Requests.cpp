@@ -8,6 +8,7 @@
 
 #include "link/SystemCounter.h"
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 #include "util/MyMath.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
@@ -73,6 +74,7 @@ TTxBytes TSterownik::FrameBytes(unsigned size, std::uint8_t*& frame) {
 
 bool TSterownik::SendCommand(int requestClass, int code, const void* data, unsigned length, unsigned timeOutMs,
                              unsigned retries, int tag) {
+    platform::CheckMainThread();
     if (!Transport || !Transport->IsValid()) return false;
     if (length > IxenPacketHeader1_t_::DataLength_MAX || (length && !data)) return false;
     TTxQue& que = Transport->GetTxQue();

@@ -5,6 +5,7 @@
 
 #include "model/AdminLog.h"
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/WinError.h"
@@ -43,6 +44,7 @@ void TSterownik::StopPollTimer() {
 }
 
 void TSterownik::Connect() {
+    platform::CheckMainThread();
     fileView_ = 0;
     transmission_.liveData = 0;
     obdMapChanged_[0] = obdMapChanged_[1] = 0;
@@ -54,6 +56,7 @@ void TSterownik::Connect() {
 }
 
 void TSterownik::Disconnect() {
+    platform::CheckMainThread();
     if (DeferDisconnectForCalibration()) return;
     if (HasLogHandler()) Log("Sterownik rozłącz", kBlack);
     CancelReOpen();
@@ -163,11 +166,13 @@ bool TSterownik::PollStep() {
 // --- the transport's events ---
 
 void TSterownik::OnConnectionOpening(const std::string&, std::uint32_t) {
+    platform::CheckMainThread();
     RaiseEvent(ceLinkOpening);
     if (HasLogHandler()) Log("\nPróba ustanowienia połączenia - czekaj ...\n", kBlack);
 }
 
 void TSterownik::OnConnectionOpen(const std::string&, std::uint32_t result) {
+    platform::CheckMainThread();
     if (result == 0) {
         RestartConnectProcedure(true, true);
         return;
@@ -205,11 +210,13 @@ void TSterownik::CancelReOpen() {
 }
 
 void TSterownik::OnConnectionModemLost(std::uint32_t result) {
+    platform::CheckMainThread();
     if (HasLogHandler()) Log("Błąd portu, Error: " + ErrorText(result), kRed);
     if (Transport && Transport->PortOpensInBackground()) Transport->ReOpen();
 }
 
 void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint32_t reason) {
+    platform::CheckMainThread();
     EndImageTransfer();
     if (uploadRunning_) EndUpload(true);
     std::uint32_t data = reason;
@@ -217,6 +224,7 @@ void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint
 }
 
 void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& errorNames) {
+    platform::CheckMainThread();
     if (!HasLogHandler()) return;
     char line[64];
     std::snprintf(line, sizeof line, "\tComm Error:\t0x%04x [", unsigned(errors));
@@ -224,6 +232,7 @@ void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& erro
 }
 
 void TSterownik::OnConnectionTransmit(const TTxQueItem& item, const char* reasonName) {
+    platform::CheckMainThread();
     if (!HasLogHandler()) return;
     IxenPacketMsg1_t_ first;
     first.SetValue(item.Awaited.Reply.Slot(0));
@@ -256,6 +265,7 @@ void TSterownik::OnConnectionTransmit(const TTxQueItem& item, const char* reason
 }
 
 void TSterownik::OnConnectionRxSpeed(std::uint32_t speed, std::uint64_t time) {
+    platform::CheckMainThread();
     if (!HasLogHandler() || !(logOptions_.traffic & 2) || !Transport) return;
     if ((Transport->GetRxSpeed() == 0) == (speed == 0)) return;
     const std::vector<unsigned char>& rx = Transport->GetReceiveBuffer();
@@ -267,6 +277,7 @@ void TSterownik::OnConnectionRxSpeed(std::uint32_t speed, std::uint64_t time) {
 
 void TSterownik::OnConnectionPacketLoss(const void* bytes, unsigned count, std::uint32_t errors,
                                         const std::string& errorNames) {
+    platform::CheckMainThread();
     if (!HasLogHandler()) return;
     char head[64];
     std::snprintf(head, sizeof head, "\tPacket Loss:\tErr:0x%04x [", unsigned(errors));
@@ -276,6 +287,7 @@ void TSterownik::OnConnectionPacketLoss(const void* bytes, unsigned count, std::
 }
 
 void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName) {
+    platform::CheckMainThread();
     if (HasLogHandler()) {
         char head[48];
         std::snprintf(head, sizeof head, " (%3u Bytes): ", unsigned(item.Bytes.size()));
@@ -326,6 +338,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
 // procedure reads every image again, so the model keeps no value that did not
 // reach the controller; the log shows what was not sent.
 void TSterownik::OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName) {
+    platform::CheckMainThread();
     OnUploadWriteLost(item);
     if (!HasLogHandler()) return;
     char head[48];

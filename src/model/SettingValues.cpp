@@ -1,5 +1,6 @@
 // Changing, storing, writing and reading setting values.
 #include "model/Sterownik.h"
+#include "platform/MainThreadCheck.h"
 
 namespace {
 constexpr int kObdSourceController = 1;
@@ -13,6 +14,7 @@ void TSterownik::StoreSettingValue(int id, int value) {
 }
 
 void TSterownik::SetSettingValue(int id, int value) {
+    platform::CheckMainThread();
     if (id < 0 || id >= kSettingSlots) return;
     const TNastawa& setting = settings_[id];
     if (setting.value == value || value < setting.minimum || value > setting.maximum) return;

@@ -1,7 +1,10 @@
 #pragma once
 // TSterownik: the single in-memory model of the connected controller. One
-// object lives for the whole run, on the GUI thread. Its member functions are
-// defined in one source file per topic.
+// object lives for the whole run, on the GUI thread, and is called on that
+// thread only: its entry points (connecting, the transport's events, commands,
+// setting writes, calibration, image transfers) check it in debug builds with
+// platform::CheckMainThread. Its member functions are defined in one source
+// file per topic.
 #include <array>
 #include <map>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The main window's live readings, gauge windows and settings controls: made
 // in FormCreate, placed around the page control, wired to the model and to
 // the window's locks and message boxes.
-#include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -30,6 +30,9 @@ constexpr std::int32_t kObdValuesFlow = 12;
 // The injection panel's mode is kept in option "40".
 constexpr const char* kInjectionPanelOption = "40";
 constexpr const char* kMainWindowForm = "TFrmGui";
+// The pages that hold the settings controls and the live readings.
+constexpr int kSettingsPage = 0;
+constexpr int kReadingsPage = 1;
 
 // The form classes of the setting dialogs, by dialog.
 const char* DialogForm(TSettingDialog dialog) {
@@ -77,16 +80,13 @@ void TFrmGui::createReadingsPages() {
     readingsPages_.reset(new TReadingsPages);
     TReadingsPages& p = *readingsPages_;
 
-    // The readings: the side column docked left of the pages, the bottom panel under them.
+    // The readings: the side column on the readings page, the bottom panel under the pages (hidden until shown).
     p.readings = std::make_unique<TReadingsPanel>(*Sterownik, *ModulJezyka, p.Afr);
     TReadingsPanel& readings = *p.readings;
-    auto* side = new QDockWidget(this);
-    side->setObjectName(QStringLiteral("pnlBoczny"));
-    side->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    side->setTitleBarWidget(new QWidget(side));
-    side->setWidget(readings.SideColumn());
-    side->setMinimumWidth(220);
-    addDockWidget(Qt::LeftDockWidgetArea, side);
+    QWidget* readingsPage = PageControlMain->widget(kReadingsPage);
+    auto* readingsLayout = new QHBoxLayout(readingsPage);
+    readingsLayout->setContentsMargins(0, 0, 0, 0);
+    readingsLayout->addWidget(readings.SideColumn(), 1);
     if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
         column->insertWidget(column->indexOf(PageControlMain) + 1, readings.BottomPanel(), 1);
     else
@@ -118,9 +118,9 @@ void TFrmGui::createReadingsPages() {
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));
 
     // The settings controls: the main pages' containers on the settings page, each dialog's in its own window.
-    auto* scroll = new QScrollArea(PageControlMain->widget(0));
+    auto* scroll = new QScrollArea(PageControlMain->widget(kSettingsPage));
     scroll->setWidgetResizable(true);
-    auto* pageLayout = new QVBoxLayout(PageControlMain->widget(0));
+    auto* pageLayout = new QVBoxLayout(PageControlMain->widget(kSettingsPage));
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(scroll);
     p.settingsColumn = new QWidget(scroll);

@@ -52,6 +52,7 @@ protected:
     void SetDesigning(bool on) { state_ = on ? (state_ | csDesigning) : (state_ & ~csDesigning); }
     // Marks the component as being loaded from a stored form (Loaded clears it).
     void SetLoading(bool on) { state_ = on ? (state_ | csLoading) : (state_ & ~csLoading); }
+    bool Loading() const { return (state_ & csLoading) != 0; }
 
 private:
     TComponent* owner_;

@@ -22,7 +22,7 @@ constexpr int kWriteWaitMs = 2000;  // a peer that takes no bytes for this long 
 }  // namespace
 
 DWORD TcpSocket::Connect(const std::string& host, std::uint16_t port, IpVersion version, int cancelFd,
-                         int timeoutMs) {
+                         int timeoutMs, const std::function<bool()>& cancel) {
     Close();
     SocketAddress address;
     if (!ResolveAddress(host, port, version, address)) return GetLastError();
@@ -51,9 +51,15 @@ DWORD TcpSocket::Connect(const std::string& host, std::uint16_t port, IpVersion 
             pollfd fds[2] = {{fd, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
             const int n = ::poll(fds, cancelFd >= 0 ? 2 : 1, wait);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || (cancelFd >= 0 && fds[1].revents)) {
+            if (n < 0) {
+                const DWORD error = ErrorFromErrno(errno);
                 ::close(fd);
-                return n < 0 ? ErrorFromErrno(errno) : ERROR_OPERATION_ABORTED;
+                return error;
+            }
+            if (cancelFd >= 0 && fds[1].revents) {
+                if (cancel && !cancel()) continue;
+                ::close(fd);
+                return ERROR_OPERATION_ABORTED;
             }
             if (n == 0) continue;  // the time-out is tested above
             int err = 0;

@@ -3,6 +3,7 @@
 // another thread can cut short, writes from any thread, and reads of what is
 // waiting for the thread that polls the socket.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,9 +22,14 @@ public:
 
     // Connects, closing any earlier connection first. Blocks until connected,
     // refused, timeoutMs passed (0: no limit of our own) or `cancelFd` became
-    // readable. Returns 0 or a Windows code: 1225 refused, 1460 timed out,
-    // 995 cancelled, 87 for a host that does not resolve, or errno's code.
-    DWORD Connect(const std::string& host, std::uint16_t port, IpVersion version, int cancelFd, int timeoutMs);
+    // readable and `cancel` (when given) agreed. A wake event also serves
+    // requests that do not concern the connect: `cancel` tells them apart and,
+    // when it declines, must have cleared cancelFd; the connect then goes on
+    // on the same socket (a second socket would leave the peer a connection
+    // that closes at once). Returns 0 or a Windows code: 1225 refused, 1460
+    // timed out, 995 cancelled, 87 for a host that does not resolve, or errno's.
+    DWORD Connect(const std::string& host, std::uint16_t port, IpVersion version, int cancelFd, int timeoutMs,
+                  const std::function<bool()>& cancel = {});
 
     // Any thread. All bytes or false with the last error set.
     bool Write(const std::uint8_t* data, std::size_t size);

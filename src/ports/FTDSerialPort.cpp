@@ -142,12 +142,12 @@ UnicodeString TFTDSerialPort::GetCurrentFileName() const { return CommThread ? C
 
 void TFTDSerialPort::SetPortName(const UnicodeString& Given) {
     TCommPort::SetPortName(Given);
-    if (!loading() && CommPortNameToSerialNumber(Given, FileName, true, nullptr).empty()) FileName.clear();
+    if (!Loading() && CommPortNameToSerialNumber(Given, FileName, true, nullptr).empty()) FileName.clear();
     OpenInfo.clear();
 }
 
 void TFTDSerialPort::SetFileName(const UnicodeString& Given) {
-    if (!loading()) {
+    if (!Loading()) {
         const std::string serial = FileNameToSerialNumber(Given);
         const auto cut = Given.find_last_of("\\:");
         const UnicodeString last = cut == UnicodeString::npos ? Given : Given.substr(cut + 1);

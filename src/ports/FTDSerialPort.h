@@ -86,7 +86,6 @@ protected:
     DWORD OpenTimeOutFor(bool ClosePending) const override;
 
 private:
-    bool loading() const { return (ComponentState() & platform::csLoading) != 0; }
     UnicodeString FileName;
     TFTDOpenMethod Method = ftdOpenBySerial;
     std::string OpenInfo;

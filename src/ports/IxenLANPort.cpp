@@ -2,6 +2,7 @@
 
 #include "link/CommInterface.h"
 #include "platform/Dispatcher.h"
+#include "platform/MainThreadCheck.h"
 
 // The device side of a port without a device: the line settings, time-outs,
 // purges and breaks have nothing to act on and fail as the base does; the
@@ -74,6 +75,7 @@ void TIxenLANPort::SetThreadedEvent(bool Value) {
 }
 
 bool TIxenLANPort::OpenModule(const UnicodeString& PortName) {
+    platform::CheckMainThread();
     SetPortName(PortName);
     return Client_ && Client_->Connect(PortName, Id_IPv4);
 }
@@ -89,6 +91,7 @@ bool TIxenLANPort::Open(DWORD, TSerialParity, unsigned char, TSerialStopBits) {
 bool TIxenLANPort::ReOpen() { return OpenModule(UnicodeString(PortName_)); }
 
 bool TIxenLANPort::Close() {
+    platform::CheckMainThread();
     if (!Client_) return false;
     Client_->Disconnect();
     return true;
@@ -103,6 +106,7 @@ DWORD TIxenLANPort::ReadInternal(void*, DWORD, bool, TCommErrorFlags*, bool) { r
 DWORD TIxenLANPort::Read(void*, DWORD, TCommErrorFlags*) { return 0; }
 
 DWORD TIxenLANPort::Write(const void* Buffer, DWORD Size, TCommErrorFlags*) {
+    platform::CheckMainThread();
     if (!Client_ || !Client_->IsConnected() || !Client_->UDPWrite(Buffer, Size)) return 0;
     DoOnWrite(Buffer, Size, Size, 0, 0);
     return Size;

@@ -67,8 +67,11 @@ protected:
 
     void Execute() override {
         std::uint64_t connection = 0;  // the generation of the open socket
-        while (!Terminated()) {
+        for (;;) {
+            // Terminated is read after the drain: a Terminate whose wake the
+            // drain took is seen here, never lost in the poll below.
             Drain();
+            if (Terminated()) break;
             std::uint64_t generation;
             bool connect;
             UnicodeString host;
@@ -87,14 +90,14 @@ protected:
             }
             if (Socket.Fd() >= 0 && connection != generation) Socket.Close();  // dropped by the main thread
             if (connect) {
-                DWORD error;
-                for (;;) {
-                    error = Socket.Connect(host, port, version, wake_, timeOut);
-                    if (error != platform::ERROR_OPERATION_ABORTED || Terminated()) break;
+                // A wake during the connect may be the late one of this very
+                // request: only a newer request or the end cuts it short.
+                const DWORD error = Socket.Connect(host, port, version, wake_, timeOut, [this, generation] {
+                    Drain();
+                    if (Terminated()) return true;
                     std::lock_guard lock(shared_->mutex);
-                    if (shared_->generation != generation) break;  // a newer request: it is served next
-                    Drain();  // the wake of a request already taken
-                }
+                    return shared_->generation != generation;
+                });
                 connection = generation;
                 const UnicodeString peer = error == 0 ? Socket.PeerHost() : UnicodeString();
                 Report(generation, [error, peer](TTCPConnection& o) { o.ConnectReport(error == 0, peer); });

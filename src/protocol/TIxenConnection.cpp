@@ -1,6 +1,8 @@
 // The transport's construction, its port and the port operations it passes through.
 #include "protocol/TIxenConnection.h"
 
+#include "platform/MainThreadCheck.h"
+
 using Vcl::Ixenctrls::TPrecTimer;
 using Vcl::Ixenctrls::TTimeEvent;
 
@@ -57,6 +59,7 @@ void TIxenConnection::Create(DWORD BaudRate, TSerialParity Parity, unsigned char
 }
 
 void TIxenConnection::SetCommPort(TCommPort* port) {
+    platform::CheckMainThread();
     if (port ? port == CommPort_ : (OwnPort_ && CommPort_ == OwnPort_)) return;
     RemoveCommPort();
     if (port) {
@@ -95,6 +98,7 @@ void TIxenConnection::Notification(platform::TComponent* AComponent, platform::T
 
 bool TIxenConnection::Open(const std::string& PortName, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
                            TSerialStopBits StopBits) {
+    platform::CheckMainThread();
     if (!CommPort_) return false;
     CommPort_->SetState(CommState_);
     return CommPort_->Open(PortName, BaudRate, Parity, DataBits, StopBits);
@@ -107,16 +111,21 @@ bool TIxenConnection::Open(DWORD BaudRate, TSerialParity Parity, unsigned char D
 bool TIxenConnection::Open() { return Open(GetBaudRate(), GetParity(), GetDataBits(), GetStopBits()); }
 
 void TIxenConnection::Close() {
+    platform::CheckMainThread();
     if (CommPort_) CommPort_->Close();
 }
 
-bool TIxenConnection::ReOpen() { return CommPort_ && CommPort_->ReOpen(); }
+bool TIxenConnection::ReOpen() {
+    platform::CheckMainThread();
+    return CommPort_ && CommPort_->ReOpen();
+}
 
 bool TIxenConnection::IsValid() const { return CommPort_ && CommPort_->IsValid(); }
 
 bool TIxenConnection::Validate() { return CommPort_ && CommPort_->Validate(); }
 
 DWORD TIxenConnection::Write(const void* Data, DWORD Count) {
+    platform::CheckMainThread();
     return CommPort_ ? CommPort_->Write(Data, Count, nullptr) : 0;
 }
 

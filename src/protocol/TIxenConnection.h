@@ -3,9 +3,11 @@
 // queue of requests written when the line is free (consecutive requests that
 // await nothing share one write), a reply time-out with retries for the last
 // request of each write, and recognition of the packets of both formats in the
-// received bytes. Everything runs on the main thread; the busy bits keep a
-// handler from starting a second write or a second pass over the receive
-// buffer while one is in progress.
+// received bytes. Everything runs on the main thread, the port's events
+// included (never with the port's ThreadedEvent set); the entry points check
+// it in debug builds (platform::CheckMainThread). The busy bits keep a handler
+// from starting a second write or a second pass over the receive buffer while
+// one is in progress.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,20 +53,11 @@ public:
     static constexpr TPacketTypes AllPacketTypes = 3;
     static constexpr TPacketTypes PacketTypeBit(TIxenPacketType t) { return TPacketTypes(1u << t); }
 
-    // Line errors of one range of the receive buffer.
-    struct TPacketErrorItem {
-        std::uint32_t Pos;
-        std::uint32_t Length;
-        TCommErrorFlags Errors;
-    };
-
     static constexpr DWORD DefaultBaudRate = 19200;
     static constexpr unsigned char DefaultDataBits = 8;
     static constexpr TSerialParity DefaultParity = sParityOdd;
     static constexpr TSerialStopBits DefaultStopBits = sStopBits1;
-    static constexpr unsigned InitPacketPos = 0xFFFFFFFFu;
     static constexpr std::size_t ReceiveCapacity = 522;
-    static const TIxenPacketGetMethod (&PacketsGetMethod)[2];
 
     explicit TIxenConnection(platform::TComponent* AOwner);
     TIxenConnection(platform::TComponent* AOwner, DWORD BaudRate, TSerialParity Parity, unsigned char DataBits,
@@ -101,57 +94,32 @@ public:
     bool SendData(const void* data, unsigned size, std::uint32_t timeOut);
     bool SendPacket(const TIxenPacket* packet, bool prepared, std::uint32_t timeOut);
 
-    void TxQuePush(const TTxQueItem& item, bool copyBytes);
-    void QueItemInit(TTxQueItem& item, bool copyBytes = false);
-    bool TxQuePushNSend(const TTxQueItem& item, bool copyBytes);
-    // The queue itself: callers inspect and edit waiting items, also from inside this transport's events.
+    // The queue itself: callers inspect and edit waiting items, also from inside
+    // this transport's events. An item placed there directly is stamped with
+    // QueItemInit and goes out at the next ProcessQueue.
     TTxQue& GetTxQue() { return TxQue_; }
     const TTxQueItem& GetCurTxItem() const { return CurTxItem_; }
-    const TIxenPacketsMsg& GetPendingSet() const { return Pending_; }
+    void QueItemInit(TTxQueItem& item, bool copyBytes = false);
+    // Runs the transmit scheduler (false when the port is not open).
+    bool ProcessQueue(TPacketTxReason reason);
+    // Drops the item being sent and every queued item.
+    void ClearTxQue();
 
+    // The replies the frames of outgoing bytes await, and where the awaited one starts.
     static unsigned GetPacketReply(TIxenPacketsMsg& msg, const void* buffer, unsigned size, TPacketTypes types,
                                    TIxenPacketType type);
     unsigned GetPacketReply(TIxenPacketsMsg& msg, const void* buffer, unsigned size) const;
 
-    // ---- scheduler and timers ----
-    bool ProcessQueue(TPacketTxReason reason);
-    void QueInit();
-    void ClearTxQue();
-    bool GetTxBusy() const { return IsTxTimerEnabled(); }
-    bool IsTxTimerEnabled() const { return TxTimer_->GetEnabled(); }
-    bool GetTxBufferBusy() const;
-    void SetTxTimeOut(const std::int64_t& due);
-    void StopTxTimer() { TxTimer_->SetEnabled(false); }
-
-    DWORD CalculateTime(unsigned n) const;
-    void CalculateTime(std::uint64_t& t, unsigned n) const;
-    DWORD CalculateTimeOut(unsigned n) const;
-    DWORD CalculateTimeOut(std::uint64_t& t, unsigned n) const;
+    // The line time of n bytes plus the reply allowance and the write itself
+    // (ms; the second form also in 100 ns).
     DWORD CalculateTxTimeOut(unsigned n) const;
     DWORD CalculateTxTimeOut(std::uint64_t& t, unsigned n) const;
 
     // ---- reception ----
-    void ProcessPackets(bool rxIncoming, TPacketTxReason reason, TIxenMsgStatusFlags mask);
-    unsigned ReceivePackets(const void* buffer, unsigned size, unsigned& pos, unsigned& remain, TPacketTypes types,
-                            TIxenPacketsMsg& msg, bool& canTransmit, TPacketTxReason reason, TIxenMsgStatusFlags mask);
-    static unsigned RetreivePacket(const void* buffer, unsigned size, TPacketTypes types, unsigned& pos,
-                                   unsigned& length, unsigned& end, TIxenPacketState& state, TIxenPacketsMsg& msg,
-                                   TIxenMsgStatusFlags mask);
-    void AddPacketErrors(TCommErrorFlags errors, unsigned pos, unsigned length);
-    void RemovePacketErrors(unsigned consumed, unsigned rest);
-    TCommErrorFlags GetPacketErrors(unsigned pos, unsigned length) const;
-    const std::vector<TPacketErrorItem>& GetPacketErrorItems() const { return ErrorRanges_; }
-    const std::vector<unsigned char>& GetReceiveBuffer() const { return RxBuffer_; }
-
-    bool Receive();
-    void CheckReceive(TPacketTxReason reason);
-    void RxWaitForData(unsigned n);
-    void SetRxTimeOut(const std::int64_t& due, TPacketTxReason reason);
-    void StopRxTimer() { RxTimer_->SetEnabled(false); }
-    bool IsRxTimerEnabled() const { return RxTimer_->GetEnabled(); }
+    // The speed of the bytes coming in (0 once the line fell quiet) and the
+    // bytes received but not yet taken as packets.
     DWORD GetRxSpeed() const;
-    bool GetRxBusy() const { return GetRxSpeed() != 0 || IsRxTimerEnabled(); }
-    void ResetRxSpeed();
+    const std::vector<unsigned char>& GetReceiveBuffer() const { return RxBuffer_; }
 
     // ---- port pass-through ----
     const TCommState& GetCommState() const { return CommState_; }
@@ -219,12 +187,9 @@ public:
     void ClearEvents();
 
 protected:
-    void Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
     void Notification(platform::TComponent* AComponent, platform::TOperation Operation) override;
 
-    void DoProcessQueue(TPacketTxReason reason);
     virtual void DoOnCanTransmit(TPacketTxReason reason);
-    void ReplyLoss(TPacketTxReason reason);
 
     virtual void DoOnOpening(const std::string& PortName, DWORD Result);
     virtual void DoOnOpen(const std::string& PortName, DWORD Result);
@@ -249,8 +214,59 @@ protected:
     virtual void DoOnTxDropped(TTxQueItem& QueItem, TPacketTxReason Reason);
 
 private:
+    friend class TIxenConnectionProbe;  // test-only view of the steps below
     enum : unsigned char { BusyProcessing = 1, BusyTransmitting = 2 };
     class BusyScope;
+
+    // Line errors of one range of the receive buffer.
+    struct TPacketErrorItem {
+        std::uint32_t Pos;
+        std::uint32_t Length;
+        TCommErrorFlags Errors;
+    };
+    static constexpr unsigned InitPacketPos = 0xFFFFFFFFu;
+    static const TIxenPacketGetMethod (&PacketsGetMethod)[2];
+
+    void Create(DWORD BaudRate, TSerialParity Parity, unsigned char DataBits, TSerialStopBits StopBits);
+
+    // ---- queue, scheduler and timers ----
+    void DoProcessQueue(TPacketTxReason reason);
+    void ReplyLoss(TPacketTxReason reason);
+    void TxQuePush(const TTxQueItem& item, bool copyBytes);
+    bool TxQuePushNSend(const TTxQueItem& item, bool copyBytes);
+    const TIxenPacketsMsg& GetPendingSet() const { return Pending_; }
+    void QueInit();
+    bool GetTxBusy() const { return IsTxTimerEnabled(); }
+    bool IsTxTimerEnabled() const { return TxTimer_->GetEnabled(); }
+    bool GetTxBufferBusy() const;
+    void SetTxTimeOut(const std::int64_t& due);
+    void StopTxTimer() { TxTimer_->SetEnabled(false); }
+
+    DWORD CalculateTime(unsigned n) const;
+    void CalculateTime(std::uint64_t& t, unsigned n) const;
+    DWORD CalculateTimeOut(unsigned n) const;
+    DWORD CalculateTimeOut(std::uint64_t& t, unsigned n) const;
+
+    // ---- reception ----
+    void ProcessPackets(bool rxIncoming, TPacketTxReason reason, TIxenMsgStatusFlags mask);
+    unsigned ReceivePackets(const void* buffer, unsigned size, unsigned& pos, unsigned& remain, TPacketTypes types,
+                            TIxenPacketsMsg& msg, bool& canTransmit, TPacketTxReason reason, TIxenMsgStatusFlags mask);
+    static unsigned RetreivePacket(const void* buffer, unsigned size, TPacketTypes types, unsigned& pos,
+                                   unsigned& length, unsigned& end, TIxenPacketState& state, TIxenPacketsMsg& msg,
+                                   TIxenMsgStatusFlags mask);
+    void AddPacketErrors(TCommErrorFlags errors, unsigned pos, unsigned length);
+    void RemovePacketErrors(unsigned consumed, unsigned rest);
+    TCommErrorFlags GetPacketErrors(unsigned pos, unsigned length) const;
+    const std::vector<TPacketErrorItem>& GetPacketErrorItems() const { return ErrorRanges_; }
+
+    bool Receive();
+    void CheckReceive(TPacketTxReason reason);
+    void RxWaitForData(unsigned n);
+    void SetRxTimeOut(const std::int64_t& due, TPacketTxReason reason);
+    void StopRxTimer() { RxTimer_->SetEnabled(false); }
+    bool IsRxTimerEnabled() const { return RxTimer_->GetEnabled(); }
+    bool GetRxBusy() const { return GetRxSpeed() != 0 || IsRxTimerEnabled(); }
+    void ResetRxSpeed();
 
     // Port adapters, subscribed to the attached port's event lists.
     void OnOpeningEvent(platform::TComponent* Sender, const std::string& PortName, DWORD Result);

@@ -1,5 +1,6 @@
 // The transport's events: the dispatch operations and the adapters that pass
 // the attached port's events on.
+#include "platform/MainThreadCheck.h"
 #include "protocol/TIxenConnection.h"
 
 namespace {
@@ -23,7 +24,8 @@ void TIxenConnection::DoOnOpening(const std::string& PortName, DWORD Result) {
 void TIxenConnection::DoOnOpen(const std::string& PortName, DWORD Result) {
     if (Result == 0) {
         DropQueue(ptrPortClosed);
-        SetRxTimeOut(-400'000, ptrRxEmpty);  // flush what came with the opening
+        // Flush what came with the opening, after the shortest wait a timer keeps.
+        SetRxTimeOut(-std::int64_t{TCommPort::SpeedTimerMin} * TCommPort::TimeUnitsPerMs, ptrRxEmpty);
     }
     if (OnOpen) OnOpen(this, PortName, Result);
     if (Result == 0 && OnOpened) OnOpened(this, PortName, Result);
@@ -147,51 +149,66 @@ void TIxenConnection::ClearEvents() {
 // ---- port adapters ----
 
 void TIxenConnection::OnOpeningEvent(platform::TComponent*, const std::string& PortName, DWORD Result) {
+    platform::CheckMainThread();
     LastOpeningName_ = PortName;
     DoOnOpening(PortName, Result);
 }
 
 void TIxenConnection::OnOpenEvent(platform::TComponent*, const std::string& PortName, DWORD Result) {
+    platform::CheckMainThread();
     DoOnOpen(PortName, Result);
 }
 
 void TIxenConnection::OnClosingEvent(platform::TComponent*, const std::string& PortName, DWORD Result,
                                      TCommCloseReason Reason) {
+    platform::CheckMainThread();
     DoOnClosing(PortName, Result, Reason);
 }
 
 void TIxenConnection::OnClosedEvent(platform::TComponent*, const std::string& PortName, DWORD Result,
                                     TCommCloseReason Reason) {
+    platform::CheckMainThread();
     LastOpeningName_.clear();
     DoOnClosed(PortName, Result, Reason);
 }
 
 void TIxenConnection::OnEventEvent(platform::TComponent*, TCommEventFlags EventMask, DWORD Result,
                                    const TCommStatus& Status, TCommErrorFlags Errors) {
+    platform::CheckMainThread();
     DoOnEvent(EventMask, Result, Status, Errors);
 }
 
 void TIxenConnection::OnStatusUpdateEvent(platform::TComponent*, const TCommStatus& Status, TCommErrorFlags Errors) {
+    platform::CheckMainThread();
     DoOnStatusUpdate(Status, Errors);
 }
 
-void TIxenConnection::OnErrorEvent(platform::TComponent*, TCommErrorFlags Errors) { DoOnError(Errors); }
+void TIxenConnection::OnErrorEvent(platform::TComponent*, TCommErrorFlags Errors) {
+    platform::CheckMainThread();
+    DoOnError(Errors);
+}
 
 void TIxenConnection::OnReadEvent(platform::TComponent*, const void* Buffer, DWORD BufferSize, DWORD Transferred,
                                   TCommErrorFlags Errors, DWORD Result) {
+    platform::CheckMainThread();
     DoOnRead(Buffer, BufferSize, Transferred, Errors, Result);
 }
 
 void TIxenConnection::OnWriteEvent(platform::TComponent*, const void* Buffer, DWORD BufferSize, DWORD Transferred,
                                    TCommErrorFlags Errors, DWORD Result) {
+    platform::CheckMainThread();
     DoOnWrite(Buffer, BufferSize, Transferred, Errors, Result);
 }
 
 void TIxenConnection::OnRxSpeedEvent(platform::TComponent*, DWORD Speed, const std::uint64_t& SysTime) {
+    platform::CheckMainThread();
     DoOnRxSpeed(Speed, SysTime);
 }
 
-void TIxenConnection::OnModemLostEvent(platform::TComponent*, DWORD Result) { DoOnModemLost(Result); }
+void TIxenConnection::OnModemLostEvent(platform::TComponent*, DWORD Result) {
+    platform::CheckMainThread();
+    DoOnModemLost(Result);
+}
 
 void TIxenConnection::SubscribePort(bool subscribe) {
     TCommPort& port = *CommPort_;

@@ -3,8 +3,9 @@
 // packet and when transmission may go on.
 #include <algorithm>
 
-#include "protocol/TIxenConnection.h"
+#include "platform/MainThreadCheck.h"
 #include "platform/WinError.h"
+#include "protocol/TIxenConnection.h"
 #include "protocol/TIxenConnectionBusy.h"
 
 namespace {
@@ -230,6 +231,7 @@ void TIxenConnection::CheckReceive(TPacketTxReason reason) {
 }
 
 void TIxenConnection::ReceiveOnTimer(platform::TComponent*, std::uint64_t) {
+    platform::CheckMainThread();
     CheckReceive(TPacketTxReason(RxTimer_->Tag));
 }
 

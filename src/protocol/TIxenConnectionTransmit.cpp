@@ -2,6 +2,7 @@
 // time-outs and retries.
 #include <algorithm>
 
+#include "platform/MainThreadCheck.h"
 #include "protocol/TIxenConnection.h"
 #include "protocol/TIxenConnectionBusy.h"
 
@@ -78,6 +79,7 @@ void TIxenConnection::QueItemInit(TTxQueItem& item, bool copyBytes) {
 }
 
 bool TIxenConnection::TxQuePushNSend(const TTxQueItem& item, bool copyBytes) {
+    platform::CheckMainThread();
     if (!IsValid()) return false;
     TxQuePush(item, copyBytes);
     DoProcessQueue(ptrSending);
@@ -110,6 +112,7 @@ unsigned TIxenConnection::GetPacketReply(TIxenPacketsMsg& msg, const void* buffe
 }
 
 bool TIxenConnection::ProcessQueue(TPacketTxReason reason) {
+    platform::CheckMainThread();
     if (!IsValid()) return false;
     DoProcessQueue(reason);
     return true;
@@ -207,6 +210,7 @@ void TIxenConnection::QueInit() {
 }
 
 void TIxenConnection::ClearTxQue() {
+    platform::CheckMainThread();
     CurTxItem_.Reset();
     ++CurTxGeneration_;
     TxQue_.clear();
@@ -232,6 +236,7 @@ void TIxenConnection::SetTxTimeOut(const std::int64_t& due) {
 }
 
 void TIxenConnection::TransmitOnTimer(platform::TComponent*, std::uint64_t) {
+    platform::CheckMainThread();
     Receive();
     if (HalfDuplex && GetRxBusy()) return;
     DoOnCanTransmit(ptrTxTimeOut);
@@ -245,25 +250,20 @@ void TIxenConnection::CalculateTime(std::uint64_t& t, unsigned n) const {
     t = time;
 }
 
-// Reply time-outs. One rule in two units: milliseconds for the queue's items,
-// 100 ns for the receive timer's wait for the rest of a packet.
+// Reply time-outs: the line-time rule of TCommPort's SpeedTimer constants, in
+// ms for the queue's items and in 100 ns for the receive timer's wait for the
+// rest of a packet.
 namespace reply_timeout {
-// The bytes' line time and a fifth more: the controller leaves gaps between bytes.
-constexpr std::uint64_t kLineShareNum = 6, kLineShareDen = 5;
-// The controller's time to start answering.
-constexpr std::uint64_t kTurnaroundMs = 25;
-// Shorter waits are at the mercy of the scheduler's granularity.
-constexpr std::uint64_t kMinMs = 40;
-// A lost reply is noticed within half a second, however long it was.
-constexpr std::uint64_t kMaxMs = 500;
 // A transmit time-out also covers the write of the request itself.
 constexpr std::uint64_t kTransmitExtraMs = 40;
-constexpr std::uint64_t k100nsPerMs = 10'000;
 
 constexpr std::uint64_t FromLineTime(std::uint64_t line, std::uint64_t unitsPerMs) {
-    const std::uint64_t t = (line * kLineShareNum + kLineShareDen - 1) / kLineShareDen + kTurnaroundMs * unitsPerMs;
-    return std::clamp<std::uint64_t>(t, kMinMs * unitsPerMs, kMaxMs * unitsPerMs);
+    const std::uint64_t withGaps = (line * TCommPort::SpeedTimerMlt + TCommPort::SpeedTimerDiv - 1) /
+                                   TCommPort::SpeedTimerDiv;
+    const std::uint64_t t = withGaps + TCommPort::SpeedTimerConst * unitsPerMs;
+    return std::clamp<std::uint64_t>(t, TCommPort::SpeedTimerMin * unitsPerMs, TCommPort::SpeedTimerMax * unitsPerMs);
 }
+constexpr std::uint64_t k100nsPerMs = TCommPort::TimeUnitsPerMs;
 }  // namespace reply_timeout
 
 DWORD TIxenConnection::CalculateTimeOut(unsigned n) const {

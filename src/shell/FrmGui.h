@@ -6,6 +6,10 @@
 //
 // The methods are defined in one file per topic: FrmGuiStartup.cpp,
 // FrmGuiShutdown.cpp, FrmGuiControllerEvent.cpp, FrmGuiConnection.cpp,
+// FrmGuiMessageHistory.cpp (the status line's history and its window),
+// FrmGuiLocks.cpp (the connecting and firmware-update locks),
+// FrmGuiNavigation.cpp (start view, single-page view, title),
+// FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -21,7 +25,13 @@
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
 
+class QAbstractButton;
+class QLayout;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
 class QAction;
+class TFrmPGKomunikaty;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -71,7 +81,9 @@ public:
     };
     // A status-line history entry.
     struct TZdarzeniaPG {
-        std::string Czas, Tekst;
+        double Czas = 0;  // local date and time, days since 1899-12-30
+        std::string Tekst;
+        double PozycjaOscyloskopu = 0;  // recorded length of the main oscilloscope view then, seconds
     };
 
     // Builds the window and runs the constructor's and FormCreate's start-up steps.
@@ -201,6 +213,47 @@ public:
     QTabWidget* PageControlMain = nullptr;
     TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
 
+    // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
+    //     FrmGuiMessageHistory.cpp) ---
+    void FillMessageHistory();           // refills the history grid, newest first
+    void btnHistoriaKomunikatowClick();  // fills and shows the history window
+    void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
+    virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
+    TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
+    QAbstractButton* btnHistoriaKomunikatow = nullptr;
+    unsigned LicznikPrzelacznika = 0;
+    int PokazanaStacyjka = 0;    // the ignition state last shown
+    int PokazanyTrybPracy = 0;   // the work mode last shown
+
+    // --- tab navigation: start view, single-page view, page-change rule (FrmGuiNavigation.cpp) ---
+    bool PageControlMainCanChange() const;  // no change while firmware is written or a calibration runs
+    void ShowTabFull(int pageIndex, bool activate);
+    void DockTabSheet(int pageIndex);
+    void RestoreTabSheets();
+    void SetTabVisible(int pageIndex, bool visible);
+    bool IsTabShowing(int pageIndex) const;
+    bool StartViewShowing() const;
+    bool SinglePageViewShowing() const;
+    void menuFullScreenViewClick();  // after the item's own check toggle
+    QAction* menuFullScreenView = nullptr;  // F11
+    void btMenuOptClick(QObject* button);
+    void btMenuB01Click();  // the previous page
+    void btMenuB02Click();  // "Back" to the start view
+    void btMenuB03Click();  // the next page
+    QWidget* grdTabButtons = nullptr;
+    QWidget* grdTabFull = nullptr;
+    QLabel* Panel134 = nullptr;
+    QPushButton* btMenuB01 = nullptr;
+    QPushButton* btMenuB02 = nullptr;
+    QPushButton* btMenuB03 = nullptr;
+    std::vector<QToolButton*> btMenuOpt;
+
+    // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
+    enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
+    void ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate);
+    void PlaceOnOwnerMonitor(QWidget* form);  // keeps a window inside its monitor's work area
+    void CloseAuxiliaryWindows();
+
     // --- live readings, gauge windows and settings controls (src/pages/FrmGuiReadings.cpp) ---
     TReadingsPanel& Readings();
     TGaugeWindows& Gauges();  // the 100 gauge-window slots
@@ -229,6 +282,11 @@ private:
     void onSettingsRecomputed();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
+    void buildMessageHistoryButton();
+    void buildNavigation(QLayout* column);
+    QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
+    Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
+    void translateMessageHistoryButton();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 
     // live readings, gauge windows and settings controls

@@ -76,24 +76,10 @@ void TFrmGui::DisconnectController() {
     Sterownik->Disconnect();
 }
 
-void TFrmGui::SetConnectingLock(bool on) {
-    BlokadaLaczenia = on;
-    pbarPolaczenie->setVisible(on);
-    if (!on) pbarPolaczenie->setValue(0);
-}
-
-void TFrmGui::SetFirmwareUpdateLock(bool on) {
-    BlokadaAktualizacjiFirmware = on;
-}
-
 void TFrmGui::SetControllerFirmwareLock(bool on) {
     if (on) {
         SetConnectingLock(false);
         ShowConnectionState(4);
     }
     BlokadaZapisuFirmware = on;
-}
-
-void TFrmGui::SetConnectProgress(double fraction) {
-    pbarPolaczenie->setValue(static_cast<int>(fraction * 100.0 + 0.5));
 }

@@ -9,7 +9,6 @@ void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
-void TFrmGui::UpdateTabButtons() {}
 void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::ApplyWorkModeVisibility(bool) {}

@@ -24,6 +24,7 @@ void TFrmGui::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!drugaKopia_ && PotwierdzZamkniecie) {
+        CloseAuxiliaryWindows();  // they stay closed when the answer is No
         const int answer = ui::ShowMessageBox(this, ModulJezyka->GetText("11", "028"), ui::MessageIcon::Warning,
                                               ui::MessageButtons::YesNo);
         if (answer != ui::idYes) {

@@ -82,6 +82,9 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
         return;  // never shown; main() ends the program and the window shuts down in order
     }
 
+    // The window's position and size as the last run left them, when the user asked to keep them.
+    opcje_->RestoreWindow(this, "3", "2", "7", "8", "9", "10");
+
     // The data folder and its Firmware subfolder; a failure is not reported.
     const std::string documents =
         paths.DocumentsFolder.empty() ? TFolderySpecjalne().MyDocuments() : paths.DocumentsFolder;
@@ -102,6 +105,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ParametryPolaczenia.Opis1 = opcje_->ReadStringDef("1003", "");
     ParametryPolaczenia.Opis2 = opcje_->ReadStringDef("1004", "");
     ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
+    btMenuB02Click();  // the program starts on the start view
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
     createReadingsPages();
@@ -140,12 +144,9 @@ void TFrmGui::formShow() {
     menuPolaczRozlaczClick();
 }
 
-std::string TFrmGui::UpdateTitle(int) const {
-    return std::string(ui::kProductCaption);
-}
-
 void TFrmGui::TranslateSelf() {
     ModulJezyka->TranslateForm(this);
+    translateMessageHistoryButton();
     setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
 }
 
@@ -169,6 +170,7 @@ void TFrmGui::buildLayout() {
         PageControlMain->addTab(page, QString::fromUtf8(name));
     }
     column->addWidget(PageControlMain);
+    buildNavigation(column);
     edtpnlDolnyInfo = new QLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
@@ -195,12 +197,7 @@ void TFrmGui::buildLayout() {
     pbarPolaczenie->setMaximumWidth(120);
     pbarPolaczenie->setVisible(false);
     statusBar()->addPermanentWidget(pbarPolaczenie);
-}
-
-void TFrmGui::ShowTab(int pageIndex, bool activate) {
-    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
-    PageControlMain->setTabVisible(pageIndex, true);
-    if (activate) PageControlMain->setCurrentIndex(pageIndex);
+    buildMessageHistoryButton();
 }
 
 #include "moc_FrmGui.cpp"

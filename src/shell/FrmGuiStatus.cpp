@@ -1,33 +1,106 @@
-// Status panels (connection, ignition, work mode), the status line and its history.
-#include <QDateTime>
+// Status panels: connection state, ignition and work mode, each coloured by
+// what it shows and redrawn only when that changes.
+#include <QColor>
 #include <QLabel>
-#include <QStatusBar>
+#include <optional>
 
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
+#include "ui/Hint.h"
+#include "ui/WindowUpdateFreeze.h"
 
 namespace {
 
-// The history keeps the newest messages; older ones are dropped.
-constexpr std::size_t kStatusHistoryLimit = 1000;
+// Connection states whose look follows here.
+constexpr std::int32_t kStateNoConnection = 1;
+constexpr std::int32_t kStateConnecting = 2;
+constexpr std::int32_t kStateFirmware = 4;
+constexpr std::int32_t kStateSearching = 6;
+constexpr std::int32_t kLastState = 9;
+
+struct PanelLook {
+    std::optional<QColor> background;  // none: the colour stays
+    bool hint = true;
+};
+
+// Index = connection state; state 3 (connected) keeps the colour it had.
+const PanelLook kConnectionLooks[kLastState + 1] = {
+    {},
+    {QColor(255, 0, 0)},
+    {QColor(192, 192, 192)},
+    {},
+    {QColor(255, 0, 255), false},
+    {QColor(189, 220, 253)},
+    {QColor(217, 216, 243)},
+    {QColor(255, 255, 0), false},
+    {QColor(192, 220, 192)},
+    {QColor(192, 220, 192)},
+};
+
+void Paint(QLabel* panel, const std::optional<QColor>& background, const QColor& font) {
+    QPalette palette = panel->palette();
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        panel->setAutoFillBackground(true);
+    }
+    palette.setColor(QPalette::WindowText, font);
+    panel->setPalette(palette);
+}
 
 }  // namespace
 
 void TFrmGui::ShowConnectionState(std::int32_t state) {
+    // The firmware state is redrawn every time: its text carries the progress.
+    if (state == OstatniStanPolaczenia && state != kStateFirmware) return;
     OstatniStanPolaczenia = state;
+    std::optional<ui::WindowUpdateFreeze> freeze;
+    if (state == kStateNoConnection) freeze.emplace(this);
+    // The connected state keeps the panel with its own text until the switch status
+    // panel, which takes its place then, is part of the window.
     pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(state)));
+    if (state < 1 || state > kLastState) return;
+    const PanelLook& look = kConnectionLooks[state];
+    pnlStanPolaczenia->setVisible(true);
+    Paint(pnlStanPolaczenia, look.background, Qt::black);
+    ui::SetShowHint(pnlStanPolaczenia, look.hint);
+    pnlStanPolaczenia->setCursor(state == kStateFirmware ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (state == kStateNoConnection || state == kStateConnecting || state == kStateSearching) LicznikPrzelacznika = 0;
 }
 
 void TFrmGui::ShowIgnitionState(std::int32_t state) {
+    if (state == PokazanaStacyjka) return;
+    PokazanaStacyjka = state;
     pnlStanStacyjki->setText(QString::fromStdString(ModulJezyka->IgnitionText(state)));
+    std::optional<QColor> background;
+    if (state == 1) {
+        AddWorkStateEvent(2);  // "Ignition switch signal loss"
+        background = QColor(192, 192, 192);
+    } else if (state == 2) {
+        background = QColor(0, 255, 0);
+    }
+    Paint(pnlStanStacyjki, background, Qt::black);
+    if (state == 2) AddWorkStateEvent(1);  // "Ignition switch signal appearance"
 }
 
 void TFrmGui::ShowWorkMode(std::int32_t mode) {
+    if (mode == PokazanyTrybPracy) return;
+    PokazanyTrybPracy = mode;
     pnlTrybPracy->setText(QString::fromStdString(ModulJezyka->WorkModeText(mode)));
-}
-
-void TFrmGui::ShowStatusMessage(const std::string& text) {
-    edtpnlDolnyInfo->setText(QString::fromStdString(text));
-    if (ZdarzeniaPG.size() >= kStatusHistoryLimit) ZdarzeniaPG.erase(ZdarzeniaPG.begin());
-    ZdarzeniaPG.push_back({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString(), text});
+    std::optional<QColor> background;
+    QColor font = Qt::black;
+    switch (mode) {
+    case 1:  // petrol
+    case 8:  // petrol adding
+        background = QColor(242, 121, 0);
+        break;
+    case 2: background = QColor(0, 255, 255); break;  // gas
+    case 3:                                           // waiting
+        background = QColor(128, 0, 128);
+        font = Qt::white;
+        break;
+    case 4: background = QColor(255, 0, 255); break;   // switching over
+    case 6: background = QColor(252, 209, 131); break; // dual
+    default: break;                                    // firmware states keep the colour
+    }
+    Paint(pnlTrybPracy, background, font);
 }

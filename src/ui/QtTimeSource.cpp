@@ -2,25 +2,17 @@
 
 #include <QTimer>
 #include <algorithm>
-#include <cassert>
 
-#include "platform/Dispatcher.h"
+#include "platform/MainThreadCheck.h"
 
 namespace ui {
-
-namespace {
-void AssertMainThread() {
-    [[maybe_unused]] auto* d = platform::MainDispatcher();
-    assert(!d || d->isMainThread());
-}
-}  // namespace
 
 QtTimeSource::QtTimeSource() = default;
 
 QtTimeSource::~QtTimeSource() = default;
 
 QtTimeSource::TimerId QtTimeSource::startTimer(platform::DWORD intervalMs, bool periodic, std::function<void()> fn) {
-    AssertMainThread();
+    platform::CheckMainThread();
     const TimerId id = ++nextId_;
     auto timer = std::make_unique<QTimer>();
     timer->setTimerType(Qt::PreciseTimer);
@@ -44,7 +36,7 @@ void QtTimeSource::fire(TimerId id) {
 }
 
 void QtTimeSource::stopTimer(TimerId id) {
-    AssertMainThread();
+    platform::CheckMainThread();
     const auto it = timers_.find(id);
     if (it == timers_.end()) return;
     it->second->stop();

@@ -413,6 +413,9 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
          "Sterowanie wyzwoleniem poduszki kierowcy czołowej, stopień 1: usterka"},
         {"U0027", "Low speed CAN bus: (-) line shorted to the (+) line", "Wolna magistrala CAN: zwarcie linii (-) z linią (+)"},
         {"U0401", "Invalid data received from the engine control module A", "Nieprawidłowe dane odebrane: moduł sterowania silnikiem A"},
+        {"U0302", "Software incompatibility with the transmission control module",
+         "Niezgodność oprogramowania: moduł sterowania skrzynią biegów"},
+        {"P2444", "Secondary air injection pump, bank 1: stuck on", "Pompa powietrza wtórnego, rząd 1: zablokowana w pozycji włączonej"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
     };

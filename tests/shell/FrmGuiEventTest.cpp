@@ -247,7 +247,8 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_EQ(Panel(), "Connecting");
     EXPECT_TRUE(window.BlokadaLaczenia);
     EXPECT_FALSE(window.PolaczenieGotowe);
-    EXPECT_EQ(window.calls, std::vector<std::string>{"RemoveObdReadings"});
+    // The connecting lock stops a running calibration's controls.
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"RemoveObdReadings", "SetCalibrationRunning(0)"}));
 
     window.Sterownik->SetLinkStage(lsSettingValues);
     EXPECT_EQ(Panel(), "Connecting (3\\10)");

@@ -43,7 +43,7 @@ TEST_F(TransportFixture, LineSettingsGoToThePortAndAnEqualValueChangesNothing) {
     EXPECT_EQ(port.GetCommState().EvtChar, 0x55);
     conn.SetBaudRate(9600);
     EXPECT_EQ(port.GetCommState().BaudRate, 9600u);
-    EXPECT_EQ(conn.CalculateTime(10), 12u);  // 11 bits a byte at 9600
+    EXPECT_EQ(inside.CalculateTime(10), 12u);  // 11 bits a byte at 9600
     conn.SetDTRControl(cDTR_Enable);
     EXPECT_EQ(port.GetCommState().fDtrControl, 1u);
     EXPECT_FALSE(conn.SetFlowControl(0));

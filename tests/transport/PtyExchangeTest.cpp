@@ -50,7 +50,7 @@ struct PtyTransport : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(conn.Open(server.path(), 19200, sParityOdd, 8, sStopBits1)) << platform::GetLastError();
-        ASSERT_TRUE(PumpUntil([&] { return opens == 1 && !conn.GetRxBusy(); }));
+        ASSERT_TRUE(PumpUntil([&] { return opens == 1 && !TIxenConnectionProbe(conn).GetRxBusy(); }));
     }
 
     void PacketReceived(platform::TComponent*, const void* Buffer, std::size_t BufferSize, std::size_t PacketLength,

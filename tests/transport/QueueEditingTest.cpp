@@ -15,7 +15,7 @@ TEST_F(TransportFixture, ClearingTheQueueFromTheTransmitEventEndsTheBatchWithNot
     EXPECT_EQ(transmitted.size(), 1u);
     EXPECT_TRUE(port.writes.empty());
     EXPECT_TRUE(conn.GetTxQue().empty());
-    EXPECT_FALSE(conn.IsTxTimerEnabled());
+    EXPECT_FALSE(inside.IsTxTimerEnabled());
 }
 
 TEST_F(TransportFixture, AnItemPutAtTheFrontFromTheTransmitEventJoinsTheSameWrite) {

@@ -18,7 +18,7 @@ TEST_F(TransportFixture, AReplySplitOverThreeReadsIsDeliveredOnceWhenComplete) {
     EXPECT_EQ(received[0].bytes, reply);
     EXPECT_EQ(received[0].packetLength, 262u);
     EXPECT_TRUE(lost.empty());
-    EXPECT_FALSE(conn.IsTxTimerEnabled());
+    EXPECT_FALSE(inside.IsTxTimerEnabled());
     EXPECT_TRUE(conn.GetReceiveBuffer().empty());
 }
 
@@ -50,7 +50,7 @@ TEST_F(TransportFixture, AReplyCutShortIsDeliveredIncompleteAfterTheWaitForItsRe
     const Bytes reply = ReadReply();
     Answer(Bytes(reply.begin(), reply.begin() + 200));
     EXPECT_TRUE(received.empty());
-    EXPECT_TRUE(conn.IsRxTimerEnabled());
+    EXPECT_TRUE(inside.IsRxTimerEnabled());
     // The wait is the reply time-out of the 62 missing bytes: 6/5 of their
     // 35.5 ms line time plus 25 ms, 67.6 ms.
     vt.time.advanceMs(67);
@@ -98,7 +98,7 @@ TEST_F(TransportFixture, TheRestOfAReadThatOverfillsTheBufferIsFlushedWhenTheFir
     port.Arrive(Bytes(line.begin() + 253, line.end()));
     EXPECT_EQ(port.GetRxSpeed(), 0u);  // the reply's end stopped the busy reading
     EXPECT_EQ(conn.GetReceiveBuffer().size(), 1u);
-    EXPECT_TRUE(conn.IsRxTimerEnabled());
+    EXPECT_TRUE(inside.IsRxTimerEnabled());
     port.Quiet();
     vt.time.advanceMs(2000);
     std::size_t accounted = 0;
@@ -124,18 +124,18 @@ TEST_F(TransportFixture, LineErrorsTravelWithTheBytesTheyCameWith) {
 }
 
 TEST_F(TransportFixture, ErrorRangesAreCutToWhatStaysInTheBuffer) {
-    conn.AddPacketErrors(1, 8, 4);
-    conn.AddPacketErrors(2, 20, 3);
-    conn.AddPacketErrors(0, 0, 100);  // no errors: no range
-    EXPECT_EQ(conn.GetPacketErrors(0, 8), 0u);
-    EXPECT_EQ(conn.GetPacketErrors(11, 10), 3u);
-    EXPECT_EQ(conn.GetPacketErrors(9, 0), 0u);
-    conn.RemovePacketErrors(10, 5);
-    ASSERT_EQ(conn.GetPacketErrorItems().size(), 1u);
-    EXPECT_EQ(conn.GetPacketErrorItems()[0].Pos, 0u);
-    EXPECT_EQ(conn.GetPacketErrorItems()[0].Length, 2u);
-    conn.RemovePacketErrors(1, 0);
-    EXPECT_TRUE(conn.GetPacketErrorItems().empty());
+    inside.AddPacketErrors(1, 8, 4);
+    inside.AddPacketErrors(2, 20, 3);
+    inside.AddPacketErrors(0, 0, 100);  // no errors: no range
+    EXPECT_EQ(inside.GetPacketErrors(0, 8), 0u);
+    EXPECT_EQ(inside.GetPacketErrors(11, 10), 3u);
+    EXPECT_EQ(inside.GetPacketErrors(9, 0), 0u);
+    inside.RemovePacketErrors(10, 5);
+    ASSERT_EQ(inside.GetPacketErrorItems().size(), 1u);
+    EXPECT_EQ(inside.GetPacketErrorItems()[0].pos, 0u);
+    EXPECT_EQ(inside.GetPacketErrorItems()[0].length, 2u);
+    inside.RemovePacketErrors(1, 0);
+    EXPECT_TRUE(inside.GetPacketErrorItems().empty());
 }
 
 }  // namespace

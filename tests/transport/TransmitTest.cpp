@@ -20,16 +20,16 @@ TEST_F(TransportFixture, TimeOutsFollowTheLineSettingsWithTheirLimits) {
     };
     for (const TimeOutCase& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(conn.CalculateTimeOut(c.bytes), c.replyMs);
+        EXPECT_EQ(inside.CalculateTimeOut(c.bytes), c.replyMs);
         EXPECT_EQ(conn.CalculateTxTimeOut(c.bytes), c.txMs);
         std::uint64_t t = 0;
-        conn.CalculateTimeOut(t, c.bytes);
+        inside.CalculateTimeOut(t, c.bytes);
         EXPECT_EQ(t, c.reply100ns);
         conn.CalculateTxTimeOut(t, c.bytes);
         EXPECT_EQ(t, c.tx100ns);
     }
     conn.SetBaudRate(9600);  // the line time doubles: 262 bytes take 301 ms
-    EXPECT_EQ(conn.CalculateTimeOut(262), 387u);
+    EXPECT_EQ(inside.CalculateTimeOut(262), 387u);
 }
 
 TEST_F(TransportFixture, ConsecutiveItemsThatAwaitNothingShareOneWriteWithTheRequestThatEndsIt) {
@@ -45,8 +45,8 @@ TEST_F(TransportFixture, ConsecutiveItemsThatAwaitNothingShareOneWriteWithTheReq
     // its 6 bytes: 40 + 40 ms.
     EXPECT_EQ(Bytes(conn.GetCurTxItem().Bytes.begin(), conn.GetCurTxItem().Bytes.end()), request);
     EXPECT_EQ(conn.GetCurTxItem().TimeOut, 80u);
-    EXPECT_TRUE(conn.IsTxTimerEnabled());
-    EXPECT_EQ(conn.GetPendingSet().Format, ptIxenPacket1);
+    EXPECT_TRUE(inside.IsTxTimerEnabled());
+    EXPECT_EQ(inside.GetPendingSet().Format, ptIxenPacket1);
     vt.time.advanceMs(79);
     EXPECT_TRUE(replyLoss.empty());
     vt.time.advanceMs(1);
@@ -62,7 +62,7 @@ TEST_F(TransportFixture, WithoutMergingEachItemIsItsOwnWriteAndTheNextWaitsForTh
     Queue(command);
     conn.ProcessQueue(ptrManual);
     ASSERT_EQ(port.writes.size(), 1u);
-    EXPECT_TRUE(conn.GetTxBufferBusy());
+    EXPECT_TRUE(inside.GetTxBufferBusy());
     port.mode = FakeLinePort::WriteMode::Complete;
     port.CompleteWrite();  // the completion starts the next write
     ASSERT_EQ(port.writes.size(), 2u);
@@ -142,7 +142,7 @@ TEST_F(TransportFixture, AClosingPortReportsTheAwaitedReplyAsLostAndEveryQueuedR
     EXPECT_EQ(dropped[1].bytes, talk);
     for (const ItemEvent& e : dropped) EXPECT_EQ(e.reason, ptrPortClosed);
     EXPECT_TRUE(conn.GetTxQue().empty());
-    EXPECT_FALSE(conn.IsTxTimerEnabled());
+    EXPECT_FALSE(inside.IsTxTimerEnabled());
     // Not retried: nothing more is written, and sending is refused while closed.
     vt.time.advanceMs(1000);
     EXPECT_EQ(port.writes.size(), 1u);
@@ -155,11 +155,11 @@ TEST_F(TransportFixture, SendingRefusesEmptyBytesAndTheTimerTakesOnlyRelativeDue
     EXPECT_FALSE(conn.SendPacket(nullptr, true, 0));
     EXPECT_TRUE(conn.GetTxQue().empty());
     for (std::int64_t due : {std::int64_t(0), std::int64_t(10'000)}) {
-        conn.SetTxTimeOut(due);
-        EXPECT_FALSE(conn.IsTxTimerEnabled()) << due;
+        inside.SetTxTimeOut(due);
+        EXPECT_FALSE(inside.IsTxTimerEnabled()) << due;
     }
-    conn.SetTxTimeOut(-10'000);
-    EXPECT_TRUE(conn.IsTxTimerEnabled());
+    inside.SetTxTimeOut(-10'000);
+    EXPECT_TRUE(inside.IsTxTimerEnabled());
 }
 
 TEST_F(TransportFixture, ARequestThePortRefusesToWriteWaitsItsTimeOutBeforeEachRetry) {

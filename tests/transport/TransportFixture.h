@@ -12,6 +12,7 @@
 #include "protocol/IxenPacketHeader2.h"
 #include "protocol/TIxenConnection.h"
 #include "common/FakeLinePort.h"
+#include "transport/TransportProbe.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -62,6 +63,7 @@ struct TransportFixture : ::testing::Test {
     platform::ScopedVirtualTime vt;
     FakeLinePort port;
     TIxenConnection conn{nullptr};
+    TIxenConnectionProbe inside{conn};
 
     std::vector<Received> received;
     std::vector<Lost> lost;
@@ -117,14 +119,16 @@ struct TransportFixture : ::testing::Test {
               int tag = 0) {
         return conn.SendPacketData(TTxBytes(bytes), timeOut, nullptr, 0, retries, tag, true);
     }
-    // Queues without starting the scheduler, so that several items wait together.
+    // Queues without starting the scheduler, so that several items wait together
+    // (as the model places items into the queue itself).
     void Queue(const Bytes& bytes, unsigned retries = 0, std::uint32_t timeOut = TTxQueItem::TimeOutFromLength) {
-        TTxQueItem item;
+        conn.GetTxQue().push_back(TTxQueItem());
+        TTxQueItem& item = conn.GetTxQue().back();
         item.Bytes = TTxBytes(bytes);
         item.TimeOut = timeOut;
         item.Retries = retries;
         conn.GetPacketReply(item.Awaited, bytes.data(), unsigned(bytes.size()));
-        conn.TxQuePush(item, false);
+        conn.QueItemInit(item);
     }
     // The peer's bytes arrive in one read, then the line falls quiet.
     void Answer(const Bytes& bytes) {

@@ -178,6 +178,9 @@ def network(t):
         if key <= "U0197":
             one(t, code(key, 301), f"Invalid data received from the {en}", f"Nieprawidłowe dane odebrane: {pl}")
     one(t, "U0300", "Internal control module software incompatibility", "Niezgodność oprogramowania modułów sterujących")
+    # Software incompatibility, in the order of the first lost-communication codes.
+    for i, (_, en, pl) in enumerate(modules[:12]):
+        one(t, code("U0301", i), f"Software incompatibility with the {en}", f"Niezgodność oprogramowania: {pl}")
     one(t, "U0400", "Invalid data received", "Odebrano nieprawidłowe dane")
 
 

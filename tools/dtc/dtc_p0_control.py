@@ -53,6 +53,18 @@ def inputs_p05(t):
         ("Cruise control multi-function input A: circuit low", "Wielofunkcyjne wejście tempomatu A: niskie napięcie w obwodzie"),
         ("Cruise control multi-function input A: circuit high", "Wielofunkcyjne wejście tempomatu A: wysokie napięcie w obwodzie"),
     ])
+    run(t, "P0582", ("Cruise control vacuum control", "Sterowanie podciśnieniem tempomatu"), CTRL3)
+    one(t, "P0585", "Cruise control multi-function input A/B correlation", "Korelacja wielofunkcyjnych wejść tempomatu A i B")
+    run(t, "P0586", ("Cruise control vent control", "Sterowanie odpowietrzeniem tempomatu"), CTRL3)
+    each(t, "P0589", [
+        ("Cruise control multi-function input B: circuit fault", "Wielofunkcyjne wejście tempomatu B: usterka obwodu"),
+        ("Cruise control multi-function input B: circuit stuck", "Wielofunkcyjne wejście tempomatu B: sygnał niezmienny"),
+        ("Cruise control multi-function input B: circuit range or performance problem", "Wielofunkcyjne wejście tempomatu B: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Cruise control multi-function input B: circuit low", "Wielofunkcyjne wejście tempomatu B: niskie napięcie w obwodzie"),
+        ("Cruise control multi-function input B: circuit high", "Wielofunkcyjne wejście tempomatu B: wysokie napięcie w obwodzie"),
+    ])
+    run(t, "P0594", ("Cruise control servo control", "Sterowanie serwomechanizmem tempomatu"), CTRL3)
+    run(t, "P0597", ("Thermostat heater control", "Sterowanie grzałką termostatu"), CTRL3)
 
 
 def modules_p06(t):
@@ -133,7 +145,11 @@ def modules_p06(t):
 def hybrid_p0a(t):
     run(t, "P0A00", ("Motor electronics coolant temperature sensor", "Czujnik temperatury cieczy chłodzącej elektroniki silnika elektrycznego"), RUN5)
     run(t, "P0A05", ("Motor electronics coolant pump", "Pompa cieczy chłodzącej elektroniki silnika elektrycznego"), CTRL3)
+    one(t, "P0A0F", "Engine failed to start", "Silnik nie uruchomił się")
+    one(t, "P0A7F", "Hybrid battery pack deterioration", "Zużycie akumulatora trakcyjnego układu hybrydowego")
     one(t, "P0A80", "Replace hybrid battery pack", "Wymienić akumulator trakcyjny układu hybrydowego")
+    one(t, "P0A93", "Inverter cooling system: performance problem", "Układ chłodzenia falownika: niewłaściwe działanie")
+    one(t, "P0A94", "DC/DC converter: performance problem", "Przetwornica DC/DC: niewłaściwe działanie")
 
 
 def families(t):

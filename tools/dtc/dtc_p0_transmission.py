@@ -38,6 +38,8 @@ def transmission_p07(t):
 
 
 def transmission_p08(t):
+    one(t, "P0800", "Transfer case control system: lamp request", "Układ sterowania skrzynią rozdzielczą: żądanie kontrolki")
+    one(t, "P0819", "Up and down shift switch to transmission range correlation", "Korelacja przełącznika zmiany biegów z położeniem dźwigni")
     each(t, "P0801", [
         ("Reverse inhibit control circuit: fault", "Obwód blokady biegu wstecznego: usterka"),
         ("Transmission control system lamp request circuit: open", "Obwód żądania kontrolki układu skrzyni biegów: przerwa"),

@@ -1,6 +1,6 @@
 """Generic powertrain codes of the second block: P2xxx and the cylinder
 deactivation codes P34xx."""
-from dtc_common import BANK, COIL_LETTERS, CTRL3, CTRL4, CYLINDERS, LOHI, O2_SENSORS, RUN4, RUN5, SPEED4, each, o2, one, run, code
+from dtc_common import BANK, COIL_LETTERS, CTRL3, CTRL4, CYLINDERS, LOHI, O2_SENSORS, RUN4, RUN5, SOLENOID, SPEED4, code, each, o2, one, run
 
 
 def p20(t):
@@ -27,6 +27,9 @@ def p20(t):
     run(t, "P2065", ("Fuel level sensor B", "Czujnik poziomu paliwa B"), RUN5)
     one(t, "P2070", "Intake manifold tuning valve stuck open", "Zawór strojenia kolektora dolotowego zablokowany w pozycji otwartej")
     one(t, "P2071", "Intake manifold tuning valve stuck closed", "Zawór strojenia kolektora dolotowego zablokowany w pozycji zamkniętej")
+    for i, (bank, sensor) in enumerate(((1, 1), (2, 1), (1, 2), (2, 2))):
+        en, pl = o2(bank, sensor)
+        run(t, code("P2080", 2 * i), (f"Exhaust gas temperature sensor, {en}", f"Czujnik temperatury spalin, {pl}"), ["rp", "int"])
     for i, (bank, actuator) in enumerate(((1, "A"), (1, "B"), (2, "A"), (2, "B"))):
         ben, bpl = BANK[bank]
         run(t, code("P2088", 2 * i), (f"Camshaft position actuator {actuator}, {ben}", f"Nastawnik położenia wałka rozrządu {actuator}, {bpl}"), ["clo", "chi"])
@@ -49,6 +52,8 @@ def p21(t):
         ("Throttle actuator control: stuck open", "Sterowanie przepustnicą: zablokowana w pozycji otwartej"),
         ("Throttle actuator control: stuck closed", "Sterowanie przepustnicą: zablokowana w pozycji zamkniętej"),
     ])
+    each(t, "P2113", [(f"Throttle or pedal position sensor {s}: minimum stop performance",
+                       f"Czujnik położenia przepustnicy lub pedału {s}: niewłaściwe położenie minimalne") for s in "BCDEF"])
     one(t, "P2118", "Throttle actuator control motor current: range or performance problem", "Prąd silnika nastawnika przepustnicy: poza zakresem lub niewłaściwe działanie")
     one(t, "P2119", "Throttle actuator control throttle body: range or performance problem", "Korpus przepustnicy sterowanej: poza zakresem lub niewłaściwe działanie")
     for letter, start in zip("DEF", ("P2120", "P2125", "P2130")):
@@ -56,12 +61,17 @@ def p21(t):
     pairs = (("A", "B"), ("A", "C"), ("B", "C"), ("D", "E"), ("D", "F"), ("E", "F"))
     each(t, "P2135", [(f"Throttle or pedal position sensor {a}/{b}: voltage correlation",
                        f"Czujniki położenia przepustnicy lub pedału {a}/{b}: brak korelacji napięć") for a, b in pairs])
+    run(t, "P2141", ("Exhaust gas recirculation throttle control", "Sterowanie przepustnicą recyrkulacji spalin"), ["clo", "chi"])
+    run(t, "P2143", ("Exhaust gas recirculation vent control", "Sterowanie odpowietrzeniem recyrkulacji spalin"), CTRL3)
     for i, group in enumerate("ABCD"):
         run(t, code("P2146", 3 * i), (f"Fuel injector group {group} supply voltage", f"Napięcie zasilania grupy wtryskiwaczy {group}"), ["open", "lov", "hiv"])
     run(t, "P2158", ("Vehicle speed sensor B", "Czujnik prędkości pojazdu B"), ["c", "rp", "lo", "int"])
     one(t, "P2162", "Vehicle speed sensor A/B correlation", "Korelacja czujników prędkości pojazdu A i B")
+    each(t, "P2163", [(f"Throttle or pedal position sensor {s}: maximum stop performance",
+                       f"Czujnik położenia przepustnicy lub pedału {s}: niewłaściwe położenie maksymalne") for s in "ABCDEF"])
     each(t, "P2173", [
         ("Throttle actuator control system: high air flow detected", "Układ sterowania przepustnicą: wykryto zbyt duży przepływ powietrza"),
+        ("Throttle actuator control system: sudden high air flow detected", "Układ sterowania przepustnicą: wykryto nagły wzrost przepływu powietrza"),
         ("Throttle actuator control system: low air flow detected", "Układ sterowania przepustnicą: wykryto zbyt mały przepływ powietrza"),
     ])
     one(t, "P2176", "Throttle actuator control system: idle position not learned", "Układ sterowania przepustnicą: położenie biegu jałowego nie zaadaptowane")
@@ -168,7 +178,8 @@ def p23_p24(t):
         run(t, start, (f"Secondary air injection switching valve, {ben}", f"Zawór przełączający powietrza wtórnego, {bpl}"), ["stuckopen", "stuckclosed"])
     for bank, start in ((1, "P2444"), (2, "P2446")):
         ben, bpl = BANK[bank]
-        run(t, start, (f"Secondary air injection pump, {ben}", f"Pompa powietrza wtórnego, {bpl}"), ["stuckon", "stuckoff"])
+        each(t, start, [(f"Secondary air injection pump, {ben}: stuck on", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji włączonej"),
+                        (f"Secondary air injection pump, {ben}: stuck off", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji wyłączonej")])
     run(t, "P2452", ("Diesel particulate filter pressure sensor A", "Czujnik ciśnienia filtra cząstek stałych A"), RUN5)
     each(t, "P2457", [
         ("Exhaust gas recirculation cooling system: performance problem", "Układ chłodzenia recyrkulacji spalin: niewłaściwe działanie"),
@@ -178,7 +189,7 @@ def p23_p24(t):
     one(t, "P2463", "Diesel particulate filter: soot accumulation", "Filtr cząstek stałych: nadmierne nagromadzenie sadzy")
 
 
-def p25_p27(t):
+def p25_p26(t):
     each(t, "P2500", [
         ("Generator lamp or L-terminal circuit: low", "Obwód kontrolki lub zacisku L alternatora: niskie napięcie"),
         ("Generator lamp or L-terminal circuit: high", "Obwód kontrolki lub zacisku L alternatora: wysokie napięcie"),
@@ -187,31 +198,67 @@ def p25_p27(t):
         ("Charging system voltage high", "Napięcie ładowania zbyt wysokie"),
     ])
     run(t, "P2505", ("Engine control module power input signal", "Sygnał zasilania modułu sterowania silnikiem"), RUN5)
+    run(t, "P2510", ("Engine control module power relay sense", "Obwód kontrolny przekaźnika zasilania modułu silnika"), ["rp", "int"])
     run(t, "P2530", ("Ignition switch run position", "Położenie zapłonu stacyjki"), LOHI)
     run(t, "P2533", ("Ignition switch run or start position", "Położenie zapłonu lub rozruchu stacyjki"), LOHI)
     run(t, "P2539", ("Low pressure fuel system sensor", "Czujnik niskiego ciśnienia układu paliwowego"), RUN5)
     run(t, "P2556", ("Engine coolant level sensor or switch", "Czujnik lub włącznik poziomu cieczy chłodzącej"), RUN4)
     one(t, "P2560", "Engine coolant level low", "Zbyt niski poziom cieczy chłodzącej")
     one(t, "P2561", "Air conditioning control module requests the malfunction lamp", "Moduł klimatyzacji żąda włączenia kontrolki MIL")
+    run(t, "P2544", ("Torque management request input signal A", "Sygnał wejściowy żądania zarządzania momentem A"), RUN4)
     run(t, "P2562", ("Turbocharger boost control position sensor A", "Czujnik położenia sterowania doładowaniem A"), RUN5)
     run(t, "P2600", ("Coolant pump A", "Pompa cieczy chłodzącej A"), CTRL4)
+    each(t, "P2604", [
+        ("Intake air heater A: circuit range or performance problem", "Grzałka powietrza dolotowego A: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Intake air heater A: circuit open", "Grzałka powietrza dolotowego A: przerwa w obwodzie"),
+        ("Intake air heater B: circuit range or performance problem", "Grzałka powietrza dolotowego B: obwód poza zakresem lub niewłaściwe działanie"),
+        ("Intake air heater B: circuit low", "Grzałka powietrza dolotowego B: niskie napięcie w obwodzie"),
+        ("Intake air heater B: circuit high", "Grzałka powietrza dolotowego B: wysokie napięcie w obwodzie"),
+    ])
     one(t, "P2610", "Control module internal engine off timer: performance problem", "Wewnętrzny licznik czasu postoju modułu sterującego: niewłaściwe działanie")
+    run(t, "P2611", ("Air conditioning refrigerant distribution valve control", "Sterowanie zaworem rozdziału czynnika klimatyzacji"), CTRL3)
     run(t, "P2614", ("Camshaft position signal output", "Wyjście sygnału położenia wałka rozrządu"), ["open", "lov", "hiv"])
     run(t, "P2617", ("Crankshaft position signal output", "Wyjście sygnału położenia wału korbowego"), ["open", "lov", "hiv"])
+    run(t, "P2620", ("Throttle position output", "Wyjście sygnału położenia przepustnicy"), ["open", "lov", "hiv"])
+    run(t, "P2623", ("Injector control pressure regulator", "Regulator ciśnienia sterującego wtryskiwaczy"), ["open", "lov", "hiv"])
     for bank, start in ((1, "P2626"), (2, "P2629")):
         en, pl = o2(bank, 1)
         run(t, start, (f"Oxygen sensor pumping current trim, {en}", f"Korekta prądu pompowania sondy lambda, {pl}"), ["open", "lov", "hiv"])
     run(t, "P2632", ("Fuel pump B control", "Sterowanie pompą paliwa B"), CTRL3)
     one(t, "P2635", "Fuel pump A: low flow or performance problem", "Pompa paliwa A: zbyt mały wydatek lub niewłaściwe działanie")
+    one(t, "P2636", "Fuel transfer pump: insufficient flow", "Pompa przetłaczająca paliwa: niewystarczający przepływ")
     for i, (bank, arm) in enumerate(((1, "A"), (1, "B"), (2, "A"), (2, "B"))):
         ben, bpl = BANK[bank]
         run(t, code("P2646", 4 * i), (f"Rocker arm actuator {arm}, {ben}", f"Nastawnik dźwigienek zaworowych {arm}, {bpl}"),
             ["stuckoff", "stuckon", "clo", "chi"])
+    for start, s in (("P2670", "B"), ("P2684", "C")):
+        run(t, start, (f"Actuator supply voltage {s}", f"Napięcie zasilania nastawników {s}"), ["open", "lov", "hiv"])
+
+
+def transmission_p27(t):
     each(t, "P2700", [(f"Transmission friction element {e}: apply time range or performance problem",
                        f"Element cierny skrzyni biegów {e}: czas załączania poza zakresem lub niewłaściwy") for e in "ABCDEF"])
+    run(t, "P2706", ("Shift solenoid F", "Elektrozawór zmiany biegów F"), SOLENOID)
+    one(t, "P2711", "Unexpected mechanical gear disengagement", "Nieoczekiwane mechaniczne wyłączenie biegu")
+    one(t, "P2712", "Hydraulic power unit leakage", "Wyciek z hydraulicznego zespołu zasilającego")
+    for start, s in (("P2713", "D"), ("P2722", "E"), ("P2731", "F")):
+        comp = (f"Pressure control solenoid {s}", f"Elektrozawór regulacji ciśnienia {s}")
+        run(t, start, comp, SOLENOID)
+        run(t, code(start, 5), comp, CTRL4)
     run(t, "P2740", ("Transmission fluid temperature sensor B", "Czujnik temperatury oleju skrzyni biegów B"), RUN5)
     run(t, "P2745", ("Intermediate shaft speed sensor B", "Czujnik prędkości wałka pośredniego B"), SPEED4)
     run(t, "P2749", ("Intermediate shaft speed sensor C", "Czujnik prędkości wałka pośredniego C"), SPEED4)
+    run(t, "P2753", ("Transmission fluid cooler control", "Sterowanie chłodnicą oleju skrzyni biegów"), CTRL3)
+    run(t, "P2765", ("Input or turbine speed sensor B", "Czujnik prędkości wałka wejściowego lub turbiny B"), SPEED4)
+    each(t, "P2783", [
+        ("Torque converter temperature too high", "Temperatura przemiennika momentu zbyt wysoka"),
+        ("Input or turbine speed sensor A/B correlation", "Korelacja czujników prędkości wałka wejściowego A i B"),
+        ("Clutch actuator temperature too high", "Temperatura siłownika sprzęgła zbyt wysoka"),
+        ("Gear shift actuator temperature too high", "Temperatura siłownika zmiany biegów zbyt wysoka"),
+        ("Clutch temperature too high", "Temperatura sprzęgła zbyt wysoka"),
+        ("Automated manual shift: adaptive learning at its limit", "Zautomatyzowana skrzynia biegów: adaptacja na granicy zakresu"),
+        ("Clutch adaptive learning at its limit", "Adaptacja sprzęgła na granicy zakresu"),
+    ])
 
 
 def p2a(t):
@@ -237,6 +284,7 @@ def families(t):
     oxygen_stuck(t)
     p22(t)
     p23_p24(t)
-    p25_p27(t)
+    p25_p26(t)
+    transmission_p27(t)
     p2a(t)
     cylinder_deactivation_p34(t)

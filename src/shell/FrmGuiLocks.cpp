@@ -1,0 +1,59 @@
+// The two locks that take the window over (while a connection is set up, while
+// firmware is uploaded from the firmware page) and the status bar's progress.
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <cmath>
+
+#include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
+
+namespace {
+
+// Connection state shown while firmware is uploaded.
+constexpr std::int32_t kStateFirmware = 4;
+// The status bar's progress runs over this many steps.
+constexpr int kProgressSteps = 100;
+
+}  // namespace
+
+void TFrmGui::ShowStatusProgress(bool shown) {
+    pbarPolaczenie->setVisible(shown);
+    // A hidden bar turns into a busy indicator until a fraction is set again.
+    if (!shown) pbarPolaczenie->setRange(0, 0);
+}
+
+void TFrmGui::SetConnectProgress(double fraction) {
+    pbarPolaczenie->setRange(0, kProgressSteps);
+    pbarPolaczenie->setValue(static_cast<int>(std::floor(fraction * kProgressSteps + 0.5)));
+}
+
+void TFrmGui::SetConnectingLock(bool on) {
+    if (on) {
+        if (BlokadaLaczenia) return;  // asked again while on: nothing
+        SetCalibrationRunning(false);
+        SetFirmwareUpdateLock(false);
+        ShowStatusProgress(true);
+        BlokadaLaczenia = true;
+        PageControlMain->setVisible(false);
+        ShowStatusMessage(ModulJezyka->GetText("10", "034"));
+        // No auxiliary window stays open over a connection being set up.
+        CloseAuxiliaryWindows();
+        return;
+    }
+    // Always carried out, also when the lock was not on.
+    ShowStatusProgress(false);
+    BlokadaLaczenia = false;
+    PageControlMain->setVisible(true);
+    edtpnlDolnyInfo->clear();
+}
+
+void TFrmGui::SetFirmwareUpdateLock(bool on) {
+    BlokadaAktualizacjiFirmware = on;
+    if (on) {
+        ShowConnectionState(kStateFirmware);
+        ShowStatusProgress(false);
+    } else {
+        ShowStatusProgress(true);
+    }
+}

@@ -1,0 +1,244 @@
+// Tab navigation: the start view (a grid of large buttons, one a visible
+// page), the single-page view (one page alone with its previous and next
+// pages and "Back"), and the rule that no page change happens while
+// controller firmware is written or a calibration runs.
+//
+// The pages always stay in PageControlMain, so page indices never change; the
+// single-page view is PageControlMain with its tab strip hidden below the
+// view's own header.
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "model/Sterownik.h"
+#include "shell/FrmGui.h"
+#include "shell/ProgramVersion.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+constexpr int kStartButtons = 12;
+constexpr int kStartColumns = 4;
+// The page a start-view or single-view button stands for.
+constexpr const char* kPageProperty = "halvanePage";
+constexpr QSize kStartButtonSize(180, 90);
+
+int PageOf(const QObject* button) {
+    const QVariant page = button->property(kPageProperty);
+    return page.isValid() ? page.toInt() : -1;
+}
+
+// Refuses clicks on the tab strip while the window allows no page change.
+class TabChangeGuard : public QObject {
+public:
+    TabChangeGuard(QTabBar* bar, TFrmGui* window) : QObject(bar), bar_(bar), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+                                event->type() == QEvent::KeyPress))
+            return !window_->PageControlMainCanChange();
+        return false;
+    }
+
+private:
+    QTabBar* bar_;
+    TFrmGui* window_;
+};
+
+}  // namespace
+
+void TFrmGui::buildNavigation(QLayout* column) {
+    widokStron_ = new QStackedWidget(centralWidget());
+    widokStron_->setObjectName(QStringLiteral("pnlGlowny"));
+
+    grdTabButtons = new QWidget(widokStron_);
+    grdTabButtons->setObjectName(QStringLiteral("grdTabButtons"));
+    auto* grid = new QGridLayout(grdTabButtons);
+    grid->setSpacing(12);
+    for (int i = 0; i < kStartButtons; ++i) {
+        auto* button = new QToolButton(grdTabButtons);
+        button->setObjectName(QStringLiteral("btMenuOpt%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        button->setMinimumSize(kStartButtonSize);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QFont font = button->font();
+        font.setPointSize(12);
+        font.setBold(true);
+        button->setFont(font);
+        connect(button, &QToolButton::clicked, this, [this, button] { btMenuOptClick(button); });
+        grid->addWidget(button, i / kStartColumns, i % kStartColumns);
+        btMenuOpt.push_back(button);
+    }
+
+    auto* pages = new QWidget(widokStron_);
+    auto* pageColumn = new QVBoxLayout(pages);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    grdTabFull = new QWidget(pages);
+    grdTabFull->setObjectName(QStringLiteral("grdTabFull"));
+    auto* header = new QHBoxLayout(grdTabFull);
+    header->setContentsMargins(4, 4, 4, 4);
+    btMenuB01 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QString(), grdTabFull);
+    btMenuB01->setObjectName(QStringLiteral("btMenuB01"));
+    btMenuB02 = new QPushButton(QStringLiteral("Back"), grdTabFull);
+    btMenuB02->setObjectName(QStringLiteral("btMenuB02"));
+    btMenuB03 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QString(), grdTabFull);
+    btMenuB03->setObjectName(QStringLiteral("btMenuB03"));
+    btMenuB03->setLayoutDirection(Qt::RightToLeft);  // the arrow after the caption
+    Panel134 = new QLabel(grdTabFull);
+    Panel134->setObjectName(QStringLiteral("Panel134"));
+    Panel134->setAlignment(Qt::AlignCenter);
+    QFont captionFont = Panel134->font();
+    captionFont.setPointSize(12);
+    captionFont.setBold(true);
+    Panel134->setFont(captionFont);
+    header->addWidget(btMenuB01);
+    header->addWidget(Panel134, 1);
+    header->addWidget(btMenuB02);
+    header->addWidget(btMenuB03);
+    connect(btMenuB01, &QPushButton::clicked, this, [this] { btMenuB01Click(); });
+    connect(btMenuB02, &QPushButton::clicked, this, [this] { btMenuB02Click(); });
+    connect(btMenuB03, &QPushButton::clicked, this, [this] { btMenuB03Click(); });
+    pageColumn->addWidget(grdTabFull);
+    column->replaceWidget(PageControlMain, widokStron_);
+    PageControlMain->setParent(pages);
+    pageColumn->addWidget(PageControlMain, 1);
+    widokStron_->addWidget(grdTabButtons);
+    widokStron_->addWidget(pages);
+    PageControlMain->tabBar()->installEventFilter(new TabChangeGuard(PageControlMain->tabBar(), this));
+    grdTabFull->hide();
+    UpdateTabButtons();
+
+    menuFullScreenView = new QAction(QStringLiteral("Full screen"), this);
+    menuFullScreenView->setObjectName(QStringLiteral("menuFullScreenView"));
+    menuFullScreenView->setCheckable(true);
+    menuFullScreenView->setShortcut(QKeySequence(Qt::Key_F11));
+    addAction(menuFullScreenView);  // the key works wherever the focus is in the window
+    connect(menuFullScreenView, &QAction::triggered, this, [this] { menuFullScreenViewClick(); });
+}
+
+void TFrmGui::menuFullScreenViewClick() {
+    if (menuFullScreenView->isChecked()) {
+        widokPelnoekranowy_ = windowState();
+        setWindowState(windowState() & ~Qt::WindowMaximized);  // a maximised window is made normal first
+        setWindowState(Qt::WindowFullScreen);
+    } else {
+        setWindowState(widokPelnoekranowy_);
+    }
+}
+
+bool TFrmGui::PageControlMainCanChange() const {
+    return !BlokadaZapisuFirmware && !Sterownik->KalibracjaAktywna();
+}
+
+bool TFrmGui::StartViewShowing() const { return widokStron_->currentWidget() == grdTabButtons; }
+
+bool TFrmGui::SinglePageViewShowing() const { return !StartViewShowing() && grdTabFull->isVisible(); }
+
+void TFrmGui::ShowTab(int pageIndex, bool activate) {
+    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
+    if (!PageControlMainCanChange()) return;
+    const bool alone = StartViewShowing() || SinglePageViewShowing();
+    RestoreTabSheets();
+    if (alone) {
+        ShowTabFull(pageIndex, activate);
+        return;
+    }
+    PageControlMain->setTabVisible(pageIndex, true);
+    PageControlMain->setCurrentIndex(pageIndex);
+}
+
+void TFrmGui::ShowTabFull(int pageIndex, bool activate) {
+    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
+    RestoreTabSheets();
+    DockTabSheet(pageIndex);
+    static_cast<void>(activate);  // what a page does on activation belongs to its topic
+}
+
+void TFrmGui::DockTabSheet(int pageIndex) {
+    PageControlMain->setCurrentIndex(pageIndex);
+    PageControlMain->tabBar()->hide();
+    // The neighbours among the pages whose tab is visible.
+    const auto neighbour = [this, pageIndex](QPushButton* button, int step) {
+        int at = pageIndex + step;
+        while (at >= 0 && at < PageControlMain->count() && !PageControlMain->isTabVisible(at)) at += step;
+        const bool found = at >= 0 && at < PageControlMain->count();
+        button->setProperty(kPageProperty, found ? at : -1);
+        button->setText(found ? PageControlMain->tabText(at) : QString());
+        button->setVisible(found);
+    };
+    neighbour(btMenuB01, -1);
+    neighbour(btMenuB03, +1);
+    Panel134->setText(PageControlMain->tabText(pageIndex));
+    grdTabFull->show();
+    widokStron_->setCurrentIndex(1);
+}
+
+void TFrmGui::RestoreTabSheets() {
+    grdTabFull->hide();
+    PageControlMain->tabBar()->show();
+    PageControlMain->show();
+    widokStron_->setCurrentIndex(1);
+}
+
+void TFrmGui::UpdateTabButtons() {
+    std::size_t next = 0;
+    for (int page = 0; page < PageControlMain->count() && next < btMenuOpt.size(); ++page) {
+        if (!PageControlMain->isTabVisible(page)) continue;
+        QToolButton* button = btMenuOpt[next++];
+        button->setText(PageControlMain->tabText(page));
+        button->setProperty(kPageProperty, page);
+        button->show();
+    }
+    for (; next < btMenuOpt.size(); ++next) {
+        btMenuOpt[next]->setText(QString());
+        btMenuOpt[next]->setProperty(kPageProperty, -1);
+        btMenuOpt[next]->hide();
+    }
+    // Rows left without a button take no room.
+    auto* grid = static_cast<QGridLayout*>(grdTabButtons->layout());
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        bool used = false;
+        for (int column = 0; column < kStartColumns; ++column)
+            if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget() && !item->widget()->isHidden())
+                used = true;
+        grid->setRowStretch(row, used ? 1 : 0);
+    }
+}
+
+void TFrmGui::SetTabVisible(int pageIndex, bool visible) {
+    if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
+    PageControlMain->setTabVisible(pageIndex, visible);
+    UpdateTabButtons();
+}
+
+bool TFrmGui::IsTabShowing(int pageIndex) const {
+    return PageControlMain->currentIndex() == pageIndex && !StartViewShowing();
+}
+
+void TFrmGui::btMenuOptClick(QObject* button) {
+    const int page = PageOf(button);
+    if (page >= 0) ShowTab(page, true);
+}
+
+void TFrmGui::btMenuB01Click() { btMenuOptClick(btMenuB01); }
+
+void TFrmGui::btMenuB03Click() { btMenuOptClick(btMenuB03); }
+
+void TFrmGui::btMenuB02Click() {
+    RestoreTabSheets();
+    widokStron_->setCurrentWidget(grdTabButtons);
+}
+
+std::string TFrmGui::UpdateTitle(int kind) const {
+    if (kind == 1) return {};
+    return std::string(ui::kProductCaption) + " ver. " + std::string(shell::kFileVersion) + " [RC " + "2" + "]";
+}

@@ -1,0 +1,80 @@
+#include "shell/FrmPGKomunikaty.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/ComponentTag.h"
+
+namespace {
+
+// The form's caption: "Messages history".
+constexpr std::int32_t kFormTag = 15;
+constexpr int kColumns = 4;
+constexpr QSize kDesignedSize(640, 360);
+// A date and time fit the 120-pixel column at this size.
+constexpr int kFontPoints = 8;
+
+// Every cell centred both ways, whatever the item says.
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+}  // namespace
+
+TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FrmPGKomunikaty"));
+    ui::SetTag(this, kFormTag);
+    setModal(false);
+    resize(kDesignedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    sgridHistoriaKomunikatow = new QTableWidget(1, kColumns, this);
+    sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
+    sgridHistoriaKomunikatow->setItemDelegate(new CentredCells(sgridHistoriaKomunikatow));
+    sgridHistoriaKomunikatow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgridHistoriaKomunikatow->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One line per record, as the grid's fixed row height shows it.
+    sgridHistoriaKomunikatow->setWordWrap(false);
+    sgridHistoriaKomunikatow->setTextElideMode(Qt::ElideNone);
+    QFont font = sgridHistoriaKomunikatow->font();
+    font.setPointSize(kFontPoints);
+    sgridHistoriaKomunikatow->setFont(font);
+    sgridHistoriaKomunikatow->verticalHeader()->setVisible(false);
+    sgridHistoriaKomunikatow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgridHistoriaKomunikatow->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
+    sgridHistoriaKomunikatow->installEventFilter(this);
+    column->addWidget(sgridHistoriaKomunikatow);
+    fitColumns();
+}
+
+void TFrmPGKomunikaty::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmPGKomunikaty::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgridHistoriaKomunikatow && event->type() == QEvent::Resize) fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmPGKomunikaty::fitColumns() {
+    QTableWidget* grid = sgridHistoriaKomunikatow;
+    grid->setColumnWidth(0, kNumberWidth);
+    grid->setColumnWidth(1, kTimeWidth);
+    grid->setColumnWidth(3, kLastWidth);
+    grid->setColumnWidth(2, grid->width() - kNumberWidth - kTimeWidth - kLastWidth - kScrollBarRoom);
+}

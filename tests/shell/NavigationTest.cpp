@@ -1,0 +1,168 @@
+// The main window's start view, single-page view and page-change rule, offscreen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "shell/FrmGui.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Click(QWidget* button) { gui_test::Click(button, button->rect().center()); }
+
+struct Navigation : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-navigation-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    ui::MessageBoxHook previous;
+    std::unique_ptr<TFrmGui> window;
+
+    Navigation() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
+        window = std::make_unique<TFrmGui>(paths, "");
+        window->resize(800, 500);
+        window->show();
+        QApplication::processEvents();
+    }
+    ~Navigation() override {
+        window.reset();
+        ui::SetMessageBoxHook(previous);
+        fs::remove_all(root);
+    }
+    QString Caption(int page) const { return window->PageControlMain->tabText(page); }
+    std::vector<QString> StartButtons() const {
+        std::vector<QString> shown;
+        for (QToolButton* button : window->btMenuOpt)
+            if (!button->isHidden()) shown.push_back(button->text());
+        return shown;
+    }
+    std::vector<QString> Pages() const {
+        std::vector<QString> pages;
+        for (int i = 0; i < window->PageControlMain->count(); ++i)
+            if (window->PageControlMain->isTabVisible(i)) pages.push_back(Caption(i));
+        return pages;
+    }
+};
+
+TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
+    EXPECT_TRUE(window->StartViewShowing());
+    EXPECT_EQ(StartButtons(), Pages());
+    EXPECT_EQ(window->btMenuOpt.size(), 12u);
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
+}
+
+TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
+    const int last = window->PageControlMain->count() - 1;
+    struct Case {
+        int page;
+        int previous, next;  // -1: that button is hidden
+    };
+    for (const Case& c : {Case{2, 1, 3}, Case{0, -1, 1}, Case{last, last - 1, -1}}) {
+        SCOPED_TRACE(c.page);
+        window->btMenuB02Click();
+        Click(window->btMenuOpt[std::size_t(c.page)]);
+        EXPECT_TRUE(window->SinglePageViewShowing());
+        EXPECT_TRUE(window->IsTabShowing(c.page));
+        EXPECT_TRUE(window->PageControlMain->tabBar()->isHidden());
+        EXPECT_EQ(window->Panel134->text(), Caption(c.page));
+        EXPECT_EQ(window->btMenuB01->isHidden(), c.previous < 0);
+        EXPECT_EQ(window->btMenuB03->isHidden(), c.next < 0);
+        if (c.previous >= 0) {
+            EXPECT_EQ(window->btMenuB01->text(), Caption(c.previous));
+        }
+        if (c.next >= 0) {
+            EXPECT_EQ(window->btMenuB03->text(), Caption(c.next));
+        }
+    }
+    // ">>" and "<<" walk the pages; "Back" returns to the start view.
+    window->btMenuB02Click();
+    Click(window->btMenuOpt[1]);
+    Click(window->btMenuB03);
+    EXPECT_EQ(window->Panel134->text(), Caption(2));
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
+    Click(window->btMenuB01);
+    Click(window->btMenuB01);
+    EXPECT_EQ(window->Panel134->text(), Caption(0));
+    Click(window->btMenuB02);
+    EXPECT_TRUE(window->StartViewShowing());
+}
+
+TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {
+    window->SetTabVisible(2, false);
+    const std::vector<QString> buttons = StartButtons();
+    EXPECT_EQ(buttons, Pages());
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), Caption(2)), 0);
+    window->ShowTab(1, true);
+    EXPECT_EQ(window->btMenuB03->text(), Caption(3));
+    window->ShowTab(3, true);
+    EXPECT_EQ(window->btMenuB01->text(), Caption(1));
+    window->SetTabVisible(2, true);
+    EXPECT_EQ(StartButtons().size(), std::size_t(window->PageControlMain->count()));
+}
+
+TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
+    // From the tab view: the page and the tab strip click are both refused.
+    window->ShowTab(1, true);
+    window->RestoreTabSheets();
+    ASSERT_TRUE(window->IsTabShowing(1));
+    window->BlokadaZapisuFirmware = true;
+    window->ShowTab(3, true);
+    EXPECT_TRUE(window->IsTabShowing(1));
+    QTabBar* bar = window->PageControlMain->tabBar();
+    gui_test::Click(bar, bar->tabRect(4).center());
+    EXPECT_TRUE(window->IsTabShowing(1));
+    // From the start view: the buttons change nothing either.
+    window->btMenuB02Click();
+    Click(window->btMenuOpt[4]);
+    EXPECT_TRUE(window->StartViewShowing());
+
+    window->BlokadaZapisuFirmware = false;
+    Click(window->btMenuOpt[4]);
+    EXPECT_TRUE(window->IsTabShowing(4));
+    window->RestoreTabSheets();
+    gui_test::Click(bar, bar->tabRect(2).center());
+    EXPECT_TRUE(window->IsTabShowing(2));
+}
+
+TEST_F(Navigation, FullScreenComesBackToTheStateItLeft) {
+    EXPECT_EQ(window->menuFullScreenView->shortcut(), QKeySequence(Qt::Key_F11));
+    for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        SCOPED_TRACE(int(before));
+        window->setWindowState(before);
+        QApplication::processEvents();
+        window->menuFullScreenView->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_TRUE(window->menuFullScreenView->isChecked());
+        window->menuFullScreenView->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_EQ(window->isMaximized(), before == Qt::WindowMaximized);
+    }
+}
+
+TEST_F(Navigation, TheTitleNamesTheProgramAndItsVersion) {
+    EXPECT_EQ(window->UpdateTitle(1), "");
+    EXPECT_EQ(window->UpdateTitle(-1).rfind("HALVANE System ver. ", 0), 0u);
+    EXPECT_NE(window->UpdateTitle(0).find(" [RC 2]"), std::string::npos);
+    EXPECT_EQ(window->windowTitle().toStdString(), window->UpdateTitle(-1));
+}
+
+}  // namespace

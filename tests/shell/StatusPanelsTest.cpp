@@ -1,0 +1,308 @@
+// The status panels' looks, the status line's message history and its window,
+// over the real main window (offscreen) on virtual time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui_common/ReferenceImage.h"
+#include "platform/Time.h"
+#include "platform/VirtualTime.h"
+#include "shell/DateTimeValue.h"
+#include "shell/FrmGui.h"
+#include "shell/FrmPGKomunikaty.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the work-state events and reports a recorded oscilloscope length.
+class StatusFrmGui : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    std::vector<std::int32_t> events;
+    double scopeSeconds = 0;
+    void AddWorkStateEvent(std::int32_t type) override { events.push_back(type); }
+    double ScopeRecordedSeconds() const override { return scopeSeconds; }
+};
+
+struct StatusPanels : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-status-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    platform::VirtualTime time;
+    ui::MessageBoxHook previous;
+    std::unique_ptr<StatusFrmGui> window;
+
+    StatusPanels() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        platform::SetTimeSource(&time);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
+        window = std::make_unique<StatusFrmGui>(paths, "");
+    }
+    ~StatusPanels() override {
+        window.reset();
+        ui::SetMessageBoxHook(previous);
+        QLocale::setDefault(QLocale::system());
+        platform::SetTimeSource(nullptr);
+        fs::remove_all(root);
+    }
+    static QColor Background(QLabel* panel) { return panel->palette().color(QPalette::Window); }
+    static QColor Font(QLabel* panel) { return panel->palette().color(QPalette::WindowText); }
+    QTableWidget* Grid() const { return window->FrmPGKomunikaty->sgridHistoriaKomunikatow; }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = Grid()->item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+struct ConnectionLook {
+    std::int32_t state;
+    const char* text;
+    QColor background;
+    Qt::CursorShape cursor;
+    bool resetsSwitchCounter;
+};
+
+TEST_F(StatusPanels, EachConnectionStateHasItsTextColourAndCursor) {
+    const QColor kept(1, 2, 3);  // a colour no state sets: the state leaves the colour alone
+    const ConnectionLook looks[] = {
+        {1, "No connection", QColor(255, 0, 0), Qt::PointingHandCursor, true},
+        {2, "Connecting", QColor(192, 192, 192), Qt::PointingHandCursor, true},
+        {3, "Connected", kept, Qt::PointingHandCursor, false},
+        {4, "Firmware", QColor(255, 0, 255), Qt::ArrowCursor, false},
+        {5, "Readout from file", QColor(189, 220, 253), Qt::PointingHandCursor, false},
+        {6, "Controller searching", QColor(217, 216, 243), Qt::PointingHandCursor, true},
+        {7, "OBD", QColor(255, 255, 0), Qt::PointingHandCursor, false},
+        {8, "Checking...", QColor(192, 220, 192), Qt::PointingHandCursor, false},
+        {9, "Switch over switch", QColor(192, 220, 192), Qt::PointingHandCursor, false},
+    };
+    QLabel* panel = window->pnlStanPolaczenia;
+    for (const ConnectionLook& look : looks) {
+        SCOPED_TRACE(look.text);
+        window->ShowConnectionState(look.state == 1 ? 9 : 1);  // from another state
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, kept);
+        palette.setColor(QPalette::WindowText, Qt::red);
+        panel->setPalette(palette);
+        window->LicznikPrzelacznika = 5;
+        window->ShowConnectionState(look.state);
+        EXPECT_EQ(panel->text().toStdString(), look.text);
+        EXPECT_EQ(Background(panel), look.background);
+        EXPECT_EQ(Font(panel), QColor(Qt::black));
+        EXPECT_EQ(panel->cursor().shape(), look.cursor);
+        EXPECT_EQ(window->LicznikPrzelacznika, look.resetsSwitchCounter ? 0u : 5u);
+        EXPECT_EQ(window->OstatniStanPolaczenia, look.state);
+    }
+}
+
+TEST_F(StatusPanels, OnlyTheFirmwareStateIsRedrawnWhenShownAgain) {
+    QLabel* panel = window->pnlStanPolaczenia;
+    for (const auto& [state, redrawn] : std::vector<std::pair<std::int32_t, bool>>{{2, false}, {4, true}, {7, false}}) {
+        window->ShowConnectionState(state);
+        panel->setText(QStringLiteral("overwritten"));
+        window->ShowConnectionState(state);
+        EXPECT_EQ(panel->text() != QStringLiteral("overwritten"), redrawn) << state;
+    }
+}
+
+TEST_F(StatusPanels, IgnitionChangesLogTheirEventOnceAndOtherValuesOnlyChangeTheText) {
+    QLabel* panel = window->pnlStanStacyjki;
+    struct Step {
+        std::int32_t state;
+        std::vector<std::int32_t> events;  // work-state events appended by this step
+        const char* text;
+        QColor background;
+    };
+    const QColor silver(192, 192, 192), lime(0, 255, 0);
+    const Step steps[] = {
+        {2, {1}, "Ignition", lime},         // signal appears
+        {2, {}, "Ignition", lime},          // same value: nothing
+        {1, {2}, "Ignition off", silver},
+        {1, {}, "Ignition off", silver},
+        {3, {}, nullptr, silver},           // unknown value: the text only
+        {2, {1}, "Ignition", lime},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        window->events.clear();
+        window->ShowIgnitionState(step.state);
+        EXPECT_EQ(window->events, step.events);
+        if (step.text) {
+            EXPECT_EQ(panel->text().toStdString(), step.text);
+        }
+        EXPECT_EQ(Background(panel), step.background);
+    }
+}
+
+TEST_F(StatusPanels, WorkModesColourThePanelAndFirmwareModesKeepTheColour) {
+    QLabel* panel = window->pnlTrybPracy;
+    struct Look {
+        std::int32_t mode;
+        const char* text;
+        QColor background, font;
+    };
+    const QColor orange(242, 121, 0), purple(128, 0, 128);
+    const Look looks[] = {
+        {1, "Petrol", orange, Qt::black},
+        {3, "Waiting", purple, Qt::white},
+        {5, "Firmware", purple, Qt::black},  // keeps the colour, the font turns black
+        {2, "Gas", QColor(0, 255, 255), Qt::black},
+        {7, "OBD firmware", QColor(0, 255, 255), Qt::black},
+        {4, "Switching over", QColor(255, 0, 255), Qt::black},
+        {6, "Dual fuel", QColor(252, 209, 131), Qt::black},
+        {8, "Petrol adding", orange, Qt::black},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.text);
+        window->ShowWorkMode(look.mode);
+        EXPECT_EQ(panel->text().toStdString(), look.text);
+        EXPECT_EQ(Background(panel), look.background);
+        EXPECT_EQ(Font(panel), look.font);
+    }
+    panel->setText(QStringLiteral("overwritten"));
+    window->ShowWorkMode(8);
+    EXPECT_EQ(panel->text(), QStringLiteral("overwritten"));
+}
+
+TEST_F(StatusPanels, TheConnectingLockTakesTheWindowOverOnceAndAlwaysGivesItBack) {
+    window->show();
+    window->btnHistoriaKomunikatowClick();
+    window->SetConnectingLock(true);
+    EXPECT_TRUE(window->BlokadaLaczenia);
+    EXPECT_TRUE(window->PageControlMain->isHidden());
+    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
+    EXPECT_FALSE(window->FrmPGKomunikaty->isVisible());
+    EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("Connecting with controller in progress. Please wait..."));
+    ASSERT_EQ(window->ZdarzeniaPG.size(), 1u);
+    window->SetConnectingLock(true);  // already on: nothing more
+    EXPECT_EQ(window->ZdarzeniaPG.size(), 1u);
+
+    for (const double fraction : {0.3, 0.555, 1.0}) {
+        window->SetConnectProgress(fraction);
+        EXPECT_EQ(window->pbarPolaczenie->value(), int(fraction * 100 + 0.5)) << fraction;
+    }
+    for (int round = 0; round < 2; ++round) {  // the second release finds the lock off and still clears
+        window->edtpnlDolnyInfo->setText(QStringLiteral("left over"));
+        window->SetConnectingLock(false);
+        EXPECT_FALSE(window->BlokadaLaczenia);
+        EXPECT_FALSE(window->PageControlMain->isHidden());
+        EXPECT_FALSE(window->pbarPolaczenie->isVisible());
+        EXPECT_TRUE(window->edtpnlDolnyInfo->text().isEmpty());
+    }
+}
+
+TEST_F(StatusPanels, TheFirmwareUpdateLockShowsTheFirmwareStateAndTheConnectingLockReleasesIt) {
+    window->show();
+    window->SetFirmwareUpdateLock(true);
+    EXPECT_TRUE(window->BlokadaAktualizacjiFirmware);
+    EXPECT_EQ(window->pnlStanPolaczenia->text(), QStringLiteral("Firmware"));
+    EXPECT_FALSE(window->pbarPolaczenie->isVisible());
+    window->SetConnectingLock(true);
+    EXPECT_FALSE(window->BlokadaAktualizacjiFirmware);
+    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
+}
+
+TEST_F(StatusPanels, DateTimeValuesReadAsTimeDateOrBoth) {
+    const std::pair<double, const char*> values[] = {
+        {0.5, "12:00:00"},
+        {0.0, "00:00:00"},
+        {46000.0, "09/12/2025"},
+        {46000.25, "09/12/2025 06:00:00"},
+        {46000.999999, "09/12/2025 23:59:59"},
+    };
+    for (const auto& [value, text] : values) EXPECT_EQ(shell::DateTimeText(value).toStdString(), text) << value;
+}
+
+TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
+    window->btnHistoriaKomunikatowClick();
+    ASSERT_NE(window->FrmPGKomunikaty, nullptr);
+    EXPECT_TRUE(window->FrmPGKomunikaty->isVisible());
+    EXPECT_EQ(window->FrmPGKomunikaty->windowTitle(), QStringLiteral("Messages history"));
+    // Empty: the header and one empty row.
+    EXPECT_EQ(Grid()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), QString());
+
+    const char* texts[] = {"first", "second", "third"};
+    for (int i = 0; i < 3; ++i) {
+        window->scopeSeconds = 1.5 * i;
+        window->ShowStatusMessage(texts[i]);
+        time.advanceMs(1000);
+    }
+    EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("third"));
+    // The open window followed every text at once.
+    ASSERT_EQ(Grid()->rowCount(), 3);
+    const std::pair<const char*, const char*> rows[] = {{"3", "third"}, {"2", "second"}, {"1", "first"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(row, 0).toStdString(), rows[row].first);
+        EXPECT_EQ(Cell(row, 2).toStdString(), rows[row].second);
+        EXPECT_EQ(Cell(row, 3), QStringLiteral("-"));
+    }
+    // Virtual time starts at 2026-01-01 08:00:00 (local = UTC).
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("01/01/2026 08:00:02"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("01/01/2026 08:00:00"));
+    ASSERT_EQ(window->ZdarzeniaPG.size(), 3u);
+    EXPECT_DOUBLE_EQ(window->ZdarzeniaPG[0].PozycjaOscyloskopu, 3.0);
+    EXPECT_DOUBLE_EQ(window->ZdarzeniaPG[2].PozycjaOscyloskopu, 0.0);
+
+    // Two texts in one clock tick are both kept and numbered.
+    window->ShowStatusMessage("fourth");
+    window->ShowStatusMessage("fifth");
+    ASSERT_EQ(Grid()->rowCount(), 5);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("5"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("third"));
+
+    // A closed window is filled again when it is opened.
+    window->FrmPGKomunikaty->close();
+    window->ShowStatusMessage("sixth");
+    window->btnHistoriaKomunikatowClick();
+    EXPECT_EQ(Grid()->rowCount(), 6);
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("sixth"));
+    EXPECT_EQ(Cell(5, 2), QStringLiteral("first"));
+}
+
+TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft) {
+    window->btnHistoriaKomunikatowClick();
+    TFrmPGKomunikaty* form = window->FrmPGKomunikaty;
+    for (const int width : {700, 900}) {
+        form->resize(width, 300);
+        QApplication::processEvents();
+        QTableWidget* grid = form->sgridHistoriaKomunikatow;
+        EXPECT_EQ(grid->columnWidth(0), 40);
+        EXPECT_EQ(grid->columnWidth(1), 120);
+        EXPECT_EQ(grid->columnWidth(3), 100);
+        EXPECT_EQ(grid->columnWidth(2), grid->width() - 40 - 120 - 100 - 25);
+    }
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(form, &other);
+    EXPECT_TRUE(form->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QApplication::sendEvent(form, &esc);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
+    for (const char* text : {"Connecting with controller in progress. Please wait...", "Controller found",
+                             "Connection closed"}) {
+        window->ShowStatusMessage(text);
+        time.advanceMs(61000);
+    }
+    window->btnHistoriaKomunikatowClick();
+    window->FrmPGKomunikaty->resize(560, 150);
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(window->FrmPGKomunikaty), "message-history");
+}
+
+}  // namespace
