@@ -495,6 +495,14 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
             p.fillRect(cell, QBrush(fill, hatch));
         }
     DrawGridHeadings(p, obd);
+    // The cells under the RPM correction grid's selection, while it takes the keys.
+    if (view_ == mvCorrection && hasFocus()) {
+        const QRect g = RpmGridRect();
+        const int cw = g.width() / 21, ch = g.height() / 26;
+        const GridSelection& s = rpmSelection_;
+        p.setPen(QPen(Q(gridColour_), 3));
+        p.drawRect(QRect(QPoint(L.gridLeft + s.left * cw, s.top * ch + 4), QPoint(L.gridLeft + (s.right + 1) * cw, (s.bottom + 1) * ch + 4)));
+    }
     if (obd)
         DrawObdValues(p);
     else
@@ -640,17 +648,33 @@ void TWykres3D::DrawRpmGrid(QPainter& p) {
     const int cw = g.width() / 21, ch = g.height() / 26;
     const std::uint8_t* map = rpmBank_ == 2 ? Model->images().correctionMap2 : Model->images().correctionMap1;
     const QColor face = palette().color(QPalette::Button);
-    QFont f = p.font();
-    f.setPixelSize(std::clamp(ch - 4, 3, 33));
-    p.setFont(f);
+    const bool pro = Setting(63) == 1;
+    QString corner = pro ? "%/rpm" : "ms/rpm";
+    if (SecondBank()) corner = QString::fromStdString(Text(38)) + (rpmBank_ == 3 ? "1 & 2" : QString::number(rpmBank_));
+    // The largest size (3..33 points) at which a text fits a cell.
+    const auto fitting = [&](const QString& text) {
+        QFont f = p.font();
+        int size = 3;
+        for (int next = 4; next <= 33; ++next) {
+            f.setPointSize(next);
+            const QFontMetrics m(f);
+            if (m.horizontalAdvance(text) > cw - 2 || m.height() > ch) break;
+            size = next;
+        }
+        return size;
+    };
+    const int headerSize = fitting(corner), cellSize = fitting("5000");
     for (int C = 0; C <= 20; ++C)
         for (int R = 0; R <= 25; ++R) {
             const QRect cell(g.left() + C * cw, g.top() + R * ch, cw, ch);
             QString text;
+            SetPoints(p, C == 0 && R == 0 ? headerSize : cellSize);
             if (C == 0 || R == 0) {
                 p.fillRect(cell, face);
                 p.setPen(kNavy);
-                if (C == 0 && R > 0) text = QString::number((26 - R) * 100 / 25);
+                const int row = 25 - R;  // 0 the lowest load
+                if (C == 0 && R == 0) text = corner;
+                if (C == 0 && R > 0) text = pro ? QString::number((row + 1) * 100 / 25) : Fixed((row + 1) * 20 / 25.0, 1);
                 if (R == 0 && C > 0) text = QString::number((C + 1) * 300);
             } else {
                 const int v = map[(C - 1) * 32 + (25 - R)] - 100;
@@ -669,8 +693,13 @@ void TWykres3D::DrawRpmGrid(QPainter& p) {
     p.setPen(Qt::gray);
     for (int C = 1; C <= 21; C += 4) p.drawLine(g.left() + C * cw, g.top(), g.left() + C * cw, g.top() + 26 * ch);
     for (int R = 1; R <= 26; R += 5) p.drawLine(g.left(), g.top() + R * ch, g.left() + 21 * cw, g.top() + R * ch);
-    f.setPointSize(8);
-    p.setFont(f);
+    // The live operating point over the grid.
+    p.setPen(QPen(Q(gridColour_), 2));
+    const int x = g.left() + 21 * cw * std::clamp(rpmPosition_, 12, 254) / 256;
+    const int y = g.top() + 26 * ch - std::clamp(load_, 1, 99) * ch * 25 / 100;
+    p.drawLine(x, g.top(), x, g.top() + 26 * ch);
+    p.drawLine(g.left(), y, g.left() + 21 * cw, y);
+    SetPoints(p, kTextPoints);
 }
 
 void TWykres3D::DrawMapTableValues(QPainter& p) {

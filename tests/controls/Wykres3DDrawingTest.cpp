@@ -131,6 +131,15 @@ TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
              ShowBothObdBanks();
              chart->ToggleOverlay();
          }},
+        // Two banks: the RPM grid's corner names the bank shown.
+        {"mapchart-rpm-grid-banks",
+         [&] {
+             S(118) = 0x40;
+             for (int c = 0; c < 20; ++c)
+                 for (int r = 0; r < 25; ++r) model.images().correctionMap1[c * 32 + r] = static_cast<std::uint8_t>(100 + (r - c) / 3);
+             chart->SetBankCount(2);
+             chart->SetViewMode(mvCorrection);
+         }},
         // The gas-pressure curve with its reference pressure and scale.
         {"mapchart-pressure-curve",
          [&] {

@@ -21,12 +21,20 @@ def p20(t):
         ben, bpl = BANK[bank]
         run(t, start, (f"Intake manifold runner position sensor or switch, {ben}", f"Czujnik lub włącznik położenia klap kolektora dolotowego, {bpl}"), RUN5)
     run(t, "P2024", ("Evaporative emission fuel vapour temperature sensor", "Czujnik temperatury oparów paliwa"), RUN5)
+    one(t, "P2029", "Fuel-fired heater disabled", "Nagrzewnica paliwowa wyłączona")
+    one(t, "P2030", "Fuel-fired heater: performance problem", "Nagrzewnica paliwowa: niewłaściwe działanie")
     for bank, start in ((1, "P2031"), (2, "P2034")):
         ben, bpl = BANK[bank]
         run(t, start, (f"Exhaust gas temperature sensor, {ben} sensor 2", f"Czujnik temperatury spalin, {bpl} czujnik 2"), LOHI)
     run(t, "P2065", ("Fuel level sensor B", "Czujnik poziomu paliwa B"), RUN5)
     one(t, "P2070", "Intake manifold tuning valve stuck open", "Zawór strojenia kolektora dolotowego zablokowany w pozycji otwartej")
     one(t, "P2071", "Intake manifold tuning valve stuck closed", "Zawór strojenia kolektora dolotowego zablokowany w pozycji zamkniętej")
+    each(t, "P2072", [
+        ("Throttle actuator control system: ice blockage", "Układ sterowania przepustnicą: zablokowanie przez lód"),
+        ("Manifold pressure or air flow and throttle position correlation at idle", "Korelacja ciśnienia w kolektorze lub przepływu powietrza z położeniem przepustnicy na biegu jałowym"),
+        ("Manifold pressure or air flow and throttle position correlation at higher load", "Korelacja ciśnienia w kolektorze lub przepływu powietrza z położeniem przepustnicy przy wyższym obciążeniu"),
+    ])
+    run(t, "P2075", ("Intake manifold tuning valve position sensor or switch", "Czujnik lub włącznik położenia zaworu strojenia kolektora dolotowego"), RUN5)
     for i, (bank, sensor) in enumerate(((1, 1), (2, 1), (1, 2), (2, 2))):
         en, pl = o2(bank, sensor)
         run(t, code("P2080", 2 * i), (f"Exhaust gas temperature sensor, {en}", f"Czujnik temperatury spalin, {pl}"), ["rp", "int"])
@@ -143,6 +151,7 @@ def p22(t):
         ("Fuel pressure regulator 2: performance problem", "Regulator ciśnienia paliwa 2: niewłaściwe działanie"),
     ])
     run(t, "P2294", ("Fuel pressure regulator 2 control", "Regulator ciśnienia paliwa 2 - sterowanie"), LOHI)
+    one(t, "P2299", "Brake pedal position and accelerator pedal position incompatible", "Położenie pedału hamulca niezgodne z położeniem pedału przyspieszenia")
     for i, bank in enumerate((1, 2)):
         en, pl = o2(bank, 1)
         one(t, code("P2297", i), f"Oxygen sensor out of range during deceleration, {en}", f"Sonda lambda poza zakresem podczas hamowania silnikiem, {pl}")
@@ -180,6 +189,7 @@ def p23_p24(t):
         ben, bpl = BANK[bank]
         each(t, start, [(f"Secondary air injection pump, {ben}: stuck on", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji włączonej"),
                         (f"Secondary air injection pump, {ben}: stuck off", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji wyłączonej")])
+    run(t, "P2450", ("Evaporative emission switching valve", "Zawór przełączający układu oparów paliwa"), ["stuckopen", "stuckclosed"])
     run(t, "P2452", ("Diesel particulate filter pressure sensor A", "Czujnik ciśnienia filtra cząstek stałych A"), RUN5)
     each(t, "P2457", [
         ("Exhaust gas recirculation cooling system: performance problem", "Układ chłodzenia recyrkulacji spalin: niewłaściwe działanie"),
@@ -201,6 +211,7 @@ def p25_p26(t):
     run(t, "P2510", ("Engine control module power relay sense", "Obwód kontrolny przekaźnika zasilania modułu silnika"), ["rp", "int"])
     run(t, "P2530", ("Ignition switch run position", "Położenie zapłonu stacyjki"), LOHI)
     run(t, "P2533", ("Ignition switch run or start position", "Położenie zapłonu lub rozruchu stacyjki"), LOHI)
+    run(t, "P2536", ("Ignition switch accessory position", "Położenie akcesoriów stacyjki"), LOHI)
     run(t, "P2539", ("Low pressure fuel system sensor", "Czujnik niskiego ciśnienia układu paliwowego"), RUN5)
     run(t, "P2556", ("Engine coolant level sensor or switch", "Czujnik lub włącznik poziomu cieczy chłodzącej"), RUN4)
     one(t, "P2560", "Engine coolant level low", "Zbyt niski poziom cieczy chłodzącej")
@@ -250,6 +261,13 @@ def transmission_p27(t):
     run(t, "P2749", ("Intermediate shaft speed sensor C", "Czujnik prędkości wałka pośredniego C"), SPEED4)
     run(t, "P2753", ("Transmission fluid cooler control", "Sterowanie chłodnicą oleju skrzyni biegów"), CTRL3)
     run(t, "P2765", ("Input or turbine speed sensor B", "Czujnik prędkości wałka wejściowego lub turbiny B"), SPEED4)
+    tcc = ("Torque converter clutch pressure control solenoid", "Elektrozawór regulacji ciśnienia sprzęgła przemiennika momentu")
+    run(t, "P2756", tcc, SOLENOID)
+    run(t, "P2761", tcc, ["cop", "crp", "chi", "clo"])  # high before low in this block
+    run(t, "P2769", ("Torque converter clutch", "Sprzęgło przemiennika momentu"), ["lo", "hi"])
+    run(t, "P2771", ("Four wheel drive low switch", "Przełącznik reduktora napędu 4x4"), RUN4)
+    for start, en, pl in (("P2775", "Upshift switch", "Przełącznik zmiany biegu w górę"), ("P2779", "Downshift switch", "Przełącznik zmiany biegu w dół")):
+        run(t, start, (en, pl), ["rp", "lo", "hi", "int"])
     each(t, "P2783", [
         ("Torque converter temperature too high", "Temperatura przemiennika momentu zbyt wysoka"),
         ("Input or turbine speed sensor A/B correlation", "Korelacja czujników prędkości wałka wejściowego A i B"),
@@ -259,6 +277,10 @@ def transmission_p27(t):
         ("Automated manual shift: adaptive learning at its limit", "Zautomatyzowana skrzynia biegów: adaptacja na granicy zakresu"),
         ("Clutch adaptive learning at its limit", "Adaptacja sprzęgła na granicy zakresu"),
     ])
+    run(t, "P2790", ("Gate select direction", "Kierunek wybieraka kulisy"), LOHI)
+    run(t, "P2793", ("Gear shift direction", "Kierunek zmiany biegów"), LOHI)
+    one(t, "P2796", "Auxiliary transmission fluid pump control circuit: fault", "Obwód sterowania pomocniczej pompy oleju skrzyni biegów: usterka")
+    one(t, "P2797", "Auxiliary transmission fluid pump: performance problem", "Pomocnicza pompa oleju skrzyni biegów: niewłaściwe działanie")
 
 
 def p2a(t):
