@@ -1,19 +1,29 @@
 #include "shell/DeviceChangeMonitor.h"
 
 #include <libudev.h>
+#include <unistd.h>
 
 #include <QSocketNotifier>
 #include <cstdio>
 
 namespace shell {
 
-DeviceChangeMonitor::DeviceChangeMonitor(std::function<void()> changed, int debounceMs, QObject* parent)
+namespace {
+
+// udevd listens on this socket while it runs.
+constexpr const char* kUdevControl = "/run/udev/control";
+
+}  // namespace
+
+DeviceChangeMonitor::DeviceChangeMonitor(std::function<void()> changed, int debounceMs, Source source,
+                                         QObject* parent)
     : QObject(parent), changed_(std::move(changed)) {
     debounce_.setSingleShot(true);
     debounce_.setInterval(debounceMs);
     connect(&debounce_, &QTimer::timeout, this, [this] { changed_(); });
     udev_ = udev_new();
-    if (udev_) monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (source == Source::Automatic) source = ::access(kUdevControl, F_OK) == 0 ? Source::Udev : Source::Kernel;
+    if (udev_) monitor_ = udev_monitor_new_from_netlink(udev_, source == Source::Udev ? "udev" : "kernel");
     if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "tty", nullptr) < 0 ||
                      udev_monitor_enable_receiving(monitor_) < 0)) {
         udev_monitor_unref(monitor_);

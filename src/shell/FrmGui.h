@@ -10,6 +10,8 @@
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiNavigation.cpp (start view, single-page view, title),
 // FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
+// FrmGuiFtdiLan.cpp (FTDI devices and LAN modules), FrmGuiSystemEvents.cpp
+// (sleep and wake, session end, dropped files),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -24,6 +26,7 @@
 
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
+#include "ports/FTDSerialPort.h"
 
 class QAbstractButton;
 class QLayout;
@@ -31,6 +34,9 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QAction;
+class QActionGroup;
+class QDragEnterEvent;
+class QDropEvent;
 class TFrmPGKomunikaty;
 class QLabel;
 class QMenu;
@@ -43,6 +49,7 @@ class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
 class TSerialPort;
+class TIxenLANPort;
 class TModulJezyka;
 class TOpcjeProgramuRejestr;
 namespace model {
@@ -51,6 +58,8 @@ class IxenConnectionLink;
 namespace shell {
 class SingleInstanceLock;
 class DeviceChangeMonitor;
+class SleepMonitor;
+class SessionEndSignals;
 }
 
 // The chosen connection (options "1000"-"1004").
@@ -69,6 +78,12 @@ struct TStartupPaths {
     std::string OptionsFolder;   // options.ini (the user's configuration folder when empty)
     std::string RuntimeFolder;   // the single-instance lock (the user's runtime folder when empty)
     std::string DocumentsFolder; // parent of the data folder (the user's documents folder when empty)
+    // The LAN module client's listening address and UDP port; tests listen on
+    // loopback with a free port. Empty / -1: every address, the modules' port.
+    std::string LanListenAddress{};
+    std::int32_t LanUdpPort = -1;
+    // The bus logind is reached on: empty for the system bus; tests give a private one.
+    std::string LogindBusAddress{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -102,12 +117,11 @@ public:
     // --- connection (choice, state) ---
     void menuPolaczRozlaczClick();  // connect through the chosen port, or disconnect
     void DisconnectController();
-    void ChooseConnection(const TParametryPolaczenia& choice);  // a connection-menu item clicked
     // Adds a device path the scan does not list, kept as a COMn alias; returns n (0 refused).
     unsigned AddPortPath(const std::string& path);
     // --- port lists and the connection menu ---
     void RescanPorts();
-    void ScanFtdiDevices(int attempts);
+    int ScanFtdiDevices(int unused);  // the number of FTDI devices listed
     void BuildConnectionMenu();
     // --- status ---
     void ShowConnectionState(std::int32_t state);  // 1-9
@@ -178,6 +192,19 @@ public:
     virtual void ShowSwitchInfo();
     virtual void ShowSwitchSettings();
     virtual void StartIgnitionWireWarningTimer();
+
+    // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
+    //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---
+    std::vector<FT_TDevInfo> UrzadzeniaFtdi;       // the FTDI devices of the last scan
+    void SelectPortAndConnect(QAction* item);      // a port item of the Connection menu clicked
+    void ResetAndConnect();
+    void SystemSuspending();                       // the system is about to sleep
+    void SystemResumed();
+    void SessionEnding();                          // log-off or shut-down: close without the question
+    bool OpenFileByExtension(const std::string& path);  // ".wSet" / ".wScope" (any case); false otherwise
+    virtual void CloseUploadProgress();            // the settings-upload progress window, after a failure
+    TIxenLANPort* LanPort() const { return lanPort_.get(); }
+    TFTDSerialPort* FtdiPort() const { return ftdiPort_.get(); }
 
     // --- state read by tests and the pages ---
     TSterownik* Sterownik = nullptr;
@@ -268,6 +295,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildLayout();
@@ -302,6 +331,22 @@ private:
     std::unique_ptr<TModulJezyka> modulJezyka_;
     std::unique_ptr<shell::SingleInstanceLock> instanceLock_;
     std::unique_ptr<shell::DeviceChangeMonitor> deviceMonitor_;
+    // FTDI, LAN and system events (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp).
+    void createFtdiAndLanPorts(const TStartupPaths& paths);
+    void lanModuleListChanged(TComponent* sender);
+    void showPortOpenFailure();
+    QAction* addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint, std::int32_t tag);
+    void addFtdiAndLanItems(QActionGroup* group);
+    void startSystemEvents(const TStartupPaths& paths);
+    void linkClosedForSleep();
+    std::unique_ptr<TFTDSerialPort> ftdiPort_;
+    std::unique_ptr<TIxenLANPort> lanPort_;
+    std::unique_ptr<shell::SleepMonitor> sleepMonitor_;
+    std::unique_ptr<shell::SessionEndSignals> sessionEnd_;
+    bool linkUpAtSuspend_ = false;
+    bool sleeping_ = false;  // between the news of a sleep and the link closed for it
+    bool sessionEnding_ = false;
+    std::string lastPortFailure_;
     std::unique_ptr<TSerialPort> serialPort_;
     std::unique_ptr<TIxenConnection> ixenConnection_;
     std::unique_ptr<TSterownik> sterownik_;

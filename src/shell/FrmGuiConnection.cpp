@@ -5,9 +5,13 @@
 #include <QMenu>
 #include <QProgressBar>
 
+#include <cstring>
+
 #include "link/SerialPort.h"
+#include "ports/IxenLANPort.h"
 #include "model/Sterownik.h"
 #include "protocol/TIxenConnection.h"
+#include "shell/ConnectionMenuTags.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -17,8 +21,9 @@ namespace {
 
 constexpr std::int32_t kConnectTag = -301000020;
 constexpr std::int32_t kDisconnectTag = -301000021;
-// Port items follow the fixed items of the Connection menu from this index on.
-constexpr int kFirstPortItem = 5;
+using shell::kFirstFtdiTag;
+using shell::kFirstPortItem;
+using shell::kLanItemTag;
 
 }  // namespace
 
@@ -39,12 +44,7 @@ void TFrmGui::menuPolaczRozlaczClick() {
         const QList<QAction*> items = menuPolaczenie->actions();
         for (int i = kFirstPortItem; i < items.size(); ++i) {
             if (ui::Tag(items[i]) != 0 && items[i]->isChecked()) {
-                const QString name = items[i]->data().toString();
-                TParametryPolaczenia choice;
-                choice.Rodzaj = ckComPort;
-                choice.Numer = ui::Tag(items[i]);
-                choice.Nazwa = name.toStdString();
-                ChooseConnection(choice);
+                SelectPortAndConnect(items[i]);
                 return;
             }
         }
@@ -52,18 +52,48 @@ void TFrmGui::menuPolaczRozlaczClick() {
     messageBox("11", "059");
 }
 
-void TFrmGui::ChooseConnection(const TParametryPolaczenia& choice) {
-    if (choice.Rodzaj != ckComPort || choice.Numer <= 0) return;  // no port number 0
+void TFrmGui::SelectPortAndConnect(QAction* item) {
+    const std::int32_t tag = ui::Tag(item);
+    if (tag == 0) return;  // a separator or a fixed item
+    // Read before closing: a close that ends a link rebuilds the menu, and the item with it.
+    const QString itemData = item->data().toString();
+    const std::string hint = itemData.toStdString();
+    const std::string caption = item->text().remove(QLatin1Char('&')).toStdString();
     Sterownik->Transport->Close();
-    ParametryPolaczenia.Rodzaj = ckComPort;
-    ParametryPolaczenia.Numer = choice.Numer;
-    ParametryPolaczenia.Nazwa = choice.Nazwa;
-    const std::string portName = "COM" + std::to_string(choice.Numer);
-    serialPort_->SetSerPortName(portName);
-    ixenConnection_->SetPortName(portName);
-    for (QAction* item : menuPolaczenie->actions())
-        if (item->isCheckable()) item->setChecked(ui::Tag(item) == choice.Numer);
-    // Reset and connect.
+    if (tag == kLanItemTag) {
+        // The caption is the address, a blank and the module's name.
+        ParametryPolaczenia.Rodzaj = ckLan;
+        ParametryPolaczenia.Nazwa = caption.substr(0, caption.find(' '));
+        lanPort_->SetPortName(hint);
+        ixenConnection_->SetPortName(hint);
+        ixenConnection_->SetCommPort(lanPort_.get());
+    } else if (tag >= kFirstFtdiTag) {
+        const std::size_t i = std::size_t(tag - kFirstFtdiTag);
+        if (i >= UrzadzeniaFtdi.size()) return;  // the device list changed under the menu
+        const FT_TDevInfo& device = UrzadzeniaFtdi[i];
+        ParametryPolaczenia.Rodzaj = ckFtdi;
+        ParametryPolaczenia.Numer = device.Index;
+        ParametryPolaczenia.Nazwa = std::string(device.SerialNumber, strnlen(device.SerialNumber, sizeof device.SerialNumber));
+        ftdiPort_->SetPortName(ParametryPolaczenia.Nazwa);
+        ixenConnection_->SetPortName(ParametryPolaczenia.Nazwa);
+        ixenConnection_->SetCommPort(ftdiPort_.get());
+    } else if (tag > 0) {  // never port number 0
+        ParametryPolaczenia.Rodzaj = ckComPort;
+        ParametryPolaczenia.Numer = tag;
+        ParametryPolaczenia.Nazwa = hint;
+        serialPort_->SetSerPortName(hint);
+        ixenConnection_->SetPortName(hint);
+        ixenConnection_->SetCommPort(serialPort_.get());
+    } else {
+        return;
+    }
+    for (QAction* other : menuPolaczenie->actions())
+        if (other->isCheckable()) other->setChecked(ui::Tag(other) == tag && other->data().toString() == itemData);
+    ResetAndConnect();
+}
+
+void TFrmGui::ResetAndConnect() {
+    Sterownik->SetFileView(TrybPodgladuPliku);
     BledyObecne = false;
     ShowConnectionState(1);
     SetConnectingLock(false);

@@ -108,7 +108,14 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceArchiveInvalid: messageBox("11", "046"); break;
     case ceWorkStateEventEnd: OstatniTypZdarzeniaPracy = 0; break;
     case ceUploadRefused: RefuseUpload(); break;
+    case ceUploadFailed:
+        // A write was lost or the link closed: the controller holds part of the file.
+        CloseUploadProgress();
+        ShowStatusMessage(ModulJezyka->GetText("10", "041"));
+        messageBox("10", "041");
+        break;
     case ceLinkOpening:
+        showPortOpenFailure();
         setConnectItem(true);
         ShowConnectionState(2);
         break;
@@ -145,7 +152,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceSwitchInfo: ShowSwitchInfo(); break;
     case ceSwitchSettings: ShowSwitchSettings(); break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
-    default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 72, 73, 79: no reaction
+    default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }
 
@@ -175,11 +182,12 @@ void TFrmGui::onIdentified(bool fromFile) {
     const TInformacjeSterownik& info = Sterownik->GetControllerInfo();
     if (info.bootloader) {
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.fullName));
-        SetFirmwareUpdateLock(true);
+        // An armed or running image transfer is what brought the loader up: it goes on.
+        if (!Sterownik->GetImageTransfer().Running()) SetFirmwareUpdateLock(true);
     } else {
         ApplyWorkModeVisibility(true);
         ForceSwitchPictureRedraw();
-        if (fromFile) SetupScopeChannels(0);
+        if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()));
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
         if (!fromFile && info.needsNewerProgram) SetControllerFirmwareLock(true);
         else if (!fromFile && info.needsNewerFirmware) SetControllerFirmwareLock(true);
@@ -197,6 +205,7 @@ void TFrmGui::onLinkClosed(std::int32_t reason) {
     SetCalibrationRunning(false);
     SetConnectingLock(false);
     if (reason == ccReasonReOpen) return;  // the port is being opened again
+    linkClosedForSleep();
     setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
     RescanPorts();
     BuildConnectionMenu();

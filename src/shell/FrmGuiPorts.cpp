@@ -29,7 +29,6 @@ void TFrmGui::RescanPorts() {
     PortyCom.Sort();
 }
 
-void TFrmGui::ScanFtdiDevices(int) {}
 
 void TFrmGui::BuildConnectionMenu() {
     menuPolaczenie->clear();
@@ -38,6 +37,7 @@ void TFrmGui::BuildConnectionMenu() {
     QAction* scan = menuPolaczenie->addAction(QStringLiteral("Scan ports"));
     scan->setObjectName(QStringLiteral("menuSkanujPorty"));
     connect(scan, &QAction::triggered, this, [this] {
+        ScanFtdiDevices(0);
         RescanPorts();
         BuildConnectionMenu();
     });
@@ -56,22 +56,25 @@ void TFrmGui::BuildConnectionMenu() {
         if (number == 0) continue;  // never port number 0
         const std::string caption =
             port.PortName + (port.FriendlyName.empty() ? std::string() : "  " + port.FriendlyName);
-        QAction* item = menuPolaczenie->addAction(QString::fromStdString(caption));
+        QAction* item = addPortItem(group, caption, port.PortName, static_cast<std::int32_t>(number));
         item->setObjectName(QString::fromStdString("port" + port.PortName));
-        item->setCheckable(true);
-        item->setData(QString::fromStdString(port.PortName));
-        ui::SetTag(item, static_cast<std::int32_t>(number));
-        ui::SetRunTimeItem(item);  // the Tag is the port number, not a text
-        group->addAction(item);
         item->setChecked(ParametryPolaczenia.Rodzaj == ckComPort && ParametryPolaczenia.Numer == std::int32_t(number));
-        connect(item, &QAction::triggered, this, [this, number, name = port.PortName] {
-            TParametryPolaczenia choice;
-            choice.Rodzaj = ckComPort;
-            choice.Numer = static_cast<std::int32_t>(number);
-            choice.Nazwa = name;
-            ChooseConnection(choice);
-        });
     }
+    if (!PortyCom.Items.empty()) menuPolaczenie->addSeparator();
+    addFtdiAndLanItems(group);
+}
+
+QAction* TFrmGui::addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint,
+                              std::int32_t tag) {
+    QAction* item = menuPolaczenie->addAction(QString::fromStdString(caption));
+    item->setCheckable(true);
+    item->setData(QString::fromStdString(hint));
+    item->setToolTip(QString::fromStdString(hint));
+    ui::SetTag(item, tag);
+    ui::SetRunTimeItem(item);  // the Tag tells the port, not a text
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { SelectPortAndConnect(item); });
+    return item;
 }
 
 unsigned TFrmGui::AddPortPath(const std::string& path) {

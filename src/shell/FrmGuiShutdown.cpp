@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 
 #include "link/SerialPort.h"
+#include "ports/IxenLANPort.h"
+#include "shell/SessionEndSignals.h"
+#include "shell/SleepMonitor.h"
 #include "model/IxenConnectionLink.h"
 #include "model/Sterownik.h"
 #include "platform/ComPortAliases.h"
@@ -18,12 +21,13 @@
 
 void TFrmGui::closeEvent(QCloseEvent* event) {
     // The close question of option "4"; a copy that never showed closes without asking.
-    if (!drugaKopia_ && Sterownik->IsLive() && Sterownik->KalibracjaAktywna()) {
+    // At the end of the session nothing may hold the close up.
+    if (!drugaKopia_ && !sessionEnding_ && Sterownik->IsLive() && Sterownik->KalibracjaAktywna()) {
         ui::ShowMessageBox(this, ModulJezyka->GetText("11", "029"), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
         event->ignore();
         return;
     }
-    if (!drugaKopia_ && PotwierdzZamkniecie) {
+    if (!drugaKopia_ && !sessionEnding_ && PotwierdzZamkniecie) {
         CloseAuxiliaryWindows();  // they stay closed when the answer is No
         const int answer = ui::ShowMessageBox(this, ModulJezyka->GetText("11", "028"), ui::MessageIcon::Warning,
                                               ui::MessageButtons::YesNo);
@@ -37,6 +41,9 @@ void TFrmGui::closeEvent(QCloseEvent* event) {
 
 TFrmGui::~TFrmGui() {
     deviceMonitor_.reset();  // no port-list rebuild during the shut-down
+    sleepMonitor_.reset();   // no suspend, resume or session end either; a held sleep delay ends
+    sessionEnd_.reset();
+    lanPort_->OnModemListUpdate = {};
     // 1. The model stops polling and closes the link; its last events still find the window.
     Sterownik->Disconnect();
     // 2. No notification reaches the window from here on.
@@ -45,6 +52,7 @@ TFrmGui::~TFrmGui() {
     Sterownik->Transport = nullptr;
     link_->UnbindEvents();
     serialPort_->SynchronousClose = true;
+    ftdiPort_->SynchronousClose = true;
     ixenConnection_->Close();
     ixenConnection_->SetCommPort(nullptr);
     // 4. Freed in the order nothing refers to what is gone.
@@ -53,6 +61,8 @@ TFrmGui::~TFrmGui() {
     Sterownik = nullptr;
     ixenConnection_.reset();
     serialPort_.reset();
+    ftdiPort_.reset();
+    lanPort_.reset();
     platform::SetComPortStore(nullptr);
     ModulJezyka = nullptr;
     modulJezyka_.reset();

@@ -17,7 +17,10 @@
 #include "model/Sterownik.h"
 #include "platform/ComPortAliases.h"
 #include "protocol/TIxenConnection.h"
+#include "ports/IxenLANPort.h"
 #include "shell/DeviceChangeMonitor.h"
+#include "shell/SessionEndSignals.h"
+#include "shell/SleepMonitor.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -51,6 +54,7 @@ TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidge
     Sterownik = sterownik_.get();
     serialPort_ = std::make_unique<TSerialPort>(nullptr, kControllerBaud, sParityOdd, 8, sStopBits1);
     serialPort_->SynchronousOpen = false;  // opens in the background and retries while the device is away
+    createFtdiAndLanPorts(paths);
     ixenConnection_ = std::make_unique<TIxenConnection>(nullptr);
     ixenConnection_->SetCommPort(serialPort_.get());
     link_ = std::make_unique<model::IxenConnectionLink>(*ixenConnection_, *sterownik_);
@@ -59,6 +63,7 @@ TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidge
 
     BlokadaAktualizacjiFirmware = BlokadaLaczenia = PolaczenieGotowe = false;
     formCreate(paths);
+    if (!drugaKopia_) startSystemEvents(paths);
 }
 
 void TFrmGui::formCreate(const TStartupPaths& paths) {
@@ -124,24 +129,18 @@ void TFrmGui::showEvent(QShowEvent* event) {
 void TFrmGui::formShow() {
     if (drugaKopia_) return;
     TranslateSelf();
+    ScanFtdiDevices(0);
     RescanPorts();
     BuildConnectionMenu();
     // Device changes rebuild the port list once the burst of uevents is over.
     deviceMonitor_ = std::make_unique<shell::DeviceChangeMonitor>(
         [this] {
+            ScanFtdiDevices(0);
             RescanPorts();
             BuildConnectionMenu();
         },
         kDeviceChangeQuietMs);
-    const std::string extension = std::filesystem::path(commandLineFile_).extension().string();
-    const QString lower = QString::fromStdString(extension).toLower();
-    if (lower == QStringLiteral(".wset") || lower == QStringLiteral(".wscope")) {
-        // Opening settings and oscilloscope files is the settings-file page's; nothing to connect.
-        TrybPodgladuPliku = true;
-        ShowStatusMessage(commandLineFile_);
-        return;
-    }
-    menuPolaczRozlaczClick();
+    if (!OpenFileByExtension(commandLineFile_)) menuPolaczRozlaczClick();
 }
 
 void TFrmGui::TranslateSelf() {

@@ -1,92 +1,21 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QStatusBar>
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 
+#include "MainWindowFixture.h"
 #include "gui_common/ReferenceImage.h"
+#include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
 #include "pages/GaugeWindow.h"
 #include "pages/GaugeWindows.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
-#include "platform/Time.h"
-#include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
-#include "shell/OpcjeProgramuRejestr.h"
-#include "sim/PtyServer.h"
-#include "ui/MessageBox.h"
-#include "ui/QtMainThread.h"
-#include "ui/QtTimeSource.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-struct MainWindowSession : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("halvane-mainwindow-" + std::to_string(::getpid()));
-    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
-    fs::path line = root / "ttyCONTROLLER";
-    ui::QtMainThread mainThread;
-    ui::QtTimeSource time;
-    std::unique_ptr<sim::Bus> bus;
-    std::unique_ptr<sim::PtyServer> server;
-    std::vector<std::string> boxes;
-    ui::MessageBoxHook previous;
-
-    MainWindowSession() {
-        fs::remove_all(root);
-        fs::create_directories(root / "run");
-        platform::SetTimeSource(&time);
-        previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
-            boxes.push_back(r.text);
-            return int(ui::idYes);
-        });
-    }
-    ~MainWindowSession() override {
-        if (server) server->stop();
-        ui::SetMessageBoxHook(previous);
-        platform::SetTimeSource(nullptr);
-        fs::remove_all(root);
-    }
-    void SetUp() override {
-        sim::BusConfig config;
-        config.bytePeriod = sim::kBytePeriod19200;
-        bus = std::make_unique<sim::Bus>(config);
-        server = std::make_unique<sim::PtyServer>(*bus);
-        ASSERT_TRUE(server->start());
-        fs::create_symlink(server->path(), line);
-    }
-
-    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
-        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (Clock::now() > until) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-    static QAction* PortItem(TFrmGui& window, const std::string& name) {
-        for (QAction* item : window.menuPolaczenie->actions())
-            if (item->data().toString().toStdString() == name) return item;
-        return nullptr;
-    }
-    static std::string Panel(TFrmGui& window) { return window.pnlStanPolaczenia->text().toStdString(); }
-    static bool Connected(TFrmGui& window) {
-        return window.PolaczenieGotowe && Panel(window) == "Connected";
-    }
-};
+using mainwindow_test::MainWindowSession;
 
 TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) {
     {
@@ -183,12 +112,27 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
 }
 
 TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
-    TFrmGui window(paths, (root / "car.WSET").string());
+    test_common::ScratchDir dir;
+    const std::string file = model_test::PackWithSevenZip(
+        dir, "car.WSET", TSterownik().ArchivePassword(),
+        {{"header", model_test::HeaderEntry(6)}, {"set", model_test::FileSections(6).Set(6)}});
+    TFrmGui window(paths, file);
     window.AddPortPath(line.string());
     window.show();
+    ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Readout from file"; }, 5000)) << Panel(window);
     PumpUntil([] { return false; }, 300);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(window.TrybPodgladuPliku);
+    EXPECT_TRUE(boxes.empty());  // no port question: nothing connects
+    EXPECT_EQ(window.menuPolaczRozlacz->text().toStdString(), "Connect");
+}
+
+TEST_F(MainWindowSession, AnUnreadableFileOnTheCommandLineIsReportedAndNothingConnects) {
+    TFrmGui window(paths, (root / "missing.wScope").string());
+    window.AddPortPath(line.string());
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 5000));
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("File opening error.", 0), 0u) << boxes[0];
     EXPECT_EQ(Panel(window), "No connection");
 }
 

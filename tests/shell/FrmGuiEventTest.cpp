@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/CommTypes.h"
+#include "common/FirmwareImages.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -93,6 +94,7 @@ public:
     RECORD1(FillFrozenFramesGrid, bool)
     RECORD1(ShowUploadProgress, bool)
     RECORD0(RefuseUpload)
+    RECORD0(CloseUploadProgress)
     RECORD1(ShowObdModuleInfo, bool)
     RECORD1(ShowObdFirmwareProgress, bool)
     RECORD0(ShowObdLive)
@@ -179,6 +181,7 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {48, {}, "Chosen file is invalid", none},
         {51, {}, "", none},
         {52, {"RefuseUpload"}, "", none},
+        {72, {"CloseUploadProgress"}, "Upload error", none},
         {53, {}, "", "Connecting"},
         {56, {"AddWorkStateEvent(13)"}, "", none},
         {57, {"RefreshParameterCaptions"}, "", none},
@@ -202,7 +205,7 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {82, {"StartIgnitionWireWarningTimer"}, "", none},
         // No reaction.
         {11, {}, "", none}, {18, {}, "", none}, {28, {}, "", none}, {30, {}, "", none}, {42, {}, "", none},
-        {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none}, {72, {}, "", none},
+        {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none},
         {73, {}, "", none}, {79, {}, "", none},
         // Beyond the last code, and nonsense.
         {83, {}, "", none}, {84, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
@@ -268,6 +271,25 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "RedrawMapChart", "ShowTab(2)",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
+}
+
+TEST_F(FrmGuiEvents, ALoaderIdentifiedLocksTheFirmwarePageUnlessATransferBroughtItUp) {
+    window.Sterownik->ControllerInfo().bootloader = true;
+    window.Sterownik->ControllerInfo().fullName = "LOADER";
+    window.OnControllerEvent(ceIdentified, nullptr, 0);
+    EXPECT_TRUE(window.BlokadaAktualizacjiFirmware);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("  -  LOADER")));
+
+    // An image armed for this controller: its loader is up for the transfer, which goes on.
+    window.BlokadaAktualizacjiFirmware = false;
+    const test_images::ControllerImageSpec spec;
+    std::copy(spec.key.begin(), spec.key.end(), window.Sterownik->images().identification + 2);
+    ASSERT_TRUE(window.Sterownik->PrepareControllerImageTransfer(test_images::ControllerImage(spec)));
+    window.OnControllerEvent(ceIdentified, nullptr, 0);
+    EXPECT_FALSE(window.BlokadaAktualizacjiFirmware);
+    window.Sterownik->EndImageTransfer();
+    window.OnControllerEvent(ceIdentified, nullptr, 0);
+    EXPECT_TRUE(window.BlokadaAktualizacjiFirmware);
 }
 
 TEST_F(FrmGuiEvents, StageOneWhileFirmwareIsWrittenSetsNoConnectingLock) {

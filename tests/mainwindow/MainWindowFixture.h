@@ -1,0 +1,91 @@
+#pragma once
+// The main window end to end, offscreen, in process: the fixture the session
+// tests share.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Time.h"
+#include "shell/FrmGui.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "sim/PtyServer.h"
+#include "ui/MessageBox.h"
+#include "ui/QtMainThread.h"
+#include "ui/QtTimeSource.h"
+
+namespace mainwindow_test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A temporary home (options, runtime and documents folders), the simulated
+// controller behind a pseudo-terminal at root/ttyCONTROLLER, message boxes
+// recorded and answered by `answer`, and the LAN module client on loopback.
+struct MainWindowSession : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-mainwindow-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    fs::path line = root / "ttyCONTROLLER";
+    ui::QtMainThread mainThread;
+    ui::QtTimeSource time;
+    std::unique_ptr<sim::Bus> bus;
+    std::unique_ptr<sim::PtyServer> server;
+    std::vector<std::string> boxes;
+    int answer = ui::idYes;
+    ui::MessageBoxHook previous;
+
+    MainWindowSession() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        paths.LanListenAddress = "127.0.0.1";
+        paths.LanUdpPort = 0;
+        platform::SetTimeSource(&time);
+        previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return answer;
+        });
+    }
+    ~MainWindowSession() override {
+        if (server) server->stop();
+        ui::SetMessageBoxHook(previous);
+        platform::SetTimeSource(nullptr);
+        fs::remove_all(root);
+    }
+    void SetUp() override {
+        sim::BusConfig config;
+        config.bytePeriod = sim::kBytePeriod19200;
+        bus = std::make_unique<sim::Bus>(config);
+        server = std::make_unique<sim::PtyServer>(*bus);
+        ASSERT_TRUE(server->start());
+        fs::create_symlink(server->path(), line);
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
+        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (Clock::now() > until) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    static QAction* PortItem(TFrmGui& window, const std::string& name) {
+        for (QAction* item : window.menuPolaczenie->actions())
+            if (item->data().toString().toStdString() == name) return item;
+        return nullptr;
+    }
+    static std::string Panel(TFrmGui& window) { return window.pnlStanPolaczenia->text().toStdString(); }
+    static bool Connected(TFrmGui& window) {
+        return window.PolaczenieGotowe && Panel(window) == "Connected";
+    }
+};
+
+}  // namespace mainwindow_test
