@@ -39,7 +39,11 @@ bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
     std::copy_n(bytes.begin(), n, data.begin() + 1);
     // The reply is the request's own message; the slave's flag goes with class 5 only (SendCommand).
     const int requestClass = obd_.source == osController ? kControllerObdClass : kModuleClass;
-    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), kObdTimeOutMs, kObdRetries, 0);
+    // The wait covers the line time of the whole selection (n + 13 bytes);
+    // SendCommand adds that of a 12-byte packet by itself.
+    const unsigned selection = LineTime(unsigned(n) + 13), packet = LineTime(12);
+    const unsigned timeOut = kObdTimeOutMs + (selection > packet ? selection - packet : 0);
+    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), timeOut, kObdRetries, 0);
 }
 
 bool TSterownik::ReadObdMaps() {

@@ -84,8 +84,8 @@ public:
         que.push_back(item);
         return ProcessQueue();
     }
-    // No line time: time-outs read as the callers' own values.
-    std::uint32_t CalculateTxTimeOut(unsigned) const override { return 0; }
+    // Line time of lineMsPerByte a byte; with 0, time-outs read as the callers' own values.
+    std::uint32_t CalculateTxTimeOut(unsigned bytes) const override { return bytes * lineMsPerByte; }
     void ClearTxQue() override {
         ++clears;
         que.clear();
@@ -108,6 +108,7 @@ public:
 
     bool open = true;
     bool hold = false;
+    unsigned lineMsPerByte = 0;
     bool background = true;
     bool named = true;
     int clears = 0;

@@ -582,8 +582,10 @@ TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack)
     for (auto [source, cls] : {std::pair{osController, 5}, std::pair{osModule, 6}}) {
         Obd f(source);
         f.model.SetTargetDevice(2);
+        f.link.lineMsPerByte = 1;
         ASSERT_TRUE(f.model.ObdSelectPids({0x05, 0x0C}));
         const Request& r = f.link.requests.back();
+        EXPECT_EQ(r.timeOutMs, 250u + 2 + 13);  // the line time of the selection and its header
         EXPECT_EQ(r.requestClass, cls);
         EXPECT_EQ(r.code, 134);
         EXPECT_EQ(r.data, (Bytes{2, 0x05, 0x0C}));
