@@ -40,9 +40,18 @@ TWykres3D::TWykres3D(QWidget* parent) : QWidget(parent) {
     animation_->setInterval(kAnimationMs);
     connect(animation_, &QTimer::timeout, this, [this] { AnimationTick(); });
     setFocusPolicy(Qt::ClickFocus);
+    StartSlowTimer();
 }
 
-TWykres3D::~TWykres3D() { painting_ = true; }
+TWykres3D::~TWykres3D() {
+    painting_ = true;
+    StopSlowTimer();
+    if (focusEdit_) {
+        focusEdit_->disconnect(this);
+        setFocusProxy(nullptr);
+        delete focusEdit_.data();
+    }
+}
 
 void TWykres3D::BuildColumn() {
     series_.assign(kButtonCount, TSeries{});
@@ -198,10 +207,15 @@ void TWykres3D::AnalyseMaps() {
     analysis_ = mapchart::AnalyseMaps(mapchart::MapImage(im.petrolMap), mapchart::MapImage(im.gasMap),
                                       mapchart::ConstSettingsImage(im.settingValues), reducerTemperature_);
     timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
-    if ((analysis_.adviceFlags != previousFlags || analysis_.extendedRange != previousRange ||
-         (analysis_.verdict != mapchart::Verdict::Good) != previousVerdict) &&
-        view_ != mvCorrection)
-        Render();
+    // The advice shows the reducer temperature and the Adaptation lamp the
+    // adaptation state: both belong to the scene as well.
+    const bool adaptation = Setting(184) != 0;
+    const bool changed = analysis_.adviceFlags != previousFlags || analysis_.extendedRange != previousRange ||
+                         (analysis_.verdict != mapchart::Verdict::Good) != previousVerdict ||
+                         reducerTemperature_ != analysedTemperature_ || adaptation != analysedAdaptation_;
+    analysedTemperature_ = reducerTemperature_;
+    analysedAdaptation_ = adaptation;
+    if (changed && view_ != mvCorrection) Render();
 }
 
 void TWykres3D::InterpolateCurve(int curve) {
@@ -224,10 +238,10 @@ void TWykres3D::SetDefaultCorrectionCurve() {
         mapchart::BuildDefaultMultiplierCurve(Settings(), timeRange_);
         CommitMultiplierCurve(65, 32, false);
     }
-    update();
+    Render();
 }
 
 void TWykres3D::ToggleOverlay() {
     cellValues_ = !cellValues_;
-    update();
+    Render();
 }

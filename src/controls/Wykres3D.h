@@ -25,6 +25,9 @@
 
 class TSterownik;
 class QTimer;
+namespace platform {
+class TimeSource;
+}
 
 enum TMapView : int { mvBars = 0, mvTimes = 1, mv2DMap = 2, mv3DMap = 3, mvTable = 4, mvCorrection = 5, mvObd = 6 };
 
@@ -184,11 +187,25 @@ public:
     };
     OperatingPoint CurrentPoint() const { return {rpmPosition_, load_, time_, curveX_, reducerTemperature_}; }
 
+    // Following the controller's own map cell on the RPM correction grid.
+    void OnDblClickChart();
+    void ToggleCursorFollow();
+    bool CursorFollow() const { return cursorFollow_; }
+    // Moves the grid selection to the followed live cell (the main window's
+    // space key on the Correction page).
+    void SyncGridCursor();
+    struct GridCursor {
+        int column = -1, row = -1, rowShown = -1;  // map column/row; -1 none yet
+    };
+    const GridCursor& LiveGridCursor() const { return gridCursor_; }
+    int SliderLayout() const { return sliderLayout_; }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -296,4 +313,30 @@ private:
     QImage frame_;
     QTimer* animation_ = nullptr;
     bool painting_ = false;
+
+    // Scene cache, live overlays, focus and the slow timer (Wykres3DFrame.cpp,
+    // Wykres3DFocus.cpp, Wykres3DLive.cpp): Render draws everything that
+    // changes with the view, layout or data into scene_; PaintFrame lays the
+    // live cursors and the lambda strip over a copy of it.
+    void DrawScene();
+    void DrawGridCursor(QPainter& p);
+    void PaintLambdaStripOnly();
+    QRect LambdaStripRect() const;
+    void EnsureFocusEdit();
+    bool KeysAccepted() const;
+    void StartSlowTimer();
+    void StopSlowTimer();
+    void SlowTick();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QImage scene_;
+    QPointer<QWidget> focusEdit_;
+    bool cursorFollow_ = false;
+    GridCursor gridCursor_;
+    QPoint lastMouse_;
+    platform::TimeSource* timeSource_ = nullptr;
+    std::uint64_t slowTimer_ = 0;
+    int slowTicks_ = 0;
+    int framesComposed_ = 0;
+    int analysedTemperature_ = mapchart::kNoReducerTemperature;
+    bool analysedAdaptation_ = false;
 };

@@ -125,7 +125,7 @@ void TWykres3D::ComputeLayout() {
 
 void TWykres3D::Render() {
     if (!Model || width() <= 0 || height() <= 0) {
-        frame_ = QImage();
+        frame_ = scene_ = QImage();
         return;
     }
     ComputeLayout();
@@ -133,15 +133,16 @@ void TWykres3D::Render() {
     series_[bPro].state = Setting(63) == 1;
     series_[bSetup].state = analysis_.verdict != mapchart::Verdict::Good;
     series_[bAdaptation].state = Setting(184) != 0;
+    DrawScene();
     PaintFrame();
 }
 
-void TWykres3D::PaintFrame() {
+void TWykres3D::DrawScene() {
     if (painting_ || timeRange_ == 0 || !Model || width() <= 0 || height() <= 0) return;
     painting_ = true;
-    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
-    frame_.fill(Qt::white);
-    QPainter p(&frame_);
+    if (scene_.size() != size()) scene_ = QImage(size(), QImage::Format_RGB32);
+    scene_.fill(Qt::white);
+    QPainter p(&scene_);
     QFont f = font();
     f.setPointSize(8);
     p.setFont(f);
@@ -183,8 +184,6 @@ void TWykres3D::PaintFrame() {
         LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
     DrawSlider(p, multiplierSlider_, true);
     DrawSlider(p, idleSlider_, false);
-    DrawLambdaStrip(p);
-    DrawCursors(p);
     painting_ = false;
 }
 
@@ -795,7 +794,9 @@ void TWykres3D::DrawCursors(QPainter& p) {
             const int y = L.baseline - load_ * L.plotHeight / 100;
             p.drawLine(L.plotLeft, y, L.plotLeft + L.plotWidth, y);
         }
-    } else if ((view_ == mvTable || view_ == mvObd) && L.cellWidth > 0) {
+    } else if ((view_ == mvTable || view_ == mvObd ||
+                (view_ == mvCorrection && series_[bRpmCorrection].state && (series_[bTable].state || series_[bObd].state))) &&
+               L.cellWidth > 0 && !cursorFollow_) {
         const int x = L.gridLeft + 21 * L.cellWidth * std::clamp(rpmPosition_, 12, 254) / 256;
         const int y = L.gridBottom - std::clamp(load_, 1, 99) * L.cellHeight * 25 / 100;
         p.drawLine(x, L.gridBottom, x, L.gridBottom - 26 * L.cellHeight);
@@ -812,11 +813,11 @@ void TWykres3D::DrawCursors(QPainter& p) {
     }
 }
 
-void TWykres3D::paintEvent(QPaintEvent*) {
+void TWykres3D::paintEvent(QPaintEvent* e) {
     if (frame_.size() != size()) Render();
     if (frame_.isNull()) return;
     QPainter p(this);
-    p.drawImage(0, 0, frame_);
+    p.drawImage(e->rect(), frame_, e->rect());
 }
 
 void TWykres3D::resizeEvent(QResizeEvent*) { Render(); }

@@ -18,6 +18,7 @@ constexpr int kMultiplierMinY = 1, kMultiplierMaxY = 255;
 constexpr int kCorrectionMinY = 64, kCorrectionMaxY = 192;
 constexpr int kIdleMin = 98, kIdleMax = 158;
 constexpr int kNeutralRpmCorrection = 100, kRpmCorrectionMin = 50, kRpmCorrectionMax = 150;
+constexpr int kPickDistance = 5;  // pixels around a drawn 3-D curve point that select it
 
 int MX(int i) { return 64 + 2 * i; }
 int MY(int i) { return 65 + 2 * i; }
@@ -224,18 +225,10 @@ void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
         Notify(mcWriteCurveTable, 2, 0);
 }
 
-bool TWykres3D::CanFocusChart() const { return isVisible() && isEnabled(); }
-
-void TWykres3D::FocusChart() {
-    if (CanFocusChart() && !hasFocus()) setFocus(Qt::OtherFocusReason);
-    multiplierSlider_.selected = idleSlider_.selected = false;
-    update();
-}
-
 void TWykres3D::SelectCells(int left, int top, int bottom, int right) {
     rpmSelection_ = {std::clamp(std::min(left, right), 1, 20), std::clamp(std::min(top, bottom), 1, 25),
                      std::clamp(std::max(left, right), 1, 20), std::clamp(std::max(top, bottom), 1, 25)};
-    update();
+    Render();
 }
 
 bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
@@ -273,7 +266,7 @@ bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
 }
 
 void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
-    if (!isVisible() || !Model) return;
+    if (!KeysAccepted() || !Model) return;
     if (view_ == mvCorrection && series_[bRpmCorrection].state) {
         EditRpmCorrection(key, shift);
     } else if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
@@ -293,7 +286,7 @@ void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     } else if (MultiplierView()) {
         MultiplierKey(key);
     }
-    update();
+    Render();
 }
 
 void TWykres3D::CurveKey(int key) {
@@ -454,6 +447,7 @@ void TWykres3D::MultiplierKey(int key) {
 }
 
 void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
+    lastMouse_ = QPoint(x, y);
     FocusChart();
     multiplierSlider_.HitTest(x, y);
     idleSlider_.HitTest(x, y);
@@ -467,6 +461,15 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
         animation_->start();
     }
     const bool right = button == Qt::RightButton;
+    if (view_ == mv3DMap && Setting(63) == 0 && !right) {
+        // The curve on the box wall: the first drawn point near the click.
+        selectedMultiplier_ = -1;
+        for (std::size_t k = 0; k < multiplierPicks_.size(); ++k)
+            if (std::abs(multiplierPicks_[k].x() - x) <= kPickDistance && std::abs(multiplierPicks_[k].y() - y) <= kPickDistance) {
+                selectedMultiplier_ = multiplierPickIndex_[k];
+                break;
+            }
+    }
     const QRect grid = RpmGridRect();
     if (view_ == mvCorrection && series_[bRpmCorrection].state && grid.width() > 0) {
         const int cw = grid.width() / 21, ch = grid.height() / 26;
@@ -537,7 +540,7 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
             }
         }
     }
-    update();
+    Render();
 }
 
 void TWykres3D::mousePressEvent(QMouseEvent* e) {
@@ -546,6 +549,7 @@ void TWykres3D::mousePressEvent(QMouseEvent* e) {
 
 void TWykres3D::mouseMoveEvent(QMouseEvent* e) {
     const int y = e->position().toPoint().y();
+    lastMouse_ = e->position().toPoint();
     const QRect grid = RpmGridRect();
     if (dragAnchorC_ > 0 && (e->buttons() & Qt::LeftButton) && grid.width() > 0) {
         const int cw = grid.width() / 21, ch = grid.height() / 26;
@@ -567,10 +571,51 @@ void TWykres3D::mouseMoveEvent(QMouseEvent* e) {
         const int yc = std::clamp(y, z - len, z);
         SetIdleMultiplier((z - yc) * 60 / len + 98);
     }
-    update();
+    Render();
 }
 
 void TWykres3D::mouseReleaseEvent(QMouseEvent*) {
     multiplierSlider_.grabbed = idleSlider_.grabbed = false;
     dragAnchorC_ = -1;
+}
+
+void TWykres3D::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second press of a double click is a press like the first, then the
+    // double-click actions follow.
+    mousePressEvent(e);
+    if (Model) OnDblClickChart();
+}
+
+void TWykres3D::OnDblClickChart() {
+    const QPoint m = lastMouse_;
+    const auto onSlider = [&](const Vcl::Ixenctrls::SliderBox& b) {
+        return b.shown && std::abs(m.x() - b.centerX) <= Vcl::Ixenctrls::SliderBox::kFrameHalfWidth &&
+               m.y() <= b.trackBottom && m.y() >= b.trackBottom - b.trackLength;
+    };
+    if (onSlider(multiplierSlider_) || onSlider(idleSlider_)) {
+        sliderLayout_ = (sliderLayout_ + 1) % 3;
+        Render();
+    }
+    const bool rpm = view_ == mvCorrection && series_[bRpmCorrection].state;
+    const bool mapGrid = view_ == mvTable || view_ == mvObd || (rpm && (series_[bTable].state || series_[bObd].state));
+    const Layout& L = layout_;
+    if (mapGrid && L.cellWidth > 0 && L.cellHeight > 0 && m.x() > L.gridLeft + L.cellWidth &&
+        m.x() < L.gridLeft + 21 * L.cellWidth && m.y() > L.gridBottom - 25 * L.cellHeight && m.y() < L.gridBottom) {
+        ToggleCursorFollow();
+        return;
+    }
+    // The RPM correction grid itself: a double click there toggles the following too.
+    if (rpm && RpmGridRect().contains(m)) ToggleCursorFollow();
+}
+
+void TWykres3D::ToggleCursorFollow() {
+    cursorFollow_ = !cursorFollow_;
+    Render();
+}
+
+void TWykres3D::SyncGridCursor() {
+    const GridCursor& c = gridCursor_;
+    if (c.column < 0 || c.column >= mapchart::kMapColumns || c.rowShown < 0 || c.rowShown >= mapchart::kMapRows) return;
+    const int C = c.column + 1, R = 26 - c.rowShown - 1;
+    SelectCells(C, R, R, C);
 }

@@ -1,8 +1,9 @@
 // The map chart's live side: every live record moves the operating-point
 // cursors, adds a sample to both lambda histories and stores the gas
 // pressure of the current RPM class in the model. The values come from the
-// model's decoding of the same record, so the chart never reads frame bytes
-// at positions of its own; every index it derives is capped.
+// model's decoding of the same record; the record itself gives only the time
+// class, the controller's map cell and the block lengths. Every index the
+// chart derives is capped.
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +23,22 @@ constexpr double kRpmPositionScale = 0.4;  // speed word (10 RPM) to the 256-ste
 constexpr int kRpmPositions = 256;
 constexpr double kTemperatureScale = 1.98;  // 98..228 (-30..100 C) onto 0..256
 constexpr std::size_t kTimeByte = 17;        // the injection time class of the status block
+// The controller's own map cell (first index the RPM class, second the load
+// class), part of the status block only when it is longer than 8 bytes.
+constexpr std::size_t kCellColumnByte = 15, kCellRowByte = 16, kCellStatusLength = 8;
+// A map-row block carrying one 25-cell column of a map (kind, index, cells):
+// such frames come in bursts while the controller sends its maps, and only
+// the lambda strip is redrawn for them.
+constexpr int kMapColumnBlockLength = 27;
+constexpr int kBlocksBeforeMapRow = 3;  // sensors, injection times, OBD
+
+// The length byte of the map-row block, or -1 when the record's lengths run
+// past its end.
+int MapRowBlockLength(const std::uint8_t* record) {
+    std::size_t at = model::kLiveModeByte + record[model::kLiveStatusLength];
+    for (int block = 0; block < kBlocksBeforeMapRow && at < model::kLiveRecordSize; ++block) at += record[at] + 1u;
+    return at < model::kLiveRecordSize ? record[at] : -1;
+}
 
 }  // namespace
 
@@ -38,9 +55,15 @@ void TWykres3D::FeedLiveFrame(const std::uint8_t* frame) {
     samples[0][rpmClass] = static_cast<std::uint32_t>(raw(kGasPressure) + raw(kManifoldPressure));
     samples[1][rpmClass] = static_cast<std::uint32_t>(raw(kGasPressure));
     if (!isVisible()) return;
+    const bool stripOnly = MapRowBlockLength(frame) == kMapColumnBlockLength;
     std::memcpy(frameCopy_.data(), frame, frameCopy_.size());
+    const int composed = framesComposed_;
     SetOperatingPoint();
-    update();
+    if (framesComposed_ != composed) return;  // the cursors moved: the frame is new already
+    if (stripOnly)
+        PaintLambdaStripOnly();
+    else
+        PaintFrame();
 }
 
 void TWykres3D::SetOperatingPoint() {
@@ -64,8 +87,17 @@ void TWykres3D::SetOperatingPoint() {
             x = Setting(31) & 4 ? raw(kGasPressure) / 2 : raw(kGasPressure);
         x = std::clamp(x, 0, kRpmPositions);
     }
-    if (pointDrawn_ && f == rpmPosition_ && e == load_ && d == time_ && x == curveX_) return;
+    bool cellMoved = false;
+    if (cursorFollow_ && frameCopy_[model::kLiveStatusLength] > kCellStatusLength) {
+        const int column = frameCopy_[kCellColumnByte], row = frameCopy_[kCellRowByte];
+        if (column != gridCursor_.column || row != gridCursor_.row) {
+            gridCursor_ = {column, row, Pro() ? row : static_cast<int>(d * 0.125)};
+            cellMoved = true;
+        }
+    }
+    const bool moved = !pointDrawn_ || f != rpmPosition_ || e != load_ || d != time_ || x != curveX_;
     rpmPosition_ = f, load_ = e, time_ = d, curveX_ = x;
     pointDrawn_ = true;
-    Render();
+    // The scene does not depend on the operating point: the overlays suffice.
+    if (moved || cellMoved) PaintFrame();
 }

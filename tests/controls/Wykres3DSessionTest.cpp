@@ -67,6 +67,10 @@ TEST_F(ChartSession, EditsReachTheControllerMemory) {
     const int cx = s[130], cy = s[131];
     EXPECT_EQ(cy, 129);
     EXPECT_TRUE(RunUntil([&] { return Area(8)[130] == cx && Area(8)[131] == cy; }));
+    // The gas pressure curve's table is page 0 of the curve tables, rebuilt from the raised point.
+    const std::uint8_t* table = model.images().curveWorkPage;
+    ASSERT_EQ(table[cx], cy);
+    EXPECT_TRUE(RunUntil([&] { return Area(9).size() >= 256 && std::equal(table, table + 256, Area(9).begin()); }));
 
     // RPM correction map: Ctrl + Up on one selected cell.
     chart->ClickButton(TWykres3D::bRpmCorrection);
