@@ -92,14 +92,23 @@ void TForm1::closeEvent(QCloseEvent* e) {
 
 void TForm1::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    grab_ = e->globalPosition().toPoint() - pos();
+    // Ctrl held: sized from the lower-right corner instead of moved.
+    sizing_ = (e->modifiers() & Qt::ControlModifier) != 0;
+    grab_ = sizing_ ? e->globalPosition().toPoint() - QPoint(width(), height()) : e->globalPosition().toPoint() - pos();
     moving_ = true;
     closeOnRelease_ = false;
     setWindowOpacity(kMovingOpacity);
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* e) {
-    if (moving_) move(e->globalPosition().toPoint() - grab_);
+    if (!moving_) return;
+    const QPoint at = e->globalPosition().toPoint() - grab_;
+    if (sizing_) {
+        const int side = std::max(at.y(), minimumHeight());  // square: the width follows the height
+        resize(side, side);
+    } else {
+        move(at);
+    }
 }
 
 void TForm1::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -120,6 +129,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 
 void TForm1::EndMove() {
     moving_ = false;
+    sizing_ = false;
     setWindowOpacity(1.0);
     const QRect monitor = MonitorRect();
     if (!monitor.isNull() && IsMostlyOffScreen(geometry(), monitor)) close();

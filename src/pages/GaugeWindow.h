@@ -1,8 +1,9 @@
 #pragma once
 // TForm1: the floating gauge window of one live reading. A borderless square
 // window holding one dial; dragged by its face (translucent while it moves),
-// closed when dropped mostly off its monitor or on the release after a double
-// click; it takes back the place it had when shown again. GUI thread only.
+// sized with Ctrl held (square, from the lower-right corner), closed when
+// dropped mostly off its monitor or on the release after a double click; it
+// takes back the place it had when shown again. GUI thread only.
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -55,6 +56,7 @@ private:
     double value_ = 0;
     bool closeOnRelease_ = false;
     bool moving_ = false;
+    bool sizing_ = false;
     bool quiet_ = false;
     QPoint grab_;
     QRect remembered_;

@@ -1,5 +1,6 @@
 #include "pages/SettingsControls.h"
 
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 #include <cstdio>
@@ -108,6 +109,8 @@ Control* TSettingsControls::Create(const TSettingControlEntry& entry, QWidget* c
     c->BitNumber = entry.bit;
     c->setCursor(Qt::WhatsThisCursor);
     c->OnScroll = [this](Control* sender, TScrollCode code, int& position) { SpinScroll(sender, code, position); };
+    c->OnButtonClick = [this](Control* sender) { OpenSettingDialog(sender); };
+    if (container->layout()) container->layout()->addWidget(c);
     controls_.push_back(c);
     return c;
 }

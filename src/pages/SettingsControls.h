@@ -11,6 +11,7 @@
 
 #include "controls/KontrolkaNastaw.h"
 #include "pages/SettingControlTable.h"
+#include "pages/SettingDialogs.h"
 
 class QWidget;
 class TModulJezyka;
@@ -30,6 +31,8 @@ struct TSettingsControlsHooks {
     std::function<void(int settingId, int position, int previousValue)> AfterWrite;
     // After every refresh pass (the window's dependent panels).
     std::function<void()> AfterRefresh;
+    // Shows a setting's detail dialog.
+    std::function<void(const TSettingDialogRequest& request)> ShowDialog;
 };
 
 class TSettingsControls {
@@ -53,6 +56,11 @@ public:
     // The scroll callback of every control; position may be changed.
     void SpinScroll(Control* control, TScrollCode code, int& position);
 
+    // The detail button: the setting's dialog, prepared for the controller.
+    void OpenSettingDialog(Control* control);
+    // Fonts and caption widths of the dialog groups (setting dialogs, per-injector corrections, calibration start).
+    void ApplyFonts();
+
     // The gas-pressure control at its maximum reads "(Off)" in red.
     void GasPressureConfigFormat(Control* control, int position);
     void HighlightInjectorTypeSetting(bool correctionsActive);
@@ -64,6 +72,7 @@ public:
     const std::vector<Control*>& Controls() const { return controls_; }
     // The last value the model held for a control's setting (its bit in bit mode).
     int StoredValue(const Control* control) const;
+    TModulJezyka& Language() const { return language_; }
 
     TSettingsControlsHooks Hooks;
 

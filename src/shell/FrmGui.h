@@ -44,6 +44,10 @@ class QProgressBar;
 class QTabWidget;
 class TSterownik;
 class TIxenConnection;
+class TAfr;
+class TGaugeWindows;
+class TReadingsPanel;
+class TSettingsControls;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -208,7 +212,6 @@ public:
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
     std::vector<TZdarzeniaPG> ZdarzeniaPG;
-    std::vector<QWidget*> OknaWskaznikow;  // 100 gauge-window slots
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;
@@ -278,6 +281,17 @@ public:
     void PlaceOnOwnerMonitor(QWidget* form);  // keeps a window inside its monitor's work area
     void CloseAuxiliaryWindows();
 
+    // --- live readings, gauge windows and settings controls (src/pages/FrmGuiReadings.cpp) ---
+    TReadingsPanel& Readings();
+    TGaugeWindows& Gauges();  // the 100 gauge-window slots
+    TSettingsControls& SettingsControls();
+    TAfr& Afr();
+    void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
+    void CloseAllGaugeWindows();
+    bool ToggleInjectorSwitchOff(int injectorIndex);
+    void RefreshReadings();  // every live frame
+    QMenu* menuWskazniki = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -303,6 +317,15 @@ private:
     Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
+
+    // live readings, gauge windows and settings controls
+    struct TReadingsPages;
+    struct TReadingsPagesDeleter {
+        void operator()(TReadingsPages* pages) const;
+    };
+    void createReadingsPages();
+    void fillGaugeMenu();
+    std::unique_ptr<TReadingsPages, TReadingsPagesDeleter> readingsPages_;
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
     std::unique_ptr<TModulJezyka> modulJezyka_;

@@ -193,6 +193,7 @@ void TFrmGui::onIdentified(bool fromFile) {
         else if (!fromFile && info.needsNewerFirmware) SetControllerFirmwareLock(true);
         ApplyAfrSettings();
         UpdateTabButtons();
+        fillGaugeMenu();
     }
     if (!fromFile) ScanFirmwareFiles();
 }
@@ -270,6 +271,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     ShowIgnitionState(t.ignition);
     ShowConnectionState(3);
     ShowObdLive();
+    RefreshReadings();
     if ((t.errors != 0) != BledyObecne) {
         BledyObecne = t.errors != 0;
         Sterownik->ReadErrorBlock();

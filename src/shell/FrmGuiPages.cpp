@@ -1,9 +1,9 @@
 // Page operations of the feature pages. The pages are built by their own topics;
 // until a page exists its operations change nothing visible (the list is in
-// docs/architecture.md, "Main window").
+// docs/architecture.md, "Main window"). The readings and settings operations
+// are in src/pages/FrmGuiReadings.cpp.
 #include "shell/FrmGui.h"
 
-void TFrmGui::RefreshSettingControls(TRefresh) {}
 void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
@@ -16,7 +16,6 @@ void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
-void TFrmGui::RefreshParameterCaptions() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
@@ -24,7 +23,6 @@ void TFrmGui::FillWorkStateGridOld() {}
 void TFrmGui::ShowReportWindow() {}
 void TFrmGui::AddObdScopeChannels() {}
 void TFrmGui::SetFileViewMode(bool) {}
-void TFrmGui::LayoutReadingsPanel() {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}

@@ -35,7 +35,6 @@ namespace {
 
 // The controller's line: 19200 baud, odd parity, 8 data bits, 1 stop bit.
 constexpr DWORD kControllerBaud = 19200;
-constexpr int kGaugeWindowSlots = 100;
 constexpr std::int32_t kConnectTag = -301000020;
 // A plugged adapter raises its uevents within a few hundred milliseconds.
 constexpr int kDeviceChangeQuietMs = 500;
@@ -45,7 +44,6 @@ constexpr int kDeviceChangeQuietMs = 500;
 TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidget* parent)
     : QMainWindow(parent), commandLineFile_(std::move(commandLineFile)) {
     FrmGui = this;
-    OknaWskaznikow.assign(kGaugeWindowSlots, nullptr);
     UstawieniaSystemowe.FolderDokumentacji = QCoreApplication::applicationDirPath().toStdString() + "/Docs/";
     UstawieniaSystemowe.DataKompilacji = __DATE__;
     UstawieniaSystemowe.CzasKompilacji = __TIME__;
@@ -115,6 +113,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     btMenuB02Click();  // the program starts on the start view
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
+    createReadingsPages();
     // Registering raises codes 0 and 4 at once: every object they reach exists by now.
     Sterownik->SetEventHandler(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
 }

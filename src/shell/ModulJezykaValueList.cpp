@@ -40,7 +40,9 @@ void TModulJezyka::FillValueList(int settingId, int lowest, int highest, std::ve
         } else {
             char key[48];
             std::snprintf(key, sizeof key, "%03d%02d_%d", settingId, index + 10, variant);
-            text = FindText("9", key);
+            // A key past the language's list marks its end: looked up without
+            // being recorded as a missing text.
+            if (!TryGetText("9", key, text)) text.clear();
         }
         if (yesNo && text.empty() && (value == 0 || value == 1)) text = GeneralText(value == 0 ? kNoText : kYesText);
         if (text.empty()) break;  // the language's list ends here

@@ -6,6 +6,11 @@
 #include "gui_common/ReferenceImage.h"
 #include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
+#include "pages/GaugeWindow.h"
+#include "pages/GaugeWindows.h"
+#include "pages/LiveValue.h"
+#include "pages/ReadingsPanel.h"
+#include "pages/SettingsControls.h"
 #include "shell/ModulJezyka.h"
 
 namespace {
@@ -63,6 +68,47 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
     again.show();
     ASSERT_TRUE(PumpUntil([&] { return Connected(again); })) << Panel(again);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge) {
+    TFrmGui window(paths, "");
+    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    ASSERT_NE(PortItem(window, name), nullptr);
+    PortItem(window, name)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+
+    // The engine speed item follows the model on every live frame.
+    TReadingsPanel& readings = window.Readings();
+    auto* rpm = readings.Readings().front();
+    ASSERT_EQ(rpm->ReadingId, 1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return rpm->Caption() != QStringLiteral("0") &&
+               rpm->Caption().toStdString() == FormatLiveValue(window.Sterownik->GetLiveParameter(1), window.Afr(), true);
+    })) << rpm->Caption().toStdString();
+    EXPECT_FALSE(rpm->isHidden());
+
+    // The settings controls show the controller's values.
+    auto* cylinders = window.SettingsControls().Find(1, QStringLiteral("grdpnlUstawieniaAuta"));
+    ASSERT_NE(cylinders, nullptr);
+    EXPECT_EQ(cylinders->Value(), window.Sterownik->GetSetting(1).value);
+
+    // The gauges menu, filled after identification, opens the engine speed's gauge.
+    QAction* gaugeItem = nullptr;
+    for (QAction* a : window.menuWskazniki->actions())
+        if (a->text() == QStringLiteral("RPM")) gaugeItem = a;
+    ASSERT_NE(gaugeItem, nullptr);
+    gaugeItem->trigger();
+    TForm1* gauge = window.Gauges().At(1);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_TRUE(gaugeItem->isChecked());
+    ASSERT_TRUE(PumpUntil([&] { return gauge->GetValue() > 0; }));
+    window.CloseAllGaugeWindows();
+    EXPECT_FALSE(gauge->isVisible());
+    EXPECT_FALSE(gaugeItem->isChecked());
+    window.PotwierdzZamkniecie = false;
 }
 
 TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {

@@ -114,11 +114,11 @@ struct FloatingGauge : ::testing::Test {
         gauge->move(monitor.left() + 50, monitor.top() + 50);
         gauge->show();
     }
-    // Drags the face by (dx, dy) and lets go.
-    void Drag(int dx, int dy) {
-        gui_test::MousePress(gauge.get(), {10, 10}, Qt::LeftButton, Qt::LeftButton);
-        gui_test::MouseMove(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton);
-        gui_test::MouseRelease(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton, Qt::NoButton);
+    // Drags the face by (dx, dy) and lets go; with Ctrl the window is sized instead.
+    void Drag(int dx, int dy, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        gui_test::MousePress(gauge.get(), {10, 10}, Qt::LeftButton, Qt::LeftButton, mods);
+        gui_test::MouseMove(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton, mods);
+        gui_test::MouseRelease(gauge.get(), {10 + dx, 10 + dy}, Qt::LeftButton, Qt::NoButton, mods);
     }
 };
 
@@ -134,6 +134,28 @@ TEST_F(FloatingGauge, DraggedItMovesAndRemembersItsPlace) {
     gauge->move(monitor.topLeft());
     gauge->show();  // back where it was left
     EXPECT_EQ(gauge->pos(), start + QPoint(40, 30));
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(FloatingGauge, CtrlDragSizesItSquareFromTheLowerRightCorner) {
+    const QRect start = gauge->geometry();
+    struct Case {
+        int dx, dy;
+        int side;
+    };
+    const Case cases[] = {
+        {40, 30, start.height() + 30},  // the height decides, the width follows
+        {-10, -400, 100},               // never below the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dy);
+        gauge->setGeometry(start);
+        Drag(c.dx, c.dy, Qt::ControlModifier);
+        EXPECT_EQ(gauge->pos(), start.topLeft());
+        EXPECT_EQ(gauge->size(), QSize(c.side, c.side));
+        EXPECT_EQ(gauge->RememberedRect(), gauge->geometry());
+        EXPECT_EQ(gauge->windowOpacity(), 1.0);
+    }
     EXPECT_EQ(closed, 0);
 }
 

@@ -264,3 +264,73 @@ TEST_F(SettingsPage, SwitchOverPanelPicture) {
 }
 
 }  // namespace
+
+struct SettingDetails : SettingsPage {
+    std::vector<TSettingDialogRequest> shown;
+    SettingDetails() {
+        controls.Hooks.ShowDialog = [this](const TSettingDialogRequest& r) { shown.push_back(r); };
+    }
+};
+
+TEST_F(SettingDetails, DetailButtonsOpenTheirSettingsDialogPrepared) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    struct Case {
+        int setting;
+        const char* container;
+        TSettingDialog dialog;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, "pnlNastawyPierwszy", TSettingDialog::EngineType,
+         "After any changes in above settings, it is necessary to pick up the points on petrol and gas map again."},
+        {4, "grdpnlUstawieniaAuta", TSettingDialog::PetrolInjection, language.GeneralText(6)},
+        {3, "grdpnlUstawieniaAuta", TSettingDialog::RpmSignal, ""},
+        {9, "grdpnlKonfiguracjaInstalacji", TSettingDialog::GasInjector, ""},
+        {15, "grdpnlKonfiguracjaInstalacji", TSettingDialog::GasLevel, ""},
+        {39, "grdpnlKonfiguracjaInstalacji", TSettingDialog::SwitchSound, ""},
+        {177, "grdpnlPrzelaczenieGaz", TSettingDialog::FastStart, language.MessageText(43)},
+        {192, "pnlObdProtokol", TSettingDialog::ObdProtocol, ""},
+        {248, "grdpnlKonfiguracjaInstalacji", TSettingDialog::PetrolExtraInjections, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        shown.clear();
+        Control* control = At(c.setting, c.container);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->Button()->isHidden());
+        control->Button()->click();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].dialog, c.dialog);
+        EXPECT_EQ(shown[0].message, c.message);
+        EXPECT_EQ(shown[0].secondBank, c.setting == 9 && model.HasSecondBank());
+        EXPECT_EQ(shown[0].buzzerTest, c.setting == 39 && model.HasClassicSwitchPanel());
+    }
+    shown.clear();
+    controls.OpenSettingDialog(At(1, "grdpnlUstawieniaAuta"));  // no dialog behind the cylinder count
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SettingsPage, DialogGroupsTakeTheirFontsAndCaptionWidths) {
+    controls.ApplyFonts();
+    struct Case {
+        int setting;
+        const char* container;
+        int font, indent;
+    };
+    const Case cases[] = {
+        {3, "grdpnl", 11, 190},               // the RPM-signal dialog
+        {97, "pnlKOW2", 9, 50},                // a per-injector correction
+        {48, "Panel37", 10, 170},              // the calibration start dialog
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Control* control = At(c.setting, c.container);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->FontSize, c.font);
+        EXPECT_EQ(control->Indent, c.indent);
+        EXPECT_EQ(control->font().pointSize(), c.font);
+    }
+    Control* main = At(36, "grdpnlPrzelaczenieGaz");  // the main pages are left to the layout pass
+    EXPECT_EQ(main->FontSize, 0);
+}

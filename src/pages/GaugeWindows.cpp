@@ -1,0 +1,92 @@
+#include "pages/GaugeWindows.h"
+
+#include "model/Sterownik.h"
+#include "pages/GaugeRefresh.h"
+#include "pages/GaugeWindow.h"
+#include "pages/ReadingsPanel.h"
+#include "platform/Dispatcher.h"
+
+namespace {
+bool OnMainThread() {
+    const platform::Dispatcher* main = platform::MainDispatcher();
+    return !main || main->isMainThread();
+}
+}  // namespace
+
+TGaugeWindows::TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingsPanel& names)
+    : owner_(owner), model_(model), names_(names) {}
+
+TGaugeWindows::~TGaugeWindows() { FreeAll(); }
+
+void TGaugeWindows::Check(int id, bool on) {
+    if (Hooks.CheckMenuItem) Hooks.CheckMenuItem(id, on);
+}
+
+void TGaugeWindows::Toggle(int id) {
+    if (!OnMainThread()) return;
+    if (Hooks.Refused && Hooks.Refused()) return;
+    if (!IsGaugeSlot(id)) return;
+    if (TForm1* window = slots_[id]) {
+        if (window->isVisible()) window->hide();
+        else if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*window);
+        else window->show();
+        Check(id, window->isVisible());
+        return;
+    }
+    std::unique_ptr<TForm1> made = TForm1::Create(id, owner_);
+    if (!made) {
+        Check(id, false);
+        return;
+    }
+    TForm1* window = made.release();  // the owner frees it with itself, or FreeAll does
+    window->OnClosed = [this](TForm1* closing) { Close(closing, false); };
+    Refresh(*window);
+    slots_[id] = window;
+    if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*window);
+    else window->show();
+    Check(id, window->isVisible());
+}
+
+void TGaugeWindows::Close(TForm1* window, bool free) {
+    if (!window) return;
+    const int id = window->Id();
+    TForm1* slot = At(id);
+    if (slot && slot != window) {
+        slot->CloseQuietly();
+        if (free) delete slot;
+    }
+    window->CloseQuietly();
+    if (free) {
+        delete window;
+        if (slot) slots_[id] = nullptr;
+    }
+    Check(id, false);
+}
+
+void TGaugeWindows::CloseAll() {
+    for (TForm1* window : slots_)
+        if (window) Close(window, false);
+}
+
+void TGaugeWindows::FreeAll() {
+    for (TForm1*& window : slots_) {
+        delete window;
+        window = nullptr;
+    }
+}
+
+void TGaugeWindows::Refresh(TForm1& window) {
+    const int id = window.Id();
+    window.setWindowTitle(QString::fromStdString(names_.GetParameterName(id, false)));
+    RefreshGaugeDial(window, model_.GetLiveParameter(id), names_.GetParameterName(id, true), names_.GetUnitText(id));
+}
+
+void TGaugeWindows::RefreshAll() {
+    for (TForm1* window : slots_)
+        if (window) Refresh(*window);
+}
+
+void TGaugeWindows::RefreshValues() {
+    for (TForm1* window : slots_)
+        if (window && window->isVisible()) window->SetValue(GaugeValue(window->Id(), model_.GetLiveParameter(window->Id())));
+}

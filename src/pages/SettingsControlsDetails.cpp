@@ -1,0 +1,54 @@
+// The settings controls' detail dialogs and the fonts of the dialog groups.
+#include "model/Sterownik.h"
+#include "pages/SettingsControls.h"
+#include "shell/ModulJezyka.h"
+
+namespace {
+
+// Messages shown in the dialogs: [11]048 engine type, [11]043 fast start, [10]006 petrol injection.
+constexpr unsigned kMsgEngineTypeDialog = 48;
+constexpr unsigned kMsgFastStartDialog = 43;
+constexpr unsigned kTextPetrolInjectionDialog = 6;
+
+// Fonts and caption widths of the dialog groups.
+struct TGroupFont {
+    int group;
+    int fontSize;
+    int captionWidth;
+};
+constexpr TGroupFont kGroupFonts[] = {
+    {1, 11, 190},  // setting dialogs
+    {3, 9, 50},    // per-injector corrections
+    {4, 10, 170},  // calibration start
+};
+
+}  // namespace
+
+void TSettingsControls::OpenSettingDialog(Control* control) {
+    if (!control) return;
+    const auto dialog = SettingDialogOf(control->SettingId);
+    if (!dialog) return;
+    TSettingDialogRequest request{*dialog, {}, false, false};
+    switch (*dialog) {
+    case TSettingDialog::EngineType: request.message = language_.MessageText(kMsgEngineTypeDialog); break;
+    case TSettingDialog::PetrolInjection:
+        model_.SetCalibrationDataRequest(true);  // the dialog shows the live calibration data
+        request.message = language_.GeneralText(kTextPetrolInjectionDialog);
+        break;
+    case TSettingDialog::GasInjector: request.secondBank = model_.HasSecondBank(); break;
+    case TSettingDialog::SwitchSound: request.buzzerTest = model_.HasClassicSwitchPanel(); break;
+    case TSettingDialog::FastStart: request.message = language_.MessageText(kMsgFastStartDialog); break;
+    default: break;
+    }
+    if (Hooks.ShowDialog) Hooks.ShowDialog(request);
+}
+
+void TSettingsControls::ApplyFonts() {
+    for (Control* c : controls_)
+        for (const TGroupFont& g : kGroupFonts)
+            if (c->Group == g.group) {
+                c->FontSize = g.fontSize;
+                c->Indent = g.captionWidth;
+                c->SetFontAndMargin(g.fontSize, g.captionWidth);
+            }
+}

@@ -1,0 +1,97 @@
+// The permanent switch-off of a gas injector against the simulated controller:
+// the right click's toggle writes the injector's bit of setting 179, the
+// item shows the alarm and the bottom panel strikes the injector out.
+#include "pages/InjectorSwitchOff.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "controls/Afr.h"
+#include "pages/ReadingsPanel.h"
+#include "pages/SettingsControls.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+
+namespace {
+
+constexpr int kSwitchedOffInjectors = 179;
+constexpr int kCapabilities = 118;
+
+struct EnglishTexts {
+    TModulJezyka language;
+    EnglishTexts() { language.LoadLanguage(ljEnglish); }
+};
+
+struct SwitchOff : InProcessSession, EnglishTexts {
+    TAfr afr;
+    TReadingsPanel readings{model, language, afr};
+    TSettingsControls settings{model, language};
+    QWidget containers;
+    TInjectorSwitchOff switchOff{model, readings, settings};
+    bool allowed = true;
+    std::vector<std::string> warnings;
+
+    SwitchOff() {
+        readings.CreateFixedItems();
+        readings.BottomPanel()->resize(640, 260);
+        settings.CreateAll([this](const TSettingControlEntry&) { return &containers; });
+        switchOff.Allowed = [this] { return allowed; };
+        switchOff.Warn = [this](const std::string& text) { warnings.push_back(text); };
+        switchOff.CorrectionsActive = [] { return false; };
+    }
+    std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
+    bool Live(bool firmwareKnowsSwitchOff) {
+        std::uint8_t& capabilities = bus.master().memory().area(8)[kCapabilities];
+        capabilities = firmwareKnowsSwitchOff ? (capabilities | 1) : (capabilities & ~1);
+        if (!ConnectToLive()) return false;
+        Run(1500);
+        readings.ShowReadingsPanel(true);
+        return true;
+    }
+};
+
+TEST_F(SwitchOff, ToggleWritesTheInjectorsBitAndMarksIt) {
+    ASSERT_TRUE(Live(true));
+    ASSERT_EQ(Stored(kSwitchedOffInjectors) & 2, 0);
+    EXPECT_TRUE(switchOff.Toggle(1));
+    EXPECT_TRUE(readings.InjectionItem(2)->Alarm());
+    EXPECT_TRUE(model.IsInjectorSwitchedOff(1));
+    EXPECT_TRUE(RunUntil([&] { return (Stored(kSwitchedOffInjectors) & 2) != 0; }, 5000));
+    const TReadingRow& row = readings.InjectionRows()[1];
+    EXPECT_TRUE(row.cells[1].name->font().strikeOut());
+    EXPECT_TRUE(row.check->isHidden());
+
+    EXPECT_TRUE(switchOff.Toggle(1));
+    EXPECT_FALSE(readings.InjectionItem(2)->Alarm());
+    EXPECT_TRUE(RunUntil([&] { return (Stored(kSwitchedOffInjectors) & 2) == 0; }, 5000));
+    EXPECT_FALSE(row.cells[1].name->font().strikeOut());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SwitchOff, RefusedWhileBusyAndWarnedWithoutTheFirmwareFunction) {
+    ASSERT_TRUE(Live(false));
+    allowed = false;
+    EXPECT_FALSE(switchOff.Toggle(0));
+    EXPECT_TRUE(warnings.empty());
+    allowed = true;
+    EXPECT_FALSE(switchOff.Toggle(0));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], language.MessageText(5));
+    EXPECT_FALSE(readings.InjectionItem(1)->Alarm());
+    EXPECT_FALSE(model.IsInjectorSwitchedOff(0));
+    EXPECT_FALSE(switchOff.Toggle(8));  // no ninth injector
+}
+
+TEST_F(SwitchOff, CheckBoxesOfBothPlacesFollowTheirSwitch) {
+    ASSERT_TRUE(Live(true));
+    switchOff.EnableCheckboxes(false);
+    EXPECT_FALSE(readings.InjectionItem(1)->CheckBox()->isEnabled());
+    EXPECT_FALSE(readings.InjectionRows()[0].check->isEnabled());
+    switchOff.EnableCheckboxes(true);
+    EXPECT_TRUE(readings.InjectionRows()[0].check->isEnabled());
+}
+
+}  // namespace
