@@ -114,6 +114,9 @@ void TFrmGui::createReadingsPages() {
     p.gauges->Hooks.Refused = [this] {
         return BlokadaLaczenia || BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware || !Sterownik->IsLive();
     };
+    p.gauges->Hooks.ShowAuxiliary = [this](QWidget& window) {
+        ShowSubWindow(&window, true, TPlacement::OwnerCentre, false);
+    };
     p.gauges->Hooks.CheckMenuItem = [this](int id, bool on) { readingsPages_->gaugeMenu->Check(id, on); };
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));
 
@@ -173,8 +176,7 @@ void TFrmGui::createReadingsPages() {
         if (!dialog) return;
         if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("rchedtKomunikat")))
             message->setText(QString::fromStdString(request.message));
-        dialog->show();
-        dialog->raise();
+        ShowSubWindow(dialog, true, TPlacement::OwnerCentre, false);
     };
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings, settings);
