@@ -89,6 +89,26 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     })) << rpm->Caption().toStdString();
     EXPECT_FALSE(rpm->isHidden());
 
+    // The bottom readings panel stands under the pages and follows the same frames: its first reading row is
+    // the engine speed, the injection grid has the simulated controller's cylinders.
+    QWidget* bottom = readings.BottomPanel();
+    ASSERT_TRUE(bottom->isVisible());
+    QWidget* pages = window.PageControlMain;  // or the navigation view that holds it in the window's column
+    while (pages->parentWidget() != window.centralWidget()) pages = pages->parentWidget();
+    const QRect pagesRect(pages->mapTo(&window, QPoint(0, 0)), pages->size());
+    const QRect bottomRect(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
+    EXPECT_GE(bottomRect.top(), pagesRect.bottom()) << "the bottom panel must sit under the pages";
+    EXPECT_GT(pagesRect.height(), bottomRect.height());
+    const TReadingCell& rpmCell = readings.ReadingRows().front().cells.front();
+    EXPECT_EQ(rpmCell.id, 1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return rpmCell.value->text().toStdString() ==
+               FormatLiveValue(window.Sterownik->GetLiveParameter(1), window.Afr(), false);
+    })) << rpmCell.value->text().toStdString();
+    int injectionRows = 0;
+    for (const TReadingRow& row : readings.InjectionRows()) injectionRows += row.row->isVisible() ? 1 : 0;
+    EXPECT_EQ(injectionRows, window.Sterownik->GetSetting(1).value);
+
     // The settings controls show the controller's values.
     auto* cylinders = window.SettingsControls().Find(1, QStringLiteral("grdpnlUstawieniaAuta"));
     ASSERT_NE(cylinders, nullptr);
