@@ -210,6 +210,8 @@ void TFrmGui::CloseAllGaugeWindows() { Gauges().CloseAll(); }
 
 bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex) { return readingsPages_->switchOff->Toggle(injectorIndex); }
 
+void TFrmGui::EnableInjectorCheckboxes(bool on) { readingsPages_->switchOff->EnableCheckboxes(on); }
+
 void TFrmGui::RefreshReadings() {
     Readings().RefreshReadings();
     Gauges().RefreshValues();

@@ -132,6 +132,7 @@ public:
     void SetFirmwareUpdateLock(bool on);
     void SetControllerFirmwareLock(bool on);
     void SetConnectProgress(double fraction);
+    void ClearReadings();  // "-" in every controller reading of the readings panel (FrmGuiLocks.cpp)
     void TranslateSelf();
     std::string UpdateTitle(int mode) const;
 
@@ -289,6 +290,7 @@ public:
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
     bool ToggleInjectorSwitchOff(int injectorIndex);
+    void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
     QMenu* menuWskazniki = nullptr;
 
@@ -316,6 +318,7 @@ private:
     QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
     Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();
+    void enableLockedControls(bool on);  // the menus and controls the connecting lock disables
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 
     // live readings, gauge windows and settings controls

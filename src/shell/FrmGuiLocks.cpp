@@ -1,10 +1,14 @@
 // The two locks that take the window over (while a connection is set up, while
 // firmware is uploaded from the firmware page) and the status bar's progress.
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
 
+#include "pages/ReadingIds.h"
+#include "pages/ReadingsPanel.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 
@@ -14,6 +18,8 @@ namespace {
 constexpr std::int32_t kStateFirmware = 4;
 // The status bar's progress runs over this many steps.
 constexpr int kProgressSteps = 100;
+// A controller reading nobody can trust while the link is set up or firmware is written.
+constexpr const char* kNoReading = "-";
 
 }  // namespace
 
@@ -36,7 +42,9 @@ void TFrmGui::SetConnectingLock(bool on) {
         ShowStatusProgress(true);
         BlokadaLaczenia = true;
         PageControlMain->setVisible(false);
+        enableLockedControls(false);
         ShowStatusMessage(ModulJezyka->GetText("10", "034"));
+        ClearReadings();
         // No auxiliary window stays open over a connection being set up.
         CloseAuxiliaryWindows();
         return;
@@ -44,6 +52,7 @@ void TFrmGui::SetConnectingLock(bool on) {
     // Always carried out, also when the lock was not on.
     ShowStatusProgress(false);
     BlokadaLaczenia = false;
+    enableLockedControls(true);
     PageControlMain->setVisible(true);
     edtpnlDolnyInfo->clear();
 }
@@ -52,8 +61,26 @@ void TFrmGui::SetFirmwareUpdateLock(bool on) {
     BlokadaAktualizacjiFirmware = on;
     if (on) {
         ShowConnectionState(kStateFirmware);
+        ClearReadings();
+        EnableInjectorCheckboxes(false);
         ShowStatusProgress(false);
+        menuWskazniki->setEnabled(false);
     } else {
+        EnableInjectorCheckboxes(true);
         ShowStatusProgress(true);
+        menuWskazniki->setEnabled(true);
     }
+}
+
+void TFrmGui::ClearReadings() {
+    // OBD readings stay: the OBD module reports on its own.
+    for (auto* item : Readings().Readings())
+        if (item->ReadingId < kObdReadingBase) item->SetCaption(QString::fromUtf8(kNoReading));
+}
+
+void TFrmGui::enableLockedControls(bool on) {
+    menuWskazniki->setEnabled(on);
+    Readings().FoldButton()->setEnabled(on);
+    Readings().UnfoldButton()->setEnabled(on);
+    EnableInjectorCheckboxes(on);
 }

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -15,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaPB.h"
 #include "gui_common/ReferenceImage.h"
+#include "pages/ReadingIds.h"
+#include "pages/ReadingsPanel.h"
 #include "platform/Time.h"
 #include "platform/VirtualTime.h"
 #include "shell/DateTimeValue.h"
@@ -213,6 +220,55 @@ TEST_F(StatusPanels, TheFirmwareUpdateLockShowsTheFirmwareStateAndTheConnectingL
     window->SetConnectingLock(true);
     EXPECT_FALSE(window->BlokadaAktualizacjiFirmware);
     EXPECT_TRUE(window->pbarPolaczenie->isVisible());
+}
+
+// What a lock must keep from the installer's hands, and what it gives back.
+struct LockedControls {
+    bool gaugesMenu, foldButtons, injectorChecks;
+};
+static LockedControls Enabled(TFrmGui& window) {
+    TReadingsPanel& readings = window.Readings();
+    bool checks = true;
+    for (auto* item : readings.InjectionItems()) checks = checks && item->CheckBox()->isEnabled();
+    for (const auto& row : readings.InjectionRows()) checks = checks && row.check->isEnabled();
+    return {window.menuWskazniki->menuAction()->isEnabled(),
+            readings.FoldButton()->isEnabled() && readings.UnfoldButton()->isEnabled(), checks};
+}
+
+TEST_F(StatusPanels, LocksDisableTheMenusAndInjectorControlsAndBlankTheControllerReadings) {
+    window->show();
+    TReadingsPanel& readings = window->Readings();
+    auto* obd = readings.CreateReadingItem(ObdReadingId(12), readings.ReadingsBox());
+    ASSERT_FALSE(readings.Readings().empty());
+    for (auto* item : readings.Readings()) item->SetCaption(QStringLiteral("1234"));
+
+    // Controller readings read "-" (nothing stale is shown), the OBD module's stay.
+    const auto expectBlanked = [&](const char* lock) {
+        for (auto* item : readings.Readings())
+            EXPECT_EQ(item->Caption(), item == obd ? QStringLiteral("1234") : QStringLiteral("-"))
+                << lock << " reading " << item->ReadingId;
+    };
+    const auto expectEnabled = [&](bool on, const char* step) {
+        const LockedControls now = Enabled(*window);
+        EXPECT_EQ(now.gaugesMenu, on) << step;
+        EXPECT_EQ(now.injectorChecks, on) << step;
+    };
+
+    window->SetConnectingLock(true);
+    expectBlanked("connecting");
+    expectEnabled(false, "connecting on");
+    EXPECT_FALSE(Enabled(*window).foldButtons);
+    window->SetConnectingLock(false);
+    expectEnabled(true, "connecting off");
+    EXPECT_TRUE(Enabled(*window).foldButtons);
+
+    for (auto* item : readings.Readings()) item->SetCaption(QStringLiteral("1234"));
+    window->SetFirmwareUpdateLock(true);
+    expectBlanked("firmware");
+    expectEnabled(false, "firmware on");
+    EXPECT_TRUE(Enabled(*window).foldButtons);  // the firmware lock leaves the injection panel's size alone
+    window->SetFirmwareUpdateLock(false);
+    expectEnabled(true, "firmware off");
 }
 
 TEST_F(StatusPanels, DateTimeValuesReadAsTimeDateOrBoth) {
