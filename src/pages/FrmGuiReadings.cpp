@@ -217,6 +217,13 @@ void TFrmGui::RefreshReadings() {
     Gauges().RefreshValues();
 }
 
+void TFrmGui::ShowInjectorHeating(bool on) {
+    // The work-state log's events for heating switched on and off.
+    constexpr std::int32_t kHeatingOnEvent = 8;
+    constexpr std::int32_t kHeatingOffEvent = 9;
+    if (Readings().ShowInjectorHeating(on)) AddWorkStateEvent(on ? kHeatingOnEvent : kHeatingOffEvent);
+}
+
 void TFrmGui::RefreshSettingControls(TRefresh variant) {
     SettingsControls().Refresh(variant == TRefresh::SettingsFile);
 }

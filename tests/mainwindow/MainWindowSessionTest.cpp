@@ -1,8 +1,11 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QStatusBar>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaPB.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
@@ -128,6 +131,50 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     window.CloseAllGaugeWindows();
     EXPECT_FALSE(gauge->isVisible());
     EXPECT_FALSE(gaugeItem->isChecked());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The window with its work-state log recorded.
+class RecordingWindow : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    std::vector<std::int32_t> events;
+    void AddWorkStateEvent(std::int32_t type) override { events.push_back(type); }
+};
+
+TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCaptionsAndIsLoggedOncePerChange) {
+    RecordingWindow window(paths, "");
+    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PortItem(window, name)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    const auto gasCaptionsHeated = [&](bool heated) {
+        int shown = 0;
+        for (auto* item : window.Readings().InjectionItems()) {
+            if (item->isHidden()) continue;
+            ++shown;
+            const QLabel* caption = item->Second()->NameLabel();
+            const QColor ink = caption->palette().color(QPalette::WindowText);
+            const bool marked = caption->font().bold() && ink.red() > 200 && ink.green() < 100;
+            if (marked != heated) return false;
+        }
+        return shown > 0;
+    };
+    const auto count = [&](std::int32_t event) { return std::count(window.events.begin(), window.events.end(), event); };
+    ASSERT_TRUE(gasCaptionsHeated(false));
+
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().fifthFlag = true; });
+    ASSERT_TRUE(PumpUntil([&] { return gasCaptionsHeated(true); }));
+    PumpUntil([] { return false; }, 300);  // more frames with the flag set log nothing more
+    EXPECT_EQ(count(8), 1);
+    EXPECT_EQ(count(9), 0);
+
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().fifthFlag = false; });
+    ASSERT_TRUE(PumpUntil([&] { return gasCaptionsHeated(false); }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(count(8), 1);
+    EXPECT_EQ(count(9), 1);
     window.PotwierdzZamkniecie = false;
 }
 
