@@ -45,7 +45,7 @@ struct TTransmisjaBiezaca {
     std::uint8_t errors = 0;        // controller errors present
     std::uint8_t secondError = 0;
     std::uint8_t anyError = 0;
-    std::uint8_t fifthStateFlag = 0;
+    std::uint8_t fifthStateFlag = 0;  // state byte bit 5: the gas injectors are being heated
     std::uint8_t liveData = 0;  // non-zero while live frames arrive
     std::uint8_t gasPressureMinimum = 0;
     std::uint8_t engineStopped = 0;

@@ -33,6 +33,9 @@ constexpr const char* kMainWindowForm = "TFrmGui";
 // The pages that hold the settings controls and the live readings.
 constexpr int kSettingsPage = 0;
 constexpr int kReadingsPage = 1;
+// The pages and the bottom readings panel share the window's height 2:1.
+constexpr int kPagesShare = 2;
+constexpr int kBottomPanelShare = 1;
 
 // The form classes of the setting dialogs, by dialog.
 const char* DialogForm(TSettingDialog dialog) {
@@ -87,10 +90,21 @@ void TFrmGui::createReadingsPages() {
     auto* readingsLayout = new QHBoxLayout(readingsPage);
     readingsLayout->setContentsMargins(0, 0, 0, 0);
     readingsLayout->addWidget(readings.SideColumn(), 1);
-    if (auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
-        column->insertWidget(column->indexOf(PageControlMain) + 1, readings.BottomPanel(), 1);
-    else
+    // The page control may sit inside navigation widgets: the bottom panel goes under whichever of them the
+    // window's column holds; the pages keep two thirds of the height.
+    QWidget* pagesInColumn = PageControlMain;
+    while (pagesInColumn->parentWidget() && pagesInColumn->parentWidget() != centralWidget())
+        pagesInColumn = pagesInColumn->parentWidget();
+    auto* column = qobject_cast<QVBoxLayout*>(centralWidget()->layout());
+    if (column && column->indexOf(pagesInColumn) >= 0) {
+        const int at = column->indexOf(pagesInColumn);
+        column->setStretch(at, kPagesShare);
+        column->insertWidget(at + 1, readings.BottomPanel(), kBottomPanelShare);
+        // Its share of the height, never its rows' minimum: the pages keep their room in a small window.
+        readings.BottomPanel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    } else {
         readings.BottomPanel()->setParent(centralWidget());
+    }
     readings.SetInjectionPanelMode(Opcje().ReadIntegerDef(kInjectionPanelOption, 0));
     QObject::connect(readings.FoldButton(), &QAbstractButton::clicked, this,
                      [this] { Opcje().WriteInteger(kInjectionPanelOption, Readings().InjectionPanelMode()); });
@@ -184,6 +198,10 @@ void TFrmGui::createReadingsPages() {
         return Sterownik->IsLive() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware;
     };
     p.switchOff->Warn = settings.Hooks.Warn;
+
+    // The readings panel is shown once the window stands (sized items first).
+    readings.ComputeReadingItemSize();
+    readings.ShowReadingsPanel(true);
 }
 
 void TFrmGui::ToggleGaugeWindow(std::int32_t id) { Gauges().Toggle(id); }
@@ -197,6 +215,13 @@ void TFrmGui::EnableInjectorCheckboxes(bool on) { readingsPages_->switchOff->Ena
 void TFrmGui::RefreshReadings() {
     Readings().RefreshReadings();
     Gauges().RefreshValues();
+}
+
+void TFrmGui::ShowInjectorHeating(bool on) {
+    // The work-state log's events for heating switched on and off.
+    constexpr std::int32_t kHeatingOnEvent = 8;
+    constexpr std::int32_t kHeatingOffEvent = 9;
+    if (Readings().ShowInjectorHeating(on)) AddWorkStateEvent(on ? kHeatingOnEvent : kHeatingOffEvent);
 }
 
 void TFrmGui::RefreshSettingControls(TRefresh variant) {

@@ -298,6 +298,7 @@ public:
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
+    void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     QMenu* menuWskazniki = nullptr;
 
 protected:

@@ -293,6 +293,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     } else {
         LicznikRamekBezOczekiwania = 0;
     }
+    ShowInjectorHeating(t.fifthStateFlag != 0);
 }
 
 void TFrmGui::onSettingsRecomputed() {

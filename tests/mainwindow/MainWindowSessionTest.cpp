@@ -1,8 +1,11 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QStatusBar>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaPB.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
@@ -89,6 +92,26 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     })) << rpm->Caption().toStdString();
     EXPECT_FALSE(rpm->isHidden());
 
+    // The bottom readings panel stands under the pages and follows the same frames: its first reading row is
+    // the engine speed, the injection grid has the simulated controller's cylinders.
+    QWidget* bottom = readings.BottomPanel();
+    ASSERT_TRUE(bottom->isVisible());
+    QWidget* pages = window.PageControlMain;  // or the navigation view that holds it in the window's column
+    while (pages->parentWidget() != window.centralWidget()) pages = pages->parentWidget();
+    const QRect pagesRect(pages->mapTo(&window, QPoint(0, 0)), pages->size());
+    const QRect bottomRect(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
+    EXPECT_GE(bottomRect.top(), pagesRect.bottom()) << "the bottom panel must sit under the pages";
+    EXPECT_GT(pagesRect.height(), bottomRect.height());
+    const TReadingCell& rpmCell = readings.ReadingRows().front().cells.front();
+    EXPECT_EQ(rpmCell.id, 1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return rpmCell.value->text().toStdString() ==
+               FormatLiveValue(window.Sterownik->GetLiveParameter(1), window.Afr(), false);
+    })) << rpmCell.value->text().toStdString();
+    int injectionRows = 0;
+    for (const TReadingRow& row : readings.InjectionRows()) injectionRows += row.row->isVisible() ? 1 : 0;
+    EXPECT_EQ(injectionRows, window.Sterownik->GetSetting(1).value);
+
     // The settings controls show the controller's values.
     auto* cylinders = window.SettingsControls().Find(1, QStringLiteral("grdpnlUstawieniaAuta"));
     ASSERT_NE(cylinders, nullptr);
@@ -108,6 +131,50 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     window.CloseAllGaugeWindows();
     EXPECT_FALSE(gauge->isVisible());
     EXPECT_FALSE(gaugeItem->isChecked());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The window with its work-state log recorded.
+class RecordingWindow : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    std::vector<std::int32_t> events;
+    void AddWorkStateEvent(std::int32_t type) override { events.push_back(type); }
+};
+
+TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCaptionsAndIsLoggedOncePerChange) {
+    RecordingWindow window(paths, "");
+    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PortItem(window, name)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    const auto gasCaptionsHeated = [&](bool heated) {
+        int shown = 0;
+        for (auto* item : window.Readings().InjectionItems()) {
+            if (item->isHidden()) continue;
+            ++shown;
+            const QLabel* caption = item->Second()->NameLabel();
+            const QColor ink = caption->palette().color(QPalette::WindowText);
+            const bool marked = caption->font().bold() && ink.red() > 200 && ink.green() < 100;
+            if (marked != heated) return false;
+        }
+        return shown > 0;
+    };
+    const auto count = [&](std::int32_t event) { return std::count(window.events.begin(), window.events.end(), event); };
+    ASSERT_TRUE(gasCaptionsHeated(false));
+
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().fifthFlag = true; });
+    ASSERT_TRUE(PumpUntil([&] { return gasCaptionsHeated(true); }));
+    PumpUntil([] { return false; }, 300);  // more frames with the flag set log nothing more
+    EXPECT_EQ(count(8), 1);
+    EXPECT_EQ(count(9), 0);
+
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().fifthFlag = false; });
+    ASSERT_TRUE(PumpUntil([&] { return gasCaptionsHeated(false); }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(count(8), 1);
+    EXPECT_EQ(count(9), 1);
     window.PotwierdzZamkniecie = false;
 }
 
