@@ -10,6 +10,7 @@
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiNavigation.cpp (start view, single-page view, title),
 // FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
+// FrmGuiTabColours.cpp (the page tabs' colours),
 // FrmGuiFtdiLan.cpp (FTDI devices and LAN modules), FrmGuiSystemEvents.cpp
 // (sleep and wake, session end, dropped files),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
@@ -29,6 +30,7 @@
 #include "ports/FTDSerialPort.h"
 
 class QAbstractButton;
+class QColor;
 class QLayout;
 class QPushButton;
 class QStackedWidget;
@@ -263,6 +265,10 @@ public:
     bool StartViewShowing() const;
     bool SinglePageViewShowing() const;
     void menuFullScreenViewClick();  // after the item's own check toggle
+    // The brush of a page's tab (FrmGuiTabColours.cpp); the errors page sets the counts.
+    QColor PageTabColour(int page) const;
+    int LiczbaBledow = 0;       // the controller's error entries
+    int LiczbaKomunikatow = 0;  // the controller's message entries
     QAction* menuFullScreenView = nullptr;  // F11
     void btMenuOptClick(QObject* button);
     void btMenuB01Click();  // the previous page

@@ -22,6 +22,7 @@
 #include "shell/SessionEndSignals.h"
 #include "shell/SleepMonitor.h"
 #include "shell/FrmGui.h"
+#include "shell/PageControl.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
@@ -161,7 +162,9 @@ void TFrmGui::buildLayout() {
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    PageControlMain = new QTabWidget(central);
+    auto* pageControl = new TPageControl(central);
+    pageControl->Tabs()->TabColour = [this](int page) { return PageTabColour(page); };
+    PageControlMain = pageControl;
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
     for (const char* name : {"Settings", "Readings", "Oscilloscope", "Maps", "Errors", "Information"}) {
         auto* page = new QWidget(PageControlMain);
