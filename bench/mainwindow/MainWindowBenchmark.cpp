@@ -11,7 +11,9 @@
 //    the installer would: one live frame (event 6) through the handler and
 //    every page the window has, p50 and p99 over 1000 frames (target p99
 //    under 10 ms). The frames are replayed from the ones the simulator sent,
-//    so the figure holds the window's work alone, not the 100 ms poll.
+//    so the figure holds the window's work alone, not the 100 ms poll. The
+//    readings page is on top, the bottom readings panel shown and three
+//    gauge windows open, as an installer watching the engine has them.
 // 4. On that connected window: a full settings refresh, event 4 (read from
 //    the controller) and event 36 (loaded from a file) (target under 100 ms).
 #include <benchmark/benchmark.h>
@@ -48,6 +50,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 1000;
 constexpr double kLiveFrameP99TargetMs = 10;
+// The live-frame figure's view: the readings page with this many gauge windows open.
+constexpr int kReadingsPage = 1;
+constexpr int kOpenGauges = 3;
 constexpr double kSettingsRefreshTargetMs = 100;
 constexpr double kFirstPaintTargetMs = 1000;
 constexpr double kResidentTargetMb = 150;
@@ -185,6 +190,7 @@ ConnectedWindow* Connected() {
 }
 
 std::vector<double> liveFrameMs;
+int openGauges = 0;
 
 void LiveFrame(benchmark::State& state) {
     ConnectedWindow* rig = Connected();
@@ -194,6 +200,14 @@ void LiveFrame(benchmark::State& state) {
     }
     // More frames while the link runs, up to what the replay needs at most.
     PumpUntil([&] { return rig->tap.frames.size() >= 50; }, 10000);
+    rig->window->ShowTab(kReadingsPage, true);
+    int gauges = 0;
+    for (QAction* item : rig->window->menuWskazniki->actions())
+        if (item->isCheckable() && !item->isChecked() && gauges < kOpenGauges) {
+            item->trigger();
+            gauges += item->isChecked() ? 1 : 0;
+        }
+    openGauges = gauges;
     liveFrameMs.clear();
     std::size_t next = 0;
     for (auto _ : state) {
@@ -310,9 +324,9 @@ int main(int argc, char** argv) {
         std::printf("Start to first paint: %.1f ms (target under %.0f ms); empty QMainWindow %.1f ms; ratio %.1f\n",
                     start, kFirstPaintTargetMs, empty, start / empty);
     if (!liveFrameMs.empty())
-        std::printf("One live frame through the window: p50 %.3f ms, p99 %.3f ms over %zu frames (target p99 under "
-                    "%.0f ms); p99 / target %.3f\n",
-                    Percentile(liveFrameMs, 0.50), Percentile(liveFrameMs, 0.99), liveFrameMs.size(),
+        std::printf("One live frame through the window (readings page, bottom panel, %d gauges open): p50 %.3f ms, "
+                    "p99 %.3f ms over %zu frames (target p99 under %.0f ms); p99 / target %.3f\n",
+                    openGauges, Percentile(liveFrameMs, 0.50), Percentile(liveFrameMs, 0.99), liveFrameMs.size(),
                     kLiveFrameP99TargetMs, Percentile(liveFrameMs, 0.99) / kLiveFrameP99TargetMs);
     for (const auto& [name, label] : {std::pair<const char*, const char*>{"SettingsRefresh/Read", "read (event 4)"},
                                       {"SettingsRefresh/Loaded", "loaded from a file (event 36)"}}) {
