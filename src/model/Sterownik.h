@@ -174,6 +174,7 @@ public:
     bool ControllerSilent();
     bool ControllerTalk();
     void SetAutoRead(bool on);
+    bool AutoRead() const { return autoRead_ != 0; }
     bool HasSecondBank() { return (GetSetting(118).value & 0x40) != 0; }
     bool IsNotModel41() const { return ModelType() != 41; }
     bool IsNotModel41Or42() const { return ModelType() != 41 && ModelType() != 42; }

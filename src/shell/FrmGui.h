@@ -259,6 +259,7 @@ public:
     bool PageControlMainCanChange() const;  // no change while firmware is written or a calibration runs
     void ShowTabFull(int pageIndex, bool activate);
     void DockTabSheet(int pageIndex);
+    virtual void OnPageActivated(int pageIndex);  // FrmGuiPageActivation.cpp
     void RestoreTabSheets();
     void SetTabVisible(int pageIndex, bool visible);
     bool IsTabShowing(int pageIndex) const;
@@ -325,7 +326,8 @@ private:
     QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
     Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();
-    void enableLockedControls(bool on);  // the menus and controls the connecting lock disables
+    void enableLockedControls(bool on);
+    void connectPageActivation();  // the menus and controls the connecting lock disables
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 
     // live readings, gauge windows and settings controls

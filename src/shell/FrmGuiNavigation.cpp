@@ -114,6 +114,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
     widokStron_->addWidget(grdTabButtons);
     widokStron_->addWidget(pages);
     PageControlMain->tabBar()->installEventFilter(new TabChangeGuard(PageControlMain->tabBar(), this));
+    connectPageActivation();
     grdTabFull->hide();
     UpdateTabButtons();
 
@@ -154,13 +155,14 @@ void TFrmGui::ShowTab(int pageIndex, bool activate) {
     }
     PageControlMain->setTabVisible(pageIndex, true);
     PageControlMain->setCurrentIndex(pageIndex);
+    if (activate) OnPageActivated(pageIndex);
 }
 
 void TFrmGui::ShowTabFull(int pageIndex, bool activate) {
     if (pageIndex < 0 || pageIndex >= PageControlMain->count()) return;
     RestoreTabSheets();
     DockTabSheet(pageIndex);
-    static_cast<void>(activate);  // what a page does on activation belongs to its topic
+    if (activate) OnPageActivated(pageIndex);
 }
 
 void TFrmGui::DockTabSheet(int pageIndex) {

@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "controls/KontrolkaPB.h"
 #include "gui_common/GuiEvents.h"
+#include "model/Sterownik.h"
+#include "pages/ReadingsPanel.h"
 #include "gui_common/ReferenceImage.h"
 #include "shell/FrmGui.h"
 #include "ui/MessageBox.h"
@@ -166,3 +169,43 @@ TEST_F(Navigation, TheTitleNamesTheProgramAndItsVersion) {
 }
 
 }  // namespace
+
+// The page the installer opens decides: reading bars beside the oscilloscope, automatic
+// error reading while the errors page is open, never calibration data outside calibration;
+// a recording being viewed leaves the controller alone.
+TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
+    constexpr int kScope = 2, kErrors = 4, kMaps = 3;
+    const auto barsShown = [this] { return !window->Readings().Readings().front()->Bar()->isHidden(); };
+    struct Case {
+        int page;
+        bool byTabStrip, fileView;
+        bool bars, autoRead;
+    };
+    const Case cases[] = {
+        {kErrors, false, false, false, true}, {kScope, false, false, true, false},
+        {kErrors, true, false, false, true},  {kMaps, true, false, false, false},
+        {kScope, true, false, true, false},   {kErrors, true, true, false, false},
+    };
+    ASSERT_FALSE(window->Readings().Readings().empty());
+    for (const Case& c : cases) {
+        window->TrybPodgladuPliku = c.fileView;
+        window->Sterownik->SetAutoRead(false);
+        window->Sterownik->SetCalibrationDataRequest(true);
+        if (c.byTabStrip) {
+            window->ShowTab(kMaps == c.page ? 1 : kMaps, false);  // another page first, without its work
+            window->RestoreTabSheets();
+            QTabBar* bar = window->PageControlMain->tabBar();
+            gui_test::Click(bar, bar->tabRect(c.page).center());
+            QApplication::processEvents();
+        } else {
+            window->btMenuB02Click();
+            Click(window->btMenuOpt[c.page]);
+        }
+        const auto where = ::testing::Message() << "page " << c.page << (c.byTabStrip ? " by tab" : " by button")
+                                                << (c.fileView ? " viewing a file" : "");
+        ASSERT_TRUE(window->IsTabShowing(c.page)) << where;
+        EXPECT_EQ(barsShown(), c.bars) << where;
+        EXPECT_EQ(window->Sterownik->AutoRead(), c.autoRead) << where;
+        EXPECT_EQ((window->Sterownik->LiveRequestCode() & (1u << 5)) != 0, c.fileView) << where;
+    }
+}

@@ -1,0 +1,35 @@
+// The work that follows the page the installer looks at: the reading bars beside
+// the oscilloscope, the controller's automatic error reading while the errors page
+// is open, and no calibration data in the live frames outside calibration.
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "model/Sterownik.h"
+#include "pages/ReadingsPanel.h"
+#include "shell/FrmGui.h"
+
+namespace {
+
+// The pages of the page control this work knows.
+constexpr int kScopePage = 2;
+constexpr int kErrorsPage = 4;
+
+}  // namespace
+
+void TFrmGui::OnPageActivated(int pageIndex) {
+    Readings().SetReadingBarsHeight(pageIndex == kScopePage);
+    // A recording being viewed has no controller to ask.
+    if (TrybPodgladuPliku) return;
+    Sterownik->SetAutoRead(pageIndex == kErrorsPage);
+    Sterownik->SetCalibrationDataRequest(false);
+}
+
+void TFrmGui::connectPageActivation() {
+    // A tab chosen by the installer; the change itself follows the click.
+    connect(
+        PageControlMain->tabBar(), &QTabBar::tabBarClicked, this,
+        [this](int index) {
+            if (index >= 0 && index == PageControlMain->currentIndex()) OnPageActivated(index);
+        },
+        Qt::QueuedConnection);
+}
