@@ -54,7 +54,8 @@ function(halvane_test name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
-  add_executable(${name} ${srcs})
+  # Every test program runs in a home folder of its own (tests/harness).
+  add_executable(${name} ${srcs} "${PROJECT_SOURCE_DIR}/tests/harness/PrivateHome.cpp")
   target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
