@@ -23,6 +23,7 @@
 #include "shell/SleepMonitor.h"
 #include "shell/FrmGui.h"
 #include "shell/PageControl.h"
+#include "shell/ModelDialogs.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
@@ -115,6 +116,8 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
     createReadingsPages();
+    modelDialogs_ = std::make_unique<TModelDialogs>(this);
+    Sterownik->SetServices(modelDialogs_->Services());
     // Registering raises codes 0 and 4 at once: every object they reach exists by now.
     Sterownik->SetEventHandler(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
 }
