@@ -82,10 +82,14 @@ void PtyServer::run() {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             if (bus_.hungUp()) {
-                // A pulled cable: the other side reads end of line from now on.
-                ::close(slaveHold_);
+                // A pulled cable: the other side reads end of line from now on
+                // and the path goes away. The held slave keeps the terminal's
+                // number taken until stop(): freed, it would go to the next
+                // pseudo-terminal made on the machine (another test's line),
+                // and a program still re-opening this path would take that
+                // line over.
                 ::close(master_);
-                slaveHold_ = master_ = -1;
+                master_ = -1;
                 return;
             }
             if (auto next = bus_.nextEvent()) wait = std::max<Micros>(*next - now(), 0);

@@ -23,7 +23,8 @@ public:
     void stop();
     // The path a program opens, e.g. /dev/pts/7.
     const std::string& path() const { return path_; }
-    // Closes the line as a pulled cable would; the path goes away.
+    // Closes the line as a pulled cable would; the path goes away and no
+    // other pseudo-terminal takes it before stop().
     void hangUp();
 
     // Runs f with the bus while the server thread keeps off it.

@@ -153,4 +153,24 @@ TEST(PtyServer, HangUpEndsTheLine) {
     EXPECT_TRUE(ended);
 }
 
+// A program that keeps re-opening a pulled line's path must find nothing
+// there, not the next pseudo-terminal made on the machine under that number.
+TEST(PtyServer, AHungUpLinesPathIsNotHandedToTheNextPseudoTerminal) {
+    sim::Bus bus(quietBus());
+    sim::PtyServer server(bus);
+    ASSERT_TRUE(server.start());
+    const std::string path = server.path();
+    server.hangUp();
+    const auto limit = Clock::now() + std::chrono::seconds(5);
+    while (::access(path.c_str(), F_OK) == 0 && Clock::now() < limit) ::usleep(1000);
+    ASSERT_NE(::access(path.c_str(), F_OK), 0) << path << " is still there";
+
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    char name[128] = {};
+    EXPECT_EQ(::ptsname_r(master, name, sizeof name), 0);
+    ::close(master);
+    EXPECT_NE(std::string(name), path);
+}
+
 }  // namespace
