@@ -169,6 +169,7 @@ public:
     virtual void AddObdScopeChannels();
     virtual void SetFileViewMode(bool on);
     virtual void LayoutReadingsPanel();
+    virtual void ApplySettingControlFonts();  // the fixed fonts of the dialog groups
     virtual void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
     virtual void FillChangeHistoryGrid();
     virtual void FillErrorGrids();
@@ -339,6 +340,8 @@ public:
     TAfr& Afr();
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
+    void CloseIndicatorWindows(bool free);  // every gauge window closed, or freed at shut-down
+    QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
