@@ -141,7 +141,7 @@ void TFrmGui::createReadingsPages() {
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(scroll);
     p.settingsColumn = new QWidget(scroll);
-    p.settingsColumn->setObjectName(QStringLiteral("tbsTrybZaawansowany"));
+    p.settingsColumn->setObjectName(QStringLiteral("pnlTrybZaawansowany"));
     auto* settingsLayout = new QVBoxLayout(p.settingsColumn);
     settingsLayout->setSpacing(2);
     scroll->setWidget(p.settingsColumn);

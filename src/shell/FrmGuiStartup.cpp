@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
@@ -112,6 +113,8 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ParametryPolaczenia.Opis1 = opcje_->ReadStringDef("1003", "");
     ParametryPolaczenia.Opis2 = opcje_->ReadStringDef("1004", "");
     ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
+    buildWorkModeMenu();
+    SetWorkMode(TrybPracy, false);
     btMenuB02Click();  // the program starts on the start view
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
@@ -149,6 +152,7 @@ void TFrmGui::formShow() {
 
 void TFrmGui::TranslateSelf() {
     ModulJezyka->TranslateForm(this);
+    menuTrybPracy->setTitle(QString::fromStdString(ModulJezyka->GetText("10", "080")));
     translateMessageHistoryButton();
     setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
 }
@@ -169,13 +173,19 @@ void TFrmGui::buildLayout() {
     pageControl->Tabs()->TabColour = [this](int page) { return PageTabColour(page); };
     PageControlMain = pageControl;
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    for (const char* name : {"Settings", "Readings", "Oscilloscope", "Maps", "Errors", "Information"}) {
+    // The pages by sheet name and caption (the live readings have a page of their own).
+    const std::pair<const char*, const char*> pages[] = {
+        {"tbsTrybZaawansowany", "Settings"}, {"Readings", "Readings"}, {"tbsOscyloskop", "Oscilloscope"},
+        {"tbsMapa", "Maps"},                 {"tbsBledy", "Errors"},   {"tbsSterownikInformacje", "Information"}};
+    for (const auto& [name, caption] : pages) {
         auto* page = new QWidget(PageControlMain);
         page->setObjectName(QString::fromUtf8(name));
-        PageControlMain->addTab(page, QString::fromUtf8(name));
+        PageControlMain->addTab(page, QString::fromUtf8(caption));
     }
+    buildWizard();
     column->addWidget(PageControlMain);
     buildNavigation(column);
+    buildSidePanel(column);
     edtpnlDolnyInfo = new QLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
