@@ -144,7 +144,7 @@ void TFrmGui::createReadingsPages() {
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(scroll);
     p.settingsColumn = new QWidget(scroll);
-    p.settingsColumn->setObjectName(QStringLiteral("tbsTrybZaawansowany"));
+    p.settingsColumn->setObjectName(QStringLiteral("pnlTrybZaawansowany"));
     auto* settingsLayout = new QVBoxLayout(p.settingsColumn);
     settingsLayout->setSpacing(2);
     scroll->setWidget(p.settingsColumn);
@@ -177,7 +177,7 @@ void TFrmGui::createReadingsPages() {
         return container;
     });
     settingsLayout->addStretch(1);
-    settings.ApplyFonts();
+    ApplySettingControlFonts();
     settings.Hooks.Warn = [this](const std::string& text) {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     };
@@ -198,7 +198,8 @@ void TFrmGui::createReadingsPages() {
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings, settings);
     p.switchOff->Allowed = [this] {
-        return Sterownik->IsLive() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware;
+        return Sterownik->IsLive() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware &&
+               !Sterownik->KalibracjaAktywna();
     };
     p.switchOff->Warn = settings.Hooks.Warn;
 
@@ -209,7 +210,21 @@ void TFrmGui::createReadingsPages() {
 
 void TFrmGui::ToggleGaugeWindow(std::int32_t id) { Gauges().Toggle(id); }
 
-void TFrmGui::CloseAllGaugeWindows() { Gauges().CloseAll(); }
+void TFrmGui::CloseAllGaugeWindows() { CloseIndicatorWindows(false); }
+
+void TFrmGui::CloseIndicatorWindows(bool free) {
+    if (!readingsPages_) return;  // a refused second copy never made them
+    if (free) Gauges().FreeAll();
+    else Gauges().CloseAll();
+}
+
+QWidget* TFrmGui::SettingDialogWindow(const std::string& form) const {
+    if (!readingsPages_) return nullptr;
+    const auto found = readingsPages_->dialogs.find(form);
+    return found == readingsPages_->dialogs.end() ? nullptr : found->second;
+}
+
+void TFrmGui::ApplySettingControlFonts() { SettingsControls().ApplyFonts(); }
 
 bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex) { return readingsPages_->switchOff->Toggle(injectorIndex); }
 

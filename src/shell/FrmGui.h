@@ -9,6 +9,10 @@
 // FrmGuiMessageHistory.cpp (the status line's history and its window),
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiNavigation.cpp (start view, single-page view, title),
+// FrmGuiWorkModes.cpp (work modes, their tab sets and the controller features),
+// FrmGuiWizard.cpp (the configuration wizard's page steps),
+// FrmGuiSidePanel.cpp (the collapsible side panel),
+// FrmGuiLayoutRequest.cpp (layout requests and the idle layout pass),
 // FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
 // FrmGuiTabColours.cpp (the page tabs' colours),
 // FrmGuiFtdiLan.cpp (FTDI devices and LAN modules), FrmGuiSystemEvents.cpp
@@ -47,6 +51,7 @@ class TFrmPGKomunikaty;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QResizeEvent;
 class QTabWidget;
 class TSterownik;
 class TIxenConnection;
@@ -183,6 +188,7 @@ public:
     virtual void AddObdScopeChannels();
     virtual void SetFileViewMode(bool on);
     virtual void LayoutReadingsPanel();
+    virtual void ApplySettingControlFonts();  // the fixed fonts of the dialog groups
     virtual void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
     virtual void FillChangeHistoryGrid();
     virtual void FillErrorGrids();
@@ -311,6 +317,44 @@ public:
     QPushButton* btMenuB03 = nullptr;
     std::vector<QToolButton*> btMenuOpt;
 
+    // --- work modes: 0 basic, 1 advanced, 2 wizard (FrmGuiWorkModes.cpp) ---
+    void SetWorkMode(int mode, bool store);  // drawing frozen; modes 0 and 1 set their tab sets
+    void StoreWorkMode();                    // option "1"
+    void menuWizardClick();
+    // The page of PageControlMain whose sheet has this name, or -1 when the window has none yet.
+    int SheetIndex(const char* name) const;
+    QMenu* menuTrybPracy = nullptr;
+    QAction* menuTrybPodstawowy = nullptr;
+    QAction* menuTrybZaawansowany = nullptr;
+    QAction* menuWizard = nullptr;  // hidden: the wizard mode is not offered yet
+
+    // --- the configuration wizard (FrmGuiWizard.cpp) ---
+    // 0 start (page 1), 1 end (page 0), 2 next, 3 back; the navigation panel follows the page.
+    void ShowWizardPage(int step);
+    void btnWRozpocznijKonfiguracjeClick();
+    void btnWKoniecClick();  // also btnWKoniecPracy
+    void btnWDalejClick();
+    void btnWWrocClick();
+    int StronaKreatora = 0;
+    QWidget* tbsWizard = nullptr;
+    QStackedWidget* pageControlWizard = nullptr;
+    QWidget* grdpnlWNawigacja = nullptr;
+
+    // --- the collapsible side panel (FrmGuiSidePanel.cpp) ---
+    void ToggleSidePanel();
+    void pnlPokazUkryjPanelBocznyClick();  // refused while the connecting lock holds
+    bool PanelBocznyUkryty = false;
+    int SzerokoscPaneluBocznego = 0;  // expanded width; taken from the panel when it is first shown
+    QWidget* pnlBoczny = nullptr;
+    QLabel* pnlPokazUkryjPanelBoczny = nullptr;
+
+    // --- layout requests (FrmGuiLayoutRequest.cpp) ---
+    // Marks a layout pass as pending; the pass runs once when the event loop is idle,
+    // however many requests came before it.
+    void RequestLayout();
+    virtual void ScaleLayout();  // the layout pass
+    bool UkladDoPrzeliczenia = false;
+
     // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
     enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
     void ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate);
@@ -324,6 +368,8 @@ public:
     TAfr& Afr();
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
+    void CloseIndicatorWindows(bool free);  // every gauge window closed, or freed at shut-down
+    QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
@@ -335,6 +381,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;  // FormResize: a layout request
 
 private:
     void buildLayout();
@@ -351,6 +398,14 @@ private:
     bool openChosenPort();
     void buildMessageHistoryButton();
     void buildNavigation(QLayout* column);
+    void buildWorkModeMenu();
+    void buildWizard();
+    void buildSidePanel(QLayout* column);
+    void setSheetVisible(const char* name, bool visible);  // nothing for a sheet the window has not
+    void showSidePanel();
+    void applicationIdle();  // the idle hook: the pending layout pass
+    bool layoutPassQueued_ = false;
+    bool layoutPassRunning_ = false;
     QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
     Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();

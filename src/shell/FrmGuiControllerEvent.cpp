@@ -174,6 +174,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
     ReloadSettingsPages(fromFile);
     LayoutReadingsPanel();
+    ApplySettingControlFonts();
 }
 
 void TFrmGui::onIdentified(bool fromFile) {

@@ -103,4 +103,6 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         model.SetTransferFormItems({t.GetText("10", "063"), t.GetText("10", "064")});
         RefreshParameterCaptions();
     }
+    // The widest texts, measured again by the settings refresh, size the next layout pass.
+    RequestLayout();
 }

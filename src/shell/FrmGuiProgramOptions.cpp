@@ -65,6 +65,7 @@ void TFrmGui::LoadProgramOptions() {
     o.ReadIntegerDef("25", kScopeLayoutDefault);
     o.ReadIntegerDef("26", kScopeZeroLineDefault);
 
+    SetWorkMode(TrybPracy, false);
     btMenuB02Click();  // the start view
 
     PokazOdczytySond = o.ReadBoolDef("27", true);

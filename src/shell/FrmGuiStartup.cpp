@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "link/SerialPort.h"
 #include "model/IxenConnectionLink.h"
@@ -97,6 +98,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ModulJezyka->SetMainForm(this);
     ModulJezyka->OnTranslated = [this](QWidget* form) { ApplyLanguage(form); };
 
+    buildWorkModeMenu();
     createReadingsPages();
 
     // The data folder and its Firmware subfolder; a failure is not reported. Without a
@@ -145,6 +147,7 @@ void TFrmGui::formShow() {
 
 void TFrmGui::TranslateSelf() {
     ModulJezyka->TranslateForm(this);
+    menuTrybPracy->setTitle(QString::fromStdString(ModulJezyka->GetText("10", "080")));
     translateMessageHistoryButton();
     setConnectItem(Sterownik->Transport && Sterownik->Transport->IsValid());
 }
@@ -165,13 +168,19 @@ void TFrmGui::buildLayout() {
     pageControl->Tabs()->TabColour = [this](int page) { return PageTabColour(page); };
     PageControlMain = pageControl;
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    for (const char* name : {"Settings", "Readings", "Oscilloscope", "Maps", "Errors", "Information"}) {
+    // The pages by sheet name and caption (the live readings have a page of their own).
+    const std::pair<const char*, const char*> pages[] = {
+        {"tbsTrybZaawansowany", "Settings"}, {"Readings", "Readings"}, {"tbsOscyloskop", "Oscilloscope"},
+        {"tbsMapa", "Maps"},                 {"tbsBledy", "Errors"},   {"tbsSterownikInformacje", "Information"}};
+    for (const auto& [name, caption] : pages) {
         auto* page = new QWidget(PageControlMain);
         page->setObjectName(QString::fromUtf8(name));
-        PageControlMain->addTab(page, QString::fromUtf8(name));
+        PageControlMain->addTab(page, QString::fromUtf8(caption));
     }
+    buildWizard();
     column->addWidget(PageControlMain);
     buildNavigation(column);
+    buildSidePanel(column);
     edtpnlDolnyInfo = new QLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);

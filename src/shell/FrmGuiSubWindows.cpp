@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <string_view>
 
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
@@ -48,7 +49,19 @@ void TFrmGui::PlaceOnOwnerMonitor(QWidget* form) {
 }
 
 void TFrmGui::CloseAuxiliaryWindows() {
-    // In the order the windows were made; each topic adds its windows here.
-    for (QWidget* form : {static_cast<QWidget*>(FrmPGKomunikaty)})
+    // In this order; a window its topic has not made yet is skipped. The
+    // setting dialogs are the windows of their form classes ("T" + name).
+    static constexpr const char* kAuxiliaryWindows[] = {
+        "FrmFiltrObrotow", "FrmTypWtrysku", "FrmWtryskiwaczGazowy", "FrmWskaznikPoziomuGazu",
+        "FrmDzwiekPrzelaczenia", "FrmOpoznieniePrzelaczenia", "FrmSzybkiStart", "FrmAdaptacja",
+        "FrmHistoriaZmianSterownik", "FrmPGKomunikaty", "FrmKalibracjaStart", "FrmTypSilnika", "FrmOscyloskop",
+        "FrmUstawieniaWykresu", "FrmNastawaPomoc", "FrmWysylanieZgloszenia", "FrmPodrzewanieWtryskiwaczy",
+        "FrmRejestrStanuPracy", "FrmOpcjePrzyspieszenia", "FrmWgrywanieUstawienPostep", "FrmProtokolOBD",
+        "FrmWartosciOBD", "FrmDotryskiBenzynowe"};
+    for (const char* name : kAuxiliaryWindows) {
+        QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty
+                                                                     : SettingDialogWindow(std::string("T") + name);
         if (form && form->isVisible()) form->close();
+    }
+    CloseIndicatorWindows(false);
 }

@@ -178,6 +178,36 @@ TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCapti
     window.PotwierdzZamkniecie = false;
 }
 
+// A calibration holds the injectors as they are: the permanent switch-off
+// waits for its end. The connecting lock's window sweep takes the gauges too.
+TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGaugesCloseWithTheAuxiliaryWindows) {
+    TFrmGui window(paths, "");
+    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PortItem(window, name)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    TSterownik& model = *window.Sterownik;
+    model.StoreSettingValue(118, 0x01);  // the firmware knows the permanent switch-off
+    const std::size_t boxesBefore = boxes.size();
+
+    model.StartCalibration(false, false, false, true);
+    EXPECT_FALSE(window.ToggleInjectorSwitchOff(0));
+    EXPECT_EQ(model.GetSetting(179).value & 1, 0);
+    model.StopCalibration();
+    EXPECT_TRUE(window.ToggleInjectorSwitchOff(0));
+    EXPECT_EQ(model.GetSetting(179).value & 1, 1);
+    EXPECT_EQ(boxes.size(), boxesBefore) << "refused without a word, then done";
+
+    window.ToggleGaugeWindow(1);
+    TForm1* gauge = window.Gauges().At(1);
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(gauge->isVisible());
+    window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(gauge->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
     test_common::ScratchDir dir;
     const std::string file = model_test::PackWithSevenZip(

@@ -72,6 +72,7 @@ public:
     RECORD0(AddObdScopeChannels)
     RECORD1(SetFileViewMode, bool)
     RECORD0(LayoutReadingsPanel)
+    RECORD0(ApplySettingControlFonts)
     void FeedLiveFrame(const std::uint8_t*, std::int32_t length) override {
         calls.push_back("FeedLiveFrame(" + std::to_string(length) + ")");
     }
@@ -138,7 +139,8 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {1, {"RefreshSettingControls(live)"}, "", none},
         {2, {"LayoutReadingsPanel"}, "", none},
         {3, {"SetFileViewMode(1)", "LayoutReadingsPanel"}, "", none},
-        {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "LayoutReadingsPanel"}, "", none},
+        {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "LayoutReadingsPanel", "ApplySettingControlFonts"},
+         "", none},
         {5, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
         {6, {"FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive"}, "", "Connected"},
@@ -166,7 +168,8 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {33, {"RedrawMapChart"}, "", none},
         {34, {"FillFrozenFramesGrid(0)"}, "", none},
         {35, {"FillFrozenFramesGrid(1)"}, "", none},
-        {36, {"RefreshSettingControls(file)", "ReloadSettingsPages(1)", "LayoutReadingsPanel"}, "", "Readout from file"},
+        {36, {"RefreshSettingControls(file)", "ReloadSettingsPages(1)", "LayoutReadingsPanel", "ApplySettingControlFonts"},
+         "", "Readout from file"},
         {37, {"RedrawMapChart"}, "", none},
         {38, {"ShowUploadProgress(1)"}, "", none},
         {39, {"ShowUploadProgress(0)"}, "", none},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QTabWidget>
 #include <QByteArray>
 #include <filesystem>
 #include <memory>
@@ -77,7 +79,7 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
         for (const char* name : {"4", "18", "1005", "27"}) ASSERT_TRUE(options.WriteInteger(name, 0));
         for (const char* name : {"6", "19", "47"}) ASSERT_TRUE(options.WriteInteger(name, 1));
         ASSERT_TRUE(options.WriteInteger("40", 2));
-        ASSERT_TRUE(options.WriteInteger("1", 3));
+        ASSERT_TRUE(options.WriteInteger("1", 0));  // the basic work mode
         ASSERT_TRUE(options.WriteText("12", "/srv/settings"));
         ASSERT_TRUE(options.WriteText("13", "/srv/scope"));
         ASSERT_TRUE(options.WriteText("14", "/srv/other"));
@@ -96,7 +98,9 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     EXPECT_TRUE(window->DzwiekBledow);
     EXPECT_TRUE(window->InformujPrzyKazdymPolaczeniu);
     EXPECT_TRUE(window->KasujMapyBezPytania);
-    EXPECT_EQ(window->TrybPracy, 3);
+    EXPECT_EQ(window->TrybPracy, 0);
+    EXPECT_TRUE(window->menuTrybPodstawowy->isChecked());
+    EXPECT_FALSE(window->PageControlMain->isTabVisible(window->SheetIndex("tbsTrybZaawansowany")));
     EXPECT_EQ(window->TrybPaneluCzasowWtrysku, 2);
     EXPECT_EQ(window->Readings().InjectionPanelMode(), 2);  // the panel shows its header only
     EXPECT_EQ(window->ImieNazwisko, "Jan Kowalski");

@@ -79,8 +79,15 @@ TEST_F(SubWindows, ShownCentredOnTheOwnerTranslatedAndClosedWithTheOthers) {
     window->ShowSubWindow(history, true, TFrmGui::TPlacement::OwnerCentre, false);
     EXPECT_EQ(history->pos(), QPoint(work.left() + 50, work.top() + 60));
 
+    // The setting dialogs close with it; a dialog whose window is not made yet is skipped.
+    QWidget* speedFilter = window->SettingDialogWindow("TFrmFiltrObrotow");
+    ASSERT_NE(speedFilter, nullptr);
+    window->ShowSubWindow(speedFilter, true, TFrmGui::TPlacement::OwnerCentre, false);
+    EXPECT_EQ(window->SettingDialogWindow("TFrmNoSuchDialog"), nullptr);
+
     window->CloseAuxiliaryWindows();
     EXPECT_FALSE(history->isVisible());
+    EXPECT_FALSE(speedFilter->isVisible());
     window->ShowSubWindow(history, true, TFrmGui::TPlacement::ScreenCentre, false);
     EXPECT_LE((history->frameGeometry().center() - work.center()).manhattanLength(), 4);  // integer centres round
     window->ShowSubWindow(history, false, TFrmGui::TPlacement::OwnerCentre, false);
