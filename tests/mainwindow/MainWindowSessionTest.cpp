@@ -246,6 +246,7 @@ TEST_F(MainWindowSession, YesToTheAlgorithmQuestionSavesTheSettingsFileFirst) {
         algorithm->FireScroll(Vcl::Ixenctrls::scEndScroll, position);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(asked[0].save);
+        EXPECT_EQ(asked[0].filter, "Settings files (*.wSet)|*.wSet");
         EXPECT_EQ(model.GetSetting(63).value, other) << "the change follows the save";
         if (!c.written.empty()) {
             EXPECT_TRUE(std::filesystem::is_regular_file(c.written));
