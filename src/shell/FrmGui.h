@@ -9,10 +9,17 @@
 // FrmGuiMessageHistory.cpp (the status line's history and its window),
 // FrmGuiLocks.cpp (the connecting and firmware-update locks),
 // FrmGuiNavigation.cpp (start view, single-page view, title),
+// FrmGuiWorkModes.cpp (work modes, their tab sets and the controller features),
+// FrmGuiWizard.cpp (the configuration wizard's page steps),
+// FrmGuiSidePanel.cpp (the collapsible side panel),
+// FrmGuiLayoutRequest.cpp (layout requests and the idle layout pass),
 // FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
 // FrmGuiTabColours.cpp (the page tabs' colours),
 // FrmGuiFtdiLan.cpp (FTDI devices and LAN modules), FrmGuiSystemEvents.cpp
-// (sleep and wake, session end, dropped files),
+// (sleep and wake, session end, dropped files), FrmGuiProgramOptions.cpp (the
+// options loaded at start, the save folders handed to the model),
+// FrmGuiLanguage.cpp (the language menu and the re-translation after a language
+// is loaded),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -28,6 +35,7 @@
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
 #include "ports/FTDSerialPort.h"
+#include "shell/ModulJezyka.h"
 
 class QAbstractButton;
 class QColor;
@@ -43,6 +51,7 @@ class TFrmPGKomunikaty;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QResizeEvent;
 class QTabWidget;
 class TSterownik;
 class TIxenConnection;
@@ -86,6 +95,8 @@ struct TStartupPaths {
     std::int32_t LanUdpPort = -1;
     // The bus logind is reached on: empty for the system bus; tests give a private one.
     std::string LogindBusAddress{};
+    // The language files: the program's own when empty; tests give their own.
+    TModulJezyka::LanguageSource Languages{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -137,6 +148,19 @@ public:
     void ClearReadings();  // "-" in every controller reading of the readings panel (FrmGuiLocks.cpp)
     void TranslateSelf();
     std::string UpdateTitle(int mode) const;
+
+    // --- options loaded at start, save folders (FrmGuiProgramOptions.cpp) ---
+    void LoadProgramOptions();  // once, from FormCreate, after the pages exist
+    void ApplySavePaths();      // the model's dialogs start in FolderUstawien / FolderOscyloskopu
+
+    // --- language menu and re-translation (FrmGuiLanguage.cpp) ---
+    void SelectLanguage(QAction* item);  // a language item chosen: store, load, translate
+    void StoreLanguage();                // UstawieniaSystemowe.Jezyk as option "0"
+    void menuJezykClick();               // the menu opens: tick the current language
+    // The language module's OnTranslated: the run-time texts of the main window
+    // after its translation by Tag (other forms: nothing).
+    void ApplyLanguage(QWidget* form);
+    QMenu* menuJezyk = nullptr;
 
     // --- page operations of the feature pages (FrmGuiPages.cpp) ---
     enum class TRefresh { Live, SettingsFile };
@@ -233,6 +257,15 @@ public:
     std::string OstatniTekstOczekiwania;
     int OstatniStanPolaczenia = 0;
     int TrybPracy = 1;
+    // Options loaded at start; the pages and dialogs that use them read them here.
+    bool InformacjaSterownikiFtdi = true;       // "18"
+    bool InformujPrzyKazdymPolaczeniu = false;  // "19"
+    bool AutoryzacjaBluetooth = true;           // "1005"
+    bool KasujMapyBezPytania = false;           // "47"
+    bool DzwiekBledow = false;                  // "6"
+    int TrybPaneluCzasowWtrysku = 0;            // "40": 0 all rows, 1 one row, 2 header only
+    bool PokazOdczytySond = true;               // "27"
+    std::string ImieNazwisko, Email, Telefon;   // "30"-"32"
 
     QAction* menuPolaczRozlacz = nullptr;
     QMenu* menuPolaczenie = nullptr;
@@ -284,6 +317,44 @@ public:
     QPushButton* btMenuB03 = nullptr;
     std::vector<QToolButton*> btMenuOpt;
 
+    // --- work modes: 0 basic, 1 advanced, 2 wizard (FrmGuiWorkModes.cpp) ---
+    void SetWorkMode(int mode, bool store);  // drawing frozen; modes 0 and 1 set their tab sets
+    void StoreWorkMode();                    // option "1"
+    void menuWizardClick();
+    // The page of PageControlMain whose sheet has this name, or -1 when the window has none yet.
+    int SheetIndex(const char* name) const;
+    QMenu* menuTrybPracy = nullptr;
+    QAction* menuTrybPodstawowy = nullptr;
+    QAction* menuTrybZaawansowany = nullptr;
+    QAction* menuWizard = nullptr;  // hidden: the wizard mode is not offered yet
+
+    // --- the configuration wizard (FrmGuiWizard.cpp) ---
+    // 0 start (page 1), 1 end (page 0), 2 next, 3 back; the navigation panel follows the page.
+    void ShowWizardPage(int step);
+    void btnWRozpocznijKonfiguracjeClick();
+    void btnWKoniecClick();  // also btnWKoniecPracy
+    void btnWDalejClick();
+    void btnWWrocClick();
+    int StronaKreatora = 0;
+    QWidget* tbsWizard = nullptr;
+    QStackedWidget* pageControlWizard = nullptr;
+    QWidget* grdpnlWNawigacja = nullptr;
+
+    // --- the collapsible side panel (FrmGuiSidePanel.cpp) ---
+    void ToggleSidePanel();
+    void pnlPokazUkryjPanelBocznyClick();  // refused while the connecting lock holds
+    bool PanelBocznyUkryty = false;
+    int SzerokoscPaneluBocznego = 0;  // expanded width; taken from the panel when it is first shown
+    QWidget* pnlBoczny = nullptr;
+    QLabel* pnlPokazUkryjPanelBoczny = nullptr;
+
+    // --- layout requests (FrmGuiLayoutRequest.cpp) ---
+    // Marks a layout pass as pending; the pass runs once when the event loop is idle,
+    // however many requests came before it.
+    void RequestLayout();
+    virtual void ScaleLayout();  // the layout pass
+    bool UkladDoPrzeliczenia = false;
+
     // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
     enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
     void ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate);
@@ -310,6 +381,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;  // FormResize: a layout request
 
 private:
     void buildLayout();
@@ -326,6 +398,14 @@ private:
     bool openChosenPort();
     void buildMessageHistoryButton();
     void buildNavigation(QLayout* column);
+    void buildWorkModeMenu();
+    void buildWizard();
+    void buildSidePanel(QLayout* column);
+    void setSheetVisible(const char* name, bool visible);  // nothing for a sheet the window has not
+    void showSidePanel();
+    void applicationIdle();  // the idle hook: the pending layout pass
+    bool layoutPassQueued_ = false;
+    bool layoutPassRunning_ = false;
     QStackedWidget* widokStron_ = nullptr;  // the start view or the pages
     Qt::WindowStates widokPelnoekranowy_;    // the window state before the full-screen view
     void translateMessageHistoryButton();
@@ -340,6 +420,9 @@ private:
     };
     void createReadingsPages();
     void fillGaugeMenu();
+    void translateReadingsPages();  // injection items' hints, the open setting dialogs
+    void buildLanguageMenu();
+    void translateMessageHistoryGrid();
     std::unique_ptr<TReadingsPages, TReadingsPagesDeleter> readingsPages_;
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;

@@ -27,6 +27,7 @@ void TFrmGui::ShowStatusProgress(bool shown) {
     pbarPolaczenie->setVisible(shown);
     // A hidden bar turns into a busy indicator until a fraction is set again.
     if (!shown) pbarPolaczenie->setRange(0, 0);
+    RequestLayout();
 }
 
 void TFrmGui::SetConnectProgress(double fraction) {

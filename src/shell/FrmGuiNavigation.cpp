@@ -134,6 +134,7 @@ void TFrmGui::menuFullScreenViewClick() {
     } else {
         setWindowState(widokPelnoekranowy_);
     }
+    RequestLayout();
 }
 
 bool TFrmGui::PageControlMainCanChange() const {
@@ -156,6 +157,8 @@ void TFrmGui::ShowTab(int pageIndex, bool activate) {
     PageControlMain->setTabVisible(pageIndex, true);
     PageControlMain->setCurrentIndex(pageIndex);
     if (activate) OnPageActivated(pageIndex);
+    else RequestLayout();
+    showSidePanel();
 }
 
 void TFrmGui::ShowTabFull(int pageIndex, bool activate) {
@@ -163,6 +166,7 @@ void TFrmGui::ShowTabFull(int pageIndex, bool activate) {
     RestoreTabSheets();
     DockTabSheet(pageIndex);
     if (activate) OnPageActivated(pageIndex);
+    RequestLayout();
 }
 
 void TFrmGui::DockTabSheet(int pageIndex) {
@@ -214,6 +218,7 @@ void TFrmGui::UpdateTabButtons() {
                 used = true;
         grid->setRowStretch(row, used ? 1 : 0);
     }
+    RequestLayout();
 }
 
 void TFrmGui::SetTabVisible(int pageIndex, bool visible) {
@@ -236,8 +241,10 @@ void TFrmGui::btMenuB01Click() { btMenuOptClick(btMenuB01); }
 void TFrmGui::btMenuB03Click() { btMenuOptClick(btMenuB03); }
 
 void TFrmGui::btMenuB02Click() {
+    pnlBoczny->hide();  // the start view has no side panel
     RestoreTabSheets();
     widokStron_->setCurrentWidget(grdTabButtons);
+    RequestLayout();
 }
 
 std::string TFrmGui::UpdateTitle(int kind) const {

@@ -19,9 +19,11 @@ constexpr int kErrorsPage = 4;
 void TFrmGui::OnPageActivated(int pageIndex) {
     Readings().SetReadingBarsHeight(pageIndex == kScopePage);
     // A recording being viewed has no controller to ask.
-    if (TrybPodgladuPliku) return;
-    Sterownik->SetAutoRead(pageIndex == kErrorsPage);
-    Sterownik->SetCalibrationDataRequest(false);
+    if (!TrybPodgladuPliku) {
+        Sterownik->SetAutoRead(pageIndex == kErrorsPage);
+        Sterownik->SetCalibrationDataRequest(false);
+    }
+    RequestLayout();
 }
 
 void TFrmGui::connectPageActivation() {

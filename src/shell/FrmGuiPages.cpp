@@ -11,7 +11,6 @@ void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
 void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
-void TFrmGui::ApplyWorkModeVisibility(bool) {}
 void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}

@@ -72,7 +72,8 @@ TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
 }
 
 TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
-    const int last = window->PageControlMain->count() - 1;
+    int last = window->PageControlMain->count() - 1;
+    while (!window->PageControlMain->isTabVisible(last)) --last;  // the wizard's page is not offered
     struct Case {
         int page;
         int previous, next;  // -1: that button is hidden
@@ -117,7 +118,9 @@ TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {
     window->ShowTab(3, true);
     EXPECT_EQ(window->btMenuB01->text(), Caption(1));
     window->SetTabVisible(2, true);
-    EXPECT_EQ(StartButtons().size(), std::size_t(window->PageControlMain->count()));
+    const std::vector<QString> restored = StartButtons();
+    EXPECT_EQ(restored, Pages());
+    EXPECT_EQ(std::count(restored.begin(), restored.end(), Caption(2)), 1);
 }
 
 TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {

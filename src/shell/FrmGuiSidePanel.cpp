@@ -1,0 +1,102 @@
+// The side panel beside the pages: shown with a page in the tab view, hidden
+// on the start view, and collapsed or expanded by the narrow toggle strip on
+// its edge (">" collapses it, "<" brings it back). Its contents come with the
+// topics that place their panels in it.
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "shell/FrmGui.h"
+#include "ui/WindowUpdateFreeze.h"
+
+namespace {
+
+constexpr int kToggleWidth = 14;
+// The room the side panel's contents take before the layout pass sizes it.
+constexpr int kContentMinimumWidth = 160;
+constexpr const char* kCollapseCaption = ">";
+constexpr const char* kExpandCaption = "<";
+
+// A click anywhere on the toggle strip.
+class ToggleClick : public QObject {
+public:
+    ToggleClick(QLabel* strip, TFrmGui* window) : QObject(strip), strip_(strip), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == strip_ && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            strip_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            window_->pnlPokazUkryjPanelBocznyClick();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLabel* strip_;
+    TFrmGui* window_;
+};
+
+}  // namespace
+
+void TFrmGui::buildSidePanel(QLayout* column) {
+    auto* row = new QWidget(column->parentWidget());
+    row->setObjectName(QStringLiteral("pnlWidokStron"));
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    column->replaceWidget(widokStron_, row);
+    widokStron_->setParent(row);
+    rowLayout->addWidget(widokStron_, 1);
+
+    pnlBoczny = new QWidget(row);
+    pnlBoczny->setObjectName(QStringLiteral("pnlBoczny"));
+    auto* sideLayout = new QHBoxLayout(pnlBoczny);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(2);
+    pnlPokazUkryjPanelBoczny = new QLabel(QString::fromLatin1(kCollapseCaption), pnlBoczny);
+    pnlPokazUkryjPanelBoczny->setObjectName(QStringLiteral("pnlPokazUkryjPanelBoczny"));
+    pnlPokazUkryjPanelBoczny->setFixedWidth(kToggleWidth);
+    pnlPokazUkryjPanelBoczny->setAlignment(Qt::AlignCenter);
+    pnlPokazUkryjPanelBoczny->setFrameShape(QFrame::StyledPanel);
+    pnlPokazUkryjPanelBoczny->setCursor(Qt::PointingHandCursor);
+    pnlPokazUkryjPanelBoczny->installEventFilter(new ToggleClick(pnlPokazUkryjPanelBoczny, this));
+    auto* contents = new QWidget(pnlBoczny);
+    contents->setObjectName(QStringLiteral("pnlBocznyZawartosc"));
+    contents->setMinimumWidth(kContentMinimumWidth);
+    new QVBoxLayout(contents);
+    sideLayout->addWidget(pnlPokazUkryjPanelBoczny);
+    sideLayout->addWidget(contents, 1);
+    rowLayout->addWidget(pnlBoczny);
+    pnlBoczny->hide();  // the start view has no side panel
+}
+
+void TFrmGui::showSidePanel() {
+    pnlBoczny->show();
+    // Until a layout pass sizes it, the expanded width is the one the panel first takes.
+    if (SzerokoscPaneluBocznego == 0 && !PanelBocznyUkryty)
+        SzerokoscPaneluBocznego = std::max(pnlBoczny->width(), pnlBoczny->sizeHint().width());
+}
+
+void TFrmGui::ToggleSidePanel() {
+    {
+        ui::WindowUpdateFreeze freeze(this);
+        if (PanelBocznyUkryty) {
+            pnlBoczny->setFixedWidth(SzerokoscPaneluBocznego);
+            pnlPokazUkryjPanelBoczny->setText(QString::fromLatin1(kCollapseCaption));
+        } else {
+            if (SzerokoscPaneluBocznego == 0) SzerokoscPaneluBocznego = pnlBoczny->sizeHint().width();
+            pnlBoczny->setFixedWidth(pnlPokazUkryjPanelBoczny->width() + 2);
+            pnlPokazUkryjPanelBoczny->setText(QString::fromLatin1(kExpandCaption));
+        }
+        PanelBocznyUkryty = !PanelBocznyUkryty;
+    }
+    RequestLayout();
+}
+
+void TFrmGui::pnlPokazUkryjPanelBocznyClick() {
+    if (BlokadaLaczenia) return;
+    ToggleSidePanel();
+}
