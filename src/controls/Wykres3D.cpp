@@ -33,9 +33,9 @@ TWykres3D::TWykres3D(QWidget* parent) : QWidget(parent) {
     texts_[42] = "[ms]";
     texts_[43] = "[Bar]";
     BuildColumn();
-    SetColorA(ui::Rgb(255, 0, 0));
-    SetColorB(ui::Rgb(0, 0, 255));
-    SetColorC(ui::Rgb(0, 166, 0));
+    SetColorA(kDefaultColorA);
+    SetColorB(kDefaultColorB);
+    SetColorC(kDefaultColorC);
     animation_ = new QTimer(this);
     animation_->setInterval(kAnimationMs);
     connect(animation_, &QTimer::timeout, this, [this] { AnimationTick(); });

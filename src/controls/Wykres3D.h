@@ -96,6 +96,11 @@ public:
     void SetOverlayRows(int rows);
     void SetTablesHidden(bool hidden);
     void SetShowExtra(bool hidden) { SetTablesHidden(hidden); }  // the main window's name
+    // The colours at construction (petrol, gas, difference, grid and cursor).
+    static constexpr ui::TColor kDefaultColorA = ui::Rgb(255, 0, 0);
+    static constexpr ui::TColor kDefaultColorB = ui::Rgb(0, 0, 255);
+    static constexpr ui::TColor kDefaultColorC = ui::Rgb(0, 166, 0);
+    static constexpr ui::TColor kDefaultGridColor = ui::Rgb(160, 0, 0);
     void SetColorA(ui::TColor c);
     void SetColorB(ui::TColor c);
     void SetColorC(ui::TColor c);
@@ -292,7 +297,7 @@ private:
     std::vector<TSeries> series_;
     std::array<std::string, kTextSlots> texts_;
     ui::TColor colourA_[3]{}, colourB_[3]{}, colourC_[3]{};
-    ui::TColor gridColour_ = ui::Rgb(160, 0, 0);
+    ui::TColor gridColour_ = kDefaultGridColor;
     int selectedMultiplier_ = 0;
     int selectedCorrection_ = 0;
     int correctionBase_ = 0;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "controls/Afr.h"
+#include "controls/KontrolkaCW.h"
 #include "model/ObdValueText.h"
 #include "model/Sterownik.h"
 #include "pages/GaugeMenu.h"
@@ -105,11 +106,13 @@ void TFrmGui::createReadingsPages() {
     } else {
         readings.BottomPanel()->setParent(centralWidget());
     }
-    readings.SetInjectionPanelMode(Opcje().ReadIntegerDef(kInjectionPanelOption, 0));
-    QObject::connect(readings.FoldButton(), &QAbstractButton::clicked, this,
-                     [this] { Opcje().WriteInteger(kInjectionPanelOption, Readings().InjectionPanelMode()); });
-    QObject::connect(readings.UnfoldButton(), &QAbstractButton::clicked, this,
-                     [this] { Opcje().WriteInteger(kInjectionPanelOption, Readings().InjectionPanelMode()); });
+    // The panel's mode comes from the program options (LoadProgramOptions); a fold or unfold stores it.
+    const auto storeInjectionPanelMode = [this] {
+        TrybPaneluCzasowWtrysku = Readings().InjectionPanelMode();
+        Opcje().WriteInteger(kInjectionPanelOption, TrybPaneluCzasowWtrysku);
+    };
+    QObject::connect(readings.FoldButton(), &QAbstractButton::clicked, this, storeInjectionPanelMode);
+    QObject::connect(readings.UnfoldButton(), &QAbstractButton::clicked, this, storeInjectionPanelMode);
     readings.Hooks.ToggleGauge = [this](int id) { ToggleGaugeWindow(id); };
     readings.Hooks.ToggleInjectorSwitchOff = [this](int index) { return ToggleInjectorSwitchOff(index); };
     readings.Hooks.ObdValueText = [this](int pid, bool withUnit) -> std::optional<std::string> {
@@ -256,4 +259,26 @@ void TFrmGui::fillGaugeMenu() {
     p.gaugeMenu->AddCloseAll([this] { CloseAllGaugeWindows(); });
     Readings().UpdateReadingsVisibility(true);
     Readings().LayoutReadingsPanel(false);
+}
+
+void TFrmGui::translateReadingsPages() {
+    TModulJezyka& t = *ModulJezyka;
+    const QString barHint = QString::fromStdString(t.GetText("10", "001"));
+    const QString checkHint = QString::fromStdString(t.GetText("10", "002"));
+    for (auto* item : Readings().InjectionItems()) {
+        item->First()->SetHint(barHint);
+        item->Second()->SetHint(barHint);
+        item->SetHint(checkHint);
+    }
+    // The setting dialogs that are open now; a hidden one is translated when it is shown next.
+    const std::map<std::string, std::pair<const char*, const char*>> messages = {
+        {"TFrmTypWtrysku", {"10", "006"}}, {"TFrmTypSilnika", {"11", "048"}}, {"TFrmSzybkiStart", {"11", "043"}}};
+    for (const auto& [form, dialog] : readingsPages_->dialogs) {
+        if (!dialog || !dialog->isVisible()) continue;
+        t.TranslateForm(dialog);
+        const auto message = messages.find(form);
+        if (message == messages.end()) continue;
+        if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("rchedtKomunikat")))
+            text->setText(QString::fromStdString(t.GetText(message->second.first, message->second.second)));
+    }
 }

@@ -16,7 +16,10 @@
 // FrmGuiSubWindows.cpp (showing, placing and closing auxiliary windows),
 // FrmGuiTabColours.cpp (the page tabs' colours),
 // FrmGuiFtdiLan.cpp (FTDI devices and LAN modules), FrmGuiSystemEvents.cpp
-// (sleep and wake, session end, dropped files),
+// (sleep and wake, session end, dropped files), FrmGuiProgramOptions.cpp (the
+// options loaded at start, the save folders handed to the model),
+// FrmGuiLanguage.cpp (the language menu and the re-translation after a language
+// is loaded),
 // FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
 // the feature pages; those not built yet do nothing and are listed in
 // docs/architecture.md). The page operations are virtual so that a test can
@@ -32,6 +35,7 @@
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
 #include "ports/FTDSerialPort.h"
+#include "shell/ModulJezyka.h"
 
 class QAbstractButton;
 class QColor;
@@ -91,6 +95,8 @@ struct TStartupPaths {
     std::int32_t LanUdpPort = -1;
     // The bus logind is reached on: empty for the system bus; tests give a private one.
     std::string LogindBusAddress{};
+    // The language files: the program's own when empty; tests give their own.
+    TModulJezyka::LanguageSource Languages{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -142,6 +148,19 @@ public:
     void ClearReadings();  // "-" in every controller reading of the readings panel (FrmGuiLocks.cpp)
     void TranslateSelf();
     std::string UpdateTitle(int mode) const;
+
+    // --- options loaded at start, save folders (FrmGuiProgramOptions.cpp) ---
+    void LoadProgramOptions();  // once, from FormCreate, after the pages exist
+    void ApplySavePaths();      // the model's dialogs start in FolderUstawien / FolderOscyloskopu
+
+    // --- language menu and re-translation (FrmGuiLanguage.cpp) ---
+    void SelectLanguage(QAction* item);  // a language item chosen: store, load, translate
+    void StoreLanguage();                // UstawieniaSystemowe.Jezyk as option "0"
+    void menuJezykClick();               // the menu opens: tick the current language
+    // The language module's OnTranslated: the run-time texts of the main window
+    // after its translation by Tag (other forms: nothing).
+    void ApplyLanguage(QWidget* form);
+    QMenu* menuJezyk = nullptr;
 
     // --- page operations of the feature pages (FrmGuiPages.cpp) ---
     enum class TRefresh { Live, SettingsFile };
@@ -238,6 +257,15 @@ public:
     std::string OstatniTekstOczekiwania;
     int OstatniStanPolaczenia = 0;
     int TrybPracy = 1;
+    // Options loaded at start; the pages and dialogs that use them read them here.
+    bool InformacjaSterownikiFtdi = true;       // "18"
+    bool InformujPrzyKazdymPolaczeniu = false;  // "19"
+    bool AutoryzacjaBluetooth = true;           // "1005"
+    bool KasujMapyBezPytania = false;           // "47"
+    bool DzwiekBledow = false;                  // "6"
+    int TrybPaneluCzasowWtrysku = 0;            // "40": 0 all rows, 1 one row, 2 header only
+    bool PokazOdczytySond = true;               // "27"
+    std::string ImieNazwisko, Email, Telefon;   // "30"-"32"
 
     QAction* menuPolaczRozlacz = nullptr;
     QMenu* menuPolaczenie = nullptr;
@@ -392,6 +420,9 @@ private:
     };
     void createReadingsPages();
     void fillGaugeMenu();
+    void translateReadingsPages();  // injection items' hints, the open setting dialogs
+    void buildLanguageMenu();
+    void translateMessageHistoryGrid();
     std::unique_ptr<TReadingsPages, TReadingsPagesDeleter> readingsPages_;
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;

@@ -24,6 +24,7 @@
 #include "shell/SleepMonitor.h"
 #include "shell/FrmGui.h"
 #include "shell/PageControl.h"
+#include "shell/LanguageMenu.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
@@ -50,6 +51,7 @@ TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidge
     UstawieniaSystemowe.DataKompilacji = __DATE__;
     UstawieniaSystemowe.CzasKompilacji = __TIME__;
     buildLayout();
+    buildLanguageMenu();
 
     // The model, then the transport wired to it (the model uses it and never owns it).
     sterownik_ = std::make_unique<TSterownik>();
@@ -75,10 +77,10 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     opcje_->OpenKey("Software\\Halvane\\Halvane System");
     platform::SetComPortStore(opcje_->File());
 
-    modulJezyka_ = std::make_unique<TModulJezyka>();
+    modulJezyka_ = paths.Languages ? std::make_unique<TModulJezyka>(paths.Languages) : std::make_unique<TModulJezyka>();
     ModulJezyka = modulJezyka_.get();
-    opcje_->ReadIntegerDef("0", UstawieniaSystemowe.Jezyk);  // writes "0" first on a fresh start
-    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);    // still English: a refusal below reads English
+    opcje_->ReadIntegerDef(kLanguageOption, UstawieniaSystemowe.Jezyk);  // writes "0" first on a fresh start
+    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);  // still English: a refusal below reads English
 
     WieleKopiiProgramu = opcje_->ReadBoolDef("33", false);
     instanceLock_ = std::make_unique<shell::SingleInstanceLock>(paths.RuntimeFolder);
@@ -92,32 +94,28 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     // The window's position and size as the last run left them, when the user asked to keep them.
     opcje_->RestoreWindow(this, "3", "2", "7", "8", "9", "10");
 
-    // The data folder and its Firmware subfolder; a failure is not reported.
-    const std::string documents =
-        paths.DocumentsFolder.empty() ? TFolderySpecjalne().MyDocuments() : paths.DocumentsFolder;
-    UstawieniaSystemowe.FolderDanych = documents + "/Halvane System";
-    std::error_code ignored;
-    std::filesystem::create_directories(UstawieniaSystemowe.FolderDanych + "/Firmware", ignored);
+    // Every translation of this window ends in its run-time texts.
+    ModulJezyka->SetMainForm(this);
+    ModulJezyka->OnTranslated = [this](QWidget* form) { ApplyLanguage(form); };
 
-    // The stored options this window uses, then the stored language.
-    PotwierdzZamkniecie = opcje_->ReadBoolDef("4", true);
-    TrybPracy = opcje_->ReadIntegerDef("1", 1);
-    UstawieniaSystemowe.Jezyk = opcje_->ReadIntegerDef("0", UstawieniaSystemowe.Jezyk);
-    UstawieniaSystemowe.FolderUstawien = opcje_->ReadStringDef("12", UstawieniaSystemowe.FolderDanych);
-    UstawieniaSystemowe.FolderOscyloskopu = opcje_->ReadStringDef("13", UstawieniaSystemowe.FolderDanych);
-    UstawieniaSystemowe.FolderInne = opcje_->ReadStringDef("14", UstawieniaSystemowe.FolderDanych);
-    ParametryPolaczenia.Rodzaj = opcje_->ReadIntegerDef("1000", ckNone);
-    ParametryPolaczenia.Numer = opcje_->ReadIntegerDef("1001", 0);
-    ParametryPolaczenia.Nazwa = opcje_->ReadStringDef("1002", "");
-    ParametryPolaczenia.Opis1 = opcje_->ReadStringDef("1003", "");
-    ParametryPolaczenia.Opis2 = opcje_->ReadStringDef("1004", "");
-    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
     buildWorkModeMenu();
-    SetWorkMode(TrybPracy, false);
-    btMenuB02Click();  // the program starts on the start view
+    createReadingsPages();
+
+    // The data folder and its Firmware subfolder; a failure is not reported. Without a
+    // documents or home folder there is none, and nothing is made at the root.
+    const TFolderySpecjalne folders;
+    UstawieniaSystemowe.FolderDanych =
+        paths.DocumentsFolder.empty() ? folders.DataFolder() : folders.DataFolder(paths.DocumentsFolder);
+    if (!UstawieniaSystemowe.FolderDanych.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(UstawieniaSystemowe.FolderDanych + "/Firmware", ignored);
+    }
+
+    // The stored options, then the stored language.
+    LoadProgramOptions();
+    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
 
     setWindowTitle(QString::fromStdString(UpdateTitle(-1)));
-    createReadingsPages();
     // Registering raises codes 0 and 4 at once: every object they reach exists by now.
     Sterownik->SetEventHandler(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
 }

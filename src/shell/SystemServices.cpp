@@ -1,6 +1,7 @@
 #include "shell/SystemServices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
@@ -21,6 +22,9 @@ std::string trimmed(std::string text) {
     return text;
 }
 
+// "/", or a path that names no folder but the root.
+bool isRoot(const QString& path) { return QDir::cleanPath(path) == QStringLiteral("/"); }
+
 std::optional<int> decimal(const std::string& text) {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
@@ -30,16 +34,20 @@ std::optional<int> decimal(const std::string& text) {
 }  // namespace
 
 std::string TFolderySpecjalne::MyDocuments() const {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    const QString folder = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (folder.isEmpty() || isRoot(folder)) return {};
+    // Without a home folder the system makes "Documents" up at the root.
+    if (isRoot(QDir::homePath()) && isRoot(QFileInfo(folder).path())) return {};
     return folder.toStdString();
 }
 
-std::string TFolderySpecjalne::DataFolder() const {
-    std::string base = MyDocuments();
-    if (base.empty() || base == "/") base = QDir::homePath().toStdString();
-    if (base.empty() || base == "/") return {};
-    return base + "/" + kDataFolderName;
+std::string TFolderySpecjalne::DataFolder() const { return DataFolder(MyDocuments()); }
+
+std::string TFolderySpecjalne::DataFolder(const std::string& documents) const {
+    QString base = QDir::cleanPath(QString::fromStdString(documents));
+    if (base.isEmpty() || isRoot(base)) base = QDir::cleanPath(QDir::homePath());
+    if (base.isEmpty() || isRoot(base)) return {};
+    return base.toStdString() + "/" + kDataFolderName;
 }
 
 std::string TMachineGUID::Get() const { return model::ProgramMachineIdentity(); }

@@ -9,11 +9,14 @@
 class TFolderySpecjalne {
 public:
     // The user's documents folder (XDG), without a trailing "/"; empty when
-    // the system names none.
+    // the system names none (also when, without a home folder, all it has is
+    // "Documents" at the root).
     std::string MyDocuments() const;
     // "Halvane System" in the documents folder, else in the home folder; empty
     // when neither is known, so that nothing is ever made at the root.
     std::string DataFolder() const;
+    // The same with the given documents folder in place of the user's.
+    std::string DataFolder(const std::string& documents) const;
 };
 
 class TMachineGUID {

@@ -64,6 +64,7 @@ struct WorkModesLayout : ::testing::Test {
         window->resize(900, 600);
         window->show();
         QApplication::processEvents();
+        QApplication::processEvents();  // the translation when the window shows asks for a layout pass
     }
     std::optional<std::int32_t> StoredMode() const { return window->Opcje().File()->ReadInteger("1"); }
     // The sheets whose tab is visible, in page order.

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QByteArray>
 #include <QStandardPaths>
 
 #include "model/CalendarDate.h"
@@ -76,6 +77,33 @@ TEST(SystemServices, TheDataFolderIsNeverTheRoot) {
     EXPECT_TRUE(folder.ends_with("/Halvane System")) << folder;
     EXPECT_NE(folder, "/Halvane System");
     EXPECT_FALSE(TFolderySpecjalne().MyDocuments().ends_with("/"));
+}
+
+TEST(SystemServices, TheDataFolderFallsBackToTheHomeFolderAndIsNeverMadeAtTheRoot) {
+    struct Case {
+        const char* documents;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/home/ala/Dokumenty", "/home/ala", "/home/ala/Dokumenty/Halvane System"},
+        {"/home/ala/Dokumenty/", "/home/ala", "/home/ala/Dokumenty/Halvane System"},
+        {"", "/home/ala", "/home/ala/Halvane System"},
+        {"/", "/home/ala/", "/home/ala/Halvane System"},
+        {"", "", ""},
+        {"", "/", ""},
+        {"/", "", ""},
+    };
+    const QByteArray home = qgetenv("HOME");
+    for (const Case& c : cases) {
+        qputenv("HOME", c.home);
+        EXPECT_EQ(TFolderySpecjalne().DataFolder(c.documents), c.folder) << "documents '" << c.documents << "', home '" << c.home << "'";
+    }
+    // Without a home the system's "Documents" would be made up at the root: there is none.
+    qputenv("HOME", "");
+    EXPECT_EQ(TFolderySpecjalne().MyDocuments(), "");
+    EXPECT_EQ(TFolderySpecjalne().DataFolder(), "");
+    qputenv("HOME", home);
 }
 
 TEST(SystemServices, TheComputerCodeIsTheProgramsOwnIdentity) {

@@ -1,0 +1,108 @@
+// The language menu of the main window and the re-translation of everything
+// the window puts together at run time, after each translation of the window
+// by Tag (once when it shows, then after every language chosen).
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+
+#include "model/ArchiveFiles.h"
+#include "model/Sterownik.h"
+#include "shell/FrmGui.h"
+#include "shell/FrmPGKomunikaty.h"
+#include "shell/LanguageMenu.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
+#include "ui/Hint.h"
+#include "ui/WindowUpdateFreeze.h"
+
+namespace {
+
+// The menu's caption is [5]2.
+constexpr std::int32_t kLanguageMenuTag = 2;
+// The model's link status while connected: the connection panel keeps its text.
+constexpr std::int32_t kLinkConnected = 3;
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+void TFrmGui::buildLanguageMenu() {
+    menuJezyk = menuBar()->addMenu(QStringLiteral("Language"));
+    menuJezyk->setObjectName(QStringLiteral("menuJezyk"));
+    ui::SetTag(menuJezyk->menuAction(), kLanguageMenuTag);
+    for (const TLanguageMenuItem& language : LanguageMenuItems()) {
+        QAction* item = BuildLanguageMenu(menuJezyk, language.Id, language.Caption);
+        if (item) connect(item, &QAction::triggered, this, [this, item] { SelectLanguage(item); });
+    }
+    connect(menuJezyk, &QMenu::aboutToShow, this, [this] { menuJezykClick(); });
+}
+
+void TFrmGui::menuJezykClick() { TickLanguageMenu(menuJezyk, UstawieniaSystemowe.Jezyk); }
+
+void TFrmGui::StoreLanguage() { Opcje().WriteInteger(kLanguageOption, UstawieniaSystemowe.Jezyk); }
+
+void TFrmGui::SelectLanguage(QAction* item) {
+    UstawieniaSystemowe.Jezyk = static_cast<std::int32_t>(ui::Tag(item));
+    StoreLanguage();
+    ModulJezyka->LoadLanguage(UstawieniaSystemowe.Jezyk);
+    TranslateSelf();  // the translation ends in ApplyLanguage
+}
+
+void TFrmGui::translateMessageHistoryGrid() {
+    if (!FrmPGKomunikaty) return;
+    TModulJezyka& t = *ModulJezyka;
+    FrmPGKomunikaty->sgridHistoriaKomunikatow->setHorizontalHeaderLabels(
+        {q(t.GetText("10", "009")), q(t.GetText("10", "013")), q(t.GetText("10", "023")), q(t.GetText("10", "024"))});
+}
+
+void TFrmGui::ApplyLanguage(QWidget* form) {
+    if (form != this) return;
+    TModulJezyka& t = *ModulJezyka;
+    TSterownik& model = *Sterownik;
+    {
+        ui::WindowUpdateFreeze freeze(this);
+
+        // Unit names, then the texts the model builds from them.
+        for (int unit = 1; unit < TSterownik::kUnitSlots; ++unit)
+            if (model.GetUnit(unit).id != 0) model.SetUnitName(unit, t.UnitText(unit));
+        ShowControllerProgramState();
+        model.ApplyUnitNames();
+
+        translateReadingsPages();
+        RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
+
+        // Status panels: the connection panel keeps its text while connected.
+        if (model.GetLinkStatus() != kLinkConnected)
+            pnlStanPolaczenia->setText(q(t.ConnectionStateText(model.GetLinkStatus())));
+        pnlTrybPracy->setText(q(t.WorkModeText(model.GetWorkMode())));
+        pnlStanStacyjki->setText(q(t.IgnitionText(model.GetIgnitionState())));
+        ui::SetHint(pnlTrybPracy, q(t.GetText("10", "003")));
+        ui::SetHint(pnlStanPolaczenia, q(t.GetText("10", "004")));
+
+        // The message history window, when it is open.
+        if (FrmPGKomunikaty && FrmPGKomunikaty->isVisible()) t.TranslateForm(FrmPGKomunikaty);
+        translateMessageHistoryGrid();
+
+        TranslateIndicatorMenu(menuWskazniki, t);
+        model.SetDialogTexts(TUstawienieDialogow{t.GetText("10", "016"), t.GetText("10", "017"), t.GetText("10", "018"),
+                                                 t.GetText("10", "019"), t.GetText("11", "001")});
+
+        FillChangeHistoryGrid();
+        FillErrorGrids();
+        ShowControllerProgramState();
+        RefreshObdPidSelection();
+        for (int list = 0; list < 3; ++list) ShowObdErrors(list);
+        model.LoadTroubleCodeTexts(UstawieniaSystemowe.Jezyk);
+        for (int list = 0; list < 3; ++list) ShowObdErrors(list);
+
+        ApplyAfrSettings();
+        FillWorkStateGrid();
+        model.SetTransferFormItems({t.GetText("10", "063"), t.GetText("10", "064")});
+        RefreshParameterCaptions();
+    }
+    // The widest texts, measured again by the settings refresh, size the next layout pass.
+    RequestLayout();
+}

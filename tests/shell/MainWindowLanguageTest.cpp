@@ -1,0 +1,123 @@
+// The main window's language menu, offscreen: choosing a language stores it,
+// re-translates the window and its run-time texts, and the next start begins
+// in it. The window reads a test Polish file on top of the program's English.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Sterownik.h"
+#include "platform/OptionsFile.h"
+#include "shell/FrmGui.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+#include "ui/Hint.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Polish texts for what the test looks at; every other text comes from English.
+const std::vector<std::string> kPolishLines = {
+    "[0]", "0 = 1", "2 = Polish (Polski)",
+    "[1]", "1 = Benzyna",
+    "[3]", "1 = Brak po\xC5\x82\xC4\x85" "czenia",
+    "[5]", "2 = J\xC4\x99zyk",
+    "[7]", "4 = st. C",
+    "[8]", "00100 = Obroty",
+    "[10]", "003 = Kliknij, aby zmieni\xC4\x87 tryb pracy",
+};
+
+struct MainWindowLanguage : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-window-language-" + std::to_string(::getpid()));
+    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
+    ui::MessageBoxHook previous;
+
+    MainWindowLanguage() {
+        fs::remove_all(root);
+        fs::create_directories(root / "run");
+        paths.Languages = [](int id) -> std::optional<std::vector<std::string>> {
+            if (id == ljPolish) return kPolishLines;
+            return CarriedLanguageFile(id);
+        };
+        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
+    }
+    ~MainWindowLanguage() override {
+        ui::SetMessageBoxHook(previous);
+        fs::remove_all(root);
+    }
+    std::unique_ptr<TFrmGui> Start() {
+        auto window = std::make_unique<TFrmGui>(paths, "");
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    static QAction* Item(TFrmGui& window, int language) {
+        for (QAction* item : window.menuJezyk->actions())
+            if (ui::Tag(item) == language) return item;
+        return nullptr;
+    }
+    // The languages ticked when the menu opens.
+    static std::vector<int> Ticked(TFrmGui& window) {
+        emit window.menuJezyk->aboutToShow();
+        std::vector<int> ticked;
+        for (QAction* item : window.menuJezyk->actions())
+            if (item->isChecked()) ticked.push_back(int(ui::Tag(item)));
+        return ticked;
+    }
+    platform::OptionsFile Stored() const { return platform::OptionsFile((root / "config" / "options.ini").string()); }
+};
+
+TEST_F(MainWindowLanguage, ChoosingALanguageStoresItAndReTranslatesTheWindowAndItsRunTimeTexts) {
+    {
+        auto window = Start();
+        EXPECT_EQ(window->menuJezyk->title(), "Language");
+        EXPECT_EQ(window->menuJezyk->actions().size(), 9);
+        EXPECT_EQ(Ticked(*window), std::vector<int>{ljEnglish});
+        EXPECT_EQ(window->pnlTrybPracy->text(), "Petrol");
+        // A gauge item as the gauges menu makes them: Tag = the live parameter.
+        auto* gauge = window->menuWskazniki->addAction("RPM");
+        ui::SetTag(gauge, 1);
+
+        ASSERT_NE(Item(*window, ljPolish), nullptr);
+        Item(*window, ljPolish)->trigger();
+        EXPECT_EQ(Stored().ReadInteger("0"), ljPolish);
+        EXPECT_EQ(window->menuJezyk->title(), "J\xC4\x99zyk");
+        EXPECT_EQ(Ticked(*window), std::vector<int>{ljPolish});
+        EXPECT_EQ(Item(*window, ljEnglish)->text(), "English");  // items keep their own captions
+        EXPECT_EQ(window->pnlTrybPracy->text(), "Benzyna");
+        EXPECT_EQ(ui::Hint(window->pnlTrybPracy), "Kliknij, aby zmieni\xC4\x87 tryb pracy");
+        EXPECT_EQ(window->pnlStanPolaczenia->text(), "Brak po\xC5\x82\xC4\x85" "czenia");  // not connected
+        EXPECT_EQ(window->pnlStanStacyjki->text(), "Ignition off");  // English behind the Polish file
+        EXPECT_EQ(gauge->text(), "Obroty");  // the parameter's name, not a menu text
+        EXPECT_EQ(window->Sterownik->GetUnit(4).name, "st. C");
+
+        Item(*window, ljEnglish)->trigger();
+        EXPECT_EQ(Stored().ReadInteger("0"), ljEnglish);
+        EXPECT_EQ(window->menuJezyk->title(), "Language");
+        EXPECT_EQ(window->pnlTrybPracy->text(), "Petrol");
+        Item(*window, ljPolish)->trigger();
+    }
+    auto again = Start();  // the next start begins in the stored language
+    EXPECT_EQ(again->UstawieniaSystemowe.Jezyk, ljPolish);
+    EXPECT_EQ(again->menuJezyk->title(), "J\xC4\x99zyk");
+    EXPECT_EQ(Ticked(*again), std::vector<int>{ljPolish});
+}
+
+TEST_F(MainWindowLanguage, AStoredLanguageWithoutAnItemTicksNothingAndReadsEnglish) {
+    ASSERT_TRUE(Stored().WriteInteger("0", 5));
+    auto window = Start();
+    EXPECT_TRUE(Ticked(*window).empty());
+    EXPECT_EQ(window->menuJezyk->title(), "Language");
+    EXPECT_EQ(window->pnlStanPolaczenia->text(), "No connection");
+}
+
+}  // namespace
