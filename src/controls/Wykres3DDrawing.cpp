@@ -46,7 +46,11 @@ bool TWykres3D::ButtonVisible(int i) const {
         case bErasePetrol:
         case bEraseGas: return view_ != mvCorrection || rpm;
         case bTable: return rpm;
-        case bObd: return rpm && bankCount_ && (Setting(118) & 0x10);
+        case bObd: {
+            // OBD maps need a source that fills them, unless a file brought them.
+            const bool source = Model && Model->ObdSource() != 0 && (Setting(118) & 0x10);
+            return rpm && bankCount_ && (source || (Model && Model->FileView()));
+        }
         case bBank: {
             const bool obdTwoBanks = ButtonVisible(bObd) && bankCount_ == 2;
             return bankCount_ && (obdTwoBanks || (view_ == mvObd && bankCount_ > 1));

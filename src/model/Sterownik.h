@@ -106,6 +106,7 @@ public:
     TLinkStage GetLinkStage() const { return linkStage_; }
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source) { obd_.source = source; }
+    std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
     const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
@@ -325,6 +326,7 @@ public:
     void SetLiveRequestCode(std::uint8_t code) { liveRequestCode_ = code; }
     bool IsSilent() const { return silent_ != 0; }
     void SetFileView(bool on) { fileView_ = on ? 1 : 0; }
+    bool FileView() const { return fileView_ != 0; }
     std::int32_t SelectedDevice() const { return selectedDevice_; }
     void SelectTargetDevice(std::int32_t device);
     bool Presence(int flag) const { return flag >= 0 && flag < 7 && presence_[flag] != 0; }

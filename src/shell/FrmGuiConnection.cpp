@@ -59,6 +59,9 @@ void TFrmGui::SelectPortAndConnect(QAction* item) {
     const QString itemData = item->data().toString();
     const std::string hint = itemData.toStdString();
     const std::string caption = item->text().remove(QLatin1Char('&')).toStdString();
+    // An FTDI item of a device list that changed under the menu is refused
+    // while the live link still stands.
+    if (tag >= kFirstFtdiTag && std::size_t(tag - kFirstFtdiTag) >= UrzadzeniaFtdi.size()) return;
     Sterownik->Transport->Close();
     if (tag == kLanItemTag) {
         // The caption is the address, a blank and the module's name.
@@ -68,9 +71,7 @@ void TFrmGui::SelectPortAndConnect(QAction* item) {
         ixenConnection_->SetPortName(hint);
         ixenConnection_->SetCommPort(lanPort_.get());
     } else if (tag >= kFirstFtdiTag) {
-        const std::size_t i = std::size_t(tag - kFirstFtdiTag);
-        if (i >= UrzadzeniaFtdi.size()) return;  // the device list changed under the menu
-        const FT_TDevInfo& device = UrzadzeniaFtdi[i];
+        const FT_TDevInfo& device = UrzadzeniaFtdi[std::size_t(tag - kFirstFtdiTag)];
         ParametryPolaczenia.Rodzaj = ckFtdi;
         ParametryPolaczenia.Numer = device.Index;
         ParametryPolaczenia.Nazwa = std::string(device.SerialNumber, strnlen(device.SerialNumber, sizeof device.SerialNumber));

@@ -153,6 +153,36 @@ TEST_F(ChartTest, RpmCorrectionButtonCyclesTheBankWithASecondBank) {
     }
 }
 
+// Obd opens the OBD maps: only when something fills them (the controller's
+// OBD or the module) or a file brought them, and only with a bank count.
+TEST_F(ChartTest, ObdButtonNeedsMapsWithASourceOrAFile) {
+    chart->SetViewMode(mvCorrection);
+    ASSERT_TRUE(chart->Series(TWykres3D::bRpmCorrection).state);
+    const struct {
+        const char* what;
+        int setting118;
+        int source;
+        bool file;
+        int banks;
+        bool clickable;
+    } cases[] = {
+        {"maps, the controller's OBD", 0x10, 1, false, 1, true},
+        {"maps, the OBD module", 0x10, 2, false, 1, true},
+        {"maps without a source", 0x10, 0, false, 1, false},
+        {"a source without maps", 0x00, 1, false, 1, false},
+        {"maps from a file", 0x10, 0, true, 1, true},
+        {"no bank count", 0x10, 1, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        S(118) = static_cast<std::uint8_t>(c.setting118);
+        model.SetObdSource(c.source);
+        model.SetFileView(c.file);
+        chart->SetBankCount(c.banks);
+        chart->Render();
+        EXPECT_EQ(chart->Series(TWykres3D::bObd).clickable, c.clickable) << c.what;
+    }
+}
+
 TEST_F(ChartTest, InsertWithOnlyTheEndPointsAddsAPointHalfway) {
     Multiplier(0, 0, 120);
     Multiplier(15, 200, 80);

@@ -112,6 +112,28 @@ TEST_F(ConnectionKinds, AnFtdiAdapterIsChosenByItsSerialNumberAndTakenAgainAtThe
     EXPECT_TRUE(items[1]->isChecked());
 }
 
+// An item of an FTDI list that changed under the menu is refused before
+// anything happens to the live link.
+TEST_F(ConnectionKinds, AStaleFtdiItemIsRefusedAndTheLiveLinkStays) {
+    PlugFtdiAdapter();
+    TFrmGui window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    const std::vector<QAction*> items = FtdiItems(window);
+    ASSERT_EQ(items.size(), 1u);
+    items[0]->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    const std::size_t events = window.ZdarzeniaPG.size();
+
+    window.UrzadzeniaFtdi.clear();  // the device list has moved on; the menu still shows the item
+    items[0]->trigger();
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(Connected(window)) << Panel(window);
+    EXPECT_TRUE(window.PolaczenieGotowe);
+    EXPECT_EQ(window.ZdarzeniaPG.size(), events) << window.ZdarzeniaPG.back().Tekst;
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(ConnectionKinds, AnFtdiAdapterPulledBeforeItsItemIsClickedGivesTheCauseAndNoLink) {
     const auto device = PlugFtdiAdapter();
     TFrmGui window(paths, "");
