@@ -188,6 +188,8 @@ void TFrmGui::createReadingsPages() {
         default: return TSettingQuestionAnswer::Cancel;
         }
     };
+    // "Yes" to the algorithm question saves the settings to a file before the change.
+    settings.Hooks.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     settings.Hooks.ShowDialog = [this](const TSettingDialogRequest& request) {
         QWidget* dialog = readingsPages_->dialogs[DialogForm(request.dialog)];
         if (!dialog) return;

@@ -38,6 +38,7 @@
 #include "shell/ModulJezyka.h"
 
 class QAbstractButton;
+class TModelDialogs;
 class QColor;
 class QLayout;
 class QPushButton;
@@ -445,6 +446,7 @@ private:
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;
     std::string lastPortFailure_;
+    std::unique_ptr<TModelDialogs> modelDialogs_;  // handed to the model: declared before it, freed after it
     std::unique_ptr<TSerialPort> serialPort_;
     std::unique_ptr<TIxenConnection> ixenConnection_;
     std::unique_ptr<TSterownik> sterownik_;

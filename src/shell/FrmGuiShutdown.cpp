@@ -14,6 +14,7 @@
 #include "protocol/TIxenConnection.h"
 #include "shell/DeviceChangeMonitor.h"
 #include "shell/FrmGui.h"
+#include "shell/ModelDialogs.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"

@@ -25,6 +25,7 @@
 #include "shell/FrmGui.h"
 #include "shell/PageControl.h"
 #include "shell/LanguageMenu.h"
+#include "shell/ModelDialogs.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
@@ -100,6 +101,8 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
 
     buildWorkModeMenu();
     createReadingsPages();
+    modelDialogs_ = std::make_unique<TModelDialogs>(this);
+    Sterownik->SetServices(modelDialogs_->Services());
 
     // The data folder and its Firmware subfolder; a failure is not reported. Without a
     // documents or home folder there is none, and nothing is made at the root.

@@ -15,6 +15,7 @@
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
 #include "shell/ModulJezyka.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -205,6 +206,58 @@ TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGauges
     ASSERT_TRUE(gauge->isVisible());
     window.CloseAuxiliaryWindows();
     EXPECT_FALSE(gauge->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// "Yes" to the control-algorithm question saves the settings through the
+// save dialog before the change; a save that fails says why.
+TEST_F(MainWindowSession, YesToTheAlgorithmQuestionSavesTheSettingsFileFirst) {
+    TFrmGui window(paths, "");
+    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PortItem(window, name)->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    TSterownik& model = *window.Sterownik;
+    auto* algorithm = window.SettingsControls().Find(63, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
+    ASSERT_NE(algorithm, nullptr);
+
+    std::vector<ui::FileRequest> asked;
+    std::filesystem::path answerPath;
+    const auto previousDialogHook = ui::SetFileDialogHook([&](const ui::FileRequest& r) -> std::optional<std::string> {
+        asked.push_back(r);
+        return answerPath.string();
+    });
+    const struct {
+        const char* what;
+        std::filesystem::path chosen;
+        std::filesystem::path written;  // empty: nothing can be written there
+    } cases[] = {
+        {"a name without its extension", root / "documents" / "before-pro", root / "documents" / "before-pro.wSet"},
+        {"a folder that is not there", root / "gone" / "before-standard.wSet", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        boxes.clear();
+        answerPath = c.chosen;
+        const int other = model.GetSetting(63).value == 0 ? 1 : 0;
+        int position = other;
+        algorithm->FireScroll(Vcl::Ixenctrls::scEndScroll, position);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].save);
+        EXPECT_EQ(asked[0].filter, "Settings files (*.wSet)|*.wSet");
+        EXPECT_EQ(model.GetSetting(63).value, other) << "the change follows the save";
+        if (!c.written.empty()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(c.written));
+            EXPECT_GT(std::filesystem::file_size(c.written), 0u);
+            EXPECT_EQ(boxes.size(), 1u) << "the question only";
+        } else {
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[1].rfind("The file could not be saved.", 0), 0u) << boxes[1];
+        }
+    }
+    ui::SetFileDialogHook(previousDialogHook);
     window.PotwierdzZamkniecie = false;
 }
 
