@@ -32,6 +32,9 @@ TKontrolkaNastaw::TKontrolkaNastaw(QWidget* parent)
     button_->setObjectName(QStringLiteral("button"));
     button_->setText(QStringLiteral("..."));
     ui::SetTag(button_, -1);
+    // Parts of this control, not of the form it sits on: no translation by Tag reaches them.
+    for (QObject* part : {static_cast<QObject*>(spinner_), static_cast<QObject*>(combo_), static_cast<QObject*>(button_)})
+        ui::SetOwnedElsewhere(part);
     button_->setCursor(Qt::PointingHandCursor);
     button_->hide();
     connect(button_, &QPushButton::clicked, this, [this] {
@@ -106,6 +109,7 @@ void TKontrolkaNastaw::SetFontAndMargin(int size, int indent) {
     const int h = EditorHeight();
     buttonWidth_ = h;
     LayoutEditors();
+    updateGeometry();  // the size hint follows the font
     update();
 }
 
@@ -126,6 +130,19 @@ void TKontrolkaNastaw::LayoutEditors() {
 }
 
 void TKontrolkaNastaw::resizeEvent(QResizeEvent*) { LayoutEditors(); }
+
+namespace {
+// Room beside the caption for the narrowest useful editor, and the editor's
+// width the panel asks for when there is room.
+constexpr int kMinimumEditorWidth = 60;
+constexpr int kEditorWidth = 180;
+// A pixel above and below the editor, so neighbouring panels do not touch.
+constexpr int kVerticalGap = 2;
+}  // namespace
+
+QSize TKontrolkaNastaw::sizeHint() const { return {indent_ + kEditorWidth, EditorHeight() + kVerticalGap}; }
+
+QSize TKontrolkaNastaw::minimumSizeHint() const { return {indent_ + kMinimumEditorWidth, EditorHeight()}; }
 
 void TKontrolkaNastaw::Highlight(bool on) {
     setAutoFillBackground(on);

@@ -63,6 +63,10 @@ public:
     void FireScroll(TScrollCode code, int& value);
 
     QString Caption() const { return caption_; }
+    // In a layout the panel asks for its editor's height: without a hint a
+    // column of panels is squeezed to nothing.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void SetCaption(const QString& caption);
 
     // Owner data.

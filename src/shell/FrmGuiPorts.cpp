@@ -71,7 +71,7 @@ QAction* TFrmGui::addPortItem(QActionGroup* group, const std::string& caption, c
     item->setData(QString::fromStdString(hint));
     item->setToolTip(QString::fromStdString(hint));
     ui::SetTag(item, tag);
-    ui::SetRunTimeItem(item);  // the Tag tells the port, not a text
+    ui::SetOwnedElsewhere(item);  // the Tag tells the port, not a text
     group->addAction(item);
     connect(item, &QAction::triggered, this, [this, item] { SelectPortAndConnect(item); });
     return item;

@@ -20,6 +20,8 @@ constexpr ui::TColor kRpmCorrectionMarkDefault = ui::Rgb(0, 128, 0);
 // Oscilloscope trace layout (1 automatic) and zero line (1 on).
 constexpr int kScopeLayoutDefault = 1;
 constexpr int kScopeZeroLineDefault = 1;
+// The settings and oscilloscope files' password, when the workshop sets its own.
+constexpr const char* kArchivePasswordOption = "ArchivePassword";
 
 }  // namespace
 
@@ -74,6 +76,12 @@ void TFrmGui::LoadProgramOptions() {
     Telefon = o.ReadStringDef("32", Telefon);
 
     ApplySavePaths();
+    // Read without a default: the program never writes a secret into the options
+    // file, and without the option the model keeps the built-in password.
+    if (o.ValueExists(kArchivePasswordOption)) {
+        const std::string password = o.ReadStringDef(kArchivePasswordOption, "");
+        if (!password.empty()) Sterownik->SetArchivePassword(password);
+    }
     LayoutReadingsPanel();
 }
 

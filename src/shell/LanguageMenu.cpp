@@ -32,7 +32,7 @@ QAction* BuildLanguageMenu(QMenu* menu, int languageId, const std::string& capti
     QAction* item = menu->addAction(QString::fromStdString(caption));
     item->setCheckable(true);
     ui::SetTag(item, languageId);
-    ui::SetRunTimeItem(item);  // captioned in its own language, never translated
+    ui::SetOwnedElsewhere(item);  // captioned in its own language, never translated
     return item;
 }
 

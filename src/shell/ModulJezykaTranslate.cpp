@@ -52,7 +52,7 @@ void TModulJezyka::measureLabel(const std::string& text, const QWidget* on) {
 
 void TModulJezyka::translateComponent(QObject* component) {
     const auto tag = static_cast<std::int32_t>(ui::Tag(component));
-    if (tag == 0 || ui::IsRunTimeItem(component)) return;
+    if (tag == 0 || ui::IsOwnedElsewhere(component)) return;
     const TTagKey at = DecodeComponentTag(tag);
     const std::string section = at.Section();
 

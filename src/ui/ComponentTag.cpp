@@ -7,14 +7,14 @@ namespace ui {
 
 namespace {
 constexpr const char* kTagProperty = "halvaneTag";
-constexpr const char* kRunTimeProperty = "halvaneRunTimeItem";
+constexpr const char* kOwnedElsewhereProperty = "halvaneOwnedElsewhere";
 }
 
-void SetRunTimeItem(QObject* object) {
-    if (object) object->setProperty(kRunTimeProperty, true);
+void SetOwnedElsewhere(QObject* object) {
+    if (object) object->setProperty(kOwnedElsewhereProperty, true);
 }
 
-bool IsRunTimeItem(const QObject* object) { return object && object->property(kRunTimeProperty).toBool(); }
+bool IsOwnedElsewhere(const QObject* object) { return object && object->property(kOwnedElsewhereProperty).toBool(); }
 
 void SetTag(QObject* object, std::intptr_t tag) {
     if (object) object->setProperty(kTagProperty, QVariant::fromValue<qlonglong>(tag));

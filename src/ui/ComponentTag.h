@@ -11,9 +11,11 @@ namespace ui {
 void SetTag(QObject* object, std::intptr_t tag);
 std::intptr_t Tag(const QObject* object);
 
-// Items made at run time whose Tag carries data (a port number, a language id)
-// are not the form's designed components: translation by Tag leaves them alone.
-void SetRunTimeItem(QObject* object);
-bool IsRunTimeItem(const QObject* object);
+// Objects the form does not own as the class library counts its components:
+// items made at run time whose Tag carries data (a port number, a language
+// id) and the inner parts of a control (a settings editor's detail button).
+// Translation by Tag leaves them alone.
+void SetOwnedElsewhere(QObject* object);
+bool IsOwnedElsewhere(const QObject* object);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ArchiveFixtures.h"
@@ -117,6 +118,19 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     auto* cylinders = window.SettingsControls().Find(1, QStringLiteral("grdpnlUstawieniaAuta"));
     ASSERT_NE(cylinders, nullptr);
     EXPECT_EQ(cylinders->Value(), window.Sterownik->GetSetting(1).value);
+    // The settings page as the installer sees it with this controller: every
+    // control at its editor's height, none squeezed by the page's layout.
+    QWidget* settingsColumn = window.findChild<QWidget*>(QStringLiteral("pnlTrybZaawansowany"));
+    ASSERT_NE(settingsColumn, nullptr);
+    window.resize(1000, 700);
+    window.ShowTab(0, false);
+    QApplication::processEvents();
+    for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
+        if (!control->isVisible()) continue;
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->Caption().toStdString();
+    }
+    // The first rows are picture enough: their look is every row's.
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(settingsColumn).copy(0, 0, 640, 420), "settings-page");
 
     // The gauges menu, filled after identification, opens the engine speed's gauge.
     QAction* gaugeItem = nullptr;

@@ -67,6 +67,9 @@ TEST_F(ProgramOptions, AFirstStartStoresEveryOptionItReadsWithItsDefault) {
             EXPECT_EQ(stored.ReadText(name), std::get<std::string>(value)) << name;
     }
     EXPECT_TRUE(fs::is_directory(data + "/Firmware"));
+    // No secret is written: without the option the files keep the built-in password.
+    EXPECT_FALSE(stored.Exists("ArchivePassword"));
+    EXPECT_FALSE(window->Sterownik->ArchivePassword().empty());
     // The model's file dialogs start in the save folders.
     EXPECT_EQ(window->Sterownik->ArchiveState().settingsFolder, data);
     EXPECT_EQ(window->Sterownik->ArchiveState().scopeFolder, data);
@@ -89,6 +92,7 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
         ASSERT_TRUE(options.WriteInteger("1000", ckComPort));
         ASSERT_TRUE(options.WriteInteger("1001", 7));
         ASSERT_TRUE(options.WriteText("1002", "/dev/ttyUSB7"));
+        ASSERT_TRUE(options.WriteText("ArchivePassword", "workshop-secret"));
     }
     auto window = Start();
     EXPECT_FALSE(window->PotwierdzZamkniecie);
@@ -113,6 +117,7 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     EXPECT_EQ(window->Sterownik->ArchiveState().settingsFolder, "/srv/settings");
     EXPECT_EQ(window->Sterownik->ArchiveState().scopeFolder, "/srv/scope");
     EXPECT_EQ(Stored().ReadText("12"), "/srv/settings");  // taken back from the model unchanged
+    EXPECT_EQ(window->Sterownik->ArchivePassword(), "workshop-secret");
 }
 
 TEST_F(ProgramOptions, WithoutDocumentsOrHomeFolderThereIsNoDataFolderAndNothingAtTheRoot) {

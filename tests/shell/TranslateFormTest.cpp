@@ -55,6 +55,8 @@ protected:
         : texts_([](int id) -> std::optional<std::vector<std::string>> {
               if (id != ljEnglish) return std::nullopt;
               return std::vector<std::string>{
+                  "[0]",
+                  "1 = 0.4",  // what Tag -1 would read: the file's own data, never a caption
                   "[4]",
                   "2 = Program settings",
                   "[5]",
@@ -172,6 +174,8 @@ TEST_F(TranslateFormTest, SettingsEditorsAndReadingItemsTakeTheirOwnTexts) {
         EXPECT_EQ(editor->Caption(), "RPM switch-over");
         EXPECT_EQ(ui::Hint(editor), "Engine speed above which gas is used");
         EXPECT_EQ(ui::Hint(editor->Button()), "Opens the dialog");
+        // The detail button is a part of the editor, not a component of the form: its Tag -1 is not a text.
+        EXPECT_EQ(editor->Button()->text(), QStringLiteral("..."));
     }
     EXPECT_EQ(missing->Caption(), "[9] -03700");
     EXPECT_EQ(reading->NameLabel()->toolTip(), "Double click in order to show parameter value in new window");
