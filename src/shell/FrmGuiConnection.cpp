@@ -97,6 +97,7 @@ void TFrmGui::ResetAndConnect() {
     Sterownik->SetFileView(TrybPodgladuPliku);
     BledyObecne = false;
     ShowConnectionState(1);
+    CloseAuxiliaryWindows();
     SetConnectingLock(false);
     SetFileViewMode(false);
     TrybPodgladuPliku = false;

@@ -92,6 +92,13 @@ TEST_F(SubWindows, ShownCentredOnTheOwnerTranslatedAndClosedWithTheOthers) {
     EXPECT_LE((history->frameGeometry().center() - work.center()).manhattanLength(), 4);  // integer centres round
     window->ShowSubWindow(history, false, TFrmGui::TPlacement::OwnerCentre, false);
     EXPECT_FALSE(history->isVisible());
+
+    // A new connection starts with none of them open.
+    window->ShowSubWindow(history, true, TFrmGui::TPlacement::OwnerCentre, false);
+    window->ShowSubWindow(speedFilter, true, TFrmGui::TPlacement::OwnerCentre, false);
+    window->ResetAndConnect();
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_FALSE(speedFilter->isVisible());
 }
 
 }  // namespace
