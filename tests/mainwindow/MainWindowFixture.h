@@ -69,6 +69,19 @@ struct MainWindowSession : ::testing::Test {
         fs::create_symlink(server->path(), line);
     }
 
+    // The window shown, the simulated controller's line chosen in the
+    // Connection menu (the first start's notice dropped), the link live.
+    void ConnectThroughTheLine(TFrmGui& window) {
+        const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+        boxes.clear();
+        QAction* item = PortItem(window, name);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    }
+
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
         const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
         while (!done()) {

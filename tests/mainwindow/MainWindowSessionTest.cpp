@@ -77,12 +77,7 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
 
 TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge) {
     TFrmGui window(paths, "");
-    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-    window.show();
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
-    ASSERT_NE(PortItem(window, name), nullptr);
-    PortItem(window, name)->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
 
     // The engine speed item follows the model on every live frame.
     TReadingsPanel& readings = window.Readings();
@@ -159,11 +154,7 @@ public:
 
 TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCaptionsAndIsLoggedOncePerChange) {
     RecordingWindow window(paths, "");
-    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-    window.show();
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
-    PortItem(window, name)->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const auto gasCaptionsHeated = [&](bool heated) {
         int shown = 0;
         for (auto* item : window.Readings().InjectionItems()) {
@@ -197,11 +188,7 @@ TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCapti
 // waits for its end. The connecting lock's window sweep takes the gauges too.
 TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGaugesCloseWithTheAuxiliaryWindows) {
     TFrmGui window(paths, "");
-    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-    window.show();
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
-    PortItem(window, name)->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TSterownik& model = *window.Sterownik;
     model.StoreSettingValue(118, 0x01);  // the firmware knows the permanent switch-off
     const std::size_t boxesBefore = boxes.size();
@@ -227,11 +214,7 @@ TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGauges
 // save dialog before the change; a save that fails says why.
 TEST_F(MainWindowSession, YesToTheAlgorithmQuestionSavesTheSettingsFileFirst) {
     TFrmGui window(paths, "");
-    const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-    window.show();
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
-    PortItem(window, name)->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TSterownik& model = *window.Sterownik;
     auto* algorithm = window.SettingsControls().Find(63, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
     ASSERT_NE(algorithm, nullptr);

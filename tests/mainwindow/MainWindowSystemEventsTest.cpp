@@ -38,22 +38,13 @@ struct SystemEvents : MainWindowSession {
             if (e.Tekst == text) return true;
         return false;
     }
-    // A window connected through the simulated controller's line.
-    void ConnectThroughTheLine(TFrmGui& window) {
-        const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-        window.show();
-        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
-        boxes.clear();
-        PortItem(window, name)->trigger();
-        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
-    }
 };
 
 TEST_F(SystemEvents, SleepClosesTheLinkBeforeTheDelayEndsAndWakingReconnectsToThePageOfBefore) {
     TFrmGui window(paths, "");
     ASSERT_TRUE(PumpUntil([&] { return logind->Locks() == 1 && logind->Held(0); }, 5000));
     EXPECT_EQ(logind->Whats(), std::vector<std::string>{"sleep/delay"});
-    ConnectThroughTheLine(window);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     window.PageControlMain->setCurrentIndex(3);
 
     logind->Emit("PrepareForSleep", true);

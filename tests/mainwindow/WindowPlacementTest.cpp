@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/OptionsFile.h"
+#include "gui_common/TemporaryHome.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/MessageBox.h"
@@ -18,28 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WindowPlacement : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("halvane-placement-" + std::to_string(::getpid()));
-    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
-    ui::MessageBoxHook previous;
-
-    WindowPlacement() {
-        fs::remove_all(root);
-        fs::create_directories(root / "run");
-        // No port is chosen: the start's "choose a port" notice is answered at once.
-        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
-    }
-    ~WindowPlacement() override {
-        ui::SetMessageBoxHook(previous);
-        fs::remove_all(root);
-    }
-    std::unique_ptr<TFrmGui> Start() {
-        auto window = std::make_unique<TFrmGui>(paths, "");
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-    platform::OptionsFile Stored() const { return platform::OptionsFile((root / "config" / "options.ini").string()); }
+struct WindowPlacement : gui_test::TemporaryHome {
+    WindowPlacement() : TemporaryHome("placement") {}
     static QSize Screen() { return QGuiApplication::primaryScreen()->size(); }
 };
 

@@ -15,6 +15,7 @@
 
 #include "model/Sterownik.h"
 #include "platform/OptionsFile.h"
+#include "gui_common/TemporaryHome.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -36,29 +37,12 @@ const std::vector<std::string> kPolishLines = {
     "[10]", "003 = Kliknij, aby zmieni\xC4\x87 tryb pracy",
 };
 
-struct MainWindowLanguage : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("halvane-window-language-" + std::to_string(::getpid()));
-    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
-    ui::MessageBoxHook previous;
-
-    MainWindowLanguage() {
-        fs::remove_all(root);
-        fs::create_directories(root / "run");
+struct MainWindowLanguage : gui_test::TemporaryHome {
+    MainWindowLanguage() : TemporaryHome("window-language") {
         paths.Languages = [](int id) -> std::optional<std::vector<std::string>> {
             if (id == ljPolish) return kPolishLines;
             return CarriedLanguageFile(id);
         };
-        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
-    }
-    ~MainWindowLanguage() override {
-        ui::SetMessageBoxHook(previous);
-        fs::remove_all(root);
-    }
-    std::unique_ptr<TFrmGui> Start() {
-        auto window = std::make_unique<TFrmGui>(paths, "");
-        window->show();
-        QApplication::processEvents();
-        return window;
     }
     static QAction* Item(TFrmGui& window, int language) {
         for (QAction* item : window.menuJezyk->actions())
@@ -73,7 +57,6 @@ struct MainWindowLanguage : ::testing::Test {
             if (item->isChecked()) ticked.push_back(int(ui::Tag(item)));
         return ticked;
     }
-    platform::OptionsFile Stored() const { return platform::OptionsFile((root / "config" / "options.ini").string()); }
 };
 
 TEST_F(MainWindowLanguage, ChoosingALanguageStoresItAndReTranslatesTheWindowAndItsRunTimeTexts) {

@@ -15,6 +15,7 @@
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "platform/OptionsFile.h"
+#include "gui_common/TemporaryHome.h"
 #include "shell/FrmGui.h"
 #include "ui/MessageBox.h"
 
@@ -22,28 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramOptions : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("halvane-program-options-" + std::to_string(::getpid()));
-    TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
-    ui::MessageBoxHook previous;
-
-    ProgramOptions() {
-        fs::remove_all(root);
-        fs::create_directories(root / "run");
-        // No port is chosen: the start's "choose a port" notice is answered at once.
-        previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
-    }
-    ~ProgramOptions() override {
-        ui::SetMessageBoxHook(previous);
-        fs::remove_all(root);
-    }
-    std::unique_ptr<TFrmGui> Start() {
-        auto window = std::make_unique<TFrmGui>(paths, "");
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-    platform::OptionsFile Stored() const { return platform::OptionsFile((root / "config" / "options.ini").string()); }
+struct ProgramOptions : gui_test::TemporaryHome {
+    ProgramOptions() : TemporaryHome("program-options") {}
 };
 
 TEST_F(ProgramOptions, AFirstStartStoresEveryOptionItReadsWithItsDefault) {
