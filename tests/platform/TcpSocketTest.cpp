@@ -12,29 +12,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/LoopbackListener.h"
 #include "platform/TcpSocket.h"
 #include "platform/WinError.h"
 
 namespace {
-
-// Accepts without waiting, so a missing connection shows at once.
-struct Listener {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    std::uint16_t port = 0;
-    Listener() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-    // The next connection waiting, or -1 when none is.
-    int AcceptWaiting() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-};
 
 struct WakeEvent {
     int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -50,7 +32,7 @@ struct WakeEvent {
 };
 
 TEST(TcpSocket, AWakeTheCancelDeclinesKeepsTheOneConnection) {
-    Listener server;
+    test_common::LoopbackListener server(true);
     WakeEvent wake;
     wake.Set();  // a wake for something else, already there when the connect starts
     platform::TcpSocket socket;
@@ -63,9 +45,9 @@ TEST(TcpSocket, AWakeTheCancelDeclinesKeepsTheOneConnection) {
     ASSERT_EQ(0u, error);
     EXPECT_LE(asked, 1);
     // The peer finds exactly one connection, and it is the open one.
-    const int peer = server.AcceptWaiting();
+    const int peer = server.Accept();
     ASSERT_GE(peer, 0);
-    EXPECT_LT(server.AcceptWaiting(), 0);
+    EXPECT_LT(server.Accept(), 0);
     const std::uint8_t bytes[] = {'T', 'C'};
     ASSERT_TRUE(socket.Write(bytes, sizeof bytes));
     char got[2] = {};
@@ -80,7 +62,7 @@ TEST(TcpSocket, AWakeEndsTheConnectUnlessACancelDeclines) {
     };
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.withCancel ? "cancel agrees" : "no cancel given");
-        Listener server;
+        test_common::LoopbackListener server(true);
         WakeEvent wake;
         wake.Set();
         platform::TcpSocket socket;
@@ -98,7 +80,7 @@ TEST(TcpSocket, AWakeEndsTheConnectUnlessACancelDeclines) {
 TEST(TcpSocket, NothingListeningIsRefused) {
     std::uint16_t port;
     {
-        Listener closed;
+        test_common::LoopbackListener closed(true);
         port = closed.port;
     }
     platform::TcpSocket socket;

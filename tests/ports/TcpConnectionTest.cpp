@@ -14,33 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include "common/LoopbackListener.h"
 #include "common/PumpUntil.h"
 #include "platform/Dispatcher.h"
 #include "ports/TcpConnection.h"
 
 namespace {
 
-// A listening socket on 127.0.0.1 with a free port; accepts by hand.
-struct Listener {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::uint16_t port = 0;
-    Listener() {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-    int Accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-};
-
 // A free port with nothing listening on it.
 std::uint16_t DeadPort() {
-    Listener l;
+    test_common::LoopbackListener l;
     return l.port;  // closed when l goes
 }
 
@@ -88,7 +71,7 @@ TEST_F(TcpConnectionTest, NothingListeningGivesOneFailedConnectAndStatusFour) {
 }
 
 TEST_F(TcpConnectionTest, ASecondConnectFirstClosesTheOpenConnectionOnce) {
-    Listener server;
+    test_common::LoopbackListener server;
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, server.port));
     ASSERT_TRUE(Pump([&] { return tcp.IsConnected(); }));
     const int first = server.Accept();
@@ -104,7 +87,7 @@ TEST_F(TcpConnectionTest, ASecondConnectFirstClosesTheOpenConnectionOnce) {
 }
 
 TEST_F(TcpConnectionTest, BytesComeAsTheyArriveAndThePeersCloseEndsTheConnectionOnce) {
-    Listener server;
+    test_common::LoopbackListener server;
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, server.port));
     ASSERT_TRUE(Pump([&] { return tcp.IsConnected(); }));
     const int peer = server.Accept();
@@ -126,7 +109,7 @@ TEST_F(TcpConnectionTest, BytesComeAsTheyArriveAndThePeersCloseEndsTheConnection
 }
 
 TEST_F(TcpConnectionTest, ADisconnectDuringTheConnectDropsItsLateReport) {
-    Listener server;
+    test_common::LoopbackListener server;
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, server.port));
     tcp.TCPDisconnect();  // before the worker's report is taken
     EXPECT_EQ(hsDisconnected, tcp.GetStatus());
