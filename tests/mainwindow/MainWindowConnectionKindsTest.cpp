@@ -119,11 +119,13 @@ TEST_F(ConnectionKinds, AStaleFtdiItemIsRefusedAndTheLiveLinkStays) {
     TFrmGui window(paths, "");
     window.show();
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
-    const std::vector<QAction*> items = FtdiItems(window);
-    ASSERT_EQ(items.size(), 1u);
-    items[0]->trigger();
+    ASSERT_EQ(FtdiItems(window).size(), 1u);
+    FtdiItems(window)[0]->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
 
+    // The menu was rebuilt on the way to live data: the item as it shows now.
+    const std::vector<QAction*> items = FtdiItems(window);
+    ASSERT_EQ(items.size(), 1u);
     window.UrzadzeniaFtdi.clear();  // the device list has moved on; the menu still shows the item
     items[0]->trigger();
     PumpUntil([] { return false; }, 500);
