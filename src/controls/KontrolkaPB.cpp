@@ -64,15 +64,19 @@ void TKontrolkaPB::SetFontHeight(int h) {
     nameWidth_ = QFontMetrics(measure).horizontalAdvance(name_->text());
 }
 
-void TKontrolkaPB::SetAlarm(bool on) {
-    alarm_ = on;
-    QFont f = name_->font();
+void ShowAlarmLook(QLabel* name, bool on) {
+    QFont f = name->font();
     f.setBold(on);
     f.setStrikeOut(on);
-    name_->setFont(f);
-    QPalette pal = name_->palette();
+    name->setFont(f);
+    QPalette pal = name->palette();
     pal.setColor(QPalette::WindowText, on ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    name_->setPalette(pal);
+    name->setPalette(pal);
+}
+
+void TKontrolkaPB::SetAlarm(bool on) {
+    alarm_ = on;
+    ShowAlarmLook(name_, on);
 }
 
 void TKontrolkaPB::ShowBar(bool show, int size) {

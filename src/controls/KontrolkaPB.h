@@ -18,6 +18,10 @@ struct NameWeight {
     double weight;
 };
 
+// The alarm look of a reading's name (a switched-off injector): bold, struck
+// out and red; off gives the plain black name back.
+void ShowAlarmLook(QLabel* name, bool on);
+
 class TKontrolkaPB : public QFrame {
     Q_OBJECT
 

@@ -462,13 +462,7 @@ void TReadingsPanel::BuildReadingsPanel(std::vector<TReadingRow>& grid, bool inj
             const bool off = model_.IsInjectorSwitchedOff(injector);
             QLabel* gasName = row.cells[1].name;
             gasName->setToolTip(QString::fromStdString(language_.GetText("10", "113")));
-            QFont f = gasName->font();
-            f.setBold(off);
-            f.setStrikeOut(off);
-            gasName->setFont(f);
-            QPalette pal = gasName->palette();
-            pal.setColor(QPalette::WindowText, off ? QColor(255, 0, 0) : QColor(0, 0, 0));
-            gasName->setPalette(pal);
+            Vcl::Ixenctrls::ShowAlarmLook(gasName, off);
             row.check->setToolTip(QString::fromStdString(language_.GetText("10", "002")));
             row.check->blockSignals(true);
             row.check->setChecked(model_.IsChannelEnabled(injector));
