@@ -55,4 +55,12 @@ void TFrmGui::RefreshParameterCaptions() {
 
 void TFrmGui::LayoutReadingsPanel() { Readings().LayoutReadingsPanel(false); }
 
+void TFrmGui::UpdateReadingsVisibility(bool show) { Readings().UpdateReadingsVisibility(show); }
+
+void TFrmGui::SetReadingBarsHeight(bool show) { Readings().SetReadingBarsHeight(show); }
+
+void TFrmGui::showInjectionPanel(bool on) { Readings().InjectionPanel()->setVisible(on); }
+
+void TFrmGui::applyInjectionPanelMode() { Readings().SetInjectionPanelMode(TrybPaneluCzasowWtrysku); }
+
 void TFrmGui::fillGaugeMenu() { pages_->readings->FillGaugeMenu([this] { CloseAllGaugeWindows(); }); }

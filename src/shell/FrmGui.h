@@ -375,6 +375,8 @@ public:
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
+    void UpdateReadingsVisibility(bool show);
+    void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
     void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     QMenu* menuWskazniki = nullptr;
 
@@ -422,6 +424,8 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    void showInjectionPanel(bool on);  // the controller features' injection panel
+    void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();

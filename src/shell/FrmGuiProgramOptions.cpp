@@ -6,7 +6,6 @@
 #include "controls/Wykres3D.h"
 #include "model/ArchiveFiles.h"
 #include "model/Sterownik.h"
-#include "pages/ReadingsPanel.h"
 #include "shell/FrmGui.h"
 #include "shell/LanguageMenu.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -51,7 +50,7 @@ void TFrmGui::LoadProgramOptions() {
     WieleKopiiProgramu = o.ReadBoolDef("33", false);
 
     TrybPaneluCzasowWtrysku = o.ReadIntegerDef("40", TrybPaneluCzasowWtrysku);
-    Readings().SetInjectionPanelMode(TrybPaneluCzasowWtrysku);  // adjusts the panel's height
+    applyInjectionPanelMode();  // adjusts the panel's height
 
     TrybPracy = o.ReadIntegerDef("1", TrybPracy);
 

@@ -8,7 +8,6 @@
 #include <QTabWidget>
 
 #include "model/Sterownik.h"
-#include "pages/ReadingsPanel.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -86,16 +85,16 @@ void TFrmGui::menuWizardClick() { SetWorkMode(2, true); }
 void TFrmGui::ApplyWorkModeVisibility(bool on) {
     {
         ui::WindowUpdateFreeze freeze(pnlBoczny);
-        Readings().InjectionPanel()->setVisible(on);
+        showInjectionPanel(on);
         pnlTrybPracy->setVisible(on);
         pnlStanStacyjki->setVisible(on);
         for (const char* name : kControllerPages) setSheetVisible(name, on);
         menuWskazniki->menuAction()->setVisible(on);
         pnlStanPolaczenia->setVisible(on);
-        Readings().UpdateReadingsVisibility(on);
+        UpdateReadingsVisibility(on);
         if (!on) {
             Sterownik->MarkObdPending();
-            Readings().SetReadingBarsHeight(false);
+            SetReadingBarsHeight(false);
             SetConnectingLock(false);
         }
         UpdateTabButtons();
