@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/Sterownik.h"
+#include "pages/SettingEditRule.h"
 #include "pages/SettingValueOrder.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -20,8 +21,6 @@ using namespace Vcl::Ixenctrls;
 constexpr int kInjectorType = 9;
 constexpr int kGasLevelSensor = 15;
 constexpr int kMafSource = 20;
-constexpr int kSwitchOverRpm = 36;
-constexpr int kMinimumGasRpm = 44;
 constexpr int kAlgorithm = 63;
 constexpr int kSwitchType = 112;
 constexpr int kSwitchOptions = 113;
@@ -35,8 +34,6 @@ constexpr int kLastInjectorCorrection = 111;
 
 // Messages of section 11 and texts of section 10.
 constexpr unsigned kMsgAlgorithmChange = 14;
-constexpr unsigned kMsgBelowMinimumGasRpm = 44;
-constexpr unsigned kMsgAboveSwitchOverRpm = 45;
 constexpr unsigned kMsgSolenoidSupply = 68;
 constexpr unsigned kTextOff = 84;
 
@@ -60,7 +57,7 @@ constexpr int kFastStartTemperatureLimit = 167;
 constexpr std::uint8_t kReadOnlyFlag = 0x04;
 constexpr std::uint8_t kVariantFlag = 0x80;
 
-bool BitMode(const Control* c) { return c->BitNumber >= 0 && c->BitNumber <= 31; }
+bool BitMode(const Control* c) { return IsBitControl(c->BitNumber); }
 int TextIdOf(const Control* c) { return TextIdOfSettingControlTag(static_cast<std::int32_t>(ui::Tag(c))); }
 
 std::string InjectorCaption(int settingId) {
@@ -88,11 +85,11 @@ Control* TSettingsControls::Create(const TSettingControlEntry& entry, QWidget* c
     c->SetCaption(QString::fromStdString(language_.FindText("9", key)));
 
     const TNastawa& e = model_.GetSetting(entry.settingId);
-    const bool bitMode = entry.bit >= 0;
+    const bool bitMode = IsBitControl(entry.bit);
     TSpinner* spinner = c->Spinner();
     spinner->SetMin(bitMode ? 0 : e.minimum);
     spinner->SetMax(bitMode ? 1 : e.maximum);
-    const int defaultPosition = bitMode ? (e.defaultValue >> entry.bit) & 1 : e.defaultValue;
+    const int defaultPosition = ControlValue(e.defaultValue, entry.bit);
     spinner->SetDefaultPosition(defaultPosition);
     spinner->SetValueMultiplier(e.scale);
     spinner->SetValueOffset(e.offset * e.scale);
@@ -169,8 +166,7 @@ void TSettingsControls::FillList(Control* c, int textId, int minimum, int maximu
 }
 
 int TSettingsControls::StoredValue(const Control* c) const {
-    const int value = model_.GetSetting(c->SettingId).value;
-    return BitMode(c) ? (value >> c->BitNumber) & 1 : value;
+    return ControlValue(model_.GetSetting(c->SettingId).value, c->BitNumber);
 }
 
 void TSettingsControls::RefreshControl(Control* c, bool readOnly) {
@@ -195,7 +191,7 @@ void TSettingsControls::RefreshControl(Control* c, bool readOnly) {
     const int maximum = bitMode ? 1 : e.maximum;
     spinner->SetMin(minimum);
     spinner->SetMax(maximum);
-    spinner->SetDefaultPosition(bitMode ? (e.defaultValue >> c->BitNumber) & 1 : e.defaultValue);
+    spinner->SetDefaultPosition(ControlValue(e.defaultValue, c->BitNumber));
     const int value = StoredValue(c);
 
     if (!spinner->isHidden()) {
@@ -232,18 +228,10 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
     if (code != scEndScroll || position == c->Value()) return;
 
     const int previous = model_.GetSetting(id).value;
-    int value = position;
-    if (BitMode(c)) value = position != 0 ? previous | (1 << c->BitNumber) : previous & ~(1 << c->BitNumber);
-
-    unsigned pendingWarning = 0;
-    if (id == kSwitchOverRpm && value < model_.GetSetting(kMinimumGasRpm).value) {
-        value = model_.GetSetting(kMinimumGasRpm).value;
-        pendingWarning = kMsgBelowMinimumGasRpm;
-    } else if (id == kMinimumGasRpm && value > model_.GetSetting(kSwitchOverRpm).value) {
-        value = model_.GetSetting(kSwitchOverRpm).value;
-        pendingWarning = kMsgAboveSwitchOverRpm;
-    }
-    if (pendingWarning != 0) position = value;
+    const TSettingEdit edit =
+        SettingEditValue(id, c->BitNumber, position, previous, model_.GetSetting(kSwitchOverRpmSetting).value,
+                         model_.GetSetting(kMinimumGasRpmSetting).value);
+    if (edit.warning != 0) position = edit.value;
 
     if (id == kAlgorithm) {
         const auto answer = Hooks.Ask ? Hooks.Ask(language_.MessageText(kMsgAlgorithmChange))
@@ -255,11 +243,11 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
         if (answer == TSettingQuestionAnswer::Yes && Hooks.SaveSettingsFile) Hooks.SaveSettingsFile();
     }
 
-    model_.SetSettingValue(id, value);
+    model_.SetSettingValue(id, edit.value);
 
     if (id == kSwitchOptions && c->BitNumber == 1 && position != 0) Warn(kMsgSolenoidSupply);
     if (Hooks.AfterWrite) Hooks.AfterWrite(id, position, previous);
-    if (pendingWarning != 0) Warn(pendingWarning);
+    if (edit.warning != 0) Warn(edit.warning);
 }
 
 void TSettingsControls::GasPressureConfigFormat(Control* c, int position) {

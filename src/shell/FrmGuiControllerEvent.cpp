@@ -9,6 +9,7 @@
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
+#include "shell/LiveFrameBookkeeping.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/WindowCodes.h"
@@ -259,16 +260,8 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (BlokadaZapisuFirmware || BlokadaLaczenia || Sterownik->GetControllerInfo().bootloader) return;
     const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
     FeedLiveFrame(frame, length);
-    // RPM bookkeeping: the first running frame of a run always records "RPM appearance".
-    const bool rpm = Sterownik->GetParameterValue(1) != 0.0;
-    if (!rpm && ObrotyZanikly == 0) {
-        AddWorkStateEvent(wseRpmLost);
-        ObrotyZanikly = 1;
-    } else if (rpm && (ObrotyZanikly == 1 || !obrotyZauwazone_)) {
-        ObrotyZanikly = 0;
-        obrotyZauwazone_ = true;
-        AddWorkStateEvent(wseRpmAppeared);
-    }
+    if (const auto event = RpmFrame(Sterownik->GetParameterValue(1) != 0.0, ObrotyZanikly, obrotyZauwazone_))
+        AddWorkStateEvent(*event);
     ShowWorkMode(t.workMode);
     ShowIgnitionState(t.ignition);
     ShowConnectionState(csConnected);
@@ -278,23 +271,11 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
         BledyObecne = t.errors != 0;
         Sterownik->ReadErrorBlock();
     }
-    // Wait states on the status line.
-    std::string waits;
-    int sum = 0;
-    for (const std::int32_t reason : t.waitReasons) {
-        if (!waits.empty()) waits += " / ";
-        waits += ModulJezyka->WaitStateText(reason);
-        sum += reason;
-    }
-    if (waits != OstatniTekstOczekiwania) {
-        OstatniTekstOczekiwania = waits;
-        if (!waits.empty()) ShowStatusMessage(waits);
-    }
-    if (sum == 0) {
-        if (++LicznikRamekBezOczekiwania >= 15) edtpnlDolnyInfo->clear();
-    } else {
-        LicznikRamekBezOczekiwania = 0;
-    }
+    const TWaitLineStep waits = WaitLineFrame(
+        t.waitReasons, [this](std::int32_t reason) { return ModulJezyka->WaitStateText(reason); },
+        OstatniTekstOczekiwania, LicznikRamekBezOczekiwania);
+    if (waits.show) ShowStatusMessage(*waits.show);
+    if (waits.clearInfo) edtpnlDolnyInfo->clear();
     ShowInjectorHeating(t.fifthStateFlag != 0);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the main window keeps from one live frame to the next, without a
+// widget: engine speed lost and back (the work-state events it gives) and
+// the wait-state text of the status line with its count of quiet frames.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "shell/WindowCodes.h"
+
+// Engine speed of one frame: "RPM loss" when it drops to 0 (once), "RPM
+// appearance" when it comes back, and for the first running frame of the run.
+// lost: 1 after the loss was logged (ObrotyZanikly); seen: a running frame came.
+std::optional<TWorkStateEvent> RpmFrame(bool running, int& lost, bool& seen);
+
+// The wait states of one frame on the status line.
+struct TWaitLineStep {
+    std::optional<std::string> show;  // a new, non-empty text for the status line
+    bool clearInfo = false;           // the info panel is emptied (enough quiet frames)
+};
+
+// The frames without a wait state after which the info panel is emptied.
+inline constexpr int kQuietFramesToClearInfo = 15;
+
+// reasons: the frame's wait reasons; text: a reason's text. last keeps the
+// text shown last (OstatniTekstOczekiwania), quietFrames the frames in a row
+// without a wait (LicznikRamekBezOczekiwania).
+TWaitLineStep WaitLineFrame(std::span<const std::int32_t> reasons, const std::function<std::string(std::int32_t)>& text,
+                            std::string& last, int& quietFrames);
