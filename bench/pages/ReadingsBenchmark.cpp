@@ -28,7 +28,7 @@ struct Scene {
     TAfr afr;
     TReadingsPanel readings{model, language, afr};
     QWidget owner;
-    TGaugeWindows gauges{&owner, model, readings};
+    TGaugeWindows gauges{&owner, model, readings.Names()};
     QImage side{kSideWidth, kSideHeight, QImage::Format_ARGB32_Premultiplied};
     QImage bottom{kBottomWidth, kBottomHeight, QImage::Format_ARGB32_Premultiplied};
     QImage dial{kGaugeSide, kGaugeSide, QImage::Format_ARGB32_Premultiplied};

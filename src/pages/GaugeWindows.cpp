@@ -3,7 +3,7 @@
 #include "model/Sterownik.h"
 #include "pages/GaugeRefresh.h"
 #include "pages/GaugeWindow.h"
-#include "pages/ReadingsPanel.h"
+#include "pages/ReadingNames.h"
 #include "platform/Dispatcher.h"
 
 namespace {
@@ -13,7 +13,7 @@ bool OnMainThread() {
 }
 }  // namespace
 
-TGaugeWindows::TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingsPanel& names)
+TGaugeWindows::TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingNames& names)
     : owner_(owner), model_(model), names_(names) {}
 
 TGaugeWindows::~TGaugeWindows() { FreeAll(); }
@@ -77,8 +77,8 @@ void TGaugeWindows::FreeAll() {
 
 void TGaugeWindows::Refresh(TForm1& window) {
     const int id = window.Id();
-    window.setWindowTitle(QString::fromStdString(names_.GetParameterName(id, false)));
-    RefreshGaugeDial(window, model_.GetLiveParameter(id), names_.GetParameterName(id, true), names_.GetUnitText(id));
+    window.setWindowTitle(QString::fromStdString(names_.Name(id, false)));
+    RefreshGaugeDial(window, model_.GetLiveParameter(id), names_.Name(id, true), names_.Unit(id));
 }
 
 void TGaugeWindows::RefreshAll() {

@@ -11,7 +11,7 @@
 
 class QWidget;
 class TForm1;
-class TReadingsPanel;
+class TReadingNames;
 class TSterownik;
 
 struct TGaugeWindowsHooks {
@@ -26,7 +26,7 @@ struct TGaugeWindowsHooks {
 class TGaugeWindows {
 public:
     // owner: the parent of every window (the main window); names: the readings' names and units.
-    TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingsPanel& names);
+    TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingNames& names);
     ~TGaugeWindows();
     TGaugeWindows(const TGaugeWindows&) = delete;
     TGaugeWindows& operator=(const TGaugeWindows&) = delete;
@@ -56,6 +56,6 @@ private:
 
     QWidget* owner_;
     TSterownik& model_;
-    const TReadingsPanel& names_;
+    const TReadingNames& names_;
     std::array<TForm1*, kGaugeSlots> slots_{};
 };

@@ -18,7 +18,7 @@ TReadingsPage::TReadingsPage(QWidget& window, QMenu& gaugesMenu, TSterownik& mod
       language_(language),
       panel_(std::make_unique<TReadingsPanel>(model, language, afr)),
       gaugeMenu_(std::make_unique<TGaugeMenu>(gaugesMenu, model, language)),
-      gauges_(std::make_unique<TGaugeWindows>(&window, model, *panel_)) {
+      gauges_(std::make_unique<TGaugeWindows>(&window, model, panel_->Names())) {
     gauges_->Hooks.Refused = [this] { return Hooks.GaugesRefused && Hooks.GaugesRefused(); };
     gauges_->Hooks.ShowAuxiliary = [this](QWidget& gauge) {
         if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(gauge);

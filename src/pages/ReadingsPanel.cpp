@@ -39,10 +39,6 @@ constexpr std::uint32_t kTraceBorderColour = 12632256;  // silver
 constexpr int kHeaderHeight = 22;
 constexpr int kMillisecondsUnit = 6;
 // The MAF source setting and the engine type that reads a lambda input as MAF.
-constexpr int kEngineTypeSetting = 0;
-constexpr int kMafSourceSetting = 20;
-constexpr int kEngineWithMaf = 2;
-constexpr int kGasPressureReading = 4;
 constexpr int kObdStateValuesFlow = 12;
 // The PID whose value is shown without its unit.
 constexpr int kObdReadingWithoutUnit = 268;
@@ -68,7 +64,7 @@ void SetPixelFont(QWidget* w, int height) {
 }  // namespace
 
 TReadingsPanel::TReadingsPanel(TSterownik& model, TModulJezyka& language, const TAfr& afr)
-    : model_(model), language_(language), afr_(afr) {
+    : model_(model), language_(language), afr_(afr), names_(model, language) {
     BuildSideColumn();
     BuildBottomPanel();
 }
@@ -293,24 +289,6 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     return item;
 }
 
-std::string TReadingsPanel::GetParameterName(int id, bool shortName) const {
-    if (id == 7 || id == 8) {
-        if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
-        const int mafSource = model_.GetSetting(kMafSourceSetting).value;
-        if (model_.GetSetting(kEngineTypeSetting).value == kEngineWithMaf && mafSource >= 0 && mafSource <= 3 &&
-            (mafSource & 1) == id - 7)
-            return language_.GetText("10", "104");
-    }
-    std::string name = shortName ? language_.ParameterShortName(unsigned(id)) : language_.ParameterName(unsigned(id));
-    if (id == kGasPressureReading && model_.IsAbsolutePressure()) name += " ABS";
-    return name;
-}
-
-std::string TReadingsPanel::GetUnitText(int id) const {
-    if (!IsLiveParameterReading(id)) return {};
-    return language_.UnitText(model_.GetLiveParameter(id).unit);
-}
-
 std::string TReadingsPanel::GetReadingValueText(int id) const {
     if (id < kObdReadingBase) return FormatLiveValue(model_.GetLiveParameter(id), afr_, false);
     if (Hooks.ObdValueText)
@@ -334,7 +312,7 @@ void TReadingsPanel::RefreshReadings() {
 
 void TReadingsPanel::RefreshParameterCaptions() {
     for (TKontrolkaPB* item : readings_) {
-        item->SetName(QString::fromStdString(GetParameterName(item->ReadingId, false)));
+        item->SetName(QString::fromStdString(names_.Name(item->ReadingId, false)));
         if (item->ReadingId < kObdReadingBase)
             item->SetCaption(QString::fromStdString(FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true)));
     }
@@ -442,7 +420,7 @@ void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
     if (Hooks.TraceColour) colour = Hooks.TraceColour(id);
     SetBackground(cell.mark, colour.value_or(0xFFFFFF));
     ui::SetTag(cell.name, ReadingNameTag(id));
-    cell.name->setText(QString::fromStdString(GetParameterName(id, false)));
+    cell.name->setText(QString::fromStdString(names_.Name(id, false)));
 }
 
 void TReadingsPanel::BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly) {

@@ -15,6 +15,7 @@
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaPB.h"
+#include "pages/ReadingNames.h"
 
 class QCheckBox;
 class QFrame;
@@ -77,8 +78,7 @@ public:
     TKontrolkaPB* CreateReadingItem(int id, QWidget* parent);
     TKontrolkaCW* CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent, int cylinder);
 
-    std::string GetParameterName(int id, bool shortName) const;
-    std::string GetUnitText(int id) const;
+    const TReadingNames& Names() const { return names_; }
     std::string GetReadingValueText(int id) const;
 
     // Every live frame: the values of every item and of the bottom panel.
@@ -138,6 +138,7 @@ private:
     TSterownik& model_;
     TModulJezyka& language_;
     const TAfr& afr_;
+    TReadingNames names_;
     std::vector<TKontrolkaPB*> readings_;
     std::vector<TKontrolkaCW*> injectionItems_;
     std::vector<TReadingRow> gridInjection_, gridReadings_;

@@ -8,11 +8,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "controls/Afr.h"
 #include "gui_common/GuiEvents.h"
 #include "pages/GaugeMenu.h"
 #include "pages/GaugeWindow.h"
-#include "pages/ReadingsPanel.h"
+#include "pages/ReadingNames.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -25,8 +24,7 @@ struct EnglishTexts {
 };
 
 struct Gauges : InProcessSession, EnglishTexts {
-    TAfr afr;
-    TReadingsPanel names{model, language, afr};
+    TReadingNames names{model, language};
     QWidget owner;
     QMenu menuWskazniki;
     TGaugeMenu menu{menuWskazniki, model, language};

@@ -1,0 +1,36 @@
+#include "pages/ReadingNames.h"
+
+#include "model/Sterownik.h"
+#include "pages/ReadingIds.h"
+#include "shell/ModulJezyka.h"
+
+namespace {
+
+constexpr int kEngineTypeSetting = 0;
+constexpr int kMafSourceSetting = 20;
+constexpr int kEngineWithMaf = 2;
+// The two lambda readings; MAF sources 0..3 put the MAF signal on the first (even) or second (odd).
+constexpr int kFirstLambdaReading = 7;
+constexpr int kSecondLambdaReading = 8;
+constexpr int kLastMafSource = 3;
+constexpr int kGasPressureReading = 4;
+
+}  // namespace
+
+std::string TReadingNames::Name(int id, bool shortName) const {
+    if (id == kFirstLambdaReading || id == kSecondLambdaReading) {
+        if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
+        const int mafSource = model_.GetSetting(kMafSourceSetting).value;
+        if (model_.GetSetting(kEngineTypeSetting).value == kEngineWithMaf && mafSource >= 0 &&
+            mafSource <= kLastMafSource && (mafSource & 1) == id - kFirstLambdaReading)
+            return language_.GetText("10", "104");
+    }
+    std::string name = shortName ? language_.ParameterShortName(unsigned(id)) : language_.ParameterName(unsigned(id));
+    if (id == kGasPressureReading && model_.IsAbsolutePressure()) name += " ABS";
+    return name;
+}
+
+std::string TReadingNames::Unit(int id) const {
+    if (!IsLiveParameterReading(id)) return {};
+    return language_.UnitText(model_.GetLiveParameter(id).unit);
+}
