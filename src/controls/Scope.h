@@ -1,9 +1,9 @@
 #pragma once
 // TScope: the oscilloscope view of live values. It keeps every live frame as
-// one record in a 10 MiB store inside the object (recording allocates
-// nothing), decodes the chosen traces from the records and draws them over
-// time, with zoom, scrolling, two markers, a measuring cursor, keys and
-// picture export. The main window owns two.
+// one record in its record store (TScopeRecordStore, 10 MiB inside the
+// object: recording allocates nothing), draws the chosen traces decoded from
+// the records over time, with zoom, scrolling, two markers, a measuring
+// cursor, keys and picture export. The main window owns two.
 //
 // The store lives inside the object: create the view with new (it is a
 // widget with an owner). GUI thread only.
@@ -17,52 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "controls/ScopeRecordStore.h"
 #include "ui/VclColor.h"
 
 class QLineEdit;
 class TAfr;
 
-// Record size and sample period: two integers that callers pass in different
-// orders, so each has a type of its own.
-struct TRecordSize {
-    int value = 0;
-};
-struct TSamplePeriodMs {
-    int value = 0;
-};
-
 enum class TScopeLayout { Manual = 0, Automatic = 1, AllInOne = 2 };
 // Which lambda trace shows an air-fuel ratio: none, the first or the second.
 enum class TAfrMode { Off = 0, FirstTrace = 1, SecondTrace = 2 };
 
-// One trace.
-struct wykres {
-    int id = 0;              // live-parameter id; -1 and -2 are the two state bands
-    std::string name;
-    std::string unit;
-    int offset = 0;          // byte offset of the value in the record
-    int type = 0;            // decoding type (DecodeSample)
-    ui::TColor colour = ui::clBlack;
-    double displayFactor = 1;  // label value = (decoded value + raw offset) x display factor
-    double gain = 1;           // drawing scale relative to the band height
-    bool visible = true;
-    std::string format = "0";  // picture of the label value
-    int rawOffset = 0;
-    int verticalPosition = 0;  // zero line in the manual layout, percent from the bottom
-    int unitConversion = 0;    // 27: bar to psi, 26: Celsius to Fahrenheit, else none
-    // Set by the view:
-    int labelX = 0, labelY = 0;
-    double afrParameter1 = 1.0, afrParameter2 = 0;
-    bool showsAfr = false;
-};
-
 // What the cursor report tells of one trace at the cursor.
-struct TScopeCursorReport {
+// The record's own fields come from the record at the cursor.
+struct TScopeCursorReport : TScopeRecordStatus {
     int traceId = 0;
     double value = 0;       // (decoded + raw offset) x display factor, before unit conversion
     bool stateFlag = false;  // of the last state-band decoding
-    int mode = 0, ignition = 0, workState = 0, workData = 0, lampLevel = 0;
-    int lastByte = 0, secondLastByte = 0;
 };
 
 struct TScopeTraceStyle {
@@ -74,7 +44,7 @@ struct TScopeTraceStyle {
 
 class TScope : public QWidget {
 public:
-    static constexpr std::size_t kStoreSize = 10485760;
+    static constexpr std::size_t kStoreSize = TScopeRecordStore::kStoreSize;
 
     using TCursorReport = std::function<void(const TScopeCursorReport&)>;
     using TRecordReport = std::function<void(int recordIndex, int recordSize)>;
@@ -137,12 +107,12 @@ public:
     TRecordReport OnRecordReport;
 
     int Zoom() const { return zoom_; }
-    int RecordSize() const { return recordSize_; }
-    int Period() const { return period_; }
-    int RecordCount() const { return recordCount_; }
-    bool Live() const { return live_; }
-    std::size_t LoadedBytes() const { return loadedBytes_; }
-    const std::uint8_t* Store() const { return store_.data(); }
+    int RecordSize() const { return records_.RecordSize(); }
+    int Period() const { return records_.Period(); }
+    int RecordCount() const { return records_.RecordCount(); }
+    bool Live() const { return records_.Live(); }
+    std::size_t LoadedBytes() const { return records_.LoadedBytes(); }
+    const std::uint8_t* Store() const { return records_.Data(); }
     const QImage& Picture() const { return bitmap_; }
     // The cursor's overlay as it would be painted (tests).
     QPoint CursorPosition() const { return cursor_; }
@@ -159,7 +129,7 @@ private:
     int shownRecords() const;  // N
     int firstColumnPosition(const Geometry& g) const;  // p
     double columnTime(int column, int p) const;
-    bool browsing() const { return !live_ || Paused; }  // a paused live or a loaded recording
+    bool browsing() const { return !records_.Live() || Paused; }  // a paused live or a loaded recording
     void limitScroll(const Geometry& g);
     void jumpFromStrip(int x);
     void cursorMoved(QPoint at);
@@ -167,12 +137,7 @@ private:
     std::string labelText(const wykres& trace, double value, bool cursor) const;
     void setSize(int recordSize);
 
-    std::array<std::uint8_t, kStoreSize> store_{};
-    int recordSize_ = 0;
-    int period_ = 0;
-    std::size_t loadedBytes_ = 0;
-    bool live_ = false;
-    int recordCount_ = 0;
+    TScopeRecordStore records_;
     int zoom_ = 2;
     int redrawCountdown_ = 0;
     TScopeLayout layout_ = TScopeLayout::Automatic;
@@ -186,10 +151,9 @@ private:
     double lambdaScale_ = 0;
     TAfrMode afrMode_ = TAfrMode::Off;
     const TAfr* afr_ = nullptr;
-    ui::TColor bandColour1_, bandColour2_;
-    bool bandFlag_ = false;
+    TScopeBands bands_;
     // The per-record values of the record decoded last.
-    TScopeCursorReport lastRecord_;
+    TScopeRecordStatus lastRecord_;
 
     QImage bitmap_;
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the

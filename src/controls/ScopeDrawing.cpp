@@ -28,18 +28,17 @@ void textOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colo
 TScope::Geometry TScope::geometry() const { return Geometry{width(), height()}; }
 
 int TScope::shownRecords() const {
-    if (!live_) return recordSize_ > 0 ? int(loadedBytes_ / std::size_t(recordSize_)) : 0;
-    return recordCount_;
+    return records_.ShownRecords();
 }
 
 int TScope::firstColumnPosition(const Geometry& g) const {
     return int(double(shownRecords()) / zoom_ - g.columns() - double(Scroll) / zoom_);
 }
 
-double TScope::columnTime(int column, int p) const { return std::max(0.0, double(column + p) * zoom_ * period_ * 0.001); }
+double TScope::columnTime(int column, int p) const { return std::max(0.0, double(column + p) * zoom_ * records_.Period() * 0.001); }
 
 std::string TScope::TimeSpanText() const {
-    return std::to_string(zoom_ * period_ * Geometry::kGridStep / 1000) + " [" + TimeSpanUnit + "]";
+    return std::to_string(zoom_ * records_.Period() * Geometry::kGridStep / 1000) + " [" + TimeSpanUnit + "]";
 }
 
 std::string TScope::labelText(const wykres& trace, double value, bool cursor) const {
@@ -55,7 +54,7 @@ std::string TScope::labelText(const wykres& trace, double value, bool cursor) co
 }
 
 void TScope::Redraw() {
-    if (live_ && !Paused) {
+    if (records_.Live() && !Paused) {
         if (redrawCountdown_ != zoom_) {
             ++redrawCountdown_;
             return;
@@ -135,7 +134,7 @@ void TScope::Redraw() {
                     low = k == 0 ? deflection : std::min(low, deflection);
                     high = k == 0 ? deflection : std::max(high, deflection);
                 }
-                if (band) pen.setColor(q(t.id == -1 ? bandColour1_ : bandColour2_));
+                if (band) pen.setColor(q(t.id == -1 ? bands_.colour1 : bands_.colour2));
                 p.setPen(pen);
                 const QPoint to(c + Geometry::kLeft, base - low);
                 p.drawLine(from, to);
@@ -149,7 +148,7 @@ void TScope::Redraw() {
             if (!band && layout_ != TScopeLayout::AllInOne) {
                 t.labelX = g.width - Geometry::kLabelX;
                 t.labelY = h - 8;
-                if (live_ && !Paused) textOut(p, t.labelX, t.labelY,
+                if (records_.Live() && !Paused) textOut(p, t.labelX, t.labelY,
                                                 labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false),
                                                 t.colour);
             }
@@ -216,19 +215,19 @@ void TScope::paintEvent(QPaintEvent*) {
 void TScope::SetLayoutManual() {
     if (layout_ == TScopeLayout::Manual) return;
     layout_ = TScopeLayout::Manual;
-    if (!(live_ && !Paused)) Redraw();
+    if (!(records_.Live() && !Paused)) Redraw();
 }
 
 void TScope::SetLayoutAuto() {
     if (layout_ == TScopeLayout::Automatic) return;
     layout_ = TScopeLayout::Automatic;
-    if (!(live_ && !Paused)) Redraw();
+    if (!(records_.Live() && !Paused)) Redraw();
 }
 
 void TScope::SetLayoutAllInOne() {
     if (layout_ == TScopeLayout::AllInOne) return;
     layout_ = TScopeLayout::AllInOne;
-    if (!(live_ && !Paused)) Redraw();
+    if (!(records_.Live() && !Paused)) Redraw();
 }
 
 void TScope::SetShowTimeSpan(bool on) {

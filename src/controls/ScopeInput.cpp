@@ -52,17 +52,18 @@ void TScope::cursorMoved(QPoint at) {
     const int record = (column + first) * zoom_;
     cursor_ = at;
     cursorTimeText_ = util::FloatToStr(columnTime(column, first)) + " [" + TimeUnit + "]        ";
-    if (OnRecordReport) OnRecordReport(record, recordSize_);
+    if (OnRecordReport) OnRecordReport(record, records_.RecordSize());
     cursorLabels_.clear();
     for (int i = 0; i < int(traces_.size()); ++i) {
         const wykres& t = traces_[i];
         const long double decoded = (column + first) > 0 ? DecodeSample(i, record, 0) : 0;
-        TScopeCursorReport report = lastRecord_;
+        TScopeCursorReport report;
+        static_cast<TScopeRecordStatus&>(report) = lastRecord_;
         report.traceId = t.id;
         report.value = (column + first) > 0 ? double((decoded + t.rawOffset) * t.displayFactor) : 0;
         if (t.type == -3 && report.value <= -100) report.value = -100;
-        report.stateFlag = bandFlag_;
-        if (OnCursorReport && !live_) OnCursorReport(report);
+        report.stateFlag = bands_.flag;
+        if (OnCursorReport && !records_.Live()) OnCursorReport(report);
         if (!t.visible || layout_ == TScopeLayout::AllInOne || t.id == -1 || t.id == -2) continue;
         std::string text;
         if (combined_ && i == combinedIndex1_) {
@@ -115,7 +116,7 @@ void TScope::mouseReleaseEvent(QMouseEvent* e) {
     if (inPlot) FocusScope();
     if (e->button() == Qt::RightButton && inPlot && browsing() && at.x() != press_.x() && press_.x() >= 0) {
         spanEnd_ = QPoint(at.x(), press_.y());
-        spanText_ = util::FloatToStr((at.x() - press_.x()) * double(zoom_) * period_ * 0.001) + "[" + TimeUnit + "]";
+        spanText_ = util::FloatToStr((at.x() - press_.x()) * double(zoom_) * records_.Period() * 0.001) + "[" + TimeUnit + "]";
         update();
     }
     if (e->button() == Qt::LeftButton) leftHeld_ = false;
@@ -131,7 +132,7 @@ void TScope::KeyCommand(int key, Qt::KeyboardModifiers) {
         case Qt::Key_Down:
             if (key == Qt::Key_Up && zoom_ < kMaxZoom) zoom_ *= 2;
             if (key == Qt::Key_Down && zoom_ > 1) zoom_ /= 2;
-            if (live_) redrawCountdown_ = zoom_;
+            if (records_.Live()) redrawCountdown_ = zoom_;
             limitScroll(g);
             break;
         case Qt::Key_Left:
