@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/DialogFormFactory.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
@@ -64,9 +65,16 @@ void TFrmGui::createPages() {
     readings.Build(sheet(TPageId::Readings));
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));
 
-    // The settings controls: the main pages' containers on the settings page, each dialog's in its own window.
-    p.settings = std::make_unique<TSettingsPage>(*this, *Sterownik, *ModulJezyka);
+    // The setting dialogs, then the settings controls: the main pages' containers on the settings page,
+    // each dialog's in its form's panels.
+    for (const TDialogFormEntry& entry : kDialogForms)
+        p.dialogs[static_cast<std::size_t>(entry.form)] = CreateSettingDialogForm(entry.form, this);
+    p.settings = std::make_unique<TSettingsPage>(*Sterownik, *ModulJezyka);
     TSettingsPage& settings = *p.settings;
+    settings.Hooks.Dialog = [this](const std::string& form) { return settingDialog(form); };
+    settings.Hooks.ShowDialog = [this](TSettingDialogForm& dialog) {
+        ShowSubWindow(&dialog, true, TPlacement::OwnerCentre, false);
+    };
     settings.Build(sheet(TPageId::Settings));
     ApplySettingControlFonts();
     TSettingsControlsHooks& controls = settings.Controls().Hooks;
@@ -82,9 +90,6 @@ void TFrmGui::createPages() {
     };
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
-    settings.Hooks.ShowAuxiliary = [this](QWidget& dialog) {
-        ShowSubWindow(&dialog, true, TPlacement::OwnerCentre, false);
-    };
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());
     p.switchOff->Allowed = [this] {

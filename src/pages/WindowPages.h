@@ -1,10 +1,12 @@
 #pragma once
-// The main window's page objects: the one private structure of the window
-// that holds them, made by createPages (FrmGuiPageSet.cpp) and read by the
-// window's one-line forwards in each page's own FrmGui<Page>.cpp.
+// The main window's page objects and dialogs: the one private structure of
+// the window that holds them, made by createPages (FrmGuiPageSet.cpp) and
+// read by the window's one-line forwards in each page's own FrmGui<Page>.cpp.
+#include <array>
 #include <memory>
 
 #include "controls/Afr.h"
+#include "dialogs/SettingDialogForm.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -12,6 +14,8 @@
 
 struct TFrmGui::TPages {
     TAfr Afr;
+    // The setting dialogs by form (made before the pages that fill them, freed after them).
+    std::array<std::unique_ptr<TSettingDialogForm>, kDialogFormCount> dialogs;
     std::unique_ptr<TSettingsPage> settings;
     std::unique_ptr<TReadingsPage> readings;
     // The injector switch-off edits a setting and shows on the readings.

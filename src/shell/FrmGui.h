@@ -61,6 +61,7 @@ class TAfr;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
+class TSettingDialogForm;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -424,6 +425,7 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
     void fillGaugeMenu();

@@ -1,0 +1,8 @@
+#pragma once
+// The one place that knows every setting dialog form's class.
+#include <memory>
+
+#include "dialogs/SettingDialogForm.h"
+
+// The form's window, owned by the caller; owner: the main window.
+std::unique_ptr<TSettingDialogForm> CreateSettingDialogForm(TDialogForm form, QWidget* owner);

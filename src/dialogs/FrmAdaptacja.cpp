@@ -1,0 +1,4 @@
+#include "dialogs/FrmAdaptacja.h"
+
+TFrmAdaptacja::TFrmAdaptacja(QWidget* owner)
+    : TSettingDialogForm(TDialogForm::Adaptation, owner, {"grdpnl", "grdpnlWynikiDzialaniaAdaptacji"}) {}

@@ -1,0 +1,3 @@
+#include "dialogs/FrmFiltrObrotow.h"
+
+TFrmFiltrObrotow::TFrmFiltrObrotow(QWidget* owner) : TSettingDialogForm(TDialogForm::RpmSignal, owner, {"grdpnl"}) {}

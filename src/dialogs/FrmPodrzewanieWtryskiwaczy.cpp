@@ -1,0 +1,4 @@
+#include "dialogs/FrmPodrzewanieWtryskiwaczy.h"
+
+TFrmPodrzewanieWtryskiwaczy::TFrmPodrzewanieWtryskiwaczy(QWidget* owner)
+    : TSettingDialogForm(TDialogForm::InjectorHeating, owner, {"grdpnl"}) {}

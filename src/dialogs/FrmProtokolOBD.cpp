@@ -1,0 +1,4 @@
+#include "dialogs/FrmProtokolOBD.h"
+
+TFrmProtokolOBD::TFrmProtokolOBD(QWidget* owner)
+    : TSettingDialogForm(TDialogForm::ObdProtocol, owner, {"grdpnlProtokolObd", "grdpnlUserECU"}) {}

@@ -1,0 +1,3 @@
+#include "dialogs/FrmSzybkiStart.h"
+
+TFrmSzybkiStart::TFrmSzybkiStart(QWidget* owner) : TSettingDialogForm(TDialogForm::FastStart, owner, {"grdpnl"}) {}

@@ -1,0 +1,3 @@
+#include "dialogs/FrmTypWtrysku.h"
+
+TFrmTypWtrysku::TFrmTypWtrysku(QWidget* owner) : TSettingDialogForm(TDialogForm::PetrolInjection, owner, {"grdpnl"}) {}

@@ -1,0 +1,51 @@
+// The setting dialog forms: every form of the registry has its class, which
+// makes a tool window named after the form with its message and panels, and
+// translates its message by the form's key.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QWidget>
+
+#include "dialogs/DialogFormFactory.h"
+#include "shell/ModulJezyka.h"
+
+namespace {
+
+TEST(DialogForms, EveryFormIsAToolWindowOfItsOwnNameWithItsMessageAndPanels) {
+    QWidget owner;
+    for (const TDialogFormEntry& entry : kDialogForms) {
+        SCOPED_TRACE(entry.className);
+        const auto dialog = CreateSettingDialogForm(entry.form, &owner);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Form(), entry.form);
+        EXPECT_EQ(dialog->objectName(), QString::fromLatin1(entry.className));
+        EXPECT_EQ(dialog->parentWidget(), &owner);
+        EXPECT_TRUE(dialog->windowFlags() & Qt::Tool);
+        EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("rchedtKomunikat")), nullptr);
+        // Every form has panels for its setting controls; a name it does not have finds nothing.
+        EXPECT_GE(dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+        EXPECT_EQ(dialog->Container("pnlNoSuchPanel"), nullptr);
+    }
+    const auto engine = CreateSettingDialogForm(TDialogForm::EngineType, &owner);
+    for (const char* panel : {"grdpnl", "grdpnlTurbo", "grdpnlUstawieniaGlowne", "grdpnlUstawieniaMaf"})
+        EXPECT_NE(engine->Container(panel), nullptr) << panel;
+}
+
+TEST(DialogForms, TranslationSetsTheMessageOfTheFormsThatHaveOne) {
+    QWidget owner;
+    TModulJezyka language;
+    language.LoadLanguage(ljEnglish);
+    for (const TDialogFormEntry& entry : kDialogForms) {
+        SCOPED_TRACE(entry.className);
+        const auto dialog = CreateSettingDialogForm(entry.form, &owner);
+        dialog->SetMessage("before");
+        dialog->Translate(language);
+        const QString message = dialog->findChild<QLabel*>(QStringLiteral("rchedtKomunikat"))->text();
+        if (entry.messageSection)
+            EXPECT_EQ(message.toStdString(), language.GetText(entry.messageSection, entry.messageKey));
+        else
+            EXPECT_EQ(message, QStringLiteral("before"));
+    }
+}
+
+}  // namespace
