@@ -169,7 +169,7 @@ struct ConnectedWindow {
         const unsigned number = window->AddPortPath(line.string());
         if (number == 0 || !ShowAndPaint(*window)) return;
         const std::string name = "COM" + std::to_string(number);
-        for (QAction* item : window->menuPolaczenie->actions())
+        for (QAction* item : window->findChild<QMenu*>(QStringLiteral("menuPolaczenie"))->actions())
             if (item->data().toString().toStdString() == name) item->trigger();
         tap.window = window.get();
         window->Sterownik->SetEventHandler(TControllerEventHandler(&tap, &FrameTap::On));
@@ -203,7 +203,7 @@ void LiveFrame(benchmark::State& state) {
     PumpUntil([&] { return rig->tap.frames.size() >= 50; }, 10000);
     rig->window->ShowTab(kReadingsPage, true);
     int gauges = 0;
-    for (QAction* item : rig->window->menuWskazniki->actions())
+    for (QAction* item : rig->window->findChild<QMenu*>(QStringLiteral("menuWskazniki"))->actions())
         if (item->isCheckable() && !item->isChecked() && gauges < kOpenGauges) {
             item->trigger();
             gauges += item->isChecked() ? 1 : 0;

@@ -163,7 +163,6 @@ public:
     // The language module's OnTranslated: the run-time texts of the main window
     // after its translation by Tag (other forms: nothing).
     void ApplyLanguage(QWidget* form);
-    QMenu* menuJezyk = nullptr;
 
     // --- page operations of the feature pages (FrmGuiPages.cpp) ---
     enum class TRefresh { Live, SettingsFile };
@@ -270,14 +269,6 @@ public:
     bool PokazOdczytySond = true;               // "27"
     std::string ImieNazwisko, Email, Telefon;   // "30"-"32"
 
-    QAction* menuPolaczRozlacz = nullptr;
-    QMenu* menuPolaczenie = nullptr;
-    QLabel* pnlStanPolaczenia = nullptr;
-    QLabel* pnlStanStacyjki = nullptr;
-    QLabel* pnlTrybPracy = nullptr;
-    QLabel* edtpnlDolnyInfo = nullptr;
-    QProgressBar* pbarPolaczenie = nullptr;
-    QTabWidget* PageControlMain = nullptr;
     TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
 
     // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
@@ -286,8 +277,6 @@ public:
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
-    TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
-    QAbstractButton* btnHistoriaKomunikatow = nullptr;
     unsigned LicznikPrzelacznika = 0;
     int PokazanaStacyjka = 0;    // the ignition state last shown
     int PokazanyTrybPracy = 0;   // the work mode last shown
@@ -307,18 +296,10 @@ public:
     QColor PageTabColour(int page) const;
     int LiczbaBledow = 0;       // the controller's error entries
     int LiczbaKomunikatow = 0;  // the controller's message entries
-    QAction* menuFullScreenView = nullptr;  // F11
     void btMenuOptClick(QObject* button);
     void btMenuB01Click();  // the previous page
     void btMenuB02Click();  // "Back" to the start view
     void btMenuB03Click();  // the next page
-    QWidget* grdTabButtons = nullptr;
-    QWidget* grdTabFull = nullptr;
-    QLabel* Panel134 = nullptr;
-    QPushButton* btMenuB01 = nullptr;
-    QPushButton* btMenuB02 = nullptr;
-    QPushButton* btMenuB03 = nullptr;
-    std::vector<QToolButton*> btMenuOpt;
 
     // --- work modes: 0 basic, 1 advanced, 2 wizard (FrmGuiWorkModes.cpp) ---
     void SetWorkMode(int mode, bool store);  // drawing frozen; modes 0 and 1 set their tab sets
@@ -326,10 +307,6 @@ public:
     void menuWizardClick();
     // The page of PageControlMain whose sheet has this name, or -1 when the window has none yet.
     int SheetIndex(const char* name) const;
-    QMenu* menuTrybPracy = nullptr;
-    QAction* menuTrybPodstawowy = nullptr;
-    QAction* menuTrybZaawansowany = nullptr;
-    QAction* menuWizard = nullptr;  // hidden: the wizard mode is not offered yet
 
     // --- the configuration wizard (FrmGuiWizard.cpp) ---
     // 0 start (page 1), 1 end (page 0), 2 next, 3 back; the navigation panel follows the page.
@@ -339,17 +316,12 @@ public:
     void btnWDalejClick();
     void btnWWrocClick();
     int StronaKreatora = 0;
-    QWidget* tbsWizard = nullptr;
-    QStackedWidget* pageControlWizard = nullptr;
-    QWidget* grdpnlWNawigacja = nullptr;
 
     // --- the collapsible side panel (FrmGuiSidePanel.cpp) ---
     void ToggleSidePanel();
     void pnlPokazUkryjPanelBocznyClick();  // refused while the connecting lock holds
     bool PanelBocznyUkryty = false;
     int SzerokoscPaneluBocznego = 0;  // expanded width; taken from the panel when it is first shown
-    QWidget* pnlBoczny = nullptr;
-    QLabel* pnlPokazUkryjPanelBoczny = nullptr;
 
     // --- layout requests (FrmGuiLayoutRequest.cpp) ---
     // Marks a layout pass as pending; the pass runs once when the event loop is idle,
@@ -378,8 +350,7 @@ public:
     void RefreshReadings();  // every live frame
     void UpdateReadingsVisibility(bool show);
     void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
-    void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
-    QMenu* menuWskazniki = nullptr;
+    void ShowInjectorHeating(bool on);     // the live frame's heating flag; logs the change as a work-state event
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -389,6 +360,37 @@ protected:
     void resizeEvent(QResizeEvent* event) override;  // FormResize: a layout request
 
 private:
+    // The window's widgets, by their component names; tests find them by object name.
+    QMenu* menuJezyk = nullptr;
+    QAction* menuPolaczRozlacz = nullptr;
+    QMenu* menuPolaczenie = nullptr;
+    QLabel* pnlStanPolaczenia = nullptr;
+    QLabel* pnlStanStacyjki = nullptr;
+    QLabel* pnlTrybPracy = nullptr;
+    QLabel* edtpnlDolnyInfo = nullptr;
+    QProgressBar* pbarPolaczenie = nullptr;
+    QTabWidget* PageControlMain = nullptr;
+    TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
+    QAbstractButton* btnHistoriaKomunikatow = nullptr;
+    QAction* menuFullScreenView = nullptr;  // F11
+    QWidget* grdTabButtons = nullptr;
+    QWidget* grdTabFull = nullptr;
+    QLabel* Panel134 = nullptr;
+    QPushButton* btMenuB01 = nullptr;
+    QPushButton* btMenuB02 = nullptr;
+    QPushButton* btMenuB03 = nullptr;
+    std::vector<QToolButton*> btMenuOpt;
+    QMenu* menuTrybPracy = nullptr;
+    QAction* menuTrybPodstawowy = nullptr;
+    QAction* menuTrybZaawansowany = nullptr;
+    QAction* menuWizard = nullptr;  // hidden: the wizard mode is not offered yet
+    QWidget* tbsWizard = nullptr;
+    QStackedWidget* pageControlWizard = nullptr;
+    QWidget* grdpnlWNawigacja = nullptr;
+    QWidget* pnlBoczny = nullptr;
+    QLabel* pnlPokazUkryjPanelBoczny = nullptr;
+    QMenu* menuWskazniki = nullptr;
+
     void buildLayout();
     void formCreate(const TStartupPaths& paths);
     void formShow();

@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/SysfsFixture.h"
+#include "gui_common/FindWidget.h"
 #include "platform/Ftd2xx.h"
 #include "ports/IxenLANPort.h"
 #include "ports/SetupClass.h"
@@ -30,7 +31,7 @@ struct ConnectionKinds : MainWindowSession {
     }
     static std::vector<QAction*> ItemsTagged(TFrmGui& window, const std::function<bool(std::int32_t)>& kind) {
         std::vector<QAction*> items;
-        for (QAction* item : window.menuPolaczenie->actions())
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuPolaczenie")->actions())
             if (!item->isSeparator() && kind(ui::Tag(item))) items.push_back(item);
         return items;
     }
@@ -182,7 +183,7 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
     QAction* item = PortItem(window, module.address());
     EXPECT_EQ(ui::Tag(item), -1);
     EXPECT_EQ(item->text().toStdString().rfind(module.address() + " ", 0), 0u) << item->text().toStdString();
-    const QList<QAction*> all = window.menuPolaczenie->actions();
+    const QList<QAction*> all = gui_test::Find<QMenu>(window, "menuPolaczenie")->actions();
     EXPECT_TRUE(all[all.indexOf(item) - 1]->isSeparator());
     ASSERT_EQ(window.ListaModulowLan.Count(), 1u);
     EXPECT_EQ(window.ListaModulowLan.Items.front().PortName, module.address());
@@ -194,8 +195,9 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
     EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckLan);
     EXPECT_EQ(options.ReadStringDef("1002", ""), module.address());
     EXPECT_TRUE(PortItem(window, module.address())->isChecked());
-    window.menuPolaczRozlacz->trigger();
-    ASSERT_TRUE(PumpUntil([&] { return window.menuPolaczRozlacz->text() == QStringLiteral("Connect"); }));
+    gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text() == QStringLiteral("Connect"); }));
     window.PotwierdzZamkniecie = false;
     module.stop();
 }
@@ -210,8 +212,9 @@ TEST_F(ConnectionKinds, ASerialDevicePulledWhileConnectedTakesTheMenuBackToConne
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     server->hangUp();
     ASSERT_TRUE(PumpUntil([&] {
-        return window.menuPolaczRozlacz->text() == QStringLiteral("Connect") && PortItem(window, name) == nullptr;
-    })) << window.menuPolaczRozlacz->text().toStdString();
+        return gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text() == QStringLiteral("Connect") &&
+               PortItem(window, name) == nullptr;
+    })) << gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString();
     EXPECT_EQ(Panel(window), "No connection");
     EXPECT_FALSE(window.PolaczenieGotowe);
     window.PotwierdzZamkniecie = false;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_common/FindWidget.h"
 #include "platform/Time.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -91,11 +92,13 @@ struct MainWindowSession : ::testing::Test {
         return true;
     }
     static QAction* PortItem(TFrmGui& window, const std::string& name) {
-        for (QAction* item : window.menuPolaczenie->actions())
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuPolaczenie")->actions())
             if (item->data().toString().toStdString() == name) return item;
         return nullptr;
     }
-    static std::string Panel(TFrmGui& window) { return window.pnlStanPolaczenia->text().toStdString(); }
+    static std::string Panel(TFrmGui& window) {
+        return gui_test::Find<QLabel>(window, "pnlStanPolaczenia")->text().toStdString();
+    }
     static bool Connected(TFrmGui& window) {
         return window.PolaczenieGotowe && Panel(window) == "Connected";
     }

@@ -7,7 +7,9 @@
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
 #include "pages/GaugeWindow.h"
@@ -41,7 +43,7 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
             if (states.empty() || states.back() != s) states.push_back(s);
             return Connected(window);
         })) << Panel(window);
-        EXPECT_EQ(window.menuPolaczRozlacz->text().toStdString(), "Disconnect");
+        EXPECT_EQ(gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString(), "Disconnect");
         EXPECT_NE(std::find(states.begin(), states.end(), "Connecting"), states.end());
         EXPECT_NE(std::find(states.begin(), states.end(), "Connected"), states.end());
 
@@ -54,13 +56,14 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
 
         // Disconnect brings the item back to Connect; Connect takes the same port again.
-        window.menuPolaczRozlacz->trigger();
-        ASSERT_TRUE(PumpUntil([&] { return window.menuPolaczRozlacz->text() == QStringLiteral("Connect"); }));
+        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text() == QStringLiteral("Connect"); }));
         EXPECT_EQ(Panel(window), "No connection");
         EXPECT_FALSE(window.PolaczenieGotowe);
         ASSERT_NE(PortItem(window, name), nullptr);
         EXPECT_TRUE(PortItem(window, name)->isChecked());
-        window.menuPolaczRozlacz->trigger();
+        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
         window.PotwierdzZamkniecie = false;
         // The missing-key sweep: every text the window asked for is in the English file.
@@ -81,7 +84,7 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
 
     // The engine speed item follows the model on every live frame.
     TReadingsPanel& readings = window.Readings();
-    auto* rpm = readings.Readings().front();
+    auto* rpm = gui_test::ReadingItems(window).front();
     ASSERT_EQ(rpm->ReadingId, 1);
     ASSERT_TRUE(PumpUntil([&] {
         return rpm->Caption() != QStringLiteral("0") &&
@@ -93,7 +96,8 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     // the engine speed, the injection grid has the simulated controller's cylinders.
     QWidget* bottom = readings.BottomPanel();
     ASSERT_TRUE(bottom->isVisible());
-    QWidget* pages = window.PageControlMain;  // or the navigation view that holds it in the window's column
+    QWidget* pages = gui_test::Find<QTabWidget>(
+        window, "PageControlMain");  // or the navigation view that holds it in the window's column
     while (pages->parentWidget() != window.centralWidget()) pages = pages->parentWidget();
     const QRect pagesRect(pages->mapTo(&window, QPoint(0, 0)), pages->size());
     const QRect bottomRect(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
@@ -110,7 +114,7 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     EXPECT_EQ(injectionRows, window.Sterownik->GetSetting(1).value);
 
     // The settings controls show the controller's values.
-    auto* cylinders = window.SettingsControls().Find(1, QStringLiteral("grdpnlUstawieniaAuta"));
+    auto* cylinders = gui_test::SettingControl(window, 1, "grdpnlUstawieniaAuta");
     ASSERT_NE(cylinders, nullptr);
     EXPECT_EQ(cylinders->Value(), window.Sterownik->GetSetting(1).value);
     // The settings page as the installer sees it with this controller: every
@@ -129,11 +133,11 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
 
     // The gauges menu, filled after identification, opens the engine speed's gauge.
     QAction* gaugeItem = nullptr;
-    for (QAction* a : window.menuWskazniki->actions())
+    for (QAction* a : gui_test::Find<QMenu>(window, "menuWskazniki")->actions())
         if (a->text() == QStringLiteral("RPM")) gaugeItem = a;
     ASSERT_NE(gaugeItem, nullptr);
     gaugeItem->trigger();
-    TForm1* gauge = window.Gauges().At(1);
+    TForm1* gauge = gui_test::GaugeWindow(window, 1);
     ASSERT_NE(gauge, nullptr);
     EXPECT_TRUE(gauge->isVisible());
     EXPECT_TRUE(gaugeItem->isChecked());
@@ -157,7 +161,7 @@ TEST_F(MainWindowSession, InjectorHeatingReportedByTheControllerMarksTheGasCapti
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const auto gasCaptionsHeated = [&](bool heated) {
         int shown = 0;
-        for (auto* item : window.Readings().InjectionItems()) {
+        for (auto* item : gui_test::InjectionItems(window)) {
             if (item->isHidden()) continue;
             ++shown;
             const QLabel* caption = item->Second()->NameLabel();
@@ -202,7 +206,7 @@ TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGauges
     EXPECT_EQ(boxes.size(), boxesBefore) << "refused without a word, then done";
 
     window.ToggleGaugeWindow(1);
-    TForm1* gauge = window.Gauges().At(1);
+    TForm1* gauge = gui_test::GaugeWindow(window, 1);
     ASSERT_NE(gauge, nullptr);
     ASSERT_TRUE(gauge->isVisible());
     window.CloseAuxiliaryWindows();
@@ -216,7 +220,7 @@ TEST_F(MainWindowSession, YesToTheAlgorithmQuestionSavesTheSettingsFileFirst) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TSterownik& model = *window.Sterownik;
-    auto* algorithm = window.SettingsControls().Find(63, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
+    auto* algorithm = gui_test::SettingControl(window, 63, "grdpnlKonfiguracjaInstalacji");
     ASSERT_NE(algorithm, nullptr);
 
     std::vector<ui::FileRequest> asked;
@@ -269,7 +273,7 @@ TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
     ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Readout from file"; }, 5000)) << Panel(window);
     PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(boxes.empty());  // no port question: nothing connects
-    EXPECT_EQ(window.menuPolaczRozlacz->text().toStdString(), "Connect");
+    EXPECT_EQ(gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString(), "Connect");
 }
 
 TEST_F(MainWindowSession, AnUnreadableFileOnTheCommandLineIsReportedAndNothingConnects) {

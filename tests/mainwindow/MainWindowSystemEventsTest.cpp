@@ -10,6 +10,7 @@
 #include "FakeLogind.h"
 #include "MainWindowFixture.h"
 #include "common/SevenZip.h"
+#include "gui_common/FindWidget.h"
 #include "model/ArchiveFixtures.h"
 #include "model/Sterownik.h"
 
@@ -45,19 +46,19 @@ TEST_F(SystemEvents, SleepClosesTheLinkBeforeTheDelayEndsAndWakingReconnectsToTh
     ASSERT_TRUE(PumpUntil([&] { return logind->Locks() == 1 && logind->Held(0); }, 5000));
     EXPECT_EQ(logind->Whats(), std::vector<std::string>{"sleep/delay"});
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    window.PageControlMain->setCurrentIndex(3);
+    gui_test::Find<QTabWidget>(window, "PageControlMain")->setCurrentIndex(3);
 
     logind->Emit("PrepareForSleep", true);
     ASSERT_TRUE(PumpUntil([&] { return !logind->Held(0); }, 10000));
     EXPECT_TRUE(Said(window, kSleeping));
     EXPECT_EQ(Panel(window), "No connection");  // the link was closed before the delay ended
     EXPECT_FALSE(window.PolaczenieGotowe);
-    window.PageControlMain->setCurrentIndex(0);
+    gui_test::Find<QTabWidget>(window, "PageControlMain")->setCurrentIndex(0);
 
     logind->Emit("PrepareForSleep", false);
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     EXPECT_TRUE(Said(window, kWaking));
-    EXPECT_EQ(window.PageControlMain->currentIndex(), 3);
+    EXPECT_EQ(gui_test::Find<QTabWidget>(window, "PageControlMain")->currentIndex(), 3);
     EXPECT_TRUE(boxes.empty());
     // A new delay for the next sleep.
     ASSERT_TRUE(PumpUntil([&] { return logind->Locks() == 2 && logind->Held(1); }, 5000));

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "platform/OptionsFile.h"
@@ -70,19 +72,23 @@ struct WorkModesLayout : ::testing::Test {
     // The sheets whose tab is visible, in page order.
     Names VisibleSheets() const {
         Names sheets;
-        for (int i = 0; i < window->PageControlMain->count(); ++i)
-            if (window->PageControlMain->isTabVisible(i))
-                sheets.push_back(window->PageControlMain->widget(i)->objectName().toStdString());
+        for (int i = 0; i < gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(); ++i)
+            if (gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(i))
+                sheets.push_back(
+                    gui_test::Find<QTabWidget>(*window, "PageControlMain")->widget(i)->objectName().toStdString());
         return sheets;
     }
     // The pages the start view offers, by sheet.
     Names StartButtons() const {
         Names sheets;
-        for (QToolButton* button : window->btMenuOpt)
+        for (QToolButton* button : gui_test::StartViewButtons(*window))
             if (!button->isHidden())
-                for (int i = 0; i < window->PageControlMain->count(); ++i)
-                    if (window->PageControlMain->tabText(i) == button->text())
-                        sheets.push_back(window->PageControlMain->widget(i)->objectName().toStdString());
+                for (int i = 0; i < gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(); ++i)
+                    if (gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabText(i) == button->text())
+                        sheets.push_back(gui_test::Find<QTabWidget>(*window, "PageControlMain")
+                                             ->widget(i)
+                                             ->objectName()
+                                             .toStdString());
         return sheets;
     }
     template <typename T>
@@ -122,7 +128,7 @@ TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.store ? " stored" : ""));
         window->Opcje().WriteInteger("1", kUntouched);
-        const int pageBefore = window->PageControlMain->currentIndex();
+        const int pageBefore = gui_test::Find<QTabWidget>(*window, "PageControlMain")->currentIndex();
         if (c.mode == 2)
             c.store ? window->menuWizardClick() : window->SetWorkMode(2, false);
         else
@@ -130,24 +136,24 @@ TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
         EXPECT_EQ(window->TrybPracy, c.mode);
         EXPECT_EQ(VisibleSheets(), c.pages);
         EXPECT_EQ(StartButtons(), c.pages);
-        EXPECT_EQ(window->menuTrybPodstawowy->isChecked(), c.basicChecked);
-        EXPECT_EQ(window->menuTrybZaawansowany->isChecked(), c.advancedChecked);
+        EXPECT_EQ(gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->isChecked(), c.basicChecked);
+        EXPECT_EQ(gui_test::Find<QAction>(*window, "menuTrybZaawansowany")->isChecked(), c.advancedChecked);
         EXPECT_EQ(StoredMode(), c.stored);
         if (c.mode == 2) {
-            EXPECT_EQ(window->PageControlMain->currentIndex(), pageBefore);
+            EXPECT_EQ(gui_test::Find<QTabWidget>(*window, "PageControlMain")->currentIndex(), pageBefore);
         }
         EXPECT_TRUE(window->updatesEnabled());  // the freeze ends with the change
     }
-    EXPECT_FALSE(window->menuWizard->isVisible());
+    EXPECT_FALSE(gui_test::Find<QAction>(*window, "menuWizard")->isVisible());
 }
 
 TEST_F(WorkModesLayout, TheMenuChangesTheModeAndTheNextStartOpensInTheStoredMode) {
     Start();
     QAction* basic = Find<QAction>("menuTrybPodstawowy");
     ASSERT_TRUE(basic);
-    EXPECT_TRUE(window->menuTrybPracy->actions().contains(basic));
+    EXPECT_TRUE(gui_test::Find<QMenu>(*window, "menuTrybPracy")->actions().contains(basic));
     EXPECT_EQ(basic->text(), "Basic");
-    EXPECT_EQ(window->menuTrybZaawansowany->text(), "Advanced");
+    EXPECT_EQ(gui_test::Find<QAction>(*window, "menuTrybZaawansowany")->text(), "Advanced");
     basic->trigger();
     EXPECT_EQ(StoredMode(), 0);
     window.reset();
@@ -155,34 +161,35 @@ TEST_F(WorkModesLayout, TheMenuChangesTheModeAndTheNextStartOpensInTheStoredMode
     Start();
     EXPECT_EQ(window->TrybPracy, 0);
     EXPECT_EQ(VisibleSheets(), kBasicPages);
-    EXPECT_TRUE(window->menuTrybPodstawowy->isChecked());
-    EXPECT_FALSE(window->menuTrybZaawansowany->isChecked());
+    EXPECT_TRUE(gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->isChecked());
+    EXPECT_FALSE(gui_test::Find<QAction>(*window, "menuTrybZaawansowany")->isChecked());
     // Clicking the checked mode again keeps it checked.
-    window->menuTrybPodstawowy->trigger();
-    EXPECT_TRUE(window->menuTrybPodstawowy->isChecked());
+    gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->trigger();
+    EXPECT_TRUE(gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->isChecked());
 }
 
 TEST_F(WorkModesLayout, AnObdModuleAloneHidesTheControllerFeaturesAndAControllerBringsThemBack) {
     Start();
     window->SetConnectingLock(true);
     ASSERT_TRUE(window->BlokadaLaczenia);
-    const std::vector<QWidget*> panels = {window->pnlTrybPracy, window->pnlStanStacyjki, window->pnlStanPolaczenia,
-                                          window->Readings().InjectionPanel()};
+    const std::vector<QWidget*> panels = {
+        gui_test::Find<QLabel>(*window, "pnlTrybPracy"), gui_test::Find<QLabel>(*window, "pnlStanStacyjki"),
+        gui_test::Find<QLabel>(*window, "pnlStanPolaczenia"), gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")};
 
     window->ApplyWorkModeVisibility(false);
     EXPECT_EQ(VisibleSheets(), Names{"Readings"});
     EXPECT_EQ(StartButtons(), Names{"Readings"});
-    EXPECT_FALSE(window->menuWskazniki->menuAction()->isVisible());
+    EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuWskazniki")->menuAction()->isVisible());
     for (QWidget* panel : panels) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     EXPECT_FALSE(window->BlokadaLaczenia);
-    EXPECT_FALSE(window->PageControlMain->isHidden());
+    EXPECT_FALSE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->isHidden());
     EXPECT_TRUE(window->Sterownik->IsObdPending());
     EXPECT_TRUE(window->UkladDoPrzeliczenia);
 
     window->ApplyWorkModeVisibility(true);
     EXPECT_EQ(VisibleSheets(), kAdvancedPages);
     EXPECT_EQ(StartButtons(), kAdvancedPages);
-    EXPECT_TRUE(window->menuWskazniki->menuAction()->isVisible());
+    EXPECT_TRUE(gui_test::Find<QMenu>(*window, "menuWskazniki")->menuAction()->isVisible());
     for (QWidget* panel : panels) EXPECT_FALSE(panel->isHidden()) << panel->objectName().toStdString();
     EXPECT_TRUE(window->updatesEnabled());
 }
@@ -190,10 +197,12 @@ TEST_F(WorkModesLayout, AnObdModuleAloneHidesTheControllerFeaturesAndAController
 TEST_F(WorkModesLayout, WizardStepsMoveThePageAndTheNavigationPanelWithinTheEnds) {
     Start();
     EXPECT_EQ(VisibleSheets(), kAdvancedPages);  // the wizard's page is not offered
-    QStackedWidget* pages = window->pageControlWizard;
+    QStackedWidget* pages = gui_test::Find<QStackedWidget>(*window, "pageControlWizard");
     ASSERT_EQ(pages->count(), 6);
     EXPECT_EQ(pages->widget(5)->objectName(), "tbsWKoniec");
-    const auto navigationOn = [&] { return pages->indexOf(window->grdpnlWNawigacja->parentWidget()); };
+    const auto navigationOn = [&] {
+        return pages->indexOf(gui_test::Find<QWidget>(*window, "grdpnlWNawigacja")->parentWidget());
+    };
     ASSERT_EQ(pages->currentIndex(), 0);
     ASSERT_EQ(navigationOn(), 1);
 
@@ -230,12 +239,12 @@ TEST_F(WorkModesLayout, WizardStepsMoveThePageAndTheNavigationPanelWithinTheEnds
 
 TEST_F(WorkModesLayout, TheSidePanelCollapsesToItsToggleAndComesBackButNotWhileConnecting) {
     Start();
-    EXPECT_TRUE(window->pnlBoczny->isHidden());  // the start view has none
+    EXPECT_TRUE(gui_test::Find<QWidget>(*window, "pnlBoczny")->isHidden());  // the start view has none
     window->RestoreTabSheets();
     window->ShowTab(2, false);
     QApplication::processEvents();
-    ASSERT_FALSE(window->pnlBoczny->isHidden());
-    QLabel* toggle = window->pnlPokazUkryjPanelBoczny;
+    ASSERT_FALSE(gui_test::Find<QWidget>(*window, "pnlBoczny")->isHidden());
+    QLabel* toggle = gui_test::Find<QLabel>(*window, "pnlPokazUkryjPanelBoczny");
     const int expanded = window->SzerokoscPaneluBocznego;
     EXPECT_GT(expanded, toggle->width() + 2);
     EXPECT_EQ(toggle->text(), ">");
@@ -260,13 +269,13 @@ TEST_F(WorkModesLayout, TheSidePanelCollapsesToItsToggleAndComesBackButNotWhileC
         gui_test::Click(toggle, toggle->rect().center());
         QApplication::processEvents();
         EXPECT_EQ(window->PanelBocznyUkryty, c.collapsed);
-        EXPECT_EQ(window->pnlBoczny->width(), c.width);
+        EXPECT_EQ(gui_test::Find<QWidget>(*window, "pnlBoczny")->width(), c.width);
         EXPECT_EQ(toggle->text(), c.caption);
         EXPECT_TRUE(window->updatesEnabled());
     }
     window->BlokadaLaczenia = false;
     window->btMenuB02Click();
-    EXPECT_TRUE(window->pnlBoczny->isHidden());
+    EXPECT_TRUE(gui_test::Find<QWidget>(*window, "pnlBoczny")->isHidden());
 }
 
 TEST_F(WorkModesLayout, RequestsBeforeTheEventLoopIsIdleMakeOneLayoutPass) {

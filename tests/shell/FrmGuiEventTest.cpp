@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "link/CommTypes.h"
 #include "common/FirmwareImages.h"
+#include "gui_common/FindWidget.h"
+#include "link/CommTypes.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -121,8 +122,10 @@ struct FrmGuiEvents : ::testing::Test {
     RecordingFrmGui window{home.paths, ""};
     ~FrmGuiEvents() override { ui::SetMessageBoxHook(previous); }
 
-    std::string Panel() const { return window.pnlStanPolaczenia->text().toStdString(); }
-    std::string ConnectItem() const { return window.menuPolaczRozlacz->text().toStdString(); }
+    std::string Panel() const { return gui_test::Find<QLabel>(window, "pnlStanPolaczenia")->text().toStdString(); }
+    std::string ConnectItem() const {
+        return gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString();
+    }
 };
 
 struct Row {

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "gui_common/FindWidget.h"
+#include "gui_common/TemporaryHome.h"
 #include "model/Sterownik.h"
 #include "platform/OptionsFile.h"
-#include "gui_common/TemporaryHome.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -45,15 +46,15 @@ struct MainWindowLanguage : gui_test::TemporaryHome {
         };
     }
     static QAction* Item(TFrmGui& window, int language) {
-        for (QAction* item : window.menuJezyk->actions())
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
             if (ui::Tag(item) == language) return item;
         return nullptr;
     }
     // The languages ticked when the menu opens.
     static std::vector<int> Ticked(TFrmGui& window) {
-        emit window.menuJezyk->aboutToShow();
+        emit gui_test::Find<QMenu>(window, "menuJezyk")->aboutToShow();
         std::vector<int> ticked;
-        for (QAction* item : window.menuJezyk->actions())
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
             if (item->isChecked()) ticked.push_back(int(ui::Tag(item)));
         return ticked;
     }
@@ -62,36 +63,39 @@ struct MainWindowLanguage : gui_test::TemporaryHome {
 TEST_F(MainWindowLanguage, ChoosingALanguageStoresItAndReTranslatesTheWindowAndItsRunTimeTexts) {
     {
         auto window = Start();
-        EXPECT_EQ(window->menuJezyk->title(), "Language");
-        EXPECT_EQ(window->menuJezyk->actions().size(), 9);
+        EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->title(), "Language");
+        EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->actions().size(), 9);
         EXPECT_EQ(Ticked(*window), std::vector<int>{ljEnglish});
-        EXPECT_EQ(window->pnlTrybPracy->text(), "Petrol");
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlTrybPracy")->text(), "Petrol");
         // A gauge item as the gauges menu makes them: Tag = the live parameter.
-        auto* gauge = window->menuWskazniki->addAction("RPM");
+        auto* gauge = gui_test::Find<QMenu>(*window, "menuWskazniki")->addAction("RPM");
         ui::SetTag(gauge, 1);
 
         ASSERT_NE(Item(*window, ljPolish), nullptr);
         Item(*window, ljPolish)->trigger();
         EXPECT_EQ(Stored().ReadInteger("0"), ljPolish);
-        EXPECT_EQ(window->menuJezyk->title(), "J\xC4\x99zyk");
+        EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->title(), "J\xC4\x99zyk");
         EXPECT_EQ(Ticked(*window), std::vector<int>{ljPolish});
         EXPECT_EQ(Item(*window, ljEnglish)->text(), "English");  // items keep their own captions
-        EXPECT_EQ(window->pnlTrybPracy->text(), "Benzyna");
-        EXPECT_EQ(ui::Hint(window->pnlTrybPracy), "Kliknij, aby zmieni\xC4\x87 tryb pracy");
-        EXPECT_EQ(window->pnlStanPolaczenia->text(), "Brak po\xC5\x82\xC4\x85" "czenia");  // not connected
-        EXPECT_EQ(window->pnlStanStacyjki->text(), "Ignition off");  // English behind the Polish file
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlTrybPracy")->text(), "Benzyna");
+        EXPECT_EQ(ui::Hint(gui_test::Find<QLabel>(*window, "pnlTrybPracy")), "Kliknij, aby zmieni\xC4\x87 tryb pracy");
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlStanPolaczenia")->text(),
+                  "Brak po\xC5\x82\xC4\x85"
+                  "czenia");  // not connected
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlStanStacyjki")->text(),
+                  "Ignition off");           // English behind the Polish file
         EXPECT_EQ(gauge->text(), "Obroty");  // the parameter's name, not a menu text
         EXPECT_EQ(window->Sterownik->GetUnit(4).name, "st. C");
 
         Item(*window, ljEnglish)->trigger();
         EXPECT_EQ(Stored().ReadInteger("0"), ljEnglish);
-        EXPECT_EQ(window->menuJezyk->title(), "Language");
-        EXPECT_EQ(window->pnlTrybPracy->text(), "Petrol");
+        EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->title(), "Language");
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlTrybPracy")->text(), "Petrol");
         Item(*window, ljPolish)->trigger();
     }
     auto again = Start();  // the next start begins in the stored language
     EXPECT_EQ(again->UstawieniaSystemowe.Jezyk, ljPolish);
-    EXPECT_EQ(again->menuJezyk->title(), "J\xC4\x99zyk");
+    EXPECT_EQ(gui_test::Find<QMenu>(*again, "menuJezyk")->title(), "J\xC4\x99zyk");
     EXPECT_EQ(Ticked(*again), std::vector<int>{ljPolish});
 }
 
@@ -99,8 +103,8 @@ TEST_F(MainWindowLanguage, AStoredLanguageWithoutAnItemTicksNothingAndReadsEngli
     ASSERT_TRUE(Stored().WriteInteger("0", 5));
     auto window = Start();
     EXPECT_TRUE(Ticked(*window).empty());
-    EXPECT_EQ(window->menuJezyk->title(), "Language");
-    EXPECT_EQ(window->pnlStanPolaczenia->text(), "No connection");
+    EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->title(), "Language");
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlStanPolaczenia")->text(), "No connection");
 }
 
 }  // namespace

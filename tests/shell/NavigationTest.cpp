@@ -16,10 +16,12 @@
 #include <memory>
 
 #include "controls/KontrolkaPB.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
-#include "gui_common/ReferenceImage.h"
 #include "shell/FrmGui.h"
 #include "shell/PageRegistry.h"
 #include "ui/MessageBox.h"
@@ -50,26 +52,27 @@ struct Navigation : ::testing::Test {
         ui::SetMessageBoxHook(previous);
         fs::remove_all(root);
     }
-    QString Caption(int page) const { return window->PageControlMain->tabText(page); }
+    QString Caption(int page) const { return gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabText(page); }
     std::vector<QString> StartButtons() const {
         std::vector<QString> shown;
-        for (QToolButton* button : window->btMenuOpt)
+        for (QToolButton* button : gui_test::StartViewButtons(*window))
             if (!button->isHidden()) shown.push_back(button->text());
         return shown;
     }
     std::vector<QString> Pages() const {
         std::vector<QString> pages;
-        for (int i = 0; i < window->PageControlMain->count(); ++i)
-            if (window->PageControlMain->isTabVisible(i)) pages.push_back(Caption(i));
+        for (int i = 0; i < gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(); ++i)
+            if (gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(i)) pages.push_back(Caption(i));
         return pages;
     }
 };
 
 TEST_F(Navigation, EveryRegisteredPageIsTheSheetAtItsIndexWithItsCaption) {
-    ASSERT_EQ(window->PageControlMain->count(), kPageCount);
+    ASSERT_EQ(gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(), kPageCount);
     for (const TPageEntry& entry : kPages) {
         const int index = PageIndex(entry.id);
-        EXPECT_EQ(window->PageControlMain->widget(index)->objectName(), QString::fromLatin1(entry.sheet));
+        EXPECT_EQ(gui_test::Find<QTabWidget>(*window, "PageControlMain")->widget(index)->objectName(),
+                  QString::fromLatin1(entry.sheet));
         EXPECT_EQ(Caption(index), QString::fromLatin1(entry.caption));
         EXPECT_EQ(window->SheetIndex(entry.sheet), index);
     }
@@ -78,13 +81,14 @@ TEST_F(Navigation, EveryRegisteredPageIsTheSheetAtItsIndexWithItsCaption) {
 TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
     EXPECT_TRUE(window->StartViewShowing());
     EXPECT_EQ(StartButtons(), Pages());
-    EXPECT_EQ(window->btMenuOpt.size(), 12u);
+    EXPECT_EQ(gui_test::StartViewButtons(*window).size(), 12u);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
 }
 
 TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
-    int last = window->PageControlMain->count() - 1;
-    while (!window->PageControlMain->isTabVisible(last)) --last;  // the wizard's page is not offered
+    int last = gui_test::Find<QTabWidget>(*window, "PageControlMain")->count() - 1;
+    while (!gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(last))
+        --last;  // the wizard's page is not offered
     struct Case {
         int page;
         int previous, next;  // -1: that button is hidden
@@ -92,30 +96,30 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     for (const Case& c : {Case{2, 1, 3}, Case{0, -1, 1}, Case{last, last - 1, -1}}) {
         SCOPED_TRACE(c.page);
         window->btMenuB02Click();
-        Click(window->btMenuOpt[std::size_t(c.page)]);
+        Click(gui_test::StartViewButtons(*window)[std::size_t(c.page)]);
         EXPECT_TRUE(window->SinglePageViewShowing());
         EXPECT_TRUE(window->IsTabShowing(c.page));
-        EXPECT_TRUE(window->PageControlMain->tabBar()->isHidden());
-        EXPECT_EQ(window->Panel134->text(), Caption(c.page));
-        EXPECT_EQ(window->btMenuB01->isHidden(), c.previous < 0);
-        EXPECT_EQ(window->btMenuB03->isHidden(), c.next < 0);
+        EXPECT_TRUE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar()->isHidden());
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(c.page));
+        EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->isHidden(), c.previous < 0);
+        EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->isHidden(), c.next < 0);
         if (c.previous >= 0) {
-            EXPECT_EQ(window->btMenuB01->text(), Caption(c.previous));
+            EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->text(), Caption(c.previous));
         }
         if (c.next >= 0) {
-            EXPECT_EQ(window->btMenuB03->text(), Caption(c.next));
+            EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->text(), Caption(c.next));
         }
     }
     // ">>" and "<<" walk the pages; "Back" returns to the start view.
     window->btMenuB02Click();
-    Click(window->btMenuOpt[1]);
-    Click(window->btMenuB03);
-    EXPECT_EQ(window->Panel134->text(), Caption(2));
+    Click(gui_test::StartViewButtons(*window)[1]);
+    Click(gui_test::Find<QPushButton>(*window, "btMenuB03"));
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(2));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
-    Click(window->btMenuB01);
-    Click(window->btMenuB01);
-    EXPECT_EQ(window->Panel134->text(), Caption(0));
-    Click(window->btMenuB02);
+    Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
+    Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(0));
+    Click(gui_test::Find<QPushButton>(*window, "btMenuB02"));
     EXPECT_TRUE(window->StartViewShowing());
 }
 
@@ -125,9 +129,9 @@ TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {
     EXPECT_EQ(buttons, Pages());
     EXPECT_EQ(std::count(buttons.begin(), buttons.end(), Caption(2)), 0);
     window->ShowTab(1, true);
-    EXPECT_EQ(window->btMenuB03->text(), Caption(3));
+    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->text(), Caption(3));
     window->ShowTab(3, true);
-    EXPECT_EQ(window->btMenuB01->text(), Caption(1));
+    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->text(), Caption(1));
     window->SetTabVisible(2, true);
     const std::vector<QString> restored = StartButtons();
     EXPECT_EQ(restored, Pages());
@@ -142,16 +146,16 @@ TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
     window->BlokadaZapisuFirmware = true;
     window->ShowTab(3, true);
     EXPECT_TRUE(window->IsTabShowing(1));
-    QTabBar* bar = window->PageControlMain->tabBar();
+    QTabBar* bar = gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar();
     gui_test::Click(bar, bar->tabRect(4).center());
     EXPECT_TRUE(window->IsTabShowing(1));
     // From the start view: the buttons change nothing either.
     window->btMenuB02Click();
-    Click(window->btMenuOpt[4]);
+    Click(gui_test::StartViewButtons(*window)[4]);
     EXPECT_TRUE(window->StartViewShowing());
 
     window->BlokadaZapisuFirmware = false;
-    Click(window->btMenuOpt[4]);
+    Click(gui_test::StartViewButtons(*window)[4]);
     EXPECT_TRUE(window->IsTabShowing(4));
     window->RestoreTabSheets();
     gui_test::Click(bar, bar->tabRect(2).center());
@@ -159,16 +163,16 @@ TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
 }
 
 TEST_F(Navigation, FullScreenComesBackToTheStateItLeft) {
-    EXPECT_EQ(window->menuFullScreenView->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(gui_test::Find<QAction>(*window, "menuFullScreenView")->shortcut(), QKeySequence(Qt::Key_F11));
     for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
         SCOPED_TRACE(int(before));
         window->setWindowState(before);
         QApplication::processEvents();
-        window->menuFullScreenView->trigger();
+        gui_test::Find<QAction>(*window, "menuFullScreenView")->trigger();
         QApplication::processEvents();
         EXPECT_TRUE(window->isFullScreen());
-        EXPECT_TRUE(window->menuFullScreenView->isChecked());
-        window->menuFullScreenView->trigger();
+        EXPECT_TRUE(gui_test::Find<QAction>(*window, "menuFullScreenView")->isChecked());
+        gui_test::Find<QAction>(*window, "menuFullScreenView")->trigger();
         QApplication::processEvents();
         EXPECT_FALSE(window->isFullScreen());
         EXPECT_EQ(window->isMaximized(), before == Qt::WindowMaximized);
@@ -189,7 +193,7 @@ TEST_F(Navigation, TheTitleNamesTheProgramAndItsVersion) {
 // a recording being viewed leaves the controller alone.
 TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
     constexpr int kScope = 2, kErrors = 4, kMaps = 3;
-    const auto barsShown = [this] { return !window->Readings().Readings().front()->Bar()->isHidden(); };
+    const auto barsShown = [this] { return !gui_test::ReadingItems(*window).front()->Bar()->isHidden(); };
     struct Case {
         int page;
         bool byTabStrip, fileView;
@@ -200,7 +204,7 @@ TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
         {kErrors, true, false, false, true},  {kMaps, true, false, false, false},
         {kScope, true, false, true, false},   {kErrors, true, true, false, false},
     };
-    ASSERT_FALSE(window->Readings().Readings().empty());
+    ASSERT_FALSE(gui_test::ReadingItems(*window).empty());
     for (const Case& c : cases) {
         window->TrybPodgladuPliku = c.fileView;
         window->Sterownik->SetAutoRead(false);
@@ -208,12 +212,12 @@ TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
         if (c.byTabStrip) {
             window->ShowTab(kMaps == c.page ? 1 : kMaps, false);  // another page first, without its work
             window->RestoreTabSheets();
-            QTabBar* bar = window->PageControlMain->tabBar();
+            QTabBar* bar = gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar();
             gui_test::Click(bar, bar->tabRect(c.page).center());
             QApplication::processEvents();
         } else {
             window->btMenuB02Click();
-            Click(window->btMenuOpt[c.page]);
+            Click(gui_test::StartViewButtons(*window)[c.page]);
         }
         const auto where = ::testing::Message() << "page " << c.page << (c.byTabStrip ? " by tab" : " by button")
                                                 << (c.fileView ? " viewing a file" : "");

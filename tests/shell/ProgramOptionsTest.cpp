@@ -12,10 +12,11 @@
 #include <string>
 #include <variant>
 
+#include "gui_common/FindWidget.h"
+#include "gui_common/TemporaryHome.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "platform/OptionsFile.h"
-#include "gui_common/TemporaryHome.h"
 #include "shell/FrmGui.h"
 #include "ui/MessageBox.h"
 
@@ -84,10 +85,13 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     EXPECT_TRUE(window->InformujPrzyKazdymPolaczeniu);
     EXPECT_TRUE(window->KasujMapyBezPytania);
     EXPECT_EQ(window->TrybPracy, 0);
-    EXPECT_TRUE(window->menuTrybPodstawowy->isChecked());
-    EXPECT_FALSE(window->PageControlMain->isTabVisible(window->SheetIndex("tbsTrybZaawansowany")));
+    EXPECT_TRUE(gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->isChecked());
+    EXPECT_FALSE(gui_test::Find<QTabWidget>(*window, "PageControlMain")
+                     ->isTabVisible(window->SheetIndex("tbsTrybZaawansowany")));
     EXPECT_EQ(window->TrybPaneluCzasowWtrysku, 2);
-    EXPECT_EQ(window->Readings().InjectionPanelMode(), 2);  // the panel shows its header only
+    // The injection panel shows its header only.
+    EXPECT_EQ(gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")->maximumHeight(),
+              gui_test::Find<QWidget>(*window, "pnlCzasWtryskuNaglowek")->height() + 1);
     EXPECT_EQ(window->ImieNazwisko, "Jan Kowalski");
     EXPECT_EQ(window->Email, "jan@example.com");
     EXPECT_EQ(window->Telefon, "+48 600 000 000");

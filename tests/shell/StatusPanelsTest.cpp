@@ -20,7 +20,9 @@
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaPB.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "pages/ReadingIds.h"
 #include "pages/ReadingsPanel.h"
 #include "platform/Time.h"
@@ -68,7 +70,7 @@ struct StatusPanels : ::testing::Test {
     }
     static QColor Background(QLabel* panel) { return panel->palette().color(QPalette::Window); }
     static QColor Font(QLabel* panel) { return panel->palette().color(QPalette::WindowText); }
-    QTableWidget* Grid() const { return window->FrmPGKomunikaty->sgridHistoriaKomunikatow; }
+    QTableWidget* Grid() const { return gui_test::Find<QTableWidget>(*window, "sgridHistoriaKomunikatow"); }
     QString Cell(int row, int column) const {
         const QTableWidgetItem* item = Grid()->item(row, column);
         return item ? item->text() : QString();
@@ -96,7 +98,7 @@ TEST_F(StatusPanels, EachConnectionStateHasItsTextColourAndCursor) {
         {8, "Checking...", QColor(192, 220, 192), Qt::PointingHandCursor, false},
         {9, "Switch over switch", QColor(192, 220, 192), Qt::PointingHandCursor, false},
     };
-    QLabel* panel = window->pnlStanPolaczenia;
+    QLabel* panel = gui_test::Find<QLabel>(*window, "pnlStanPolaczenia");
     for (const ConnectionLook& look : looks) {
         SCOPED_TRACE(look.text);
         window->ShowConnectionState(look.state == 1 ? 9 : 1);  // from another state
@@ -116,7 +118,7 @@ TEST_F(StatusPanels, EachConnectionStateHasItsTextColourAndCursor) {
 }
 
 TEST_F(StatusPanels, OnlyTheFirmwareStateIsRedrawnWhenShownAgain) {
-    QLabel* panel = window->pnlStanPolaczenia;
+    QLabel* panel = gui_test::Find<QLabel>(*window, "pnlStanPolaczenia");
     for (const auto& [state, redrawn] : std::vector<std::pair<std::int32_t, bool>>{{2, false}, {4, true}, {7, false}}) {
         window->ShowConnectionState(state);
         panel->setText(QStringLiteral("overwritten"));
@@ -126,7 +128,7 @@ TEST_F(StatusPanels, OnlyTheFirmwareStateIsRedrawnWhenShownAgain) {
 }
 
 TEST_F(StatusPanels, IgnitionChangesLogTheirEventOnceAndOtherValuesOnlyChangeTheText) {
-    QLabel* panel = window->pnlStanStacyjki;
+    QLabel* panel = gui_test::Find<QLabel>(*window, "pnlStanStacyjki");
     struct Step {
         std::int32_t state;
         std::vector<std::int32_t> events;  // work-state events appended by this step
@@ -155,7 +157,7 @@ TEST_F(StatusPanels, IgnitionChangesLogTheirEventOnceAndOtherValuesOnlyChangeThe
 }
 
 TEST_F(StatusPanels, WorkModesColourThePanelAndFirmwareModesKeepTheColour) {
-    QLabel* panel = window->pnlTrybPracy;
+    QLabel* panel = gui_test::Find<QLabel>(*window, "pnlTrybPracy");
     struct Look {
         std::int32_t mode;
         const char* text;
@@ -189,25 +191,27 @@ TEST_F(StatusPanels, TheConnectingLockTakesTheWindowOverOnceAndAlwaysGivesItBack
     window->btnHistoriaKomunikatowClick();
     window->SetConnectingLock(true);
     EXPECT_TRUE(window->BlokadaLaczenia);
-    EXPECT_TRUE(window->PageControlMain->isHidden());
-    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
-    EXPECT_FALSE(window->FrmPGKomunikaty->isVisible());
-    EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("Connecting with controller in progress. Please wait..."));
+    EXPECT_TRUE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->isHidden());
+    EXPECT_TRUE(gui_test::Find<QProgressBar>(*window, "pbarPolaczenie")->isVisible());
+    EXPECT_FALSE(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->isVisible());
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text(),
+              QStringLiteral("Connecting with controller in progress. Please wait..."));
     ASSERT_EQ(window->ZdarzeniaPG.size(), 1u);
     window->SetConnectingLock(true);  // already on: nothing more
     EXPECT_EQ(window->ZdarzeniaPG.size(), 1u);
 
     for (const double fraction : {0.3, 0.555, 1.0}) {
         window->SetConnectProgress(fraction);
-        EXPECT_EQ(window->pbarPolaczenie->value(), int(fraction * 100 + 0.5)) << fraction;
+        EXPECT_EQ(gui_test::Find<QProgressBar>(*window, "pbarPolaczenie")->value(), int(fraction * 100 + 0.5))
+            << fraction;
     }
     for (int round = 0; round < 2; ++round) {  // the second release finds the lock off and still clears
-        window->edtpnlDolnyInfo->setText(QStringLiteral("left over"));
+        gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->setText(QStringLiteral("left over"));
         window->SetConnectingLock(false);
         EXPECT_FALSE(window->BlokadaLaczenia);
-        EXPECT_FALSE(window->PageControlMain->isHidden());
-        EXPECT_FALSE(window->pbarPolaczenie->isVisible());
-        EXPECT_TRUE(window->edtpnlDolnyInfo->text().isEmpty());
+        EXPECT_FALSE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->isHidden());
+        EXPECT_FALSE(gui_test::Find<QProgressBar>(*window, "pbarPolaczenie")->isVisible());
+        EXPECT_TRUE(gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text().isEmpty());
     }
 }
 
@@ -215,11 +219,11 @@ TEST_F(StatusPanels, TheFirmwareUpdateLockShowsTheFirmwareStateAndTheConnectingL
     window->show();
     window->SetFirmwareUpdateLock(true);
     EXPECT_TRUE(window->BlokadaAktualizacjiFirmware);
-    EXPECT_EQ(window->pnlStanPolaczenia->text(), QStringLiteral("Firmware"));
-    EXPECT_FALSE(window->pbarPolaczenie->isVisible());
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlStanPolaczenia")->text(), QStringLiteral("Firmware"));
+    EXPECT_FALSE(gui_test::Find<QProgressBar>(*window, "pbarPolaczenie")->isVisible());
     window->SetConnectingLock(true);
     EXPECT_FALSE(window->BlokadaAktualizacjiFirmware);
-    EXPECT_TRUE(window->pbarPolaczenie->isVisible());
+    EXPECT_TRUE(gui_test::Find<QProgressBar>(*window, "pbarPolaczenie")->isVisible());
 }
 
 // What a lock must keep from the installer's hands, and what it gives back.
@@ -231,7 +235,7 @@ static LockedControls Enabled(TFrmGui& window) {
     bool checks = true;
     for (auto* item : readings.InjectionItems()) checks = checks && item->CheckBox()->isEnabled();
     for (const auto& row : readings.InjectionRows()) checks = checks && row.check->isEnabled();
-    return {window.menuWskazniki->menuAction()->isEnabled(),
+    return {gui_test::Find<QMenu>(window, "menuWskazniki")->menuAction()->isEnabled(),
             readings.FoldButton()->isEnabled() && readings.UnfoldButton()->isEnabled(), checks};
 }
 
@@ -284,9 +288,10 @@ TEST_F(StatusPanels, DateTimeValuesReadAsTimeDateOrBoth) {
 
 TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     window->btnHistoriaKomunikatowClick();
-    ASSERT_NE(window->FrmPGKomunikaty, nullptr);
-    EXPECT_TRUE(window->FrmPGKomunikaty->isVisible());
-    EXPECT_EQ(window->FrmPGKomunikaty->windowTitle(), QStringLiteral("Messages history"));
+    ASSERT_NE(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty")), nullptr);
+    EXPECT_TRUE(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->isVisible());
+    EXPECT_EQ(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->windowTitle(),
+              QStringLiteral("Messages history"));
     // Empty: the header and one empty row.
     EXPECT_EQ(Grid()->rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), QString());
@@ -297,7 +302,7 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
         window->ShowStatusMessage(texts[i]);
         time.advanceMs(1000);
     }
-    EXPECT_EQ(window->edtpnlDolnyInfo->text(), QStringLiteral("third"));
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text(), QStringLiteral("third"));
     // The open window followed every text at once.
     ASSERT_EQ(Grid()->rowCount(), 3);
     const std::pair<const char*, const char*> rows[] = {{"3", "third"}, {"2", "second"}, {"1", "first"}};
@@ -321,7 +326,7 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     EXPECT_EQ(Cell(2, 2), QStringLiteral("third"));
 
     // A closed window is filled again when it is opened.
-    window->FrmPGKomunikaty->close();
+    gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->close();
     window->ShowStatusMessage("sixth");
     window->btnHistoriaKomunikatowClick();
     EXPECT_EQ(Grid()->rowCount(), 6);
@@ -331,7 +336,7 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
 
 TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft) {
     window->btnHistoriaKomunikatowClick();
-    TFrmPGKomunikaty* form = window->FrmPGKomunikaty;
+    TFrmPGKomunikaty* form = gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"));
     for (const int width : {700, 900}) {
         form->resize(width, 300);
         QApplication::processEvents();
@@ -356,9 +361,11 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
         time.advanceMs(61000);
     }
     window->btnHistoriaKomunikatowClick();
-    window->FrmPGKomunikaty->resize(560, 150);
+    gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->resize(560, 150);
     QApplication::processEvents();
-    EXPECT_MATCHES_REFERENCE(gui_test::Render(window->FrmPGKomunikaty), "message-history");
+    EXPECT_MATCHES_REFERENCE(
+        gui_test::Render(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))),
+        "message-history");
 }
 
 }  // namespace

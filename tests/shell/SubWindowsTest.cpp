@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "gui_common/FindWidget.h"
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
 #include "ui/MessageBox.h"
@@ -67,7 +68,7 @@ TEST_F(SubWindows, AWindowStickingOutOfTheWorkAreaIsMovedBackIn) {
 
 TEST_F(SubWindows, ShownCentredOnTheOwnerTranslatedAndClosedWithTheOthers) {
     window->FillMessageHistory();
-    TFrmPGKomunikaty* history = window->FrmPGKomunikaty;
+    TFrmPGKomunikaty* history = gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"));
     history->resize(300, 200);
     window->ShowSubWindow(history, true, TFrmGui::TPlacement::OwnerCentre, true);
     EXPECT_TRUE(history->isVisible());
@@ -80,10 +81,10 @@ TEST_F(SubWindows, ShownCentredOnTheOwnerTranslatedAndClosedWithTheOthers) {
     EXPECT_EQ(history->pos(), QPoint(work.left() + 50, work.top() + 60));
 
     // The setting dialogs close with it; a dialog whose window is not made yet is skipped.
-    QWidget* speedFilter = window->SettingDialogWindow("TFrmFiltrObrotow");
+    QWidget* speedFilter = gui_test::FindOrNull<QWidget>(*window, QStringLiteral("TFrmFiltrObrotow"));
     ASSERT_NE(speedFilter, nullptr);
     window->ShowSubWindow(speedFilter, true, TFrmGui::TPlacement::OwnerCentre, false);
-    EXPECT_EQ(window->SettingDialogWindow("TFrmNoSuchDialog"), nullptr);
+    EXPECT_EQ(gui_test::FindOrNull<QWidget>(*window, QStringLiteral("TFrmNoSuchDialog")), nullptr);
 
     window->CloseAuxiliaryWindows();
     EXPECT_FALSE(history->isVisible());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gui_common/FindWidget.h"
 #include "platform/Time.h"
 #include "platform/VirtualTime.h"
 #include "shell/FrmGui.h"
@@ -45,7 +46,7 @@ struct TabColours : ::testing::Test {
     }
     // The colour drawn just inside the tab's top left corner, away from its caption.
     QColor Drawn(int page) const {
-        QTabWidget* pages = window->PageControlMain;
+        QTabWidget* pages = gui_test::Find<QTabWidget>(*window, "PageControlMain");
         const QImage image = pages->grab().toImage();
         const QPoint corner = pages->tabBar()->mapTo(pages, pages->tabBar()->tabRect(page).topLeft() + QPoint(2, 2));
         const qreal ratio = image.devicePixelRatio();
@@ -60,7 +61,7 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
     window->resize(1200, 700);  // every tab in view
     window->show();
     window->RestoreTabSheets();  // the pages with their tab strip
-    const QColor face = window->PageControlMain->palette().color(QPalette::Button);
+    const QColor face = gui_test::Find<QTabWidget>(*window, "PageControlMain")->palette().color(QPalette::Button);
     struct Case {
         int errors, messages;
         bool errorsActive;
@@ -76,7 +77,8 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
     for (const Case& c : cases) {
         window->LiczbaBledow = c.errors;
         window->LiczbaKomunikatow = c.messages;
-        window->PageControlMain->setCurrentIndex(c.errorsActive ? kErrorsPage : kSettingsPage);
+        gui_test::Find<QTabWidget>(*window, "PageControlMain")
+            ->setCurrentIndex(c.errorsActive ? kErrorsPage : kSettingsPage);
         const auto where = ::testing::Message() << c.errors << " errors, " << c.messages << " messages";
         EXPECT_EQ(Drawn(kErrorsPage).name(), c.errorsTab.name()) << where;
         EXPECT_EQ(Drawn(kSettingsPage).name(), (c.errorsActive ? face : QColor(Qt::white)).name()) << where;
