@@ -108,12 +108,10 @@ TFrmWskaznikPoziomuGazu::TFrmWskaznikPoziomuGazu(TSterownik& model, TModulJezyka
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TFrmWskaznikPoziomuGazu::escapePressed);
 
-    model_.SetGasLevelSpinners(this);
     Translate();
     ShowGasLevelImages(-1);
 }
 
-TFrmWskaznikPoziomuGazu::~TFrmWskaznikPoziomuGazu() { model_.SetGasLevelSpinners(nullptr); }
 
 void TFrmWskaznikPoziomuGazu::buildSensorPage() {
     panel8_ = new QWidget(this);

@@ -45,7 +45,6 @@ class TFrmWskaznikPoziomuGazu : public QWidget, public model::GasLevelSpinners {
     Q_OBJECT
 public:
     TFrmWskaznikPoziomuGazu(TSterownik& model, TModulJezyka& language, QWidget* parent = nullptr);
-    ~TFrmWskaznikPoziomuGazu() override;
 
     // --- the main window's operations ---
     // Opens on page 0 (gas level sensor) or 1 (switch settings); refused with [11]025
@@ -71,7 +70,8 @@ public:
     int CurrentPage() const;
     void FitWidth();
 
-    // GasLevelSpinners: the model sets up the threshold spinners (index 0-3: settings 16-19).
+    // GasLevelSpinners: the model sets up the threshold spinners (index 0-3: settings 16-19)
+    // once the window's owner has handed it to the model (TSterownik::SetGasLevelSpinners).
     void SetupSpinner(int index, const model::SpinnerSetup& setup) override;
 
     // A setting row's container by name (pnlWPG, pnlRodzajCentralki, pnlZasilanieElektrozawor, pnlEmuPB).

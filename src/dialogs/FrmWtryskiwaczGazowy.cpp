@@ -208,6 +208,13 @@ QWidget* TFrmWtryskiwaczGazowy::BankPanel(int bank, int index) const {
     return findChild<QWidget*>(QStringLiteral("pnlBank%1WG%2").arg(bank).arg(index + 1));
 }
 
+void TFrmWtryskiwaczGazowy::Open(bool secondBank) {
+    ShowBanks(secondBank);
+    DrawInjectorIcons();
+    if (Hooks.Show) Hooks.Show(*this);
+    InitInjectorBankPanels();
+}
+
 void TFrmWtryskiwaczGazowy::SetInjectorCount(int count) {
     const auto shown = PictureOfCount(count);
     if (!shown) return;

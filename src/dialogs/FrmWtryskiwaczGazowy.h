@@ -28,6 +28,8 @@ struct TInjectorWindowHooks {
     std::function<bool()> FileView;
     // A warning with the product caption, owned by the given window.
     std::function<void(QWidget* owner, const std::string& text)> Warn;
+    // Shows the window as a sub-window of the main window.
+    std::function<void(QWidget& window)> Show;
 };
 
 class TFrmWtryskiwaczGazowy : public QWidget {
@@ -35,6 +37,9 @@ class TFrmWtryskiwaczGazowy : public QWidget {
 public:
     TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& language, QWidget* parent = nullptr);
 
+    // Opens the window from setting 9's detail dialog: the bank cells with a second bank,
+    // the icons drawn before it shows and the bank cells set up after.
+    void Open(bool secondBank);
     // The picture of 4, 6 or 8 injectors; other counts change nothing.
     void SetInjectorCount(int count);
     // The state icons of the controller's injectors, from setting 179 and the channel mask.

@@ -29,6 +29,8 @@ constexpr std::int32_t SettingNameTag(int key) { return -(500000000 + 900000 + k
 constexpr std::int32_t kLabelTags[] = {SettingNameTag(900), SettingNameTag(400), SettingNameTag(800),
                                        SettingNameTag(100), 145,                 354,
                                        SettingNameTag(4900), SettingNameTag(1100)};
+// The controller settings the calculator takes.
+constexpr int kInjectorTypeSetting = 9, kInjectionTypeSetting = 4, kFuelTypeSetting = 8, kCylindersSetting = 1;
 // [11]140: no engine power is given, so nothing is computed.
 constexpr unsigned kNoPowerText = 140;
 
@@ -231,11 +233,26 @@ void TWndNozzleCalc::ShowPowerInUnit() {
     power->SetPosition(powerHp_ ? PowerPosition(unit, *powerHp_) : range.min);
 }
 
+void TWndNozzleCalc::SetSettingInput(int settingId, int value) {
+    // A value the list does not have leaves it without a choice (nothing is computed).
+    const auto choose = [](QComboBox* list, int index) { list->setCurrentIndex(index < list->count() ? index : -1); };
+    switch (settingId) {
+    case kInjectorTypeSetting:
+        if (const int row = RowOfInjectorId(value); row >= 0) comboBoxes_[0]->setCurrentIndex(row);
+        break;
+    case kInjectionTypeSetting: choose(comboBoxes_[1], value); break;
+    case kFuelTypeSetting: choose(comboBoxes_[2], value); break;
+    case kCylindersSetting: spinners_[0]->SetPosition(value); break;
+    default: return;
+    }
+    Recalculate();
+}
+
 void TWndNozzleCalc::Fill(int injectorId, int injectionMode, int fuel, int cylinders, double powerHp) {
-    if (const int row = RowOfInjectorId(injectorId); row >= 0) comboBoxes_[0]->setCurrentIndex(row);
-    comboBoxes_[1]->setCurrentIndex(injectionMode >= 0 && injectionMode < comboBoxes_[1]->count() ? injectionMode : -1);
-    comboBoxes_[2]->setCurrentIndex(fuel >= 0 && fuel < comboBoxes_[2]->count() ? fuel : -1);
-    spinners_[0]->SetPosition(cylinders);
+    SetSettingInput(kInjectorTypeSetting, injectorId);
+    SetSettingInput(kInjectionTypeSetting, injectionMode);
+    SetSettingInput(kFuelTypeSetting, fuel);
+    SetSettingInput(kCylindersSetting, cylinders);
     SetHorsePower(powerHp);
 }
 

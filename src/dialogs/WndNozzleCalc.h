@@ -36,7 +36,10 @@ public:
     void SetPowerUnit(nozzle::TPowerUnit unit);
     nozzle::TPowerUnit GetPowerUnit() const;
     void ShowPowerInUnit();
-    // The inputs the main window takes from the controller (list indices as the settings hold them).
+    // The input of a setting the calculator takes (9 injector type, 4 petrol injection type,
+    // 8 fuel type, 1 cylinders), then recalculates; other settings change nothing.
+    void SetSettingInput(int settingId, int value);
+    // Every input the main window takes from the controller, then the power of the vehicle data.
     void Fill(int injectorId, int injectionMode, int fuel, int cylinders, double powerHp);
 
     // The formula on the fields; false (nothing changed) when they cannot be computed.

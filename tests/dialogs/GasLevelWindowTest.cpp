@@ -49,6 +49,7 @@ struct GasLevelWindow : InProcessSession {
         for (int i = 0; i < 512; ++i) m.area(9)[kRegisterOffset + unsigned(i)] = RegisterSample(i);
         m.area(6)[19 * kSettingsTableRow + 3] = 255;  // every threshold may take any voltage
         window = std::make_unique<TFrmWskaznikPoziomuGazu>(model, language);
+        model.SetGasLevelSpinners(window.get());
         window->Hooks.Warn = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
         window->Hooks.Show = [this](QWidget& w) {
             ++shown;
@@ -56,7 +57,10 @@ struct GasLevelWindow : InProcessSession {
         };
         window->Hooks.LevelText = [] { return std::string("2.50 V"); };
     }
-    ~GasLevelWindow() override { window.reset(); }
+    ~GasLevelWindow() override {
+        model.SetGasLevelSpinners(nullptr);
+        window.reset();
+    }
 
     void Sensor(int type, std::array<int, 4> thresholds) {
         sim::Memory& m = bus.master().memory();
