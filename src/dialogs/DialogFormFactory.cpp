@@ -12,16 +12,12 @@
 #include "dialogs/FrmSzybkiStart.h"
 #include "dialogs/FrmTypSilnika.h"
 #include "dialogs/FrmTypWtrysku.h"
-#include "dialogs/FrmWskaznikPoziomuGazu.h"
-#include "dialogs/FrmWtryskiwaczGazowy.h"
 
 std::unique_ptr<TSettingDialogForm> CreateSettingDialogForm(TDialogForm form, QWidget* owner) {
     switch (form) {
     case TDialogForm::EngineType: return std::make_unique<TFrmTypSilnika>(owner);
     case TDialogForm::RpmSignal: return std::make_unique<TFrmFiltrObrotow>(owner);
     case TDialogForm::PetrolInjection: return std::make_unique<TFrmTypWtrysku>(owner);
-    case TDialogForm::GasInjector: return std::make_unique<TFrmWtryskiwaczGazowy>(owner);
-    case TDialogForm::GasLevel: return std::make_unique<TFrmWskaznikPoziomuGazu>(owner);
     case TDialogForm::SwitchOverDelay: return std::make_unique<TFrmOpoznieniePrzelaczenia>(owner);
     case TDialogForm::InjectorHeating: return std::make_unique<TFrmPodrzewanieWtryskiwaczy>(owner);
     case TDialogForm::SwitchSound: return std::make_unique<TFrmDzwiekPrzelaczenia>(owner);
@@ -31,6 +27,8 @@ std::unique_ptr<TSettingDialogForm> CreateSettingDialogForm(TDialogForm form, QW
     case TDialogForm::ObdProtocol: return std::make_unique<TFrmProtokolOBD>(owner);
     case TDialogForm::PetrolExtraInjections: return std::make_unique<TFrmDotryskiBenzynowe>(owner);
     case TDialogForm::CalibrationStart: return std::make_unique<TFrmKalibracjaStart>(owner);
+    case TDialogForm::GasLevel:
+    case TDialogForm::GasInjector: break;  // window classes of their own, made with their hooks (createDialogs)
     }
     return nullptr;
 }

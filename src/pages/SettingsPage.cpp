@@ -27,8 +27,12 @@ void TSettingsPage::Build(QWidget& sheet) {
     columnLayout->addStretch(1);
 }
 
+void TSettingsPage::AdoptDialog(TSettingDialog form, QWidget& dialog) { adopted_[DialogClassName(form)] = &dialog; }
+
 QWidget* TSettingsPage::containerOf(const TSettingControlEntry& e) {
     if (e.form) {
+        if (const auto adopted = adopted_.find(e.form); adopted != adopted_.end())
+            return adopted->second->findChild<QWidget*>(QString::fromLatin1(e.container));
         TSettingDialogForm* dialog = Hooks.Dialog ? Hooks.Dialog(e.form) : nullptr;
         return dialog ? dialog->Container(e.container) : nullptr;
     }
@@ -43,6 +47,7 @@ QWidget* TSettingsPage::containerOf(const TSettingControlEntry& e) {
 }
 
 void TSettingsPage::showDialog(const TSettingDialogRequest& request) {
+    if (Hooks.OpenDialogClass && Hooks.OpenDialogClass(request)) return;
     TSettingDialogForm* dialog = Hooks.Dialog ? Hooks.Dialog(DialogClassName(request.dialog)) : nullptr;
     if (!dialog) return;
     dialog->SetMessage(request.message);

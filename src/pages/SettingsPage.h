@@ -23,6 +23,8 @@ struct TSettingsPageHooks {
     std::function<TSettingDialogForm*(const std::string& form)> Dialog;
     // Shows a dialog with the window's placement rules for auxiliary windows.
     std::function<void(TSettingDialogForm& dialog)> ShowDialog;
+    // Opens a setting dialog that is a window class of its own (AdoptDialog); false leaves it to the page.
+    std::function<bool(const TSettingDialogRequest& request)> OpenDialogClass;
 };
 
 class TSettingsPage : public TPage {
@@ -32,6 +34,9 @@ public:
     TSettingsPage(const TSettingsPage&) = delete;
     TSettingsPage& operator=(const TSettingsPage&) = delete;
 
+    // A setting dialog that is a window class of its own, before Build: its controls go into its
+    // containers (its children named as the controls' containers) and it opens through OpenDialogClass.
+    void AdoptDialog(TSettingDialog form, QWidget& dialog);
     // Makes every control: the main pages' containers on the sheet, each dialog's in its form's panel.
     void Build(QWidget& sheet);
 
@@ -49,6 +54,7 @@ private:
     TModulJezyka& language_;
     TSettingsControls controls_;
     QWidget* column_ = nullptr;
-    // The main pages' containers by name.
+    // The main pages' containers by name; the adopted dialog windows by form class name.
     std::map<std::string, QWidget*> containers_;
+    std::map<std::string, QWidget*> adopted_;
 };

@@ -62,6 +62,9 @@ class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
 class TSettingDialogForm;
+class TFrmWskaznikPoziomuGazu;
+class TFrmWtryskiwaczGazowy;
+class TWndNozzleCalc;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -352,6 +355,21 @@ public:
     void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
     void ShowInjectorHeating(bool on);     // the live frame's heating flag; logs the change as a work-state event
 
+    // --- the gas level window, the gas injectors window and the nozzle calculator
+    //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
+    TFrmWskaznikPoziomuGazu& GasLevelWindow();
+    void ShowGasLevelWindow(int page);  // 0 the gas level sensor, 1 the switch settings
+    void menuRejestrOstatniegoTankowaniaClick();
+    void ShowGasLevelImages(int state);  // the level LEDs of state -1 to 4
+    void RefreshGasLevelWindow();        // every live frame, while the window shows
+    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
+    void DrawInjectorIcons();
+    void InitInjectorBankPanels();
+    void ShowInjectorBankPanels();
+    void MarkInjectorBank(int index, int bank, bool write);
+    TWndNozzleCalc& NozzleCalculator();
+    void MenuNozzleCalcClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -390,6 +408,7 @@ private:
     QWidget* pnlBoczny = nullptr;
     QLabel* pnlPokazUkryjPanelBoczny = nullptr;
     QMenu* menuWskazniki = nullptr;
+    QAction* MenuNozzleCalc = nullptr;  // hidden
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);
@@ -430,6 +449,8 @@ private:
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
+    void createDialogs();  // the dialogs that are classes of their own, before the settings controls
+    void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();

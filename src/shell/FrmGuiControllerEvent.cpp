@@ -79,6 +79,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceCalibrationStage: ShowCalibrationStage(); break;
     case ceInjectorMaskChanged:
         ShowInjectorMask();
+        DrawInjectorIcons();
         LayoutReadingsPanel();
         break;
     case ceCalibrationNotice: ShowCalibrationNoticeEvent(); break;
@@ -173,7 +174,9 @@ void TFrmGui::onArchiveSaved(bool scope) {
 
 void TFrmGui::onSettingsRead(bool fromFile) {
     if (fromFile) ShowConnectionState(csFileReadout);
+    ShowInjectorBankPanels();
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
+    DrawInjectorIcons();
     ReloadSettingsPages(fromFile);
     LayoutReadingsPanel();
     ApplySettingControlFonts();
@@ -276,6 +279,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
         OstatniTekstOczekiwania, LicznikRamekBezOczekiwania);
     if (waits.show) ShowStatusMessage(*waits.show);
     if (waits.clearInfo) edtpnlDolnyInfo->clear();
+    RefreshGasLevelWindow();
     ShowInjectorHeating(t.fifthStateFlag != 0);
 }
 

@@ -1,6 +1,6 @@
-// The setting dialog forms: every form of the registry has its class, which
-// makes a tool window named after the form with its message and panels, and
-// translates its message by the form's key.
+// The setting dialog forms: every form of the registry that is not a window
+// class of its own has its class, which makes a tool window named after the
+// form with its message and panels, and translates its message by the form's key.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,11 +11,18 @@
 
 namespace {
 
+// The forms whose windows are classes with behaviour of their own, made by the main window.
+bool OwnWindowClass(TDialogForm form) { return form == TDialogForm::GasLevel || form == TDialogForm::GasInjector; }
+
 TEST(DialogForms, EveryFormIsAToolWindowOfItsOwnNameWithItsMessageAndPanels) {
     QWidget owner;
     for (const TDialogFormEntry& entry : kDialogForms) {
         SCOPED_TRACE(entry.className);
         const auto dialog = CreateSettingDialogForm(entry.form, &owner);
+        if (OwnWindowClass(entry.form)) {
+            EXPECT_EQ(dialog, nullptr);
+            continue;
+        }
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->Form(), entry.form);
         EXPECT_EQ(dialog->objectName(), QString::fromLatin1(entry.className));
@@ -37,6 +44,7 @@ TEST(DialogForms, TranslationSetsTheMessageOfTheFormsThatHaveOne) {
     language.LoadLanguage(ljEnglish);
     for (const TDialogFormEntry& entry : kDialogForms) {
         SCOPED_TRACE(entry.className);
+        if (OwnWindowClass(entry.form)) continue;
         const auto dialog = CreateSettingDialogForm(entry.form, &owner);
         dialog->SetMessage("before");
         dialog->Translate(language);
