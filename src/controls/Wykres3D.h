@@ -238,6 +238,7 @@ private:
     void DrawColumn(QPainter& p);
     void DrawTimePlot(QPainter& p);
     void DrawMultiplierCurve2D(QPainter& p);
+    void SettleMultiplierSelection();
     void DrawDeviationBars(QPainter& p, double classes);
     void DrawTimeScatter(QPainter& p);
     void DrawMapTableValues(QPainter& p);
