@@ -223,6 +223,10 @@ public:
     void SetLogObdLive(bool on) { logOptions_.liveObd = on ? 1 : 0; }
     void SetLogOnWireEcho(bool on) { logOptions_.echo = on ? 1 : 0; }
     void SetLogWorkState(bool on) { logOptions_.workState = on ? 1 : 0; }
+    // Chart options the administration window adds to the controller's own
+    // (bit 3: the idle multiplier slider); the map chart ORs them in.
+    void SetChartOptionOverride(std::uint8_t bits) { chartOptionOverride_ = bits; }
+    std::uint8_t ChartOptionOverride() const { return chartOptionOverride_; }
     void SetGasLevelRequest(bool on) { SetLiveRequestBit(6, on); }
     void SetCalibrationDataRequest(bool on) { SetLiveRequestBit(5, on); }
     void InitLiveRequestCode() { liveRequestCode_ = std::uint8_t((liveRequestCode_ & 0xF0) | 10); }
@@ -723,6 +727,7 @@ private:
     std::uint8_t masterBlock_[94] = {};
     std::uint8_t slaveBlock_[94] = {};
     TLogOptions logOptions_;
+    std::uint8_t chartOptionOverride_ = 0;
     // The received packet whose data is recovered for dispatching.
     std::vector<std::uint8_t> rxPacket_;
     // Request arrays handed back by the transport, reused by the next request.
