@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/Afr.h"
+#include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -16,4 +17,6 @@ struct TFrmGui::TPages {
     std::unique_ptr<TReadingsPage> readings;
     // The injector switch-off edits a setting and shows on the readings.
     std::unique_ptr<TInjectorSwitchOff> switchOff;
+    // The problem report window (made with the pages, kept for the run).
+    std::unique_ptr<TFrmWysylanieZgloszenia> report;
 };

@@ -61,6 +61,8 @@ void TFrmGui::CloseAuxiliaryWindows() {
     for (const char* name : kAuxiliaryWindows) {
         QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty
                                                                      : SettingDialogWindow(std::string("T") + name);
+        // A dialog with a class of its own is the window's child of that name.
+        if (!form) form = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (form && form->isVisible()) form->close();
     }
     CloseIndicatorWindows(false);
