@@ -47,14 +47,14 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     EXPECT_FALSE(window.ReportWindow()->isVisible());
     boxes.clear();
 
-    test_common::SmtpServer server;
+    test_common::SmtpServer mailServer;
     TOpcjeProgramuRejestr& o = window.Opcje();
     o.WriteString("MailHost", "127.0.0.1");
-    o.WriteInteger("MailPort", server.port());
+    o.WriteInteger("MailPort", mailServer.port());
     o.WriteString("MailUser", test_common::SmtpServer::kUser);
     o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
     o.WriteString("MailSupportAddress", "support@maker.test");
-    o.WriteString("MailCaFile", server.caFile());
+    o.WriteString("MailCaFile", mailServer.caFile());
     window.ImieNazwisko = "Jan Nowak";
     window.Telefon = "600 100 200";
     window.Email = "jan@warsztat.test";
@@ -81,8 +81,8 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     EXPECT_EQ(boxes, std::vector<std::string>{"Application has been sent"});
     EXPECT_FALSE(report.isVisible());
 
-    ASSERT_EQ(server.Mails().size(), 1u);
-    const test_common::ReceivedMail mail(server.Mails()[0]);
+    ASSERT_EQ(mailServer.Mails().size(), 1u);
+    const test_common::ReceivedMail mail(mailServer.Mails()[0]);
     EXPECT_EQ(mail["subject"], "Jan Nowak");
     EXPECT_NE(mail["body"].find("Szarpie na gazie."), std::string::npos);
     const std::vector<std::uint8_t> saved = test_common::ReadFile(files[0].string());
