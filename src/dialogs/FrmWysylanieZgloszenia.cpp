@@ -41,7 +41,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TFrmWysylanieZgloszenia::TFrmWysylanieZgloszenia(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("FrmWysylanieZgloszenia"));
     ui::SetTag(this, kFormTag);
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);

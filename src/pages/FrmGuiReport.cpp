@@ -10,20 +10,25 @@
 #include "pages/WindowPages.h"
 #include "platform/MailAccount.h"
 #include "platform/Time.h"
+#include "shell/ComponentTagKey.h"
+#include "shell/DialogForms.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
 namespace {
 
-// The report window's caption ([4]26) names the menu item too.
-constexpr const char* kReportCaptionSection = "4";
-constexpr const char* kReportCaptionKey = "26";
+// The menu item is captioned like the report window ([4]26): a Tag encoding
+// section 4, key 26 in plain decimal, so every translation of the window
+// (a language chosen included) captions it again.
+constexpr std::int32_t kReportMenuTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 26);
 
 }  // namespace
 
 void TFrmGui::createReportWindow() {
     auto& report = pages_->report;
     report = std::make_unique<TFrmWysylanieZgloszenia>(this);
+    report->setObjectName(QString::fromLatin1(DialogClassName(TDialogForm::ProblemReport)));
     TReportWindowHooks& h = report->Hooks;
     h.Checks = reportChecks();
     h.Account = [this] { return platform::ReadMailAccount(*Opcje().File()); };
@@ -34,8 +39,8 @@ void TFrmGui::createReportWindow() {
     h.Sent = [this] {
         ui::ShowMessageBox(this, ModulJezyka->GetText("11", "042"), ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     };
-    menuWyslijZgloszenie = menuBar()->addAction(
-        QString::fromStdString(ModulJezyka->GetText(kReportCaptionSection, kReportCaptionKey)));
+    menuWyslijZgloszenie = menuBar()->addAction(QStringLiteral("Send to Technical Department"));
+    ui::SetTag(menuWyslijZgloszenie, kReportMenuTag);
     menuWyslijZgloszenie->setObjectName(QStringLiteral("menuWyslijZgloszenie"));
     connect(menuWyslijZgloszenie, &QAction::triggered, this, [this] { menuWyslijZgloszenieClick(); });
 }

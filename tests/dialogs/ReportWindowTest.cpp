@@ -3,7 +3,10 @@
 // with its send button off while the mail goes, it stays with everything
 // typed until the server accepted the mail, and every refusal or failure
 // says why.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include "common/PumpUntil.h"
 #include "common/SmtpServer.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "gui_common/ReferenceImage.h"
 #include "platform/Dispatcher.h"
 #include "platform/OptionsFile.h"
 
@@ -151,6 +155,30 @@ TEST_F(ReportWindow, WithoutAnAccountOrANetworkTheReportRefusesAndSaysWhy) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(server.Mails().empty());
     EXPECT_TRUE(statuses.empty());
+}
+
+TEST_F(ReportWindow, TheWindowLooksAsDesigned) {
+    // The description's caret stays drawn instead of blinking, whenever the picture is taken.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    window.Fill("Jan Nowak", "600 100 200", "jan@warsztat.test", "/home/jan/Halvane System/Mark_Model_20240307.wScope");
+    window.show();
+    window.memOpis->setPlainText(QStringLiteral("Szarpie na gazie przy 2000 obr/min."));
+    QCoreApplication::processEvents();
+    // Every pixel, within the painter's rounding: one caption missing fails.
+    const gui_test::ImageTolerance everyPixel{48, 0};
+    const gui_test::ReferenceFolders folders = gui_test::TestReferenceFolders();
+    EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&window), "report-window", folders, everyPixel));
+
+    // Proven on a copy of the reference, so that refreshing the references never writes this picture.
+    test_common::ScratchDir copy;
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(folders.reference + "/report-window.png"),
+                            QString::fromStdString(copy / "report-window.png")));
+    window.findChild<QLabel*>(QStringLiteral("lblTelefon"))->setText(QString());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gui_test::MatchesReference(gui_test::Render(&window), "report-window",
+                                            {copy.path().string(), copy.path().string()}, everyPixel));
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
 
 namespace mainwindow_test {
 namespace {
@@ -91,6 +93,34 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     EXPECT_EQ(test_common::SevenZipExtract(files[0].string(), window.Sterownik->ArchivePassword(),
                                            model::kRecordingEntry, dir),
               window.recording);
+}
+
+TEST_F(MainWindowSession, TheReportItemIsCaptionedByEachLanguagePassAndGoesWithTheControllerFeatures) {
+    TFrmGui window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    QAction* item = window.menuWyslijZgloszenie;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Send to Technical Department");
+
+    // A language chosen captions the item again, with the rest of the window.
+    item->setText(QStringLiteral("stale"));
+    QAction english;
+    ui::SetTag(&english, ljEnglish);
+    window.SelectLanguage(&english);
+    EXPECT_EQ(item->text(), "Send to Technical Department");
+
+    // An OBD module alone hides it with the other controller features.
+    window.ApplyWorkModeVisibility(false);
+    EXPECT_FALSE(item->isVisible());
+    window.ApplyWorkModeVisibility(true);
+    EXPECT_TRUE(item->isVisible());
+
+    // A new connection closes the report window with the other auxiliary windows.
+    window.ShowReportWindow();
+    ASSERT_TRUE(window.ReportWindow()->isVisible());
+    window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(window.ReportWindow()->isVisible());
 }
 
 }  // namespace
