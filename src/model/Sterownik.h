@@ -574,6 +574,10 @@ public:
     void SaveSettingsFile();
     // Copies at most the oscilloscope buffer's size of data first.
     void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    // The recording of a problem report, saved without a dialog: a saved file
+    // raises ceReportArchiveSaved with its name kept; a failed one leaves the
+    // report flag clear.
+    void SaveReportRecording(const std::uint8_t* data, std::size_t length, const std::string& fileName);
     void OpenSettingsFile();
     void OpenScopeFile();
     void QuickLoadSettings();
@@ -762,6 +766,8 @@ private:
     // The tag the writers give their queue items (the upload's own mark while it queues).
     int writeTag_ = 0;
     void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    // The recording a scope file will hold: at most the buffer's size of data.
+    void KeepRecordingForSave(const std::uint8_t* data, std::size_t length);
     bool UploadSections(const model::ArchiveImage& file);
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);
