@@ -306,6 +306,9 @@ public:
     bool SwitchPanelSetVolume(std::uint8_t value);
     bool SwitchPanelSetIntro(bool on);
     bool SwitchPanelWriteSettings();
+    // The one way the pages change the RGB block: the bytes go into the
+    // model's copy first, then to the panel in one packet (when it is digital).
+    bool SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length);
     bool SwitchPanelTest();
     bool SwitchPanelSoundTest(std::uint8_t sound);
     // mode 0, 1, 2 select the mode byte 0x01, 0x04, 0x80; number goes in the low four bits.
