@@ -74,8 +74,7 @@ TEST(RealTimeTest, TimerfdTimerLeavesItsCompletionForTheArmingThreadsAlertableWa
 }
 
 TEST(RealTimeTest, MainThreadTimerExpiresThroughTheDispatcher) {
-    Dispatcher dispatcher;
-    SetMainDispatcher(&dispatcher);
+    InstalledDispatcher dispatcher;
     RealTime real;
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread::id ranOn;
@@ -86,7 +85,6 @@ TEST(RealTimeTest, MainThreadTimerExpiresThroughTheDispatcher) {
     EXPECT_EQ(WaitPumping(1, &done, 2000), WAIT_OBJECT_0);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     CloseHandle(done);
-    SetMainDispatcher(nullptr);
 }
 
 TEST(TimeConversion, FileTimeAndCalendarFieldsRoundTrip) {
