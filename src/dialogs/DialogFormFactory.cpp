@@ -28,7 +28,8 @@ std::unique_ptr<TSettingDialogForm> CreateSettingDialogForm(TDialogForm form, QW
     case TDialogForm::PetrolExtraInjections: return std::make_unique<TFrmDotryskiBenzynowe>(owner);
     case TDialogForm::CalibrationStart: return std::make_unique<TFrmKalibracjaStart>(owner);
     case TDialogForm::GasLevel:
-    case TDialogForm::GasInjector: break;  // window classes of their own, made with their hooks (createDialogs)
+    case TDialogForm::GasInjector:
+    case TDialogForm::ProblemReport: break;  // window classes of their own, made with their hooks by the window
     }
     return nullptr;
 }

@@ -65,6 +65,8 @@ class TSettingDialogForm;
 class TFrmWskaznikPoziomuGazu;
 class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
+class TFrmWysylanieZgloszenia;
+struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -280,6 +282,14 @@ public:
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
+    // The main oscilloscope view's recording as a scope file stores it (empty until the view exists).
+    virtual std::vector<std::uint8_t> ScopeRecording() const;
+
+    // --- the problem report (src/pages/FrmGuiReport.cpp) ---
+    void spdbtnWyslijZgloszenieClick();  // saves the recording for a report; its window follows (event 46)
+    void menuWyslijZgloszenieClick();
+    void SendReport();                   // the report window's send button
+    TFrmWysylanieZgloszenia* ReportWindow() const;
     unsigned LicznikPrzelacznika = 0;
     int PokazanaStacyjka = 0;    // the ignition state last shown
     int PokazanyTrybPracy = 0;   // the work mode last shown
@@ -409,6 +419,7 @@ private:
     QLabel* pnlPokazUkryjPanelBoczny = nullptr;
     QMenu* menuWskazniki = nullptr;
     QAction* MenuNozzleCalc = nullptr;  // hidden
+    QAction* menuWyslijZgloszenie = nullptr;
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);
@@ -451,6 +462,8 @@ private:
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
+    void createReportWindow();  // with the report's menu item
+    TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();

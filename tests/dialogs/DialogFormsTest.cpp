@@ -12,7 +12,9 @@
 namespace {
 
 // The forms whose windows are classes with behaviour of their own, made by the main window.
-bool OwnWindowClass(TDialogForm form) { return form == TDialogForm::GasLevel || form == TDialogForm::GasInjector; }
+bool OwnWindowClass(TDialogForm form) {
+    return form == TDialogForm::GasLevel || form == TDialogForm::GasInjector || form == TDialogForm::ProblemReport;
+}
 
 TEST(DialogForms, EveryFormIsAToolWindowOfItsOwnNameWithItsMessageAndPanels) {
     QWidget owner;
