@@ -61,6 +61,11 @@ class TAfr;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
+class TFrmWskaznikPoziomuGazu;
+class TFrmWtryskiwaczGazowy;
+class TWndNozzleCalc;
+class TFrmWysylanieZgloszenia;
+struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -285,6 +290,15 @@ public:
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
+    // The main oscilloscope view's recording as a scope file stores it (empty until the view exists).
+    virtual std::vector<std::uint8_t> ScopeRecording() const;
+
+    // --- the problem report (src/pages/FrmGuiReport.cpp) ---
+    void spdbtnWyslijZgloszenieClick();  // saves the recording for a report; its window follows (event 46)
+    void menuWyslijZgloszenieClick();
+    void SendReport();                   // the report window's send button
+    TFrmWysylanieZgloszenia* ReportWindow() const;
+    QAction* menuWyslijZgloszenie = nullptr;
     TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
     QAbstractButton* btnHistoriaKomunikatow = nullptr;
     unsigned LicznikPrzelacznika = 0;
@@ -378,6 +392,22 @@ public:
     void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     QMenu* menuWskazniki = nullptr;
 
+    // --- the gas level window, the gas injectors window and the nozzle calculator
+    //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
+    TFrmWskaznikPoziomuGazu& GasLevelWindow();
+    void ShowGasLevelWindow(int page);  // 0 the gas level sensor, 1 the switch settings
+    void menuRejestrOstatniegoTankowaniaClick();
+    void ShowGasLevelImages(int state);  // the level LEDs of state -1 to 4
+    void RefreshGasLevelWindow();        // every live frame, while the window shows
+    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
+    void DrawInjectorIcons();
+    void InitInjectorBankPanels();
+    void ShowInjectorBankPanels();
+    void MarkInjectorBank(int index, int bank, bool write);
+    TWndNozzleCalc& NozzleCalculator();
+    void MenuNozzleCalcClick();
+    QAction* MenuNozzleCalc = nullptr;  // hidden
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -422,6 +452,10 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    void createDialogs();  // the dialogs that are classes of their own, before the settings controls
+    void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
+    void createReportWindow();  // with the report's menu item
+    TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();
@@ -441,6 +475,8 @@ private:
     void createFtdiAndLanPorts(const TStartupPaths& paths);
     void lanModuleListChanged(TComponent* sender);
     void showPortOpenFailure();
+    // "COMn: <why the port's last open failed>"; empty when its last open did not fail.
+    std::string portOpenFailureText() const;
     QAction* addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint, std::int32_t tag);
     void addFtdiAndLanItems(QActionGroup* group);
     void startSystemEvents(const TStartupPaths& paths);

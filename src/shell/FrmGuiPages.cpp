@@ -4,12 +4,13 @@
 // are in src/pages/FrmGuiReadings.cpp.
 #include "shell/FrmGui.h"
 
+#include <vector>
+
 void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
-void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
@@ -19,7 +20,6 @@ void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
 void TFrmGui::FillWorkStateGridOld() {}
-void TFrmGui::ShowReportWindow() {}
 void TFrmGui::AddObdScopeChannels() {}
 void TFrmGui::SetFileViewMode(bool) {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
@@ -48,9 +48,8 @@ void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
-void TFrmGui::ShowGasLevelValidation() {}
-void TFrmGui::ShowRefuelRegister() {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::ShowSwitchInfo() {}
 void TFrmGui::ShowSwitchSettings() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}
+std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

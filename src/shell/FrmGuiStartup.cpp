@@ -31,6 +31,7 @@
 #include "shell/SingleInstanceLock.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
 
 TFrmGui* FrmGui = nullptr;
@@ -134,6 +135,12 @@ void TFrmGui::showEvent(QShowEvent* event) {
 void TFrmGui::formShow() {
     if (drugaKopia_) return;
     TranslateSelf();
+    // An options file that is there but cannot be read is kept as it is; the run is on defaults.
+    if (const std::string problem = opcje_->File()->ReadProblem(); !problem.empty())
+        ui::ShowMessageBox(this,
+                           "The options file " + opcje_->File()->Path() + " " + problem +
+                               ". The program runs on its default options and leaves the file as it is.",
+                           ui::MessageIcon::Warning);
     ScanFtdiDevices(0);
     RescanPorts();
     BuildConnectionMenu();
@@ -182,7 +189,9 @@ void TFrmGui::buildLayout() {
     column->addWidget(PageControlMain);
     buildNavigation(column);
     buildSidePanel(column);
-    edtpnlDolnyInfo = new QLabel(central);
+    // A long message is cut short in the line (whole in its tool tip and the
+    // history) rather than widening the window past the screen.
+    edtpnlDolnyInfo = new ui::ElidedLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
     setCentralWidget(central);
