@@ -17,6 +17,7 @@ using Control = TSettingsControls::Control;
 using namespace Vcl::Ixenctrls;
 
 // Settings with rules of their own on the edit road or in the refresh.
+constexpr int kEngineType = 0;
 constexpr int kInjectorType = 9;
 constexpr int kGasLevelSensor = 15;
 constexpr int kMafSource = 20;
@@ -37,6 +38,7 @@ constexpr int kLastInjectorCorrection = 111;
 constexpr unsigned kMsgAlgorithmChange = 14;
 constexpr unsigned kMsgBelowMinimumGasRpm = 44;
 constexpr unsigned kMsgAboveSwitchOverRpm = 45;
+constexpr unsigned kMsgEngineTypeChanged = 49;
 constexpr unsigned kMsgSolenoidSupply = 68;
 constexpr unsigned kTextOff = 84;
 
@@ -257,6 +259,8 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
 
     model_.SetSettingValue(id, value);
 
+    // The maps' points were taken for the old engine type.
+    if (id == kEngineType && !(Hooks.EngineTypeDialogShown && Hooks.EngineTypeDialogShown())) Warn(kMsgEngineTypeChanged);
     if (id == kSwitchOptions && c->BitNumber == 1 && position != 0) Warn(kMsgSolenoidSupply);
     if (Hooks.AfterWrite) Hooks.AfterWrite(id, position, previous);
     if (pendingWarning != 0) Warn(pendingWarning);

@@ -13,12 +13,18 @@ namespace {
 constexpr const char* kMainWindowForm = "TFrmGui";
 // A dialog's message text above its controls.
 constexpr const char* kMessageName = "rchedtKomunikat";
+// The engine-type dialog: a change made there needs no warning of its own.
+constexpr const char* kEngineTypeForm = "TFrmTypSilnika";
 
 }  // namespace
 
 TSettingsPage::TSettingsPage(QWidget& window, TSterownik& model, TModulJezyka& language)
     : window_(window), language_(language), controls_(model, language) {
     controls_.Hooks.ShowDialog = [this](const TSettingDialogRequest& request) { showDialog(request); };
+    controls_.Hooks.EngineTypeDialogShown = [this] {
+        const QWidget* dialog = DialogWindow(kEngineTypeForm);
+        return dialog && dialog->isVisible();
+    };
 }
 
 TSettingsPage::~TSettingsPage() = default;
