@@ -62,6 +62,9 @@ class TAfr;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
+class TFrmWskaznikPoziomuGazu;
+class TFrmWtryskiwaczGazowy;
+class TWndNozzleCalc;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -380,6 +383,22 @@ public:
     void LoadInjectionItems();  // the side column's check boxes and switched-off marks from the controller
     QMenu* menuWskazniki = nullptr;
 
+    // --- the gas level window, the gas injectors window and the nozzle calculator
+    //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
+    TFrmWskaznikPoziomuGazu& GasLevelWindow();
+    void ShowGasLevelWindow(int page);  // 0 the gas level sensor, 1 the switch settings
+    void menuRejestrOstatniegoTankowaniaClick();
+    void ShowGasLevelImages(int state);  // the level LEDs of state -1 to 4
+    void RefreshGasLevelWindow();        // every live frame, while the window shows
+    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
+    void DrawInjectorIcons();
+    void InitInjectorBankPanels();
+    void ShowInjectorBankPanels();
+    void MarkInjectorBank(int index, int bank, bool write);
+    TWndNozzleCalc& NozzleCalculator();
+    void MenuNozzleCalcClick();
+    QAction* MenuNozzleCalc = nullptr;  // hidden
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -425,6 +444,8 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    void createDialogs();  // the dialogs that are classes of their own, before the settings controls
+    void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();
@@ -444,6 +465,8 @@ private:
     void createFtdiAndLanPorts(const TStartupPaths& paths);
     void lanModuleListChanged(TComponent* sender);
     void showPortOpenFailure();
+    // "COMn: <why the port's last open failed>"; empty when its last open did not fail.
+    std::string portOpenFailureText() const;
     QAction* addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint, std::int32_t tag);
     void addFtdiAndLanItems(QActionGroup* group);
     void startSystemEvents(const TStartupPaths& paths);

@@ -9,7 +9,6 @@ void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
-void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
@@ -47,8 +46,6 @@ void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
-void TFrmGui::ShowGasLevelValidation() {}
-void TFrmGui::ShowRefuelRegister() {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::ShowSwitchInfo() {}
 void TFrmGui::ShowSwitchSettings() {}
