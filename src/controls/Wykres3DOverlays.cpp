@@ -353,7 +353,7 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
         }
         if (!current.isEmpty()) lines.emplace_back(current, para.colour);
     }
-    const int top = columnBottom_ + 10;
+    const int top = adviceTop_;
     const int limit = height() - kAdviceLowestBottomFromEnd;
     const int boxHeight = std::min(static_cast<int>(lines.size()) * kAdviceLineHeight, limit - top);
     if (boxHeight < kAdviceLineHeight) return;  // no room

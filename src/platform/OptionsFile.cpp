@@ -252,6 +252,12 @@ bool OptionsFile::update(Change change) {
 
 bool OptionsFile::save(const Values& values) const {
     const std::string temp = path_ + ".tmp." + std::to_string(::getpid());
+    // The user's alone: the file may hold secrets (the mail account's password).
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << FormatOptions(section_, values);
