@@ -48,6 +48,8 @@ void TFrmGui::ShowInjectorHeating(bool on) {
     if (Readings().ShowInjectorHeating(on)) AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);
 }
 
+void TFrmGui::LoadInjectionItems() { Readings().LoadInjectionItems(); }
+
 void TFrmGui::RefreshParameterCaptions() {
     Readings().RefreshParameterCaptions();
     Gauges().RefreshAll();

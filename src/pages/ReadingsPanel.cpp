@@ -513,6 +513,15 @@ void TReadingsPanel::SetInjectorAlarm(int injectorIndex, bool off) {
     LayoutReadingsPanel(false);
 }
 
+void TReadingsPanel::LoadInjectionItems() {
+    for (TKontrolkaCW* item : injectionItems_) {
+        const int injector = item->Cylinder - 1;
+        if (!model_.HasInjectorChannel(injector)) continue;
+        item->SetCheckedQuiet(model_.IsChannelEnabled(injector));
+        item->SetAlarm(model_.IsInjectorSwitchedOff(injector));
+    }
+}
+
 int TReadingsPanel::IdOfCell(const QObject* label) const {
     for (const auto* grid : {&gridInjection_, &gridReadings_})
         for (const TReadingRow& row : *grid)

@@ -108,6 +108,9 @@ public:
     void FitRowFonts(const TReadingRow& row);
     // The alarm (switched-off) state of cylinder's item.
     void SetInjectorAlarm(int injectorIndex, bool off);
+    // The side column's check boxes (gas channel mask) and switched-off marks
+    // as the controller has them, without a click; the layout is the caller's.
+    void LoadInjectionItems();
     TKontrolkaCW* InjectionItem(int cylinder) const;
 
     const std::vector<TKontrolkaPB*>& Readings() const { return readings_; }

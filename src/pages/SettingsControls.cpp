@@ -18,6 +18,7 @@ using Control = TSettingsControls::Control;
 using namespace Vcl::Ixenctrls;
 
 // Settings with rules of their own on the edit road or in the refresh.
+constexpr int kEngineType = 0;
 constexpr int kInjectorType = 9;
 constexpr int kGasLevelSensor = 15;
 constexpr int kMafSource = 20;
@@ -34,6 +35,7 @@ constexpr int kLastInjectorCorrection = 111;
 
 // Messages of section 11 and texts of section 10.
 constexpr unsigned kMsgAlgorithmChange = 14;
+constexpr unsigned kMsgEngineTypeChanged = 49;
 constexpr unsigned kMsgSolenoidSupply = 68;
 constexpr unsigned kTextOff = 84;
 
@@ -245,6 +247,8 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
 
     model_.SetSettingValue(id, edit.value);
 
+    // The maps' points were taken for the old engine type.
+    if (id == kEngineType && !(Hooks.EngineTypeDialogShown && Hooks.EngineTypeDialogShown())) Warn(kMsgEngineTypeChanged);
     if (id == kSwitchOptions && c->BitNumber == 1 && position != 0) Warn(kMsgSolenoidSupply);
     if (Hooks.AfterWrite) Hooks.AfterWrite(id, position, previous);
     if (edit.warning != 0) Warn(edit.warning);

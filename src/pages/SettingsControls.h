@@ -33,6 +33,8 @@ struct TSettingsControlsHooks {
     std::function<void()> AfterRefresh;
     // Shows a setting's detail dialog.
     std::function<void(const TSettingDialogRequest& request)> ShowDialog;
+    // Whether the engine-type dialog is showing (its own text warns of a change).
+    std::function<bool()> EngineTypeDialogShown;
 };
 
 class TSettingsControls {

@@ -6,8 +6,19 @@
 #include "dialogs/SettingDialogForm.h"
 #include "shell/DialogForms.h"
 
+namespace {
+
+// The engine-type dialog: a change made there needs no warning of its own.
+constexpr const char* kEngineTypeForm = "TFrmTypSilnika";
+
+}  // namespace
+
 TSettingsPage::TSettingsPage(TSterownik& model, TModulJezyka& language) : language_(language), controls_(model, language) {
     controls_.Hooks.ShowDialog = [this](const TSettingDialogRequest& request) { showDialog(request); };
+    controls_.Hooks.EngineTypeDialogShown = [this] {
+        const TSettingDialogForm* dialog = Hooks.Dialog ? Hooks.Dialog(kEngineTypeForm) : nullptr;
+        return dialog && dialog->isVisible();
+    };
 }
 
 TSettingsPage::~TSettingsPage() = default;

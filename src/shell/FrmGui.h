@@ -40,6 +40,7 @@
 
 class QAbstractButton;
 class TModelDialogs;
+class TLogoPicture;
 class QColor;
 class QLayout;
 class QPushButton;
@@ -364,6 +365,7 @@ public:
     void UpdateReadingsVisibility(bool show);
     void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
     void ShowInjectorHeating(bool on);     // the live frame's heating flag; logs the change as a work-state event
+    void LoadInjectionItems();  // the side column's check boxes and switched-off marks from the controller
 
     // --- the gas level window, the gas injectors window and the nozzle calculator
     //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
@@ -430,6 +432,7 @@ private:
     void onArchiveSaved(bool scope);
     void onSettingsRead(bool fromFile);
     void onLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    void allowPetrolOnlySetting(std::int32_t workMode);  // the live-frame rule of setting 247
     void onSettingsRecomputed();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
@@ -498,6 +501,7 @@ private:
     bool sessionEnding_ = false;
     std::string lastPortFailure_;
     std::unique_ptr<TModelDialogs> modelDialogs_;  // handed to the model: declared before it, freed after it
+    std::unique_ptr<TLogoPicture> logo_;           // likewise
     std::unique_ptr<TSerialPort> serialPort_;
     std::unique_ptr<TIxenConnection> ixenConnection_;
     std::unique_ptr<TSterownik> sterownik_;

@@ -178,6 +178,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
     DrawInjectorIcons();
     ReloadSettingsPages(fromFile);
+    LoadInjectionItems();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
 }
@@ -195,8 +196,12 @@ void TFrmGui::onIdentified(bool fromFile) {
         ForceSwitchPictureRedraw();
         if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()));
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
-        if (!fromFile && info.needsNewerProgram) SetControllerFirmwareLock(true);
-        else if (!fromFile && info.needsNewerFirmware) SetControllerFirmwareLock(true);
+        // A controller this program cannot handle is locked, and the installer is told why
+        // (on the status line until the firmware page has its own notes).
+        if (!fromFile && (info.needsNewerProgram || info.needsNewerFirmware)) {
+            SetControllerFirmwareLock(true);
+            ShowStatusMessage(ModulJezyka->GetText("10", info.needsNewerProgram ? "035" : "058"));
+        }
         ApplyAfrSettings();
         UpdateTabButtons();
         fillGaugeMenu();
@@ -259,9 +264,24 @@ void TFrmGui::onLinkStage() {
     SetConnectProgress(stage * 0.1);
 }
 
+// Setting 247 of model 41 and 42 controllers of the 20 series may be edited on
+// petrol only: its enabled byte follows the work mode of the live frames.
+void TFrmGui::allowPetrolOnlySetting(std::int32_t workMode) {
+    constexpr int kPetrolOnlySetting = 247;
+    constexpr std::int32_t kPetrolOnlySeries = 20;  // the identification's third number
+    if (!Sterownik->IsModel41Or42() || Sterownik->GetControllerInfo().versionMajor != kPetrolOnlySeries) return;
+    if (workMode != wmPetrol && workMode != wmGas) return;
+    TNastawa& setting = Sterownik->GetSetting(kPetrolOnlySetting);
+    const std::uint8_t enabled = workMode == wmPetrol ? 1 : 0;
+    if (setting.active == enabled) return;
+    setting.active = enabled;
+    RefreshSettingControls(TRefresh::Live);
+}
+
 void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (BlokadaZapisuFirmware || BlokadaLaczenia || Sterownik->GetControllerInfo().bootloader) return;
     const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
+    allowPetrolOnlySetting(t.workMode);
     FeedLiveFrame(frame, length);
     if (const auto event = RpmFrame(Sterownik->GetParameterValue(1) != 0.0, ObrotyZanikly, obrotyZauwazone_))
         AddWorkStateEvent(*event);

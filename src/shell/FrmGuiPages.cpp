@@ -21,7 +21,6 @@ void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
 void TFrmGui::FillWorkStateGridOld() {}
 void TFrmGui::AddObdScopeChannels() {}
-void TFrmGui::SetFileViewMode(bool) {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}

@@ -18,6 +18,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
+#include "shell/SystemServices.h"
 #include "ui/MessageBox.h"
 
 void TFrmGui::closeEvent(QCloseEvent* event) {

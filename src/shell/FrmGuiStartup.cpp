@@ -103,7 +103,13 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     buildWorkModeMenu();
     createPages();
     modelDialogs_ = std::make_unique<TModelDialogs>(this);
-    Sterownik->SetServices(modelDialogs_->Services());
+    // The change-history records the program writes carry this PC's identity and, in the
+    // first-connection record, the software-identity byte computed from the logo.
+    Sterownik->SetMachineIdentity(TMachineGUID().Get());
+    logo_ = std::make_unique<TLogoPicture>(kLogoResource);
+    model::Services services = modelDialogs_->Services();
+    if (!logo_->Empty()) services.logo = logo_.get();
+    Sterownik->SetServices(services);
 
     // The data folder and its Firmware subfolder; a failure is not reported. Without a
     // documents or home folder there is none, and nothing is made at the root.

@@ -72,6 +72,25 @@ void TObslugaZasobow::LoadBitmap(long resourceId, QImage& out) const {
     if (picture.loadFromData(bytes->data(), int(bytes->size()))) out = WithTransparentBackground(picture);
 }
 
+TLogoPicture::TLogoPicture(long resourceId) {
+    const auto bytes = platform::FindResource(resourceId);
+    QImage picture;
+    // Drawn into a bitmap: no alpha channel, whatever the file holds.
+    if (bytes && picture.loadFromData(bytes->data(), int(bytes->size())))
+        image_ = picture.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<std::uint32_t> TLogoPicture::PixelColours() const {
+    std::vector<std::uint32_t> colours;
+    colours.reserve(std::size_t(image_.width()) * std::size_t(image_.height()));
+    for (int y = 0; y < image_.height(); ++y)
+        for (int x = 0; x < image_.width(); ++x) {
+            const QRgb p = image_.pixel(x, y);
+            colours.push_back(std::uint32_t(qRed(p)) | std::uint32_t(qGreen(p)) << 8 | std::uint32_t(qBlue(p)) << 16);
+        }
+    return colours;
+}
+
 std::optional<double> ParseBuildDate(const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });

@@ -3,8 +3,12 @@
 // program's data folder in it, the PC's identity shown as the computer code,
 // pictures carried in the program, and the build date.
 #include <QImage>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "model/ModelServices.h"
 
 class TFolderySpecjalne {
 public:
@@ -32,6 +36,23 @@ public:
     // none. Its bottom-left pixel's colour becomes transparent, as the class
     // library's transparent bitmaps have it.
     void LoadBitmap(long resourceId, QImage& out) const;
+};
+
+// The program's logo picture.
+constexpr long kLogoResource = 9996;
+
+// The main window's logo as the model reads it for the software-identity byte
+// of the change history: the picture drawn into a bitmap, every pixel's
+// colour value (red in the low byte, then green and blue).
+class TLogoPicture : public model::LogoPicture {
+public:
+    // The picture of a resource id; empty when the program carries none.
+    explicit TLogoPicture(long resourceId);
+    bool Empty() const { return image_.isNull(); }
+    std::vector<std::uint32_t> PixelColours() const override;
+
+private:
+    QImage image_;
 };
 
 // The picture with every pixel of its bottom-left pixel's colour transparent.

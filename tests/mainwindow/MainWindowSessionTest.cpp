@@ -13,6 +13,7 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/ArchiveFixtures.h"
+#include "model/MachineIdentity.h"
 #include "model/Sterownik.h"
 #include "pages/GaugeWindow.h"
 #include "pages/GaugeWindows.h"
@@ -151,6 +152,45 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     window.PotwierdzZamkniecie = false;
 }
 
+// The records the program writes into the controller's change history: the
+// first connection's and the day's setting change, as the simulator keeps them.
+TEST_F(MainWindowSession, ChangeHistoryRecordsCarryThisPcsIdentityAndTheSoftwareIdentity) {
+    const std::string identity = model::ProgramMachineIdentity();
+    if (identity.empty()) GTEST_SKIP() << "this system has no machine id";
+    std::vector<std::uint8_t> identityBytes;
+    for (std::size_t i = 0; i + 1 < identity.size(); i += 2)
+        identityBytes.push_back(std::uint8_t(std::stoi(identity.substr(i, 2), nullptr, 16)));
+    constexpr std::size_t kSlot = 32, kSoftwareByte = 6, kKinds = 4, kIdentityFirst = 8;
+    const auto history = [&] { return server->withBus([](sim::Bus& b) { return b.master().memory().area(5); }); };
+
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    // An empty history (erased: 0xFF) gets the first-connection record in slot 0.
+    ASSERT_TRUE(PumpUntil([&] { return history()[0] != 0xFF; }));
+    sim::Bytes h = history();
+    EXPECT_EQ(sim::Bytes(h.begin() + kIdentityFirst, h.begin() + kIdentityFirst + 16), identityBytes);
+    EXPECT_NE(h[kSoftwareByte], 0) << "computed from the logo the window gives the model";
+    EXPECT_EQ(h[kSoftwareByte], window.Sterownik->SoftwareIdentity());
+
+    // A setting the installer changes: the day's record of setting changes.
+    auto* switchOver = window.SettingsControls().Find(36, QStringLiteral("grdpnlPrzelaczenieGaz"));
+    ASSERT_NE(switchOver, nullptr);
+    const TNastawa& s = window.Sterownik->GetSetting(36);
+    int position = s.value < s.maximum ? s.value + 1 : s.value - 1;
+    switchOver->FireScroll(Vcl::Ixenctrls::scEndScroll, position);
+    const auto changeSlot = [&](const sim::Bytes& bytes) -> int {
+        for (std::size_t slot = 1; slot < 16; ++slot)
+            if (bytes[slot * kSlot] != 0xFF && (bytes[slot * kSlot + kKinds] & 2)) return int(slot);
+        return -1;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return changeSlot(history()) > 0; }));
+    h = history();
+    const std::size_t at = std::size_t(changeSlot(h)) * kSlot;
+    EXPECT_EQ(sim::Bytes(h.begin() + std::ptrdiff_t(at + kIdentityFirst), h.begin() + std::ptrdiff_t(at + kIdentityFirst + 16)),
+              identityBytes);
+    window.PotwierdzZamkniecie = false;
+}
+
 // The window with its work-state log recorded.
 class RecordingWindow : public TFrmGui {
 public:
@@ -217,6 +257,34 @@ TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGauges
     window.PotwierdzZamkniecie = false;
 }
 
+// The side column shows the controller's gas injectors as it has them: the
+// channel mask ticks the check boxes, setting 179 marks the injectors switched
+// off for good, and a right click switches such an injector back on.
+TEST_F(MainWindowSession, TheSideColumnLoadsTheInjectorsFromTheControllerAndASwitchedOffOneGoesBackOn) {
+    constexpr int kSwitchedOff = 179, kFirmwareOptions = 118;
+    server->withBus([](sim::Bus& b) {
+        b.master().identity().gasChannelMask = 0x0D;      // injector 2 not chosen
+        b.master().memory().area(8)[kSwitchedOff] = 0x04;   // injector 3 switched off
+        b.master().memory().area(8)[kFirmwareOptions] = 0x01;  // the firmware knows the switch-off
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    const auto item = [&](int cylinder) { return window.Readings().InjectionItem(cylinder); };
+    ASSERT_NE(item(4), nullptr);
+    EXPECT_TRUE(item(1)->Checked());
+    EXPECT_FALSE(item(2)->Checked());
+    EXPECT_TRUE(item(4)->Checked());
+    EXPECT_FALSE(item(1)->Alarm());
+    EXPECT_TRUE(item(3)->Alarm());
+
+    EXPECT_TRUE(window.ToggleInjectorSwitchOff(2));
+    EXPECT_FALSE(item(3)->Alarm());
+    ASSERT_TRUE(PumpUntil([&] {
+        return server->withBus([](sim::Bus& b) { return b.master().memory().area(8)[kSwitchedOff]; }) == 0;
+    })) << "switched back on in the controller";
+    window.PotwierdzZamkniecie = false;
+}
+
 // "Yes" to the control-algorithm question saves the settings through the
 // save dialog before the change; a save that fails says why.
 TEST_F(MainWindowSession, YesToTheAlgorithmQuestionSavesTheSettingsFileFirst) {
@@ -277,6 +345,18 @@ TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
     PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(boxes.empty());  // no port question: nothing connects
     EXPECT_EQ(gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString(), "Connect");
+
+    // The window is in file view: its title names the file, and a language
+    // change leaves the file's settings read-only.
+    EXPECT_TRUE(window.TrybPodgladuPliku);
+    EXPECT_TRUE(window.windowTitle().endsWith(QString::fromStdString(" [" + file + "]")))
+        << window.windowTitle().toStdString();
+    window.ApplyLanguage(&window);
+    ASSERT_FALSE(window.SettingsControls().Controls().empty());
+    for (auto* c : window.SettingsControls().Controls()) {
+        EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
+        EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
+    }
 }
 
 TEST_F(MainWindowSession, AMissingOrUnreadableFileOnTheCommandLineIsReportedAsSuchAndNothingConnects) {

@@ -169,6 +169,32 @@ TEST_F(SettingsPage, LinkedRpmLimitsAreWrittenLimitedAndWarnedAfterTheWrite) {
     EXPECT_EQ(warnings[0], "Value can not be smaller than MINIMUM GAS RPM");
 }
 
+TEST_F(SettingsPage, AnEngineTypeChangeWarnsThatTheMapsNeedTheirPointsAgain) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    bool dialogShown = false;  // the engine-type dialog says so in its own text
+    controls.Hooks.EngineTypeDialogShown = [&] { return dialogShown; };
+    Control* engine = At(0, "pnlNastawyPierwszy");
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "with the engine-type dialog showing" : "on the settings page");
+        dialogShown = shown;
+        warnings.clear();
+        order.clear();
+        const int other = model.GetSetting(0).value == 0 ? 1 : 0;
+        Choose(engine, other);
+        EXPECT_EQ(model.GetSetting(0).value, other);
+        EXPECT_TRUE(Arrives(0, other));
+        if (shown) {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], "After change of setting: \"Engine type\" it is necessary to pick up the points "
+                                   "on petrol and gas map again");
+            EXPECT_EQ(order, (std::vector<std::string>{"warn", "write 0"}));
+        }
+    }
+}
+
 TEST_F(SettingsPage, AlgorithmQuestionCancelWritesNothingAndYesSavesFirst) {
     ASSERT_TRUE(ConnectToLive());
     Run(2000);

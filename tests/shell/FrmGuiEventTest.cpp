@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <filesystem>
 #include <string>
@@ -298,6 +299,35 @@ TEST_F(FrmGuiEvents, ALoaderIdentifiedLocksTheFirmwarePageUnlessATransferBrought
     EXPECT_TRUE(window.BlokadaAktualizacjiFirmware);
 }
 
+TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysWhy) {
+    const struct {
+        bool newerProgram, newerFirmware;
+        const char* text;
+    } cases[] = {
+        {true, false, "Controller requires new version of application."},
+        {false, true, "Controller requires new version of firmware."},
+        {true, true, "Controller requires new version of application."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.BlokadaZapisuFirmware = false;
+        window.Sterownik->ControllerInfo().needsNewerProgram = c.newerProgram;
+        window.Sterownik->ControllerInfo().needsNewerFirmware = c.newerFirmware;
+        window.OnControllerEvent(ceIdentified, nullptr, 0);
+        EXPECT_TRUE(window.BlokadaZapisuFirmware);
+        EXPECT_EQ(window.edtpnlDolnyInfo->text().toStdString().rfind(c.text, 0), 0u)
+            << window.edtpnlDolnyInfo->text().toStdString();
+        ASSERT_FALSE(window.ZdarzeniaPG.empty());
+        EXPECT_EQ(window.ZdarzeniaPG.front().Tekst.rfind(c.text, 0), 0u);
+    }
+    // Read from a file, the identification locks nothing and says nothing.
+    window.BlokadaZapisuFirmware = false;
+    window.edtpnlDolnyInfo->clear();
+    window.OnControllerEvent(ceIdentificationLoaded, nullptr, 0);
+    EXPECT_FALSE(window.BlokadaZapisuFirmware);
+    EXPECT_TRUE(window.edtpnlDolnyInfo->text().isEmpty());
+}
+
 TEST_F(FrmGuiEvents, StageOneWhileFirmwareIsWrittenSetsNoConnectingLock) {
     window.BlokadaZapisuFirmware = true;
     window.Sterownik->SetLinkStage(lsIdentified);
@@ -317,6 +347,37 @@ TEST_F(FrmGuiEvents, LinkClosedTurnsTheItemBackUnlessThePortReopens) {
     window.OnControllerEvent(ceLinkClosed, &reason, 4);
     EXPECT_EQ(ConnectItem(), "Connect");
     EXPECT_EQ(Panel(), "No connection");
+}
+
+TEST_F(FrmGuiEvents, SettingTwoFortySevenOfTheTwentySeriesIsEditableOnPetrolOnly) {
+    TSterownik& m = *window.Sterownik;
+    const struct {
+        const char* what;
+        std::int32_t modelType, series, workMode;
+        std::uint8_t before, after;
+    } cases[] = {
+        {"model 41 on gas", 41, 20, wmGas, 1, 0},
+        {"model 41 back on petrol", 41, 20, wmPetrol, 0, 1},
+        {"model 42 on gas", 42, 20, wmGas, 1, 0},
+        {"already as the work mode wants", 42, 20, wmPetrol, 1, 1},
+        {"switching over: left as it is", 41, 20, wmSwitchingOver, 0, 0},
+        {"another series", 41, 21, wmGas, 1, 1},
+        {"another model", 7, 20, wmGas, 1, 1},
+    };
+    std::vector<std::uint8_t> frame(512, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.ControllerInfo().modelType = c.modelType;
+        m.ControllerInfo().versionMajor = c.series;
+        m.GetTransmission().workMode = c.workMode;
+        m.GetSetting(247).active = c.before;
+        window.calls.clear();
+        window.OnControllerEvent(ceLiveFrame, frame.data(), 512);
+        EXPECT_EQ(m.GetSetting(247).active, c.after);
+        const bool refreshed = std::find(window.calls.begin(), window.calls.end(), "RefreshSettingControls(live)") !=
+                               window.calls.end();
+        EXPECT_EQ(refreshed, c.before != c.after);
+    }
 }
 
 TEST_F(FrmGuiEvents, RpmLossAndReturnAreLoggedOnceEach) {

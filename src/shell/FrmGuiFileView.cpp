@@ -1,0 +1,16 @@
+// File-view mode: the window shows the controller of a settings or
+// oscilloscope file instead of a live one, and says so in its title and
+// connection panel.
+#include "model/Sterownik.h"
+#include "shell/FrmGui.h"
+#include "shell/WindowCodes.h"
+
+void TFrmGui::SetFileViewMode(bool on) {
+    // An upload reads a file but goes on showing the controller it writes to.
+    if (Sterownik->IsUploadRunning()) on = false;
+    Sterownik->SetFileView(TrybPodgladuPliku);
+    TrybPodgladuPliku = on;
+    const std::string title = UpdateTitle(-1);
+    setWindowTitle(QString::fromStdString(on ? title + " [" + Sterownik->GetLoadedFileName() + "]" : title));
+    ShowConnectionState(on ? csFileReadout : csNoConnection);
+}
