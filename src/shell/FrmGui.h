@@ -171,6 +171,7 @@ public:
     virtual void SetCalibrationRunning(bool running);
     virtual void AddWorkStateEvent(std::int32_t type);
     virtual void RemoveObdReadings();
+    virtual void ShowObdFuelTrimReadings();  // the OBD readings of a file's fuel trims set up again
     virtual void ShowTab(int pageIndex, bool activate);
     virtual void EndSwitchFirmwareExchange(bool ok);
     virtual void UpdateTabButtons();
@@ -375,7 +376,7 @@ public:
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
-    void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
+    virtual void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     QMenu* menuWskazniki = nullptr;
 
 protected:

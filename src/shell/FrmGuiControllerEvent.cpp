@@ -11,6 +11,7 @@
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 #include "ui/MessageBox.h"
 
@@ -99,6 +100,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceUploadStep: ShowUploadProgress(false); break;
     case ceScopeLoaded:
         LoadScopeRecording();
+        ShowTab(PageIndex(TPageId::Scope), true);
         LayoutReadingsPanel();
         break;
     case ceWorkLogLoaded: FillWorkStateGrid(); break;
@@ -171,9 +173,18 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
-    if (fromFile) ShowConnectionState(csFileReadout);
+    if (fromFile) {
+        // A file's OBD readings: the fuel trims when the controller has them, else none.
+        if (Sterownik->HasObdFuelTrims())
+            ShowObdFuelTrimReadings();
+        else
+            RemoveObdReadings();
+        ShowConnectionState(csFileReadout);
+    }
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
     ReloadSettingsPages(fromFile);
+    RebuildObdEraseSlots();
+    ShowObdEraseList();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
 }

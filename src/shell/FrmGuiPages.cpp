@@ -8,6 +8,7 @@ void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
+void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
 void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}

@@ -80,6 +80,8 @@ TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
     EXPECT_EQ(StartButtons(), Pages());
     EXPECT_EQ(window->btMenuOpt.size(), 12u);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
+    window->btMenuOpt[1]->setText("");  // one button's caption left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
 }
 
 TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
@@ -112,6 +114,8 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     Click(window->btMenuB03);
     EXPECT_EQ(window->Panel134->text(), Caption(2));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
+    window->Panel134->setText("");  // the page's caption left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
     Click(window->btMenuB01);
     Click(window->btMenuB01);
     EXPECT_EQ(window->Panel134->text(), Caption(0));

@@ -359,6 +359,8 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
     window->FrmPGKomunikaty->resize(560, 150);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->FrmPGKomunikaty), "message-history");
+    window->FrmPGKomunikaty->sgridHistoriaKomunikatow->item(0, 2)->setText("");  // one message left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->FrmPGKomunikaty), "message-history");
 }
 
 }  // namespace
