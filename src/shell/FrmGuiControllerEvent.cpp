@@ -79,6 +79,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceCalibrationStage: ShowCalibrationStage(); break;
     case ceInjectorMaskChanged:
         ShowInjectorMask();
+        DrawInjectorIcons();
         LayoutReadingsPanel();
         break;
     case ceCalibrationNotice: ShowCalibrationNoticeEvent(); break;
@@ -173,6 +174,7 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
+    ShowInjectorBankPanels();
     if (fromFile) {
         // A file's OBD readings: the fuel trims when the controller has them, else none.
         if (Sterownik->HasObdFuelTrims())
@@ -182,6 +184,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
         ShowConnectionState(csFileReadout);
     }
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
+    DrawInjectorIcons();
     ReloadSettingsPages(fromFile);
     RebuildObdEraseSlots();
     ShowObdEraseList();
@@ -306,6 +309,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     } else {
         LicznikRamekBezOczekiwania = 0;
     }
+    RefreshGasLevelWindow();
     ShowInjectorHeating(t.fifthStateFlag != 0);
 }
 

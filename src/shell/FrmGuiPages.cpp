@@ -10,7 +10,6 @@ void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
-void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
@@ -49,8 +48,6 @@ void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
-void TFrmGui::ShowGasLevelValidation() {}
-void TFrmGui::ShowRefuelRegister() {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::ShowSwitchInfo() {}
 void TFrmGui::ShowSwitchSettings() {}
