@@ -247,6 +247,7 @@ private:
     void DrawButtonFace(QPainter& p, const QRect& r);
     void DrawTimePlot(QPainter& p);
     void DrawMultiplierCurve2D(QPainter& p);
+    void SettleMultiplierSelection();
     void DrawDeviationBars(QPainter& p, double classes);
     void DrawTimeScatter(QPainter& p);
     void DrawMapTableValues(QPainter& p);

@@ -410,7 +410,16 @@ void TWykres3D::DrawTimeScatter(QPainter& p) {
     DrawSmoothLine(p, points, 2, Qt::SolidLine, 1);
 }
 
+// A selection left on a point that the curve no longer has (settings read
+// again, a file loaded, PRO back to Standard) moves to point 0, under PRO to
+// the end point: a key would otherwise make the empty point anew at x 0.
+void TWykres3D::SettleMultiplierSelection() {
+    if (selectedMultiplier_ >= 0 && Setting(65 + 2 * selectedMultiplier_) == 0)
+        selectedMultiplier_ = Setting(63) == 1 ? mapchart::kMultiplierEnd : 0;
+}
+
 void TWykres3D::DrawMultiplierCurve2D(QPainter& p) {
+    SettleMultiplierSelection();
     const Layout& L = layout_;
     if (L.plotWidth <= 0 || L.plotHeight <= 0) return;
     for (int i = 0; i < mapchart::kMultiplierPoints; ++i) {

@@ -158,6 +158,7 @@ void TWykres3D::DrawEnvelope(QPainter& p, int map, bool threeD) {
 // the load axis, otherwise the time along the time axis and the multiplier
 // up the load axis.
 void TWykres3D::DrawMultiplierCurve3D(QPainter& p) {
+    SettleMultiplierSelection();
     const double T = timeRange_;
     if (T <= 0) return;
     const bool front = turn_ < 46;

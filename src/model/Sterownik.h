@@ -306,6 +306,9 @@ public:
     bool SwitchPanelSetVolume(std::uint8_t value);
     bool SwitchPanelSetIntro(bool on);
     bool SwitchPanelWriteSettings();
+    // The one way the pages change the RGB block: the bytes go into the
+    // model's copy first, then to the panel in one packet (when it is digital).
+    bool SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length);
     bool SwitchPanelTest();
     bool SwitchPanelSoundTest(std::uint8_t sound);
     // mode 0, 1, 2 select the mode byte 0x01, 0x04, 0x80; number goes in the low four bits.
@@ -574,6 +577,10 @@ public:
     void SaveSettingsFile();
     // Copies at most the oscilloscope buffer's size of data first.
     void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    // The recording of a problem report, saved without a dialog: a saved file
+    // raises ceReportArchiveSaved with its name kept; a failed one leaves the
+    // report flag clear.
+    void SaveReportRecording(const std::uint8_t* data, std::size_t length, const std::string& fileName);
     void OpenSettingsFile();
     void OpenScopeFile();
     void QuickLoadSettings();
@@ -762,6 +769,8 @@ private:
     // The tag the writers give their queue items (the upload's own mark while it queues).
     int writeTag_ = 0;
     void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    // The recording a scope file will hold: at most the buffer's size of data.
+    void KeepRecordingForSave(const std::uint8_t* data, std::size_t length);
     bool UploadSections(const model::ArchiveImage& file);
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);

@@ -418,4 +418,34 @@ TEST_F(FocusedChartTest, KeysCountOnlyWhileTheFocusEditHasTheFocus) {
     EXPECT_EQ(S(67), 90);
 }
 
+TEST_F(FocusedChartTest, ASelectionLeftOnAnEmptyPointMovesToAPointThatIsThere) {
+    // Otherwise Up would make the empty point anew at x 0 and write a
+    // multiplier table that starts far too low.
+    struct Case {
+        const char* name;
+        int algorithm;  // setting 63
+        int settled;
+    } cases[] = {{"Standard", 0, 0}, {"PRO", 1, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S(63) = 0;
+        S(70) = 50, S(71) = 120;  // point 3
+        chart->SetViewMode(mvBars);
+        const auto& L = chart->CurrentLayout();
+        gui_test::Click(chart, QPoint(L.plotLeft + 10, L.baseline - 10));
+        for (int i = 0; i < 3 && chart->SelectedMultiplierPoint() != 3; ++i) Key(34);  // Page Down
+        ASSERT_EQ(chart->SelectedMultiplierPoint(), 3);
+        // The settings are read again: point 3 is gone.
+        S(70) = 0, S(71) = 0;
+        S(63) = std::uint8_t(c.algorithm);
+        chart->Render();
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), c.settled);
+        if (c.algorithm == 0) {
+            Key(38);  // Up
+            EXPECT_EQ(S(71), 0);
+            EXPECT_EQ(S(65), 101);
+        }
+    }
+}
+
 }  // namespace
