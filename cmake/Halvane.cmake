@@ -42,7 +42,7 @@ function(halvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# halvane_test(<name> [LABEL label] [DEPS targets...] [SOURCES files...]
+# halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
@@ -53,7 +53,10 @@ endfunction()
 # halvane-asan-tests and halvane-tsan-tests build those programs. MAIN
 # replaces GoogleTest's main with a library that brings its own.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN;LABEL" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABELS" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "halvane_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (one label only)")
+  endif()
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
@@ -71,11 +74,11 @@ function(halvane_test name)
     HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
-  if(ARG_LABEL MATCHES "^core|asan$")
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(ARG_LABELS MATCHES "^core|asan$")
     add_dependencies(halvane-asan-tests ${name})
   endif()
-  if(ARG_LABEL MATCHES "threads$")
+  if(ARG_LABELS MATCHES "threads$")
     add_dependencies(halvane-tsan-tests ${name})
   endif()
 endfunction()

@@ -4,10 +4,13 @@
 // atRemoval runs as the dispatcher goes, with those already gone, so a test
 // can see that none of their threads outlives it (a worker's report would
 // otherwise find no main thread to take it).
-#include <dirent.h>
-
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/Dispatcher.h"
 
@@ -20,14 +23,19 @@ struct CheckedDispatcher : platform::InstalledDispatcher {
     }
 };
 
-// The process's threads now.
-inline std::size_t ThreadCount() {
-    std::size_t n = 0;
-    if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* e = ::readdir(tasks)) n += e->d_name[0] != '.';
-        ::closedir(tasks);
+// The names of the process's threads now.
+inline std::vector<std::string> ThreadNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
     }
-    return n;
+    return names;
 }
+
+inline std::size_t ThreadCount() { return ThreadNames().size(); }
 
 }  // namespace test_common

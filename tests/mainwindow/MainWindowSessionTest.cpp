@@ -1,7 +1,6 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QStatusBar>
-#include <QThreadPool>
 #include <algorithm>
 #include <fstream>
 
@@ -379,10 +378,12 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
 // dispatcher, and the window's end ends every port, socket worker and timer
 // thread it started, so none of them reports to a dispatcher that is gone.
 TEST_F(MainWindowSession, ClosingTheWindowWithTheLinkLiveEndsEveryThreadItStarted) {
-    // Qt's pooled threads carry none of the program's work: ended before each count.
+    // Qt's pooled threads (its image conversions, for one) carry none of the
+    // program's work and idle on for a while: not counted.
     const auto Threads = [] {
-        QThreadPool::globalInstance()->waitForDone();
-        return test_common::ThreadCount();
+        const std::vector<std::string> names = test_common::ThreadNames();
+        return std::size_t(std::count_if(names.begin(), names.end(),
+                                         [](const std::string& name) { return name != "Thread (pooled)"; }));
     };
     const std::size_t before = Threads();
     {
