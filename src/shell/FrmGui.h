@@ -177,6 +177,7 @@ public:
     virtual void SetCalibrationRunning(bool running);
     virtual void AddWorkStateEvent(std::int32_t type);
     virtual void RemoveObdReadings();
+    virtual void ShowObdFuelTrimReadings();  // the OBD readings of a file's fuel trims set up again
     virtual void ShowTab(int pageIndex, bool activate);
     virtual void EndSwitchFirmwareExchange(bool ok);
     virtual void UpdateTabButtons();
@@ -364,7 +365,7 @@ public:
     void RefreshReadings();  // every live frame
     void UpdateReadingsVisibility(bool show);
     void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
-    void ShowInjectorHeating(bool on);     // the live frame's heating flag; logs the change as a work-state event
+    virtual void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     void LoadInjectionItems();  // the side column's check boxes and switched-off marks from the controller
 
     // --- the gas level window, the gas injectors window and the nozzle calculator

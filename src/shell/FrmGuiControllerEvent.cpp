@@ -12,6 +12,7 @@
 #include "shell/LiveFrameBookkeeping.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 #include "ui/MessageBox.h"
 
@@ -101,6 +102,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceUploadStep: ShowUploadProgress(false); break;
     case ceScopeLoaded:
         LoadScopeRecording();
+        ShowTab(PageIndex(TPageId::Scope), true);
         LayoutReadingsPanel();
         break;
     case ceWorkLogLoaded: FillWorkStateGrid(); break;
@@ -173,12 +175,21 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
-    if (fromFile) ShowConnectionState(csFileReadout);
     ShowInjectorBankPanels();
+    if (fromFile) {
+        // A file's OBD readings: the fuel trims when the controller has them, else none.
+        if (Sterownik->HasObdFuelTrims())
+            ShowObdFuelTrimReadings();
+        else
+            RemoveObdReadings();
+        ShowConnectionState(csFileReadout);
+    }
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
     DrawInjectorIcons();
     ReloadSettingsPages(fromFile);
     LoadInjectionItems();
+    RebuildObdEraseSlots();
+    ShowObdEraseList();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
 }

@@ -10,6 +10,7 @@ void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
+void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::EndSwitchFirmwareExchange(bool) {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::ForceSwitchPictureRedraw() {}

@@ -184,12 +184,16 @@ TEST_F(KontrolkaNastawTest, RendersLikeItsReferencePictures) {
     panel->SetFontAndMargin(8, 110);
     panel->SetValue(2200);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "setting_spinner");
+    panel->ShowButton(false);  // the "..." button left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "setting_spinner");
     panel->SetCaption("Fuel type");
     MakeList({{"LPG", 0}, {"CNG", 1}});
     panel->ShowButton(false);
     panel->SetValue(1);
     panel->Highlight(true);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "setting_list_highlighted");
+    panel->Highlight(false);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "setting_list_highlighted");
 }
 
 TEST(KontrolkaPB, BarColumnIsCentredAndNeverTallerThanTheItem) {
@@ -293,6 +297,10 @@ TEST(Kontrolki, ReadingsRenderLikeTheirReferencePictures) {
     parent.show();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&reading), "reading_with_bar");
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&injection), "injection_alarm");
+    reading.ShowBar(false, 14);  // the bar left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&reading), "reading_with_bar");
+    injection.Second()->SetCaption("");  // one value left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&injection), "injection_alarm");
 }
 
 }  // namespace

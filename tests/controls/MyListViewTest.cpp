@@ -54,11 +54,15 @@ TEST_F(MyListViewTest, HeaderShowsTheColumnsMarks) {
     list.Columns().Items(1)->SetSplitButton(true);
     list.Columns().Items(2)->SetSortDirection(updUp);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&list), "listview_marks");
+    list.Columns().Items(2)->SetSortDirection(updNone);  // one sort mark left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&list), "listview_marks");
     name->SetSortDirection(updNone);
     name->SetShowCheckBox(false);
     list.Columns().Items(1)->SetSplitButton(false);
     list.Columns().Items(2)->SetSortDirection(updNone);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&list), "listview_plain");
+    list.Columns().Items(2)->SetSortDirection(updUp);  // a mark that is not there
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&list), "listview_plain");
 }
 
 TEST_F(MyListViewTest, HeaderClicksReachTheirEvents) {

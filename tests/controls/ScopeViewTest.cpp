@@ -71,6 +71,10 @@ TEST_F(ScopeFixture, ALoadedRecordingWithMarkersAndCursor) {
     scope->Redraw();
     gui_test::MouseMove(scope.get(), plot(200), Qt::NoButton);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(scope.get()), "scope-loaded");
+    scope->MarkerB = -1;  // one marker left out
+    scope->Redraw();
+    gui_test::MouseMove(scope.get(), plot(200), Qt::NoButton);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(scope.get()), "scope-loaded");
 }
 
 TEST_F(ScopeFixture, ALiveRecordingShowsItsNewestValuesInTheLabels) {
@@ -78,6 +82,9 @@ TEST_F(ScopeFixture, ALiveRecordingShowsItsNewestValuesInTheLabels) {
     for (int k = 0; k < 200; ++k) scope->AddSample(&bytes[std::size_t(k) * kRecord], false);
     scope->Redraw();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(scope.get()), "scope-live");
+    scope->FindTrace(1)->visible = false;  // one trace left out
+    scope->Redraw();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(scope.get()), "scope-live");
 }
 
 TEST_F(ScopeFixture, ZoomKeysDoubleAndHalveWithinTheirLimits) {

@@ -33,6 +33,9 @@ TEST_F(SpinnerTest, RendersLikeItsReferencePictures) {
         edit()->setCursorPosition(0);
         edit()->deselect();
         EXPECT_MATCHES_REFERENCE(gui_test::Render(&spinner), c.name);
+        spinner.SetFormat("0.0");  // the unit left out
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&spinner), c.name);
+        spinner.SetFormat("0.0' bar'");
     }
 }
 

@@ -112,8 +112,13 @@ TEST_F(SuwakTest, RendersLikeItsReferencePictures) {
     slider->SetPosition(12);
     parent.setFocus();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(slider), "slider");
+    slider->SetPosition(13);  // the knob one step away
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(slider), "slider");
+    slider->SetPosition(12);
     slider->SetEnabled(false);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(slider), "slider_disabled");
+    slider->SetEnabled(true);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(slider), "slider_disabled");
 }
 
 TEST(SliderBox, HitTestsCountEdgesAsTheRulesSay) {

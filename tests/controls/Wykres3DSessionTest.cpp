@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include <QColor>
+
 #include "controls/Wykres3D.h"
 #include "gui_common/GuiEvents.h"
 #include "session/InProcessFixture.h"
@@ -78,6 +80,58 @@ TEST_F(ChartSession, EditsReachTheControllerMemory) {
     Key(38, Qt::ControlModifier);
     ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], 101);
     EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == 101; }));
+}
+
+// Live frames as the main window hands them on: the map columns the
+// controller sends in them (a collected petrol column, an OBD column) reach
+// the chart's pictures at the frames that follow, without any input.
+struct LiveChartSession : ChartSession {
+    LiveChartSession() { model.SetEventHandler(TControllerEventHandler(this, &LiveChartSession::OnModelEvent)); }
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        if (code == ceLiveFrame && length >= 512) chart->FeedLiveFrame(static_cast<const std::uint8_t*>(data));
+    }
+    // Pixels of a grid cell that are not white: its status hatch.
+    int Marked(int column, int row) {
+        const TWykres3D::Layout& L = chart->CurrentLayout();
+        const QRect cell(L.gridLeft + L.cellWidth * (column + 1) + 1, L.gridBottom - L.cellHeight * (row + 1) + 1,
+                         L.cellWidth - 2, L.cellHeight - 2);
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) n += chart->Frame().pixelColor(x, y) != QColor(Qt::white);
+        return n;
+    }
+    // One burst of a map column: kind, column, 25 cells.
+    void SendColumn(std::uint8_t kind, std::uint8_t column, std::uint8_t value) {
+        sim::Bytes block{kind, column};
+        block.insert(block.end(), 25, value);
+        bus.master().engine().mapRowBlock = block;
+        Run(300);
+        bus.master().engine().mapRowBlock.clear();
+    }
+};
+
+TEST_F(LiveChartSession, ColumnsSentInLiveFramesReachThePictures) {
+    ASSERT_TRUE(ConnectToLive());
+    auto& s = model.images().settingValues;
+    s[63] = 0;
+    chart->SetBankCount(1);
+    chart->SetViewMode(mvTable);
+    Run(300);
+    ASSERT_EQ(model.images().petrolMap[6 * 32 + 10], 0);
+    ASSERT_EQ(Marked(6, 10), 0);
+    SendColumn(2, 6, 80);  // petrol map, column 6
+    ASSERT_EQ(model.images().petrolMap[6 * 32 + 10], 80);
+    Run(2000);  // the next analysis, and frames after it
+    EXPECT_GT(Marked(6, 10), 0);
+
+    chart->SetViewMode(mvObd);
+    Run(300);
+    ASSERT_EQ(Marked(9, 4), 0);
+    SendColumn(12, 9, 140);  // OBD petrol map of bank 1, column 9
+    ASSERT_EQ(model.images().obdMaps[0][9 * 32 + 4], 140);
+    Run(300);
+    EXPECT_GT(Marked(9, 4), 0);
 }
 
 }  // namespace

@@ -180,6 +180,11 @@ TEST_F(GasLevelWindow, LedPicturesOfEveryState) {
     }
     p.end();
     EXPECT_MATCHES_REFERENCE(strip, "gas_level_leds");
+    // The same strip with one LED left out.
+    p.begin(&strip);
+    p.fillRect(2 * kLed, 5 * kLed, kLed, kLed, Qt::white);
+    p.end();
+    EXPECT_DIFFERS_FROM_REFERENCE(strip, "gas_level_leds");
     // Other states change nothing.
     window->ShowGasLevelImages(4);
     const QImage four = window->Led(4)->pixmap().toImage();
@@ -202,6 +207,11 @@ TEST_F(GasLevelWindow, RefuellingRegisterFromTheControllerIsDrawn) {
     chart.resize(633, 453);
     EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&chart), "refuel_register",
                                            gui_test::TestReferenceFolders(), {48, 0}));
+    std::vector<std::uint32_t> fewer(model.images().refuelRegister, model.images().refuelRegister + 512);
+    fewer[200] = 0;  // one sample left out
+    chart.SetSamples(fewer.data(), 512);
+    EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&chart), "refuel_register", gui_test::TestReferenceFolders(),
+                                               {48, 0}));
 }
 
 TEST_F(GasLevelWindow, ANewRegisterReadReachesTheWindow) {

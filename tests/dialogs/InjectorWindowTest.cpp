@@ -64,6 +64,13 @@ struct InjectorWindow : InProcessSession {
         window->InitInjectorBankPanels();
         window->show();
     }
+    // The same window with the mark of one injector (channel bit) left out.
+    void Unmark(std::uint8_t mask, int bit) {
+        const std::uint8_t fewer = std::uint8_t(mask & ~(1u << bit));
+        bus.master().engine().workStateData = fewer;
+        ASSERT_TRUE(RunUntil([&] { return model.GetTransmission().channelMask == fewer; }, 3000));
+        window->DrawInjectorIcons();
+    }
     QWidget* Shown() {
         for (int k = 0; k < 3; ++k)
             if (window->Picture(k)->isVisible()) return window->Picture(k);
@@ -88,18 +95,24 @@ TEST_F(InjectorWindow, FourInjectorsWithTheirStates) {
     Live(4, 0x02, 0x0D);  // 2 switched off, 1, 3 and 4 marked
     ASSERT_EQ(Shown(), window->Picture(0));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Shown()), "injectors_4");
+    Unmark(0x0D, 0);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Shown()), "injectors_4");
 }
 
 TEST_F(InjectorWindow, SixInjectorsWithTheirStates) {
     Live(6, 0x21, 0x23);  // 1 switched off though marked, 2 marked, 6 switched off
     ASSERT_EQ(Shown(), window->Picture(1));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Shown()), "injectors_6");
+    Unmark(0x23, 1);  // injector 2: the others marked are switched off
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Shown()), "injectors_6");
 }
 
 TEST_F(InjectorWindow, EightInjectorsWithTheirStates) {
     Live(8, 0x80, 0x3C);
     ASSERT_EQ(Shown(), window->Picture(2));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Shown()), "injectors_8");
+    Unmark(0x3C, 2);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Shown()), "injectors_8");
 }
 
 TEST_F(InjectorWindow, AClickSwitchesTheInjectorOffAndOnInTheController) {

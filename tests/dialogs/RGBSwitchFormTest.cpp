@@ -311,10 +311,18 @@ TEST_F(SwitchDialog, GridAndPictureViewsAsDrawn) {
     gui_test::KeyPress(Grid(), Qt::Key_Right, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
+    gui_test::Click(Cell(4, 4), QPoint(4, 12));  // the selection of two cells left out for one elsewhere
+    QApplication::processEvents();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
 
     Get<QTabBar>("TabSet1")->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Get<QWidget>("Image2")), "switch_dialog_picture");
+    auto* view = Get<QComboBox>("ComboBox3");
+    view->setCurrentIndex(1);  // one LED alone: the others left out
+    emit view->activated(1);
+    QApplication::processEvents();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Get<QWidget>("Image2")), "switch_dialog_picture");
 }
 
 TEST_F(SwitchDialog, DroppedFilesAreNumberedInDropOrder) {

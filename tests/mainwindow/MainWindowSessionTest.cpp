@@ -58,6 +58,10 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         // The status bar of the connected window: work mode, ignition, connection.
         window.resize(800, 600);
         EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
+        const QString workMode = window.pnlTrybPracy->text();
+        window.pnlTrybPracy->setText(QString());  // the work mode left out
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
+        window.pnlTrybPracy->setText(workMode);
 
         // Disconnect brings the item back to Connect; Connect takes the same port again.
         gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
@@ -134,6 +138,14 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     }
     // The first rows are picture enough: their look is every row's.
     EXPECT_MATCHES_REFERENCE(gui_test::Render(settingsColumn).copy(0, 0, 640, 420), "settings-page");
+    for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
+        if (!control->isVisible()) continue;
+        const QString caption = control->Caption();
+        control->SetCaption(QString());  // one caption left out
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(settingsColumn).copy(0, 0, 640, 420), "settings-page");
+        control->SetCaption(caption);
+        break;
+    }
 
     // The gauges menu, filled after identification, opens the engine speed's gauge.
     QAction* gaugeItem = nullptr;

@@ -185,6 +185,9 @@ TEST(GaugeWindow, PictureOfAPressureDial) {
     RefreshGaugeDial(*gauge, p, "PS", "bar");
     gauge->SetValue(GaugeValue(4, p));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(gauge.get()), "gauge_pressure");
+    RefreshGaugeDial(*gauge, p, "", "bar");  // the name left out
+    gauge->SetValue(GaugeValue(4, p));
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(gauge.get()), "gauge_pressure");
 }
 
 }  // namespace

@@ -247,6 +247,12 @@ TEST_F(ReadingsPage, BottomPanelPicture) {
     panel.BottomPanel()->resize(640, 260);
     panel.LayoutReadingsPanel(false);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel.BottomPanel()), "readings_panel");
+    for (QLabel* label : panel.BottomPanel()->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) {
+            label->setText(QString());  // one text left out
+            break;
+        }
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel.BottomPanel()), "readings_panel");
 }
 
 }  // namespace

@@ -287,6 +287,12 @@ TEST_F(SettingsPage, SwitchOverPanelPicture) {
     }
     panel->resize(320, top);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "settings_switch_over");
+    for (Control* c : controls.Controls())
+        if (c->parentWidget() == panel) {
+            c->SetCaption("");  // one caption left out
+            break;
+        }
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "settings_switch_over");
 }
 
 }  // namespace

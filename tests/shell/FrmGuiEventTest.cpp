@@ -16,6 +16,7 @@
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
@@ -74,6 +75,8 @@ public:
     RECORD0(AddObdScopeChannels)
     RECORD1(SetFileViewMode, bool)
     RECORD0(LayoutReadingsPanel)
+    RECORD1(ShowInjectorHeating, bool)
+    RECORD0(ShowObdFuelTrimReadings)
     RECORD0(ApplySettingControlFonts)
     void FeedLiveFrame(const std::uint8_t*, std::int32_t length) override {
         calls.push_back("FeedLiveFrame(" + std::to_string(length) + ")");
@@ -136,18 +139,39 @@ struct Row {
     std::string panel;  // connection panel afterwards ("" unchanged: "No connection")
 };
 
+// The expected calls are the reactions the handler's specification names,
+// in its order, as far as they are page operations of the window (the other
+// steps change the window's own controls: the panels are checked here, the
+// rest by the pages' own tests). The model is fresh: no controller, RPM 0,
+// the default settings image.
 TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
     const std::string none = "No connection";
     const std::vector<Row> rows = {
+        // Panels from the model's link status, ignition and work mode.
         {0, {}, "", none},
         {1, {"RefreshSettingControls(live)"}, "", none},
+        // Save folders, errors-present flag, bottom line; the readings re-laid out.
         {2, {"LayoutReadingsPanel"}, "", none},
         {3, {"SetFileViewMode(1)", "LayoutReadingsPanel"}, "", none},
-        {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "LayoutReadingsPanel", "ApplySettingControlFonts"},
-         "", none},
+        // The settings pass: controls, page steps, the OBD erase slots and
+        // list, the readings' layout, the dialog fonts.
+        {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "RebuildObdEraseSlots", "ShowObdEraseList",
+             "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", none},
+        // From a file: the OBD readings go first (the fresh settings image has
+        // OBD fuel trims: their readings again), the file variants.
+        {36, {"ShowObdFuelTrimReadings", "RefreshSettingControls(file)", "ReloadSettingsPages(1)", "RebuildObdEraseSlots",
+              "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", "Readout from file"},
+        // Identification of a normal controller: program state, work-mode
+        // pages, switch picture, AFR, tab buttons, firmware catalog; from a
+        // file the scope channels instead of the catalog.
         {5, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
-        {6, {"FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive"}, "", "Connected"},
+        {44, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+              "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
+        // A live frame: scopes and chart, RPM loss, OBD state and values,
+        // connection state 3, injector heating last.
+        {6, {"FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowInjectorHeating(0)"}, "", "Connected"},
+        // Link closed while the port reopens: scope paused, calibration stopped.
         {7, {"PauseScope", "SetCalibrationRunning(0)"}, "", none},
         {9, {"PauseScope"}, "", none},
         {10, {}, "Controller not found.", none},
@@ -162,37 +186,38 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {21, {"ShowObdErrors(0)"}, "", none},
         {22, {"ShowObdErrors(1)"}, "", none},
         {23, {"ShowObdErrors(2)"}, "", none},
+        // Calibration stop: work-state event 12, the fault shown, not running.
         {24, {"AddWorkStateEvent(12)", "ShowCalibrationFault", "SetCalibrationRunning(0)"}, "", none},
+        // Calibration success: not running, work-state event 11, the notice.
         {25, {"SetCalibrationRunning(0)", "AddWorkStateEvent(11)", "ShowCalibrationSuccess"}, "", none},
         {26, {"ShowCalibrationStage"}, "", none},
         {27, {"ShowInjectorMask", "LayoutReadingsPanel"}, "", none},
         {29, {"ShowCalibrationNoticeEvent"}, "", none},
         {31, {"SetCalibrationRunning(1)"}, "", none},
         {32, {"RefreshSettingControls(live)", "RebuildObdEraseSlots", "ShowObdEraseList"}, "", none},
+        {71, {"RefreshSettingControls(live)", "RebuildObdEraseSlots", "ShowObdEraseList"}, "", none},
         {33, {"RedrawMapChart"}, "", none},
+        {37, {"RedrawMapChart"}, "", none},
         {34, {"FillFrozenFramesGrid(0)"}, "", none},
         {35, {"FillFrozenFramesGrid(1)"}, "", none},
-        {36, {"RefreshSettingControls(file)", "ReloadSettingsPages(1)", "LayoutReadingsPanel", "ApplySettingControlFonts"},
-         "", "Readout from file"},
-        {37, {"RedrawMapChart"}, "", none},
         {38, {"ShowUploadProgress(1)"}, "", none},
         {39, {"ShowUploadProgress(0)"}, "", none},
-        {40, {"LoadScopeRecording", "LayoutReadingsPanel"}, "", none},
+        // A recording loaded: into the scope, its tab shown, the readings re-laid out.
+        {40, {"LoadScopeRecording", "ShowTab(" + std::to_string(PageIndex(TPageId::Scope)) + ")", "LayoutReadingsPanel"},
+         "", none},
         {41, {"FillWorkStateGrid"}, "", none},
         {43, {}, "File opening error. File can be corrupted. Please contact technical support department.", none},
-        {44, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
-              "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
         {45, {"AddWorkStateEvent(0)"}, "", none},
         {46, {"ShowReportWindow"}, "", none},
         {47, {"FillWorkStateGridOld"}, "", none},
         {48, {}, "Chosen file is invalid", none},
         {51, {}, "", none},
         {52, {"RefuseUpload"}, "", none},
-        {72, {"CloseUploadProgress"}, "Upload error", none},
         {53, {}, "", "Connecting"},
         {56, {"AddWorkStateEvent(13)"}, "", none},
         {57, {"RefreshParameterCaptions"}, "", none},
         {58, {"ShowObdModuleInfo(0)"}, "", none},
+        {70, {"ShowObdModuleInfo(1)"}, "", none},
         {60, {"ShowObdFirmwareProgress(0)"}, "", none},
         {61, {"ShowObdFirmwareProgress(1)"}, "", none},
         {63, {"ShowObdLive"}, "", none},
@@ -200,9 +225,9 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {65, {}, "", "Checking..."},
         {66, {"ShowMasterSlaveMenu(1)"}, "", none},
         {67, {"ShowMasterSlaveMenu(0)"}, "", none},
+        {68, {}, "Chosen file was saved with newer version of application.", none},
         {69, {"AddObdScopeChannels"}, "", none},
-        {70, {"ShowObdModuleInfo(1)"}, "", none},
-        {71, {"RefreshSettingControls(live)", "RebuildObdEraseSlots", "ShowObdEraseList"}, "", none},
+        {74, {}, "This function require firmware in version at least 54", none},
         {75, {}, "In case of use function", none},
         {76, {"ShowGasLevelValidation"}, "", none},
         {77, {"ShowRefuelRegister"}, "", none},
@@ -210,6 +235,8 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {80, {"ShowSwitchInfo"}, "", none},
         {81, {"ShowSwitchSettings"}, "", none},
         {82, {"StartIgnitionWireWarningTimer"}, "", none},
+        // The code this build adds for a failed settings upload.
+        {72, {"CloseUploadProgress"}, "Upload error", none},
         // No reaction.
         {11, {}, "", none}, {18, {}, "", none}, {28, {}, "", none}, {30, {}, "", none}, {42, {}, "", none},
         {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none},
@@ -239,6 +266,16 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         }
         EXPECT_EQ(Panel(), row.panel);
     }
+}
+
+// Settings from a file of a controller without OBD fuel trims: every OBD
+// reading goes.
+TEST_F(FrmGuiEvents, SettingsFromAFileWithoutFuelTrimsRemoveTheObdReadings) {
+    window.Sterownik->GetSetting(118).value &= ~0x20;
+    window.calls.clear();
+    window.OnControllerEvent(ceSettingsLoaded, nullptr, 0);
+    ASSERT_FALSE(window.calls.empty());
+    EXPECT_EQ(window.calls.front(), "RemoveObdReadings");
 }
 
 TEST_F(FrmGuiEvents, MessagesThatEndWithTheirOwnSuffixAndADisconnect) {

@@ -83,6 +83,8 @@ TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
     EXPECT_EQ(StartButtons(), Pages());
     EXPECT_EQ(gui_test::StartViewButtons(*window).size(), 12u);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
+    gui_test::StartViewButtons(*window)[1]->setText("");  // one button's caption left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->centralWidget()), "start-view");
 }
 
 TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
@@ -116,6 +118,8 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     Click(gui_test::Find<QPushButton>(*window, "btMenuB03"));
     EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(2));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
+    gui_test::Find<QLabel>(*window, "Panel134")->setText("");  // the page's caption left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
     Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
     Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
     EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(0));

@@ -407,9 +407,10 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
     window->btnHistoriaKomunikatowClick();
     gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->resize(560, 150);
     QApplication::processEvents();
-    EXPECT_MATCHES_REFERENCE(
-        gui_test::Render(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))),
-        "message-history");
+    auto* history = gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"));
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(history), "message-history");
+    history->sgridHistoriaKomunikatow->item(0, 2)->setText("");  // one message left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(history), "message-history");
 }
 
 }  // namespace
