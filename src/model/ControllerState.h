@@ -115,7 +115,19 @@ struct TObslugaOBD {
 
 // How the main window draws a switch panel.
 struct TSwitchPanelLayout {
-    std::int32_t kind = 0;
+    std::int32_t kind = 0;  // the picture family (generation)
+    // Picture width and height, button left, top, width, height, fuel-state mark x, y.
     std::int32_t numbers[8] = {};
     std::int16_t panelKind = -1;  // -1 none, 0 classic, 1 RGB
+
+    std::int32_t pictureWidth() const { return numbers[0]; }
+    std::int32_t pictureHeight() const { return numbers[1]; }
+    std::int32_t buttonLeft() const { return numbers[2]; }
+    std::int32_t buttonTop() const { return numbers[3]; }
+    std::int32_t buttonWidth() const { return numbers[4]; }
+    std::int32_t buttonHeight() const { return numbers[5]; }
+    std::int32_t stateMarkX() const { return numbers[6]; }
+    std::int32_t stateMarkY() const { return numbers[7]; }
+    // Which picture shows the panel: the family plus the kind (none counts as classic).
+    std::int32_t pictureSum() const { return kind + (panelKind < 0 ? 0 : panelKind); }
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/Sterownik.h"
+#include "model/SwitchPanelInfo.h"
 #include "protocol/IxenPacketHeader2.h"
 
 namespace {
@@ -36,13 +37,17 @@ unsigned Le16(const std::uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
 
 }  // namespace
 
-std::uint32_t TSterownik::SwitchPanelBlockSize() const { return Le16(switchPanelInfo_ + 49); }
-std::uint32_t TSterownik::SwitchPanelBlockCount() const { return Le16(switchPanelInfo_ + 51); }
+std::uint32_t TSterownik::SwitchPanelBlockSize() const {
+    return Le16(switchPanelInfo_ + model::switchinfo::kLoaderBlockSize);
+}
+std::uint32_t TSterownik::SwitchPanelBlockCount() const {
+    return Le16(switchPanelInfo_ + model::switchinfo::kLoaderBlockCount);
+}
 
 void TSterownik::ClearSwitchPanelInfo() {
     std::memset(switchPanelInfo_, 0, sizeof switchPanelInfo_);
     std::memset(switchPanelFirmwareId_, 0, sizeof switchPanelFirmwareId_);
-    switchPanelInfo_[53] = 255;
+    switchPanelInfo_[model::switchinfo::kProgramState] = 255;
 }
 
 bool TSterownik::ReadSwitchPanelInfo() {
@@ -110,6 +115,12 @@ bool TSterownik::SwitchPanelSetIntro(bool on) {
 
 bool TSterownik::SwitchPanelWriteSettings() { return SwitchPanelWriteAt(0, images_->switchRgb, kRgbBlock); }
 
+bool TSterownik::SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length) {
+    if (!data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset) return false;
+    std::memmove(images_->switchRgb + offset, data, length);
+    return SwitchPanelWrite(offset, images_->switchRgb + offset, length, SwitchPanelChunk{~0u});
+}
+
 bool TSterownik::SwitchPanelTest() {
     return HasDigitalSwitchPanel() && SendDeviceCommand(kPanel, kTestPattern, kTestPatternBytes,
                                                         sizeof kTestPatternBytes, LineTime(27) + 250, 1, true);
@@ -127,7 +138,7 @@ bool TSterownik::SwitchPanelLedTest(std::uint8_t colour, int mode, int number) {
 }
 
 void TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind) {
-    if (kind == -1) kind = switchPanelInfo_[4] - 1;
+    if (kind == -1) kind = switchPanelInfo_[model::switchinfo::kVersion] - 1;
     if (kind != 0 && kind != 1) {
         if (length >= kRgbBlock) kind = 1;
         else if (length >= kClassicBlock) kind = 0;
@@ -147,9 +158,9 @@ void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned s
     case kInformation:
         if (size < kInformationReply) return;
         std::memcpy(switchPanelInfo_, data, sizeof switchPanelInfo_);
-        switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[4] - 1);
+        switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[model::switchinfo::kVersion] - 1);
         if (OnSwitchLoaderReply(message, packet, size)) return;
-        if (switchPanelInfo_[53] != 0) SendDeviceCommandShort(kPanel, kFirmwareId, 250, 1, true);
+        if (switchPanelInfo_[model::switchinfo::kProgramState] != 0) SendDeviceCommandShort(kPanel, kFirmwareId, 250, 1, true);
         else RaiseEvent(ceSwitchInfo);
         return;
     case kFirmwareId:

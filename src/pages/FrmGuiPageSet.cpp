@@ -160,6 +160,8 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
 
+    createReportWindow();
+
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();
     readings.Panel().ShowReadingsPanel(true);

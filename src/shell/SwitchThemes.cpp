@@ -55,16 +55,14 @@ void putRgb(std::uint8_t* at, Rgb colour) {
 }
 
 TThemeRecord toRecord(const ThemeColours& colours) {
-    constexpr int kBytesPerLevel = TThemeRecord::kLeds * 3;
-    constexpr int kButtonPetrol = 60;
-    constexpr int kButtonGas = 63;
+    namespace sb = model::switchblock;
     TThemeRecord theme;
     theme.Name = colours.name;
     for (int level = 0; level < TThemeRecord::kLevels; ++level)
         for (int led = 0; led < TThemeRecord::kLeds; ++led)
-            putRgb(&theme.Bytes[level * kBytesPerLevel + led * 3], colours.leds[level][led]);
-    putRgb(&theme.Bytes[kButtonPetrol], colours.buttonPetrol);
-    putRgb(&theme.Bytes[kButtonGas], colours.buttonGas);
+            putRgb(&theme.Bytes[sb::LevelColour(level, led)], colours.leds[level][led]);
+    putRgb(&theme.Bytes[sb::kButtonPetrol], colours.buttonPetrol);
+    putRgb(&theme.Bytes[sb::kButtonGas], colours.buttonGas);
     return theme;
 }
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "model/SwitchPanelBlock.h"
+
 struct TThemeRecord {
-    static constexpr int kLevels = 5;
-    static constexpr int kLeds = 4;
-    static constexpr std::size_t kSize = 66;
+    static constexpr int kLevels = model::switchblock::kLevels;
+    static constexpr int kLeds = model::switchblock::kLeds;
+    static constexpr std::size_t kSize = model::switchblock::kColourBytes;
 
     std::string Name;
     std::array<std::uint8_t, kSize> Bytes{};

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "MainWindowFixture.h"
+#include "common/EndOrder.h"
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
@@ -359,6 +360,27 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
     TFrmGui allowed(paths, "");
     EXPECT_FALSE(allowed.DrugaKopiaProgramu());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The program's end: main() closes the window before it removes its
+// dispatcher, and the window's end ends every port, socket worker and timer
+// thread it started, so none of them reports to a dispatcher that is gone.
+TEST_F(MainWindowSession, ClosingTheWindowWithTheLinkLiveEndsEveryThreadItStarted) {
+    // Qt's pooled threads (its image conversions, for one) carry none of the
+    // program's work and idle on for a while: not counted.
+    const auto Threads = [] {
+        const std::vector<std::string> names = test_common::ThreadNames();
+        return std::size_t(std::count_if(names.begin(), names.end(),
+                                         [](const std::string& name) { return name != "Thread (pooled)"; }));
+    };
+    const std::size_t before = Threads();
+    {
+        TFrmGui window(paths, "");
+        ConnectThroughTheLine(window);
+        EXPECT_GT(test_common::ThreadCount(), before);
+        window.PotwierdzZamkniecie = false;
+    }
+    EXPECT_EQ(Threads(), before);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ struct InProcessSession : ::testing::Test {
         return config;
     }
 
-    InProcessSession() {
+    InProcessSession() : InProcessSession(Config()) {}
+    // With devices of the test's choice on the bus.
+    explicit InProcessSession(const sim::BusConfig& config) : bus{config} {
         conn.SetCommPort(&port);
         conn.SetPortName("SIM");
         link.BindEvents();

@@ -19,11 +19,20 @@ constexpr std::size_t kRgbBlock = 229;
 
 SwitchPanel::SwitchPanel(PanelKind kind)
     : kind_(kind), settings_(defaults()), information_(55, 0), firmwareId_(43, 0) {
-    information_[0] = 0x48;  // device key
+    // The target word, as a panel image carries it in bytes 16-19 (16 and 18 equal).
+    information_[0] = 0x48;
     information_[1] = 0x53;
-    information_[2] = 0x50;
+    information_[2] = 0x48;
     information_[3] = 0x01;
     information_[4] = static_cast<std::uint8_t>(kind) + 1;
+    information_[5] = 3;  // software 3.1.0
+    information_[6] = 1;
+    const char serial[] = "SIM-PANEL-0042";
+    std::copy(serial, serial + sizeof serial - 1, information_.begin() + 8);
+    std::fill(information_.begin() + 8 + sizeof serial - 1, information_.begin() + 40, ' ');
+    information_[40] = 24;  // made 2024-05-17
+    information_[41] = 5;
+    information_[42] = 17;
     information_[49] = 64;  // loader block size
     information_[51] = 112;  // loader block count
     information_[53] = 1;   // ask for the firmware identification too

@@ -1,0 +1,520 @@
+#include "pages/SwitchPanelPage.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "dialogs/RGBSwitchForm.h"
+#include "model/Sterownik.h"
+#include "model/SwitchPanelInfo.h"
+#include "pages/SwitchPicture.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "shell/SwitchThemes.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "util/DelphiFormat.h"
+
+namespace sb = model::switchblock;
+namespace si = model::switchinfo;
+
+namespace {
+
+constexpr platform::DWORD kPreviewIntervalMs = 2000;
+constexpr const char* kJoinOption = "RGBSwSelJn";
+constexpr const char* kCustomColoursOption = "RGBSwColours";
+constexpr const char* kFileFilter = "Text files (*.ini)|*.ini|All files |*.*";
+// A classic panel's dialog needs software 3.0.0; an RGB panel's intro 1.7 (0x107).
+constexpr unsigned kClassicSettingsVersion = 0x300, kIntroVersion = 0x107;
+constexpr int kFixedPicture = pages::kFixedSwitchPicture, kComposedPicture = pages::kComposedSwitchPicture;
+constexpr int kPanelMargins[] = {8, 2, 8, 2};
+constexpr int kFactorySettingsCommand = 4, kPanelDevice = 4, kFactoryTimeOutMs = 250;
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
+    std::size_t start = 0;
+    while (start < s.size() && static_cast<unsigned char>(s[start]) <= ' ') ++start;
+    return s.substr(start);
+}
+
+void SetPanelColour(QLabel* label, const QColor& colour) {
+    label->setAutoFillBackground(colour.isValid());
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colour.isValid() ? colour : QColor());
+    label->setPalette(p);
+}
+
+std::string ColoursText(const std::array<std::uint32_t, 16>& colours) {
+    std::string text;
+    for (auto c : colours) text += (text.empty() ? "" : " ") + model::ColorToHexText(c);
+    return text;
+}
+
+}  // namespace
+
+// Mouse messages of the two status pictures.
+class TSwitchPanelPage::StatusFilter : public QObject {
+public:
+    explicit StatusFilter(TSwitchPanelPage& page) : page_(page) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return page_.statusMouse(watched, event); }
+
+private:
+    TSwitchPanelPage& page_;
+};
+
+TSwitchPanelPage::TSwitchPanelPage(QWidget& window, TSterownik& model, TModulJezyka& language,
+                                   TOpcjeProgramuRejestr& options)
+    : window_(window), model_(model), language_(language), options_(options),
+      dialog_(std::make_unique<TRGBSwitchForm>()), statusFilter_(std::make_unique<StatusFilter>(*this)) {
+    statusPanel_ = new QWidget;
+    statusPanel_->setObjectName("pnlCentralkaStanPolaczenia");
+    auto* l = new QVBoxLayout(statusPanel_);
+    l->setContentsMargins(kPanelMargins[0], kPanelMargins[1], kPanelMargins[2], kPanelMargins[3]);
+    fixedPicture_ = new QLabel(statusPanel_);
+    fixedPicture_->setObjectName("imgCentralka2");
+    composedPicture_ = new QLabel(statusPanel_);
+    composedPicture_->setObjectName("imgCentralka3");
+    for (QLabel* picture : {fixedPicture_, composedPicture_}) {
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setMouseTracking(true);
+        picture->installEventFilter(statusFilter_.get());
+        picture->hide();
+        l->addWidget(picture);
+    }
+    statusPanel_->hide();
+    // The composed picture starts with every LED off.
+    composedPicture_->setPixmap(
+        QPixmap::fromImage(pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, nullptr, 0, 0)));
+    wireDialog();
+}
+
+TSwitchPanelPage::~TSwitchPanelPage() {
+    stopTimer();
+    delete statusPanel_;
+}
+
+sb::Block& TSwitchPanelPage::modelBlock() {
+    return *reinterpret_cast<Block*>(model_.images().switchRgb);
+}
+
+void TSwitchPanelPage::Build(QWidget& sheet) {
+    auto* grid = new QGridLayout(&sheet);
+    const auto label = [&sheet](const char* name) {
+        auto* l = new QLabel(&sheet);
+        l->setObjectName(name);
+        return l;
+    };
+    infoName_ = label("infoCentralkiNazwa");
+    infoState_ = label("infoCentralkiStanProgramu");
+    infoVersion_ = label("infoCentralkiWersja");
+    infoSerial_ = label("infoCentralkiNumerSeryjny");
+    const auto button = [&sheet](const char* name, std::int32_t tag) {
+        auto* b = new QPushButton(&sheet);
+        b->setObjectName(name);
+        b->setProperty("Tag", tag);
+        return b;
+    };
+    button9_ = button("Button9", 350);
+    readInfo_ = button("btnCzytajInfoCentralki", 303);
+    exchange_ = button("btnWymianaFirmwareCentralka", 274);
+    button11_ = button("Button11", 346);
+    int row = 0;
+    for (QLabel* info : {infoName_, infoState_, infoVersion_, infoSerial_}) grid->addWidget(info, row++, 0, 1, 2);
+    grid->addWidget(readInfo_, row, 0);
+    grid->addWidget(button9_, row++, 1);
+    grid->addWidget(button11_, row, 0);
+    grid->addWidget(exchange_, row++, 1);
+    grid->setRowStretch(row, 1);
+    QObject::connect(button9_, &QPushButton::clicked, [this] {
+        if (Hooks.ShowSwitchSettings) Hooks.ShowSwitchSettings();
+    });
+    QObject::connect(readInfo_, &QPushButton::clicked, [this] { btnCzytajInfoCentralkiClick(); });
+    QObject::connect(button11_, &QPushButton::clicked, [this] {
+        if (Hooks.ChooseFirmware) Hooks.ChooseFirmware();
+    });
+    QObject::connect(exchange_, &QPushButton::clicked, [this] {
+        if (Hooks.ExchangeFirmware) Hooks.ExchangeFirmware();
+    });
+    Translate();
+}
+
+void TSwitchPanelPage::Translate() {
+    if (!button9_) return;
+    button9_->setText(QString::fromStdString(language_.GetText("6", "035000")));
+    readInfo_->setText(QString::fromStdString(language_.GetText("6", "030300")));
+    exchange_->setText(QString::fromStdString(language_.GetText("6", "027400")));
+    button11_->setText(QString::fromStdString(language_.GetText("6", "034600")));
+}
+
+// ---- the dialog's hooks ----
+
+void TSwitchPanelPage::wireDialog() {
+    TRGBSwitchForm& d = *dialog_;
+    d.FillCompositions(SwitchPanelThemes());
+    d.SetJoinOption(options_.ReadBoolDef(kJoinOption, true));
+    // Our own option: the custom colours of the palette and the colour dialog.
+    std::array<std::uint32_t, 16> custom{};
+    const dialogs::switchcolours::Palette initial;
+    std::copy_n(initial.colours.begin(), custom.size(), custom.begin());
+    const std::string stored = options_.ReadStringDef(kCustomColoursOption, ColoursText(custom));
+    for (std::size_t i = 0; i < custom.size() && i * 7 + 6 <= stored.size(); ++i) {
+        const auto colour = model::HexTextToColor(std::string_view(stored).substr(i * 7, 6));
+        if (colour != model::kNoSwitchColour) custom[i] = colour;
+    }
+    d.SetCustomColours(custom);
+
+    TRGBSwitchFormHooks& h = d.Hooks;
+    h.Change = [this](const Block& block, unsigned offset, unsigned length) { onSettingsChange(offset, length, block); };
+    h.SmallPicture = [this](const Block& block, int level, int state, bool send) {
+        return smallPicture(block, level, state, send);
+    };
+    h.LargePicture = [this](const Block& block, int level, int state, int led) {
+        if (model_.GetSwitchPanelLayout().pictureSum() < kComposedPicture) return QImage();
+        pages::SwitchHighlights highlights{};
+        if (led >= 0 && led < int(highlights.size())) highlights[std::size_t(led)] = pages::kLedUnderMouseHighlight;
+        return pages::ComposeSwitchPicture(pages::SwitchLayers::Large(), &highlights, &block, level, state);
+    };
+    h.HitTest = [](double x, double y) { return pages::SwitchPictureHitTest(pages::SwitchLayers::Large(), x, y); };
+    h.DroppedFile = [this](const std::string& path, int index) { OnSwitchSettingsFileDropped(path, index); };
+    h.SaveSettings = [this] { ButtonSwitchSaveSettings(); };
+    h.LoadSettings = [this] { ButtonSwitchLoadSettings(); };
+    h.FactorySettings = [this] { ButtonSwitchFactorySettings(); };
+    h.SoundTest = [this](int sound) { model_.SwitchPanelSoundTest(std::uint8_t(sound)); };
+    // The classic panel's commands keep the preview timer quiet while they go.
+    const auto quietly = [this](const std::function<void()>& send) {
+        const bool running = SwitchTimerRunning();
+        stopTimer();
+        send();
+        if (running) startTimer();
+    };
+    h.ClassicPatternTest = [this, quietly] { quietly([this] { model_.SwitchPanelTest(); }); };
+    h.ClassicSoundTest = [this, quietly](int sound) {
+        quietly([this, sound] { model_.SwitchPanelSoundTest(std::uint8_t(sound)); });
+    };
+    h.ClassicBrightness = [this, quietly](int p) {
+        quietly([this, p] { model_.SwitchPanelSetBrightness(std::uint8_t(p)); });
+    };
+    h.ClassicVolume = [this, quietly](int p) { quietly([this, p] { model_.SwitchPanelSetVolume(std::uint8_t(p)); }); };
+    h.CustomColoursChanged = [this](const std::array<std::uint32_t, 16>& colours) {
+        options_.WriteString(kCustomColoursOption, ColoursText(colours));
+    };
+    h.JoinOptionChanged = [this](bool on) { options_.WriteBool(kJoinOption, on); };
+}
+
+void TSwitchPanelPage::onSettingsChange(unsigned offset, unsigned length, const Block& block) {
+    // The model's copy first: the page, the dialog and the panel share it.
+    model_.SwitchPanelUpdateSettings(offset, block.data() + offset, length);
+    // A new brightness shows on the panel at once.
+    if (offset == sb::kBrightness && length == 1 && Hooks.SwitchPageShown && Hooks.SwitchPageShown())
+        model_.SwitchPanelLedTest(std::uint8_t(dialog_->PreviewLevel()), dialog_->PreviewActive(), 0);
+}
+
+QImage TSwitchPanelPage::smallPicture(const Block& block, int level, int fuelState, bool send) {
+    const TSwitchPanelLayout& layout = model_.GetSwitchPanelLayout();
+    QImage picture = layout.pictureSum() >= kComposedPicture
+                         ? pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &block, level, fuelState)
+                         : pages::DrawSwitchPanelPicture(layout, &block, level, fuelState);
+    if (send && Hooks.SwitchPageShown && Hooks.SwitchPageShown()) sendPreview(level, fuelState);
+    return picture;
+}
+
+void TSwitchPanelPage::sendPreview(int level, int fuelState) {
+    // The next timer preview comes a full interval after this one.
+    restartTimer();
+    model_.SwitchPanelLedTest(std::uint8_t(level), fuelState, 0);
+}
+
+// ---- settings files ----
+
+void TSwitchPanelPage::fileRefused(const model::SwitchFileResult& result) {
+    using model::SwitchFileFault;
+    if (result.fault == SwitchFileFault::Missing) {
+        ui::ShowMessageBox(&window_, language_.GetText("11", "046"), ui::MessageIcon::Error);
+        return;
+    }
+    // The general text, and what is wrong with this file.
+    std::string reason;
+    switch (result.fault) {
+    case SwitchFileFault::Unreadable:
+    case SwitchFileFault::NotWritten: reason = std::strerror(result.error); break;
+    case SwitchFileFault::NoDeviceMark: reason = "Device=GasSwitch (4)?"; break;
+    case SwitchFileFault::WrongVersion: reason = "Version=" + std::to_string(result.version); break;
+    case SwitchFileFault::IncompleteColours:
+        reason = "Level0-4, Button: " + std::to_string(result.completeLines) + "/6";
+        break;
+    default: break;
+    }
+    ui::ShowMessageBox(&window_, language_.GetText("11", "034") + "\n\n" + reason, ui::MessageIcon::Error);
+}
+
+bool TSwitchPanelPage::applySettingsFile(const std::string& path) {
+    // Over what the dialog shows (the model's copy once the panel's block came).
+    Block block = dialog_->WorkingBlock();
+    const model::SwitchFileResult result = model::LoadSwitchSettingsFile(path, block);
+    if (!result.ok()) {
+        fileRefused(result);
+        return false;
+    }
+    modelBlock() = block;
+    model_.SwitchPanelWriteSettings();
+    dialog_->LoadBlock(block);
+    return true;
+}
+
+void TSwitchPanelPage::ButtonSwitchSaveSettings() {
+    ui::FileRequest request;
+    request.owner = &window_;
+    request.save = true;
+    request.filter = kFileFilter;
+    request.fileName = "*.ini";
+    const auto path = ui::AskFileName(request);
+    if (!path) return;
+    const model::SwitchFileResult result = model::SaveSwitchSettingsFile(*path, dialog_->WorkingBlock());
+    if (!result.ok()) fileRefused(result);
+}
+
+void TSwitchPanelPage::ButtonSwitchLoadSettings() {
+    ui::FileRequest request;
+    request.owner = &window_;
+    request.filter = kFileFilter;
+    request.fileName = "*.ini";
+    if (const auto path = ui::AskFileName(request)) applySettingsFile(*path);
+}
+
+void TSwitchPanelPage::OnSwitchSettingsFileDropped(const std::string& path, int index) {
+    // Of several files only the first is loaded.
+    if (index == 0) applySettingsFile(path);
+}
+
+void TSwitchPanelPage::ButtonSwitchFactorySettings() {
+    if (ui::ShowMessageBox(&window_, language_.GetText("11", "010"), ui::MessageIcon::Question,
+                           ui::MessageButtons::YesNo) != ui::idYes)
+        return;
+    // The block the panel sends back reaches the dialog as the panel's news.
+    if (model_.SendDeviceCommandShort(kPanelDevice, kFactorySettingsCommand, kFactoryTimeOutMs, 1, true))
+        model_.SwitchPanelReadSettings();
+}
+
+// ---- the model's news ----
+
+void TSwitchPanelPage::ShowSwitchInfo() {
+    const std::uint8_t* info = model_.GetSwitchPanelInfo();
+    const std::string serial = Trimmed(
+        std::string(reinterpret_cast<const char*>(info + si::kSerial), si::kSerialLength));
+    const std::string date = std::to_string(info[si::kYear] + 2000) + "-" +
+                             util::FormatFloat("00", info[si::kMonth]) + "-" + util::FormatFloat("00", info[si::kDay]);
+    const std::string version = std::to_string(info[si::kVersion]);
+    if (infoState_) {
+        switch (info[si::kProgramState]) {
+        case 1:
+            SetPanelColour(infoState_, QColor(0, 255, 0));
+            infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
+            infoVersion_->setText(QString::fromStdString(
+                version + "." + std::to_string(info[si::kSoftware]) + "." + std::to_string(info[si::kSoftware + 1]) +
+                "." + std::to_string(info[si::kSoftware + 2]) + " (" + date + ")"));
+            break;
+        case 0:
+            SetPanelColour(infoState_, QColor(255, 0, 255));
+            infoState_->setText("Firmware");
+            infoVersion_->setText(QString::fromStdString(version));
+            break;
+        default: infoVersion_->setText(QString::fromStdString(version)); break;
+        }
+        infoSerial_->setText(QString::fromStdString(serial));
+    }
+    RefreshSwitchStatusPanel();
+}
+
+void TSwitchPanelPage::ShowSwitchSettings() {
+    const std::uint8_t* info = model_.GetSwitchPanelInfo();
+    const std::uint8_t* id = model_.GetSwitchPanelFirmwareId();
+    const bool valid = info[si::kProgramState] != 0xFF && std::any_of(id, id + 43, [](std::uint8_t b) { return b; });
+    std::string name = "-";
+    if (exchange_) exchange_->setEnabled(false);
+    bool ok = false;
+    if (valid) {
+        const unsigned version = unsigned(info[si::kSoftware]) << 16 | unsigned(info[si::kSoftware + 1]) << 8 |
+                                 info[si::kSoftware + 2];
+        const int kind = model_.GetSwitchPanelLayout().pictureSum();
+        ok = (kind == kFixedPicture && version >= kClassicSettingsVersion) || kind == kComposedPicture;
+        dialog_->SetAcceptsFiles(ok && kind == kComposedPicture);
+        if (ok) {
+            dialog_->SetPanelKind(kind - 1);
+            if (kind == kFixedPicture) {
+                dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
+                name = "LED";
+            } else {
+                dialog_->SetIntroAvailable(version >= kIntroVersion);
+                dialog_->LoadBlock(modelBlock());
+                name = "RGB";
+            }
+        }
+    } else if (infoState_) {
+        SetPanelColour(infoState_, QColor());
+        infoState_->clear();
+        infoSerial_->clear();
+        infoVersion_->clear();
+    }
+    if (button11_) button11_->setEnabled(valid);
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(ok);
+    UpdateSwitchTimer();
+    if (infoName_) infoName_->setText(QString::fromStdString(name));
+    RefreshSwitchStatusPanel();
+}
+
+// ---- the status picture ----
+
+void TSwitchPanelPage::ShowSwitchStatusPanel(bool visible, bool redraw) {
+    statusPanel_->setVisible(visible);
+    if (visible && redraw) {
+        const TSwitchPanelLayout& layout = model_.GetSwitchPanelLayout();
+        const int index = layout.pictureSum();
+        fixedPicture_->setVisible(index == kFixedPicture);
+        composedPicture_->setVisible(index == kComposedPicture);
+        TTransmisjaBiezaca& t = model_.GetTransmission();
+        UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
+    }
+    if (Hooks.RequestLayout) Hooks.RequestLayout();
+}
+
+void TSwitchPanelPage::ShowSwitchPanelState(bool connected, bool connectingLock) {
+    if (connectingLock && connected) return;
+    ShowSwitchStatusPanel(connected, true);
+}
+
+void TSwitchPanelPage::RefreshSwitchStatusPanel() { ShowSwitchStatusPanel(!statusPanel_->isHidden(), true); }
+
+int TSwitchPanelPage::SwitchStatusPanelHeight() const {
+    return statusPanel_->isHidden() ? 0 : statusPanel_->sizeHint().height();
+}
+
+void TSwitchPanelPage::menuPokazUkryjCentralkeClick() {
+    if (!Hooks.CheckConnected || !Hooks.CheckConnected()) return;
+    statusPanel_->setVisible(statusPanel_->isHidden());
+    if (Hooks.RequestLayout) Hooks.RequestLayout();
+}
+
+void TSwitchPanelPage::SwitchToPetrol() {
+    if (Hooks.Busy && Hooks.Busy()) return;
+    if (!Hooks.CheckConnected || !Hooks.CheckConnected()) return;
+    model_.RequestSwitchToPetrol();
+}
+
+void TSwitchPanelPage::UpdateSwitchPanelPicture(int fuelState, int level) {
+    const TSwitchPanelLayout& layout = model_.GetSwitchPanelLayout();
+    if (!status_.Update(layout, modelBlock(), fuelState, level)) return;
+    QLabel* target = layout.pictureSum() == kComposedPicture ? composedPicture_ : fixedPicture_;
+    target->setPixmap(QPixmap::fromImage(status_.Picture()));
+}
+
+bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
+    auto* picture = static_cast<QLabel*>(watched);
+    if (event->type() == QEvent::Leave && picture == composedPicture_) {
+        picture->unsetCursor();
+        return false;
+    }
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease) return false;
+    const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (picture == fixedPicture_) {
+        const TSwitchPanelLayout& l = model_.GetSwitchPanelLayout();
+        const auto inButton = [&l](QPoint p) {
+            return p.x() >= l.buttonLeft() && p.x() <= l.buttonLeft() + l.buttonWidth() && p.y() >= l.buttonTop() &&
+                   p.y() <= l.buttonTop() + l.buttonHeight();
+        };
+        if (event->type() == QEvent::MouseMove) {
+            // Mouse to picture coordinates: the picture is centred in the control.
+            fixedMouse_ = QPoint(int((l.pictureWidth() - picture->width()) * 0.5 + pos.x()),
+                                 int((l.pictureHeight() - picture->height()) * 0.5 + pos.y()));
+            overButton_ = inButton(fixedMouse_);
+            statusPanel_->setCursor(overButton_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        } else if (inButton(fixedMouse_)) {
+            SwitchToPetrol();
+        } else if (fixedMouse_.x() > 0 && fixedMouse_.x() <= l.pictureWidth() && fixedMouse_.y() <= l.pictureHeight() &&
+                   !overButton_ && Hooks.ShowSwitchSettings) {
+            Hooks.ShowSwitchSettings();
+        }
+        return false;
+    }
+    // The composed picture: a round button at its centre.
+    const QSize size = picture->pixmap().size();
+    const int W = size.width(), H = size.height(), cw = picture->width(), ch = picture->height();
+    const bool overRoundButton = [&] {
+        if (size.isEmpty()) return false;
+        const int r = (H * 480 + 1024) >> 11;
+        const int cx = (cw - W + ((W * 1025 + 512) >> 10) + 1) >> 1;
+        const int cy = (ch - H + ((H * 1029 + 512) >> 10) + 1) >> 1;
+        return (pos.x() - cx) * (pos.x() - cx) + (pos.y() - cy) * (pos.y() - cy) <= r * r;
+    }();
+    if (event->type() == QEvent::MouseMove) {
+        if (overRoundButton) picture->setCursor(Qt::PointingHandCursor);
+        else picture->unsetCursor();
+    } else if (picture->cursor().shape() == Qt::PointingHandCursor) {
+        SwitchToPetrol();
+    } else if (Hooks.ShowSwitchSettings) {
+        Hooks.ShowSwitchSettings();
+    }
+    return false;
+}
+
+// ---- the tab, the firmware exchange and the preview timer ----
+
+void TSwitchPanelPage::btnCzytajInfoCentralkiClick() {
+    restartTimer();
+    model_.ReadSwitchPanelInfo();
+}
+
+void TSwitchPanelPage::BeginSwitchFirmwareExchange() {
+    stopTimer();
+    for (QPushButton* b : {button9_, button11_, exchange_, readInfo_})
+        if (b) b->setEnabled(false);
+    if (Hooks.CloseGasLevelWindow) Hooks.CloseGasLevelWindow();
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+}
+
+void TSwitchPanelPage::EndSwitchFirmwareExchange(bool readInfo) {
+    for (QPushButton* b : {button9_, readInfo_})
+        if (b) b->setEnabled(true);
+    stopTimer();
+    UpdateSwitchTimer();
+    // The panel's information enables the switch page again when it arrives.
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+    if (readInfo) btnCzytajInfoCentralkiClick();
+}
+
+void TSwitchPanelPage::SwitchTimerTimer() {
+    if (model_.HasDigitalSwitchPanel() && Hooks.SwitchPageShown && Hooks.SwitchPageShown())
+        model_.SwitchPanelLedTest(std::uint8_t(dialog_->PreviewLevel()), dialog_->PreviewActive(), 0);
+}
+
+void TSwitchPanelPage::SwitchTabSetChange() {
+    stopTimer();
+    UpdateSwitchTimer();
+}
+
+void TSwitchPanelPage::UpdateSwitchTimer() {
+    if (model_.HasDigitalSwitchPanel() && Hooks.SwitchPageShown && Hooks.SwitchPageShown()) startTimer();
+    else stopTimer();
+}
+
+void TSwitchPanelPage::startTimer() {
+    if (timer_) return;
+    timeSource_ = &platform::Time();
+    timer_ = timeSource_->startTimer(kPreviewIntervalMs, true, [this] { SwitchTimerTimer(); });
+}
+
+void TSwitchPanelPage::stopTimer() {
+    if (!timer_) return;
+    timeSource_->stopTimer(timer_);
+    timer_ = 0;
+}
+
+void TSwitchPanelPage::restartTimer() {
+    if (!timer_) return;
+    stopTimer();
+    startTimer();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// The dashboard switch panel in the main window: the status picture beside
+// the readings (petrol on its button, the settings elsewhere), the
+// switch-panel tab with the panel's information and buttons, the settings
+// dialog the gas level window hosts, its settings files, and the 2-second
+// live preview. The model's copy of the settings block is the one true
+// copy: every change the dialog makes goes into it before it goes to the
+// panel. The page reaches the window only through its hooks. GUI thread only.
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/SwitchPanelBlock.h"
+#include "model/SwitchSettingsFile.h"
+#include "pages/SwitchPanelPicture.h"
+#include "platform/Time.h"
+#include "shell/Page.h"
+
+class QEvent;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+class TModulJezyka;
+class TOpcjeProgramuRejestr;
+class TRGBSwitchForm;
+class TSterownik;
+
+struct TSwitchPanelPageHooks {
+    // The controller is connected; otherwise the installer is told and false comes back.
+    std::function<bool()> CheckConnected;
+    // Controller firmware is written, or the firmware-update or connecting lock holds.
+    std::function<bool()> Busy;
+    // The gas level window is visible on its switch page.
+    std::function<bool()> SwitchPageShown;
+    // Opens the gas level window on its switch page.
+    std::function<void()> ShowSwitchSettings;
+    // The gas level window's switch page enabled (a panel whose settings the dialog knows) or not.
+    std::function<void(bool enabled)> EnableSwitchPage;
+    std::function<void()> CloseGasLevelWindow;
+    // The switch panel's firmware: choose an image, exchange it (the firmware topic).
+    std::function<void()> ChooseFirmware, ExchangeFirmware;
+    // The window's layout pass.
+    std::function<void()> RequestLayout;
+};
+
+class TSwitchPanelPage : public TPage {
+public:
+    // window: the owner of message boxes and file dialogs; options: where the
+    // dialog's join option and custom colours are kept.
+    TSwitchPanelPage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options);
+    ~TSwitchPanelPage() override;
+    TSwitchPanelPage(const TSwitchPanelPage&) = delete;
+    TSwitchPanelPage& operator=(const TSwitchPanelPage&) = delete;
+
+    // The tab's contents on its sheet.
+    void Build(QWidget& sheet);
+    // The status picture panel (the window places it beside the readings).
+    QWidget* StatusPanel() const { return statusPanel_; }
+    // The settings dialog (the gas level window hosts it on its switch page).
+    TRGBSwitchForm& Dialog() { return *dialog_; }
+
+    TSwitchPanelPageHooks Hooks;
+
+    // Status picture.
+    void ShowSwitchStatusPanel(bool visible, bool redraw);
+    void ShowSwitchPanelState(bool connected, bool connectingLock);
+    void RefreshSwitchStatusPanel();
+    int SwitchStatusPanelHeight() const;
+    void menuPokazUkryjCentralkeClick();
+    void SwitchToPetrol();
+    void UpdateSwitchPanelPicture(int fuelState, int level);
+    void ForceSwitchPictureRedraw() { status_.ForceRedraw(); }
+    const QImage& StatusPicture() const { return status_.Picture(); }
+
+    // The model's news of the panel.
+    void ShowSwitchInfo();
+    void ShowSwitchSettings();
+
+    // The tab's buttons and the firmware exchange.
+    void btnCzytajInfoCentralkiClick();
+    void BeginSwitchFirmwareExchange();
+    void EndSwitchFirmwareExchange(bool readInfo);
+
+    // The preview timer: on while the gas level window shows the switch page of a digital panel.
+    void SwitchTimerTimer();
+    void SwitchTabSetChange();
+    // Starts the timer when its condition holds, stops it otherwise.
+    void UpdateSwitchTimer();
+    bool SwitchTimerRunning() const { return timer_ != 0; }
+
+    // Settings files.
+    void ButtonSwitchSaveSettings();
+    void ButtonSwitchLoadSettings();
+    void ButtonSwitchFactorySettings();
+    void OnSwitchSettingsFileDropped(const std::string& path, int index);
+
+    void Translate() override;
+
+private:
+    using Block = model::switchblock::Block;
+
+    void wireDialog();
+    Block& modelBlock();
+    void onSettingsChange(unsigned offset, unsigned length, const Block& block);
+    QImage smallPicture(const Block& block, int level, int fuelState, bool send);
+    void sendPreview(int level, int fuelState);
+    // A file over the dialog's block; on success the model, the panel and the dialog take it.
+    bool applySettingsFile(const std::string& path);
+    void fileRefused(const model::SwitchFileResult& result);
+    void startTimer();
+    void stopTimer();
+    void restartTimer();
+    bool statusMouse(QObject* watched, QEvent* event);
+
+    QWidget& window_;
+    TSterownik& model_;
+    TModulJezyka& language_;
+    TOpcjeProgramuRejestr& options_;
+    std::unique_ptr<TRGBSwitchForm> dialog_;
+    pages::TSwitchStatusPicture status_;
+
+    QWidget* statusPanel_ = nullptr;  // pnlCentralkaStanPolaczenia
+    QLabel* fixedPicture_ = nullptr;  // imgCentralka2
+    QLabel* composedPicture_ = nullptr;  // imgCentralka3
+    bool overButton_ = false;  // CentralkaNadPrzyciskiem
+    QPoint fixedMouse_;        // PozycjaMyszyCentralki
+
+    QLabel* infoName_ = nullptr;     // infoCentralkiNazwa
+    QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu
+    QLabel* infoVersion_ = nullptr;  // infoCentralkiWersja
+    QLabel* infoSerial_ = nullptr;   // infoCentralkiNumerSeryjny
+    QPushButton* button9_ = nullptr;          // the switch settings
+    QPushButton* readInfo_ = nullptr;         // btnCzytajInfoCentralki
+    QPushButton* exchange_ = nullptr;         // btnWymianaFirmwareCentralka
+    QPushButton* button11_ = nullptr;         // choose firmware
+
+    platform::TimeSource* timeSource_ = nullptr;
+    platform::TimeSource::TimerId timer_ = 0;
+    class StatusFilter;
+    std::unique_ptr<StatusFilter> statusFilter_;
+};

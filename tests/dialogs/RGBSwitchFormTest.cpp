@@ -1,0 +1,335 @@
+// The switch settings dialog driven as the installer drives it, offscreen
+// with synthetic keys and mouse messages: what it shows of a block, what it
+// reports (and when), the previews, and the colour editing (cells, palette,
+// dragging colours onto cells, the palette and the picture, the
+// hue-saturation-value spin controls and their cancel), with the grid and
+// the picture views against reference pictures.
+#include "dialogs/RGBSwitchForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QUrl>
+#include <cmath>
+
+#include "controls/Spinner.h"
+#include "dialogs/RGBSwitchFormParts.h"
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "pages/SwitchPicture.h"
+#include "platform/VirtualTime.h"
+
+namespace {
+
+namespace sb = model::switchblock;
+namespace sc = dialogs::switchcolours;
+using Block = sb::Block;
+
+struct Reported {
+    unsigned offset, length;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const Reported&) const = default;
+};
+
+struct SmallPreview {
+    int level, state;
+    bool send;
+};
+
+class SwitchDialog : public ::testing::Test {
+protected:
+    SwitchDialog() {
+        auto& h = dialog.Hooks;
+        h.Change = [this](const Block& b, unsigned offset, unsigned length) {
+            reports.push_back({offset, length, std::vector<std::uint8_t>(b.begin() + offset, b.begin() + offset + length)});
+        };
+        h.SmallPicture = [this](const Block& b, int level, int state, bool send) {
+            previews.push_back({level, state, send});
+            return pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &b, level, state);
+        };
+        h.LargePicture = [](const Block& b, int level, int state, int led) {
+            pages::SwitchHighlights highlights{};
+            if (led >= 0) highlights[std::size_t(led)] = pages::kLedUnderMouseHighlight;
+            return pages::ComposeSwitchPicture(pages::SwitchLayers::Large(), &highlights, &b, level, state);
+        };
+        h.HitTest = [](double x, double y) { return pages::SwitchPictureHitTest(pages::SwitchLayers::Large(), x, y); };
+        h.ChooseColour = [this](sc::Colour, std::array<sc::Colour, 16>&) { return chosen; };
+        dialog.FillCompositions(SwitchPanelThemes());
+        dialog.SetPanelKind(1);
+        dialog.SetJoinOption(false);
+        dialog.resize(1100, 640);
+        dialog.show();
+        dialog.LoadBlock(Start());
+        reports.clear();
+        previews.clear();
+    }
+
+    // Every colour distinct, brightness 64, loudness 3 with the intro, the error event with signal 2.
+    static Block Start() {
+        Block b{};
+        for (std::size_t i = 0; i < sb::kColourBytes; ++i) b[i] = std::uint8_t(10 + i * 3);
+        b[sb::kBrightness] = 64;
+        b[sb::kLoudness] = 0x83;
+        b[sb::kEventSignal] = 0x33;
+        return b;
+    }
+
+    template <typename T>
+    T* Get(const char* name) {
+        T* w = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QWidget* Cell(int column, int row) { return Get<QWidget>(QString("Cell%1%2").arg(column).arg(row).toLatin1()); }
+    QWidget* PaletteCell(int i) { return Get<QWidget>(QString("PaletteCell%1").arg(i).toLatin1()); }
+    QWidget* Grid() { return Get<QWidget>("GridPanel7"); }
+    void ShowGrid() { Get<QTabBar>("TabSet1")->setCurrentIndex(1); }
+    sc::Colour ColourAt(int level, int led) { return sc::ColourAt(dialog.WorkingBlock(), sb::LevelColour(level, led)); }
+
+    // A drag of the left button from one widget to a point of another.
+    void Drag(QWidget* from, QWidget* to, QPoint at, bool cancel = false) {
+        const QPoint start(from->width() / 2, from->height() / 2);
+        gui_test::MousePress(from, start, Qt::LeftButton, Qt::LeftButton);
+        gui_test::MouseMove(from, start + QPoint(QApplication::startDragDistance() + 2, 0), Qt::LeftButton);
+        const QPoint target = to->mapTo(&dialog, at);
+        const QPoint inSource = from->mapFrom(&dialog, target);
+        gui_test::MouseMove(from, inSource, Qt::LeftButton);
+        if (cancel) gui_test::MousePress(from, inSource, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+        gui_test::MouseRelease(from, inSource, Qt::LeftButton, Qt::NoButton);
+    }
+
+    platform::ScopedVirtualTime clock;
+    TRGBSwitchForm dialog;
+    std::vector<Reported> reports;
+    std::vector<SmallPreview> previews;
+    std::optional<sc::Colour> chosen;
+};
+
+TEST_F(SwitchDialog, ABlockFillsEveryControlWithoutAReport) {
+    Block b = Start();
+    b[sb::kBrightness] = 0x80 | 100;
+    b[sb::kLoudness] = 0x02;
+    b[sb::kEventSignal] = 0x52;  // event 2 is no item; signal 5 is item 4
+    dialog.LoadBlock(b);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(Get<QCheckBox>("CheckBox40")->isChecked());
+    EXPECT_EQ(Get<QScrollBar>("ScrollBar1")->value(), 100);
+    EXPECT_EQ(Get<Vcl::Ixenctrls::TSpinner>("Spinner4")->Position(), 100);
+    EXPECT_EQ(Get<QScrollBar>("ScrollBar2")->value(), 2);
+    EXPECT_FALSE(Get<QCheckBox>("CheckBox41")->isChecked());
+    EXPECT_EQ(Get<QComboBox>("ComboBox4")->currentIndex(), -1);
+    EXPECT_EQ(Get<QComboBox>("ComboBox5")->currentIndex(), 4);
+    EXPECT_TRUE(Get<QComboBox>("ComboBox5")->isEnabled()) << "no event chosen counts as one";
+    ASSERT_FALSE(previews.empty());
+    EXPECT_TRUE(previews.back().send);
+    EXPECT_EQ(dialog.WorkingBlock(), b);
+}
+
+TEST_F(SwitchDialog, LoudnessReportsAtTheEndOfTheScrollAndZeroMutesTheTests) {
+    auto* bar = Get<QScrollBar>("ScrollBar2");
+    bar->setSliderDown(true);
+    bar->setSliderPosition(0);
+    EXPECT_TRUE(reports.empty()) << "nothing before the end of the scroll";
+    EXPECT_FALSE(Get<QPushButton>("Button11")->isEnabled());
+    EXPECT_FALSE(Get<QPushButton>("Button12")->isEnabled());
+    EXPECT_TRUE(Get<QLabel>("Label6")->isVisible());
+    bar->setSliderDown(false);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (Reported{sb::kLoudness, 1, {0x80}}));
+
+    gui_test::KeyPress(bar, Qt::Key_PageUp);  // Page Up raises
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].bytes, std::vector<std::uint8_t>{0x81});
+    EXPECT_TRUE(Get<QPushButton>("Button11")->isEnabled());
+    EXPECT_TRUE(Get<QPushButton>("Button12")->isEnabled());
+    EXPECT_FALSE(Get<QLabel>("Label6")->isVisible());
+}
+
+TEST_F(SwitchDialog, BrightnessKeysAndTheAutoBox) {
+    gui_test::KeyPress(Get<QScrollBar>("ScrollBar1"), Qt::Key_Up);
+    gui_test::Wheel(Get<QScrollBar>("ScrollBar1"), QPoint(5, 5), 120, Qt::ShiftModifier);
+    Get<QCheckBox>("CheckBox40")->click();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], (Reported{sb::kBrightness, 1, {65}}));
+    EXPECT_EQ(reports[1], (Reported{sb::kBrightness, 1, {91}})) << "Shift + wheel: the large step of 26";
+    EXPECT_EQ(reports[2], (Reported{sb::kBrightness, 1, {0x80 | 91}}));
+    EXPECT_EQ(Get<Vcl::Ixenctrls::TSpinner>("Spinner4")->Position(), 91);
+}
+
+TEST_F(SwitchDialog, PreviewListAndViews) {
+    auto* preview = Get<QComboBox>("ComboBox1");
+    preview->setCurrentIndex(5);
+    emit preview->activated(5);  // "Benzyna"
+    ASSERT_FALSE(previews.empty());
+    EXPECT_EQ(previews.back().level, 0);
+    EXPECT_EQ(previews.back().state, 0);
+    EXPECT_TRUE(previews.back().send);
+    EXPECT_EQ(Get<QLabel>("RowLabel0")->palette().color(QPalette::Window), dialog.palette().color(QPalette::Highlight));
+
+    // The combined view never moves the preview; a level view does.
+    auto* view = Get<QComboBox>("ComboBox3");
+    view->setCurrentIndex(0);
+    emit view->activated(0);
+    EXPECT_EQ(preview->currentIndex(), 5);
+    view->setCurrentIndex(2);
+    emit view->activated(2);
+    EXPECT_EQ(preview->currentIndex(), 1);
+    EXPECT_EQ(dialog.PreviewLevel(), 4);
+    EXPECT_EQ(dialog.PreviewActive(), 1);
+}
+
+TEST_F(SwitchDialog, AThemeIsOneReportOfItsBytes) {
+    auto* list = dialog.findChild<QWidget*>("ListView1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(Get<QPushButton>("Button1")->isEnabled());
+    static_cast<QListWidget*>(list)->setCurrentRow(4);
+    Get<QPushButton>("Button1")->click();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].offset, 0u);
+    EXPECT_EQ(reports[0].length, 66u);
+    const auto& theme = SwitchPanelThemes()[4].Bytes;
+    EXPECT_TRUE(std::equal(theme.begin(), theme.end(), dialog.WorkingBlock().begin()));
+}
+
+TEST_F(SwitchDialog, GridKeysSelectAndThePaletteColoursTheSelection) {
+    ShowGrid();
+    Grid()->setFocus();
+    // Level 4 LEDs 0-1 and level 3 LEDs 0-1: a click, then Shift + arrows.
+    gui_test::Click(Cell(1, 1), QPoint(4, 12), Qt::LeftButton);
+    gui_test::KeyPress(Grid(), Qt::Key_Right, Qt::ShiftModifier);
+    gui_test::KeyPress(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+    reports.clear();
+    // The palette's blue cell (4), then Enter.
+    gui_test::Click(PaletteCell(4), QPoint(3, 3));
+    gui_test::KeyPress(Get<QWidget>("GridPanel2"), Qt::Key_Return);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].offset, sb::LevelColour(3, 0));
+    EXPECT_EQ(reports[0].length, sb::LevelColour(4, 1) + 3 - sb::LevelColour(3, 0)) << "only the changed span";
+    for (int level : {3, 4})
+        for (int led : {0, 1}) EXPECT_EQ(ColourAt(level, led), 0xFF0000u) << level << " " << led;
+    EXPECT_EQ(ColourAt(3, 2), sc::ColourAt(Start(), sb::LevelColour(3, 2)));
+
+    // Esc selects nothing: the edit values go back to their defaults, disabled.
+    gui_test::KeyPress(Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(Get<QPushButton>("Button6")->isEnabled());
+    EXPECT_EQ(Get<Vcl::Ixenctrls::TSpinner>("Spinner1")->Position(), 200);
+    // Ctrl+I inverts: everything; again: nothing.
+    gui_test::KeyPress(Grid(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(Get<QPushButton>("Button6")->isEnabled());
+    gui_test::KeyPress(Grid(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(Get<QPushButton>("Button6")->isEnabled());
+}
+
+TEST_F(SwitchDialog, DraggedColoursGoToCellsSwapInThePaletteAndARightClickCancels) {
+    ShowGrid();
+    // Palette red onto level 2, LED 3 (not selected: that cell alone).
+    Drag(PaletteCell(0), Cell(4, 3), QPoint(4, 8));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (Reported{unsigned(sb::LevelColour(2, 3)), 3, {255, 0, 0}}));
+
+    // A right click during the drag drops nothing.
+    Drag(PaletteCell(4), Cell(1, 5), QPoint(4, 8), true);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(ColourAt(0, 0), sc::ColourAt(Start(), sb::LevelColour(0, 0)));
+
+    // Palette to palette swaps the two; the off cell never takes a colour.
+    std::array<sc::Colour, 16> custom{};
+    int saved = 0;
+    dialog.Hooks.CustomColoursChanged = [&](const std::array<sc::Colour, 16>& c) { custom = c, ++saved; };
+    Drag(PaletteCell(0), PaletteCell(8), QPoint(3, 3));
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(custom[8], 0x0000FFu);
+    EXPECT_EQ(custom[0], 0x00FF00u);
+    Drag(PaletteCell(1), Get<QWidget>("Panel4"), QPoint(3, 3));
+    EXPECT_EQ(saved, 1);
+}
+
+TEST_F(SwitchDialog, AColourDroppedOnTheCombinedPictureMakesTheBar) {
+    auto* picture = Get<dialogs::TSwitchPictureView>("Image2");
+    QApplication::processEvents();
+    const QRect r = picture->pictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    const double a = 300 * M_PI / 180;  // level LED 3
+    const QPoint led3 = r.topLeft() + QPoint(int((0.5 + 0.36 * std::cos(a)) * r.width()),
+                                             int((0.5 + 0.36 * std::sin(a)) * r.height()));
+    Drag(PaletteCell(0), picture, led3);
+    for (int level = 1; level <= 4; ++level)
+        for (int led = 0; led < 4; ++led)
+            EXPECT_EQ(ColourAt(level, led), led < level ? 0x0000FFu : 0u) << level << " " << led;
+    EXPECT_EQ(ColourAt(0, 0), sc::ColourAt(Start(), sb::LevelColour(0, 0))) << "the reserve is left";
+    EXPECT_EQ(Get<QComboBox>("ComboBox1")->currentIndex(), 0) << "the preview goes to \"4\"";
+
+    // The mouse over LED 3 highlights it in the large picture.
+    gui_test::MouseMove(picture, led3, Qt::NoButton);
+    const QImage highlighted = picture->picture();
+    gui_test::MouseMove(picture, r.topLeft() + QPoint(r.width() / 2, r.height() * 9 / 10), Qt::NoButton);
+    EXPECT_NE(picture->picture(), highlighted);
+}
+
+TEST_F(SwitchDialog, TheValueSpinnerStepsTheSelectionAndARightClickCancelsIt) {
+    ShowGrid();
+    Block b = Start();
+    sc::PutColour(b, sb::LevelColour(4, 0), 0x3264C8);  // (200, 100, 50)
+    dialog.LoadBlock(b);
+    gui_test::Click(Cell(1, 1), QPoint(4, 12));
+    reports.clear();
+    auto* value = Get<Vcl::Ixenctrls::TSpinner>("Spinner1");
+    EXPECT_EQ(value->Position(), 200);
+    QWidget* button = value->findChild<QWidget*>("button");
+    ASSERT_NE(button, nullptr);
+    const QPoint upper(button->width() / 2, 2);
+
+    // Held, then the right button: back to the start, nothing reported.
+    gui_test::MousePress(button, upper, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(ColourAt(4, 0), 0x3264C8u) << "a drag edits a scratch copy";
+    gui_test::MousePress(button, upper, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    gui_test::MouseRelease(button, upper, Qt::LeftButton, Qt::RightButton);
+    gui_test::MouseRelease(button, upper, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(ColourAt(4, 0), 0x3264C8u);
+
+    // One step up: every channel x 201 / 200, rounded.
+    gui_test::MousePress(button, upper, Qt::LeftButton, Qt::LeftButton);
+    gui_test::MouseRelease(button, upper, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (Reported{unsigned(sb::LevelColour(4, 0)), 2, {201, 101}})) << "blue stays 50: not written";
+}
+
+TEST_F(SwitchDialog, GridAndPictureViewsAsDrawn) {
+    ShowGrid();
+    Grid()->setFocus();
+    gui_test::Click(Cell(2, 2), QPoint(4, 12));
+    gui_test::KeyPress(Grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
+
+    Get<QTabBar>("TabSet1")->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(Get<QWidget>("Image2")), "switch_dialog_picture");
+}
+
+TEST_F(SwitchDialog, DroppedFilesAreNumberedInDropOrder) {
+    std::vector<std::pair<std::string, int>> dropped;
+    dialog.Hooks.DroppedFile = [&](const std::string& path, int index) { dropped.emplace_back(path, index); };
+    dialog.SetAcceptsFiles(true);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile("/tmp/a.ini"), QUrl("http://example.invalid/b.ini"),
+                   QUrl::fromLocalFile("/tmp/c.ini")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &drop);
+    delete mime;
+    EXPECT_EQ(dropped, (std::vector<std::pair<std::string, int>>{{"/tmp/a.ini", 0}, {"/tmp/c.ini", 2}}));
+}
+
+}  // namespace

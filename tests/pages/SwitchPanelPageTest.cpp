@@ -1,0 +1,383 @@
+// The switch panel page and its settings dialog against the simulated
+// controller and panel, in process on virtual time, with an RGB and with a
+// classic panel: what the installer does in the dialog reaches the panel's
+// memory in the writes it should, the model's copy of the block stays the
+// one the dialog shows, files are taken or refused whole, and the status
+// picture follows the live level and fuel.
+#include "pages/SwitchPanelPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QUrl>
+#include <fstream>
+
+#include "common/SevenZip.h"
+#include "dialogs/RGBSwitchForm.h"
+#include "dialogs/RGBSwitchFormParts.h"
+#include "gui_common/GuiEvents.h"
+#include "model/ControllerEvent.h"
+#include "model/SwitchSettingsFile.h"
+#include "pages/SwitchPicture.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace sb = model::switchblock;
+using sim::Bytes;
+
+struct PanelWrite {
+    std::uint8_t message;
+    Bytes data;
+};
+
+sim::BusConfig WithPanel(sim::PanelKind kind) {
+    sim::BusConfig config = InProcessSession::Config();
+    config.panel = kind;
+    return config;
+}
+
+struct SwitchPage : InProcessSession {
+    explicit SwitchPage(sim::PanelKind kind) : InProcessSession(WithPanel(kind)) {
+        language.LoadLanguage(ljEnglish);
+        page.Build(sheet);
+        page.Hooks.SwitchPageShown = [this] { return switchPageShown; };
+        page.Hooks.CheckConnected = [this] { return model.GetTransmission().liveData != 0; };
+        page.Hooks.ShowSwitchSettings = [this] { ++settingsOpened; };
+        page.Hooks.EnableSwitchPage = [this](bool on) { switchPageEnabled = on; };
+        model.SetEventHandler(TControllerEventHandler(this, &SwitchPage::OnModelEvent));
+        previousBoxes = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return answer;
+        });
+    }
+    ~SwitchPage() override {
+        ui::SetMessageBoxHook(previousBoxes);
+        ui::SetFileDialogHook(nullptr);
+    }
+
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        if (code == ceSwitchInfo) page.ShowSwitchInfo();
+        if (code == ceSwitchSettings) page.ShowSwitchSettings();
+        if (code == ceLiveFrame) {
+            const TTransmisjaBiezaca& t = model.GetTransmission();
+            page.UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
+        }
+    }
+
+    // Connected and live, the panel's information read through the tab's button.
+    void Connect() {
+        ASSERT_TRUE(ConnectToLive());
+        Run(3000);
+        Find<QPushButton>(sheet, "btnCzytajInfoCentralki")->click();
+        ASSERT_TRUE(RunUntil([&] { return Count(ceSwitchSettings) > 0; }));
+        // The switch page's preview timer runs now; the tests that count writes keep it quiet.
+        EXPECT_TRUE(page.SwitchTimerRunning());
+        switchPageShown = false;
+        page.UpdateSwitchTimer();
+        switchPageShown = true;
+        Run(300);
+        from = bus.log().size();
+    }
+    // The panel's requests since the last call.
+    std::vector<PanelWrite> PanelRequests() {
+        std::vector<PanelWrite> out;
+        for (; from < bus.log().size(); ++from) {
+            const sim::Request& r = bus.log()[from].request;
+            if (r.format == 2 && r.destination == sim::SwitchPanel::kDevice) out.push_back({r.message, r.data});
+        }
+        return out;
+    }
+    std::vector<PanelWrite> Settle() {
+        Run(1500);
+        return PanelRequests();
+    }
+    Bytes ModelBlock() { return Bytes(model.images().switchRgb, model.images().switchRgb + sb::kSize); }
+    Bytes DialogBlock() { return Bytes(dialog().WorkingBlock().begin(), dialog().WorkingBlock().end()); }
+    Bytes& PanelBlock() { return bus.panel()->settings(); }
+    TRGBSwitchForm& dialog() { return page.Dialog(); }
+
+    template <typename T>
+    static T* Find(QWidget& parent, const char* name) {
+        T* w = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    template <typename T>
+    T* InDialog(const char* name) {
+        return Find<T>(dialog(), name);
+    }
+
+    TModulJezyka language;
+    TOpcjeProgramuRejestr options;
+    QWidget window;
+    QWidget sheet;
+    TSwitchPanelPage page{window, model, language, options};
+    bool switchPageShown = true;
+    bool switchPageEnabled = false;
+    int settingsOpened = 0;
+    std::vector<std::string> boxes;
+    int answer = ui::idYes;
+    ui::MessageBoxHook previousBoxes;
+    std::size_t from = 0;
+};
+
+struct RgbPage : SwitchPage {
+    RgbPage() : SwitchPage(sim::PanelKind::Rgb) {}
+};
+struct ClassicPage : SwitchPage {
+    ClassicPage() : SwitchPage(sim::PanelKind::Classic) {}
+};
+
+// The write of a settings packet: offset, then the bytes.
+void ExpectWrite(const PanelWrite& w, unsigned offset, const Bytes& bytes) {
+    EXPECT_EQ(w.message, 8);
+    ASSERT_EQ(w.data.size(), bytes.size() + 2);
+    EXPECT_EQ(unsigned(w.data[0] | w.data[1] << 8), offset);
+    EXPECT_EQ(Bytes(w.data.begin() + 2, w.data.end()), bytes);
+}
+
+constexpr std::uint8_t kLedTest = 129;
+
+TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
+    Connect();
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiNazwa")->text(), "RGB");
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiWersja")->text(), "2.3.1.0 (2024-05-17)");
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiNumerSeryjny")->text(), "SIM-PANEL-0042");
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiStanProgramu")->text().trimmed(), "OK");
+    EXPECT_TRUE(switchPageEnabled);
+    EXPECT_EQ(dialog().PanelKind(), 1);
+    EXPECT_EQ(DialogBlock(), PanelBlock());
+    EXPECT_EQ(ModelBlock(), PanelBlock());
+    EXPECT_TRUE(InDialog<QCheckBox>("CheckBox41")->isVisibleTo(&dialog())) << "software 3.1 knows the intro";
+    EXPECT_FALSE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
+}
+
+TEST_F(RgbPage, BrightnessIsOneByteAtOffset66AndAPreviewLoudnessOnlyTheByte) {
+    Connect();
+    const int before = PanelBlock()[sb::kBrightness] & 0x7F;
+    gui_test::KeyPress(InDialog<QScrollBar>("ScrollBar1"), Qt::Key_Up);
+    std::vector<PanelWrite> got = Settle();
+    ASSERT_EQ(got.size(), 2u);
+    ExpectWrite(got[0], sb::kBrightness, {std::uint8_t(before + 1)});
+    EXPECT_EQ(got[1].message, kLedTest);
+    EXPECT_EQ(got[1].data[0], dialog().PreviewLevel());
+
+    gui_test::KeyPress(InDialog<QScrollBar>("ScrollBar2"), Qt::Key_Down);
+    got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    ExpectWrite(got[0], sb::kLoudness, {std::uint8_t(PanelBlock()[sb::kLoudness])});
+    EXPECT_EQ(PanelBlock()[sb::kLoudness] & 0x07, 2) << "3 down by one";
+    EXPECT_EQ(PanelBlock(), DialogBlock());
+    EXPECT_EQ(ModelBlock(), DialogBlock());
+
+    // Without the switch page open the brightness goes alone.
+    switchPageShown = false;
+    gui_test::KeyPress(InDialog<QScrollBar>("ScrollBar1"), Qt::Key_Up);
+    got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, 8);
+}
+
+TEST_F(RgbPage, IntroAndLoudnessKeepEachOther) {
+    Connect();
+    ASSERT_EQ(PanelBlock()[sb::kLoudness], 0x83);
+    InDialog<QCheckBox>("CheckBox41")->click();  // intro off
+    std::vector<PanelWrite> got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    ExpectWrite(got[0], sb::kLoudness, {0x03});
+    // The next loudness change keeps the intro as the installer left it, and the other way round.
+    gui_test::KeyPress(InDialog<QScrollBar>("ScrollBar2"), Qt::Key_Up);
+    got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    ExpectWrite(got[0], sb::kLoudness, {0x04});
+    InDialog<QCheckBox>("CheckBox41")->click();  // intro on again
+    got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    ExpectWrite(got[0], sb::kLoudness, {0x84});
+    EXPECT_EQ(ModelBlock(), PanelBlock());
+    EXPECT_EQ(DialogBlock(), PanelBlock());
+}
+
+TEST_F(RgbPage, AThemeIsOneWriteOfItsBytes) {
+    Connect();
+    auto* list = InDialog<QListWidget>("ListView1");
+    list->setCurrentRow(2);
+    InDialog<QPushButton>("Button1")->click();
+    std::vector<PanelWrite> got = Settle();
+    std::vector<PanelWrite> writes;
+    for (const auto& w : got)
+        if (w.message == 8) writes.push_back(w);
+    ASSERT_EQ(writes.size(), 1u);
+    const TThemeRecord& theme = SwitchPanelThemes()[2];
+    ExpectWrite(writes[0], 0, Bytes(theme.Bytes.begin(), theme.Bytes.end()));
+    EXPECT_EQ(PanelBlock(), DialogBlock());
+    EXPECT_EQ(ModelBlock(), DialogBlock());
+}
+
+TEST_F(RgbPage, AColourEditWritesOnlyTheChangedBytes) {
+    Connect();
+    dialog().Hooks.ChooseColour = [](std::uint32_t, std::array<std::uint32_t, 16>&) {
+        return std::optional<std::uint32_t>(0x3C2814);  // (20, 40, 60)
+    };
+    InDialog<QTabBar>("TabSet1")->setCurrentIndex(1);
+    // Level 3, LED 1: row 2, column 2 of the grid.
+    gui_test::Click(InDialog<QWidget>("Cell22"), QPoint(4, 12));
+    std::vector<PanelWrite> got = Settle();
+    std::vector<PanelWrite> writes;
+    for (const auto& w : got)
+        if (w.message == 8) writes.push_back(w);
+    ASSERT_EQ(writes.size(), 1u);
+    ExpectWrite(writes[0], sb::LevelColour(3, 1), {20, 40, 60});
+    EXPECT_EQ(PanelBlock(), DialogBlock());
+    EXPECT_EQ(ModelBlock(), DialogBlock());
+}
+
+TEST_F(RgbPage, ADroppedFileGoesOverWhatTheDialogShows) {
+    Connect();
+    test_common::ScratchDir dir;
+    sb::Block file{};
+    for (std::size_t i = 0; i < sb::kColourBytes; ++i) file[i] = std::uint8_t(200 - i);
+    file[sb::kBrightness] = 99;
+    ASSERT_TRUE(model::SaveSwitchSettingsFile(dir / "good.ini", file).ok());
+    std::ofstream(dir / "bad.ini") << "Device=GasSwitch (4)\r\nVersion=2\r\n";
+
+    // The dialog shows a signal the panel has too; the file does not carry it.
+    const std::uint8_t signal = PanelBlock()[sb::kEventSignal];
+    const auto drop = [&](std::initializer_list<std::string> paths) {
+        auto* mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+        mime->setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog(), &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog(), &event);
+        delete mime;
+    };
+    // Only the first of two files counts.
+    drop({dir / "good.ini", dir / "bad.ini"});
+    Run(2000);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(DialogBlock()[sb::kBrightness], 99);
+    EXPECT_EQ(DialogBlock()[sb::kEventSignal], signal);
+    EXPECT_EQ(PanelBlock(), DialogBlock());
+    EXPECT_EQ(ModelBlock(), DialogBlock());
+    PanelRequests();
+
+    // An invalid file is refused with the reason and changes nothing.
+    const Bytes before = DialogBlock();
+    drop({dir / "bad.ini"});
+    EXPECT_EQ(Settle().size(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(language.GetText("11", "034")), std::string::npos);
+    EXPECT_NE(boxes[0].find("Version=2"), std::string::npos);
+    EXPECT_EQ(DialogBlock(), before);
+    EXPECT_EQ(ModelBlock(), before);
+}
+
+TEST_F(RgbPage, SaveLoadAndFactorySettings) {
+    Connect();
+    test_common::ScratchDir dir;
+    std::string chosen = dir / "saved.ini";
+    ui::SetFileDialogHook([&](const ui::FileRequest&) { return std::optional<std::string>(chosen); });
+    InDialog<QPushButton>("Button4")->click();
+    sb::Block saved{};
+    ASSERT_TRUE(model::LoadSwitchSettingsFile(chosen, saved).ok());
+    EXPECT_EQ(model::SwitchSettingsText(saved), model::SwitchSettingsText(dialog().WorkingBlock()));
+
+    // The factory settings come back from the panel into the dialog.
+    PanelBlock()[5] = 0xEE;
+    answer = ui::idYes;
+    InDialog<QPushButton>("Button7")->click();
+    ASSERT_TRUE(RunUntil([&] { return Count(ceSwitchSettings) > 1; }));
+    EXPECT_NE(PanelBlock()[5], 0xEE);
+    EXPECT_EQ(DialogBlock(), PanelBlock());
+    EXPECT_EQ(ModelBlock(), PanelBlock());
+
+    // Loading the saved file writes the whole block.
+    PanelRequests();
+    InDialog<QPushButton>("Button3")->click();
+    Run(3000);
+    EXPECT_EQ(model::SwitchSettingsText(*reinterpret_cast<const sb::Block*>(PanelBlock().data())),
+              model::SwitchSettingsText(saved));
+    EXPECT_EQ(ModelBlock(), PanelBlock());
+    EXPECT_EQ(DialogBlock(), PanelBlock());
+}
+
+TEST_F(RgbPage, ThePreviewRepeatsEveryTwoSecondsWhileTheSwitchPageShows) {
+    Connect();
+    page.UpdateSwitchTimer();
+    ASSERT_TRUE(page.SwitchTimerRunning());
+    PanelRequests();
+    Run(4100);
+    int previews = 0;
+    for (const auto& r : PanelRequests()) previews += r.message == kLedTest;
+    EXPECT_EQ(previews, 2);
+    switchPageShown = false;
+    page.UpdateSwitchTimer();
+    EXPECT_FALSE(page.SwitchTimerRunning());
+}
+
+TEST_F(RgbPage, TheStatusPictureFollowsTheLiveLevelAndFuel) {
+    Connect();
+    page.ShowSwitchPanelState(true, false);
+    EXPECT_FALSE(page.StatusPanel()->isHidden());
+    const sb::Block& block = *reinterpret_cast<const sb::Block*>(model.images().switchRgb);
+    sim::EngineState& engine = bus.master().engine();
+    engine.mode = sim::WorkMode::Gas;
+    engine.levelIndicator = 0x08;  // level 3
+    Run(1000);
+    EXPECT_EQ(page.StatusPicture(), pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &block, 4, 1));
+    engine.mode = sim::WorkMode::Petrol;
+    engine.levelIndicator = 0x01;
+    Run(1000);
+    EXPECT_EQ(page.StatusPicture(), pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &block, 1, 0));
+}
+
+TEST_F(ClassicPage, TheTabShowsTheClassicPanelAndItsBarsWriteItsBlock) {
+    Connect();
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiNazwa")->text(), "LED");
+    EXPECT_EQ(dialog().PanelKind(), 0);
+    EXPECT_TRUE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
+    EXPECT_FALSE(InDialog<QWidget>("GridPanel23")->isVisibleTo(&dialog()));
+    EXPECT_EQ(InDialog<QScrollBar>("SpinCentralkaJasnosc")->value(), 4) << "brightness 8 of the panel beyond the bar's 0-4";
+
+    gui_test::KeyPress(InDialog<QScrollBar>("SpinCentralkaGlosnosc"), Qt::Key_Down);
+    std::vector<PanelWrite> got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    ExpectWrite(got[0], 1, {3});
+    EXPECT_EQ(PanelBlock()[1], 3);
+
+    InDialog<QPushButton>("btnCentralkaJasnoscTest")->click();
+    got = Settle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, 127);
+}
+
+TEST_F(ClassicPage, TheStatusPictureIsTheFixedOneOfTheLevelAndFuel) {
+    Connect();
+    page.ShowSwitchPanelState(true, false);
+    sim::EngineState& engine = bus.master().engine();
+    engine.mode = sim::WorkMode::Gas;
+    engine.levelIndicator = 0x04;  // level 2
+    Run(1000);
+    const sb::Block& block = *reinterpret_cast<const sb::Block*>(model.images().switchRgb);
+    EXPECT_EQ(page.StatusPicture(), pages::DrawSwitchPanelPicture(model.GetSwitchPanelLayout(), &block, 3, 1));
+}
+
+}  // namespace
