@@ -28,6 +28,11 @@ using mainwindow_test::MainWindowSession;
 constexpr int kSwitchedOff = 179;
 constexpr int kCapabilities = 118;
 
+// A byte of the simulated controller's settings, read under the line server's lock.
+std::uint8_t Stored(sim::PtyServer& server, int setting) {
+    return server.withBus([&](sim::Bus& bus) { return bus.master().memory().area(8)[unsigned(setting)]; });
+}
+
 QPushButton* DetailButton(TFrmGui& window, int setting) {
     auto* control = window.SettingsControls().Find(setting, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
     return control ? control->Button() : nullptr;
@@ -48,7 +53,15 @@ TEST_F(MainWindowSession, GasLevelWindowFromItsSettingWritesAThresholdToTheContr
     const int before = level2->Position();
     gui_test::KeyDown(level2, Qt::Key_Down);
     gui_test::KeyUp(level2, Qt::Key_Down);
-    ASSERT_TRUE(PumpUntil([&] { return bus->master().memory().area(8)[17] == before - 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return Stored(*server, 17) == before - 1; }));
+    // The LEDs follow the level the controller reports.
+    server->withBus([](sim::Bus& onBus) {
+        onBus.master().engine().mode = sim::WorkMode::Gas;
+        onBus.master().engine().levelIndicator = 0x1F;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return gasLevel.LedState() == 4; }));
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().levelIndicator = 0x01; });
+    ASSERT_TRUE(PumpUntil([&] { return gasLevel.LedState() == 0; }));
     // The register read at connection is drawn.
     EXPECT_EQ(gasLevel.Register().Samples()[0], std::int32_t(window.Sterownik->images().refuelRegister[0]));
     gasLevel.close();
@@ -56,7 +69,8 @@ TEST_F(MainWindowSession, GasLevelWindowFromItsSettingWritesAThresholdToTheContr
 }
 
 TEST_F(MainWindowSession, InjectorsWindowFromItsSettingSwitchesAnInjectorOffInTheController) {
-    bus->master().memory().area(8)[kCapabilities] |= 1;  // the firmware knows the permanent switch-off
+    // The firmware knows the permanent switch-off.
+    server->withBus([](sim::Bus& onBus) { onBus.master().memory().area(8)[kCapabilities] |= 1; });
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     QPushButton* detail = DetailButton(window, 9);
@@ -70,7 +84,7 @@ TEST_F(MainWindowSession, InjectorsWindowFromItsSettingSwitchesAnInjectorOffInTh
                       (picture->height() - injectors::kPictureHeight) / 2 + 20);
     gui_test::MouseMove(picture, icon, Qt::NoButton);
     gui_test::Click(picture, icon);
-    ASSERT_TRUE(PumpUntil([&] { return (bus->master().memory().area(8)[kSwitchedOff] & 1) != 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return (Stored(*server, kSwitchedOff) & 1) != 0; }));
     injectors.close();
     window.PotwierdzZamkniecie = false;
 }
