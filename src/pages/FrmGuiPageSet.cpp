@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "model/Sterownik.h"
+#include "dialogs/RGBSwitchForm.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -93,8 +94,31 @@ void TFrmGui::createPages() {
     };
     p.switchOff->Warn = controls.Warn;
 
+    // The switch panel: its tab, its status picture right of the readings panel, its settings dialog.
+    p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());
+    TSwitchPanelPage& switchPanel = *p.switchPanel;
+    switchPanel.Build(sheet(TPageId::SwitchPanel));
+    if (auto* split = qobject_cast<QBoxLayout*>(bottomPanel->layout())) split->addWidget(switchPanel.StatusPanel());
+    TSwitchPanelPageHooks& panelHooks = switchPanel.Hooks;
+    panelHooks.CheckConnected = [this] {
+        if (Sterownik->IsLive()) return true;
+        ui::ShowMessageBox(this, ModulJezyka->GetText("11", "025"), ui::MessageIcon::Warning);
+        return false;
+    };
+    panelHooks.Busy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware || BlokadaLaczenia; };
+    // Until the gas level window hosts the dialog on its switch page, the dialog is a window of its own.
+    panelHooks.ShowSwitchSettings = [this, &switchPanel] {
+        ShowSubWindow(&switchPanel.Dialog(), true, TPlacement::OwnerCentre, false);
+        switchPanel.UpdateSwitchTimer();
+    };
+    panelHooks.SwitchPageShown = [&switchPanel] { return switchPanel.Dialog().isVisible(); };
+    panelHooks.CloseGasLevelWindow = [&switchPanel] { switchPanel.Dialog().close(); };
+    panelHooks.RequestLayout = [this] { RequestLayout(); };
+    SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
+
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

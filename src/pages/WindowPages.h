@@ -8,6 +8,7 @@
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
 
 struct TFrmGui::TPages {
@@ -16,4 +17,5 @@ struct TFrmGui::TPages {
     std::unique_ptr<TReadingsPage> readings;
     // The injector switch-off edits a setting and shows on the readings.
     std::unique_ptr<TInjectorSwitchOff> switchOff;
+    std::unique_ptr<TSwitchPanelPage> switchPanel;
 };

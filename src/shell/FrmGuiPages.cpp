@@ -8,10 +8,8 @@ void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
-void TFrmGui::EndSwitchFirmwareExchange(bool) {}
 void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
-void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
@@ -51,6 +49,4 @@ void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowGasLevelValidation() {}
 void TFrmGui::ShowRefuelRegister() {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
-void TFrmGui::ShowSwitchInfo() {}
-void TFrmGui::ShowSwitchSettings() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}
