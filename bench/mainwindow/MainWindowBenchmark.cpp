@@ -16,13 +16,21 @@
 //    gauge windows open, as an installer watching the engine has them.
 // 4. On that connected window: a full settings refresh, event 4 (read from
 //    the controller) and event 36 (loaded from a file) (target under 100 ms).
+// 5. The cost of staying live: the window connected to the simulator as a
+//    process of its own answering at 19200 baud byte by byte, the event loop
+//    running for 20 s (HALVANE_BENCH_SECONDS), in CPU time: the whole process
+//    as a share of one core (target at most 1 %) and the main thread per live
+//    frame (target at most 0.2 ms), beside the main thread's CPU time for one
+//    wake-up through the dispatcher, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,7 +42,9 @@
 #include <string>
 #include <vector>
 
+#include "PacedSimulator.h"
 #include "RatioReport.h"
+#include "WakeUpCost.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/PageRegistry.h"
@@ -57,6 +67,8 @@ constexpr int kOpenGauges = 3;
 constexpr double kSettingsRefreshTargetMs = 100;
 constexpr double kFirstPaintTargetMs = 1000;
 constexpr double kResidentTargetMb = 150;
+constexpr double kLiveProcessTargetPercent = 1.0;
+constexpr double kLiveMainThreadTargetMs = 0.2;
 
 // A home of its own for every start: options, runtime folder, documents.
 struct TempHome {
@@ -136,11 +148,14 @@ BENCHMARK(StartToFirstPaintEmptyWindow)->UseManualTime()->Unit(benchmark::kMilli
 
 // ---- the connected window ----
 
-// Forwards every notification to the window, keeping copies of the live frames.
+// Forwards every notification to the window, counting the live frames and
+// keeping copies of the first ones.
 struct FrameTap {
     TFrmGui* window = nullptr;
+    long count = 0;
     std::vector<std::vector<std::uint8_t>> frames;
     void On(std::int32_t code, void* data, std::int32_t length) {
+        count += code == ceLiveFrame;
         if (code == ceLiveFrame && data && length > 0 && frames.size() < std::size_t(kFrames)) {
             const auto* bytes = static_cast<const std::uint8_t*>(data);
             frames.emplace_back(bytes, bytes + length);
@@ -149,44 +164,56 @@ struct FrameTap {
     }
 };
 
-// The window connected to the simulator behind a pseudo-terminal, through the
-// Connection menu as the installer does it.
+// The window connected through the Connection menu, as the installer does
+// it, to the controller behind `device`.
 struct ConnectedWindow {
-    TempHome home{"connected"};
+    TempHome home;
     QuietBoxes boxes;
-    sim::Bus bus{sim::BusConfig{}};
-    sim::PtyServer server{bus};
     std::unique_ptr<TFrmGui> window;
     FrameTap tap;
     bool ready = false;
 
-    ConnectedWindow() {
-        if (!server.start()) return;
+    ConnectedWindow(const std::string& name, const std::string& device) : home(name) {
         const fs::path line = home.root / "ttyCONTROLLER";
-        fs::create_symlink(server.path(), line);
+        fs::create_symlink(device, line);
         window = std::make_unique<TFrmGui>(home.paths, "");
         window->PotwierdzZamkniecie = false;
         const unsigned number = window->AddPortPath(line.string());
         if (number == 0 || !ShowAndPaint(*window)) return;
-        const std::string name = "COM" + std::to_string(number);
-        for (QAction* item : window->menuPolaczenie->actions())
-            if (item->data().toString().toStdString() == name) item->trigger();
+        const std::string item = "COM" + std::to_string(number);
+        for (QAction* action : window->menuPolaczenie->actions())
+            if (action->data().toString().toStdString() == item) action->trigger();
         tap.window = window.get();
         window->Sterownik->SetEventHandler(TControllerEventHandler(&tap, &FrameTap::On));
         ready = PumpUntil([&] { return window->PolaczenieGotowe && !tap.frames.empty(); }, 60000);
     }
     ~ConnectedWindow() {
         if (window) window->Sterownik->SetEventHandler(TControllerEventHandler(window.get(), &TFrmGui::OnControllerEvent));
-        window.reset();
-        server.stop();
     }
 };
 
-// Made by the first benchmark that needs it, closed by main() after the run.
-std::unique_ptr<ConnectedWindow> connectedRig;
+// The simulator in this process, answering at once.
+struct InProcessRig {
+    sim::Bus bus{sim::BusConfig{}};
+    sim::PtyServer server{bus};
+    std::unique_ptr<ConnectedWindow> connected;
+    InProcessRig() {
+        if (server.start()) connected = std::make_unique<ConnectedWindow>("connected", server.path());
+    }
+    ~InProcessRig() {
+        connected.reset();
+        server.stop();
+    }
+    bool ready() const { return connected && connected->ready; }
+    TFrmGui* window() const { return connected->window.get(); }
+    FrameTap& tap() const { return connected->tap; }
+};
 
-ConnectedWindow* Connected() {
-    if (!connectedRig) connectedRig = std::make_unique<ConnectedWindow>();
+// Made by the first benchmark that needs it, closed by main() after the run.
+std::unique_ptr<InProcessRig> connectedRig;
+
+InProcessRig* Connected() {
+    if (!connectedRig) connectedRig = std::make_unique<InProcessRig>();
     return connectedRig.get();
 }
 
@@ -194,16 +221,16 @@ std::vector<double> liveFrameMs;
 int openGauges = 0;
 
 void LiveFrame(benchmark::State& state) {
-    ConnectedWindow* rig = Connected();
-    if (!rig->ready) {
+    InProcessRig* rig = Connected();
+    if (!rig->ready()) {
         state.SkipWithError("no live frame from the simulator");
         return;
     }
     // More frames while the link runs, up to what the replay needs at most.
-    PumpUntil([&] { return rig->tap.frames.size() >= 50; }, 10000);
-    rig->window->ShowTab(kReadingsPage, true);
+    PumpUntil([&] { return rig->tap().frames.size() >= 50; }, 10000);
+    rig->window()->ShowTab(kReadingsPage, true);
     int gauges = 0;
-    for (QAction* item : rig->window->menuWskazniki->actions())
+    for (QAction* item : rig->window()->menuWskazniki->actions())
         if (item->isCheckable() && !item->isChecked() && gauges < kOpenGauges) {
             item->trigger();
             gauges += item->isChecked() ? 1 : 0;
@@ -212,9 +239,9 @@ void LiveFrame(benchmark::State& state) {
     liveFrameMs.clear();
     std::size_t next = 0;
     for (auto _ : state) {
-        std::vector<std::uint8_t>& frame = rig->tap.frames[next++ % rig->tap.frames.size()];
+        std::vector<std::uint8_t>& frame = rig->tap().frames[next++ % rig->tap().frames.size()];
         const auto t0 = Clock::now();
-        rig->window->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
+        rig->window()->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
         const auto t1 = Clock::now();
         liveFrameMs.push_back(Ms(t1 - t0));
         state.SetIterationTime(Ms(t1 - t0) / 1000);
@@ -225,14 +252,14 @@ void LiveFrame(benchmark::State& state) {
 BENCHMARK(LiveFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 void SettingsRefresh(benchmark::State& state, std::int32_t code) {
-    ConnectedWindow* rig = Connected();
-    if (!rig->ready) {
+    InProcessRig* rig = Connected();
+    if (!rig->ready()) {
         state.SkipWithError("not connected to the simulator");
         return;
     }
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        rig->window->OnControllerEvent(code, nullptr, 0);
+        rig->window()->OnControllerEvent(code, nullptr, 0);
         QApplication::processEvents();
         state.SetIterationTime(Ms(Clock::now() - t0) / 1000);
     }
@@ -245,6 +272,55 @@ BENCHMARK_CAPTURE(SettingsRefresh, Loaded, std::int32_t(ceSettingsLoaded))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// ---- the cost of staying live ----
+
+// Runs the event loop for `span`, as the program's does: asleep until something comes.
+void RunEventLoop(std::chrono::duration<double> span) {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(span), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::chrono::duration<double> LiveSpan() {
+    const char* env = std::getenv("HALVANE_BENCH_SECONDS");
+    return std::chrono::duration<double>(env ? std::max(1.0, std::atof(env)) : 20.0);
+}
+
+void StayingLive(benchmark::State& state) {
+    bench::PacedSimulator simulator(HALVANE_SIM_PROGRAM);
+    if (simulator.path().empty()) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    ConnectedWindow rig("paced", simulator.path());
+    // Past the connect procedure's reads: steady live data.
+    if (!rig.ready || !PumpUntil([&] { return rig.tap.count >= 30; }, 60000)) {
+        state.SkipWithError("no live frames from the simulator");
+        return;
+    }
+    double percent = 0, msPerFrame = 0;
+    for (auto _ : state) {
+        const long frames = rig.tap.count;
+        const double process = bench::ProcessCpuSecondsNow(), main = bench::ThreadCpuSeconds();
+        const auto t0 = Clock::now();
+        RunEventLoop(LiveSpan());
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        percent = 100.0 * (bench::ProcessCpuSecondsNow() - process) / seconds;
+        const long n = rig.tap.count - frames;
+        msPerFrame = n > 0 ? 1000.0 * (bench::ThreadCpuSeconds() - main) / double(n) : 0;
+    }
+    state.counters["cpu_percent_of_one_core"] = percent;
+    state.counters["main_ms_per_frame"] = msPerFrame;
+}
+BENCHMARK(StayingLive)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void MainThreadWakeUp(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) seconds = bench::MainThreadWakeUpSeconds([](auto span) { RunEventLoop(span); });
+    state.counters["us_per_wake_up"] = seconds * 1e6;
+}
+BENCHMARK(MainThreadWakeUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- resident memory, in a fresh copy of the program ----
 
@@ -335,6 +411,16 @@ int main(int argc, char** argv) {
             if (full.rfind(name, 0) == 0)
                 std::printf("Settings refresh, %s: %.2f ms (target under %.0f ms); ratio to target %.3f\n", label,
                             run.realTime, kSettingsRefreshTargetMs, run.realTime / kSettingsRefreshTargetMs);
+    }
+    if (auto live = k.find("StayingLive"); live != k.end()) {
+        const double percent = live->second.counters["cpu_percent_of_one_core"];
+        const double ms = live->second.counters["main_ms_per_frame"];
+        const double wakeUpUs = k["MainThreadWakeUp"].counters["us_per_wake_up"];
+        std::printf("Staying live at 19200 baud: whole process %.3f %% of one core (target at most %g %%), main thread "
+                    "%.3f ms per live frame (target at most %g ms), %.1f wake-ups' worth (one wake-up of the main "
+                    "thread costs %.1f us on this machine now)\n",
+                    percent, kLiveProcessTargetPercent, ms, kLiveMainThreadTargetMs,
+                    wakeUpUs > 0 ? ms * 1000 / wakeUpUs : 0.0, wakeUpUs);
     }
     const double mainMb = ResidentMbOf(argv[0], "main"), emptyMb = ResidentMbOf(argv[0], "empty");
     if (mainMb > 0 && emptyMb > 0)

@@ -63,7 +63,7 @@ namespace {
 std::string CauseOf(const UnicodeString& FileName, DWORD Result, bool& PermissionDenied) {
     PermissionDenied = false;
     const std::string path = api::DevicePathOf(FileName);
-    if (path.empty()) return TSerialPort::FileNameToPortName(FileName) + " names no device";
+    if (path.empty()) return "no device path is known by this name (Connection > Add port... gives one)";
     if (Result == api::ERROR_ACCESS_DENIED) {
         const int err = ::access(path.c_str(), R_OK | W_OK) == 0 ? EBUSY : errno;
         PermissionDenied = err == EACCES || err == EPERM;

@@ -32,6 +32,15 @@ bool inGroup(gid_t gid) {
     return false;
 }
 
+// "rw-rw----" of a file mode.
+std::string modeText(mode_t mode) {
+    std::string text = "---------";
+    const char letters[] = "rwx";
+    for (int bit = 0; bit < 9; ++bit)
+        if (mode & (0400 >> bit)) text[std::size_t(bit)] = letters[bit % 3];
+    return text;
+}
+
 }  // namespace
 
 std::string DeviceOpenFailureText(const std::string& path, int err) {
@@ -40,6 +49,13 @@ std::string DeviceOpenFailureText(const std::string& path, int err) {
         struct stat st{};
         if (::stat(path.c_str(), &st) != 0) return path + ": permission denied";
         const std::string group = groupName(st.st_gid);
+        // Joining a group helps only where the group may read and write the
+        // device, and the group of the superuser is no group to join.
+        constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+        if (st.st_gid == 0 || (st.st_mode & kGroupReadWrite) != kGroupReadWrite)
+            return path + ": permission denied; no group of users may open the device (it belongs to the group " +
+                   group + ", mode " + modeText(st.st_mode) +
+                   "): its permissions have to be changed, for example by a udev rule giving it to the group dialout";
         if (inGroup(st.st_gid))
             return path + ": permission denied, although this program runs in the group " + group +
                    " that owns it; check the device's permissions";

@@ -1,7 +1,8 @@
 #pragma once
 // Why a device node cannot be opened, in words the installer can act on: a
-// node the user may not open names the group that may (dialout on Debian)
-// and how to join it.
+// node the user may not open names the group that owns it and how to join it
+// (dialout on Debian), or, where no group may open it (the superuser's
+// group, or a mode without group access), that its permissions must change.
 #include <string>
 
 namespace platform {

@@ -22,7 +22,10 @@ std::uint64_t read100ns(clockid_t id) {
 constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
 
 // A synchronization timer on timerfd. A wait that takes its signal leaves the
-// completion routine pending for the thread that armed it.
+// completion routine pending for the thread that armed it. Arming or
+// cancelling resets the descriptor's count of expiries, so an earlier
+// arming's signal is gone with it; a timer known to be disarmed is cancelled
+// without a system call (a port re-arms its timers for every batch of bytes).
 class TimerfdTimer : public WaitableTimerObject {
 public:
     TimerfdTimer() : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
@@ -34,9 +37,10 @@ public:
     int waitFd() const override { return fd_; }
 
     bool acquire() override {
+        std::lock_guard lock(mutex_);  // an arming in between would be taken for this expiry's
         std::uint64_t expirations = 0;
         if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return false;
-        std::lock_guard lock(mutex_);
+        if (!periodic_) armed_ = false;
         if (completion_) {
             const std::uint64_t now = read100ns(CLOCK_REALTIME) + kUnixEpochFileTime;
             auto completion = completion_;
@@ -57,28 +61,28 @@ public:
         spec.it_value.tv_nsec = (relative100ns % 10'000'000) * 100;
         spec.it_interval.tv_sec = periodMs / 1000;
         spec.it_interval.tv_nsec = static_cast<long>(periodMs % 1000) * 1'000'000;
-        {
-            std::lock_guard lock(mutex_);
-            completion_ = std::move(completion);
-            armingThread_ = detail::CurrentThreadKey();
-        }
-        std::uint64_t stale;
-        [[maybe_unused]] auto n = ::read(fd_, &stale, sizeof stale);  // an earlier arming's signal is gone
+        std::lock_guard lock(mutex_);
+        completion_ = std::move(completion);
+        armingThread_ = detail::CurrentThreadKey();
         if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0) {
             SetLastErrorFromErrno();
+            armed_ = false;
             return false;
         }
+        armed_ = true;
+        periodic_ = periodMs != 0;
         return true;
     }
 
     bool cancel() override {
+        std::lock_guard lock(mutex_);
+        if (!armed_) return true;
         itimerspec off{};
         if (::timerfd_settime(fd_, 0, &off, nullptr) != 0) {
             SetLastErrorFromErrno();
             return false;
         }
-        std::uint64_t stale;
-        [[maybe_unused]] auto n = ::read(fd_, &stale, sizeof stale);
+        armed_ = false;
         return true;
     }
 
@@ -89,6 +93,8 @@ private:
     std::mutex mutex_;
     TimerCompletion completion_;
     std::uint64_t armingThread_ = 0;
+    bool armed_ = false;  // may still expire, or has expired without a wait taking it
+    bool periodic_ = false;
 };
 
 }  // namespace

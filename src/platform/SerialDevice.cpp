@@ -114,22 +114,28 @@ void SerialDevice::ioThread() {
     for (;;) {
         pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd_, 0, 0}};
         nfds_t count = 1;
-        int timeout = -1;
+        std::optional<Clock::time_point> due;
         {
             std::lock_guard lock(mutex_);
             if (stop_) return;
             if (!lost_) {
-                // Hang-up is reported whatever is asked; input only while the queue has room.
-                if (input_.size() < kInputQueueSize) fds[1].events |= POLLIN;
+                // Hang-up is reported whatever is asked; input wakes the thread
+                // between bursts only (within one the quiet check looks), and
+                // only while the queue has room.
+                if (!quietCheck_ && roomLeft() > 0) fds[1].events |= POLLIN;
                 if (write_) fds[1].events |= POLLOUT;
                 count = 2;
             }
-            if (auto due = nextDeadline()) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
-                timeout = static_cast<int>(std::clamp<long long>(left, 0, 60'000));
-            }
+            due = nextDeadline();
         }
-        const int ready = ::poll(fds, count, timeout);
+        timespec timeout{};
+        if (due) {
+            const auto left = std::clamp<Clock::duration>(*due - Clock::now(), Clock::duration::zero(),
+                                                          std::chrono::seconds(60));
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            timeout = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        }
+        const int ready = ::ppoll(fds, count, due ? &timeout : nullptr, nullptr);
         if (ready < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) {
             std::uint64_t drained;
@@ -137,15 +143,19 @@ void SerialDevice::ioThread() {
         }
         std::lock_guard lock(mutex_);
         if (stop_) return;
+        const auto now = Clock::now();
         if (count == 2 && !lost_) {
             const short revents = fds[1].revents;
-            if (revents & POLLIN) receive();
+            if (revents & POLLIN) gather(now);
             if (!lost_ && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
-                if (revents & POLLIN) receive();  // what the peer sent before it went stays readable
-                if (!lost_) hangUp();
+                drain();  // what the peer sent before it went is handed over first
+                if (!lost_) {
+                    handOver(now);
+                    hangUp();
+                }
             }
         }
-        const auto now = Clock::now();
+        if (!lost_ && quietCheck_ && (now >= *quietCheck_ || readDue(now))) gather(now);
         serveRead(now);
         serveWrite(now);
     }
@@ -161,6 +171,7 @@ std::optional<SerialDevice::Clock::time_point> SerialDevice::nextDeadline() cons
         consider(read_->intervalDeadline);
     }
     if (write_) consider(write_->deadline);
+    consider(quietCheck_);
     return due;
 }
 
@@ -177,38 +188,88 @@ void SerialDevice::hangUp() {
     completeWait(0, ERROR_ACCESS_DENIED);
 }
 
-void SerialDevice::receive() {
+std::size_t SerialDevice::roomLeft() const {
+    return kInputQueueSize - std::min(kInputQueueSize, input_.size() + fifo_.size());
+}
+
+SerialDevice::Clock::duration SerialDevice::characterTime() const {
+    // One character on the line: start bit, data bits, parity bit, stop bits; in half bits.
+    const unsigned stopHalfBits = dcb_.StopBits == ONE5STOPBITS ? 3 : dcb_.StopBits == TWOSTOPBITS ? 4 : 2;
+    const unsigned halfBits = 2 * (1 + dcb_.ByteSize + (dcb_.Parity != NOPARITY ? 1 : 0)) + stopHalfBits;
+    const std::uint64_t baud = std::max<DWORD>(dcb_.BaudRate, 1);
+    return std::chrono::nanoseconds(std::max<std::uint64_t>(std::uint64_t{halfBits} * 1'000'000'000 / (2 * baud), 1));
+}
+
+bool SerialDevice::readDue(Clock::time_point now) const {
+    return read_ && ((read_->totalDeadline && now >= *read_->totalDeadline) ||
+                     (read_->intervalDeadline && now >= *read_->intervalDeadline));
+}
+
+std::size_t SerialDevice::drain() {
     unsigned char raw[4096];
-    DWORD events = 0;
+    std::size_t came = 0;
     for (;;) {
-        const std::size_t room = kInputQueueSize - std::min(kInputQueueSize, input_.size());
-        if (room == 0) break;
-        const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room));
+        const std::size_t room = roomLeft();
+        if (room == 0) return came;
+        const std::size_t asked = std::min(sizeof raw, room);
+        const ssize_t n = ::read(fd_, raw, asked);
         if (n > 0) {
             decoded_.clear();
             const bool parityChecked = dcb_.fParity && dcb_.Parity != NOPARITY;
             const DWORD errors = decoder_.decode(raw, static_cast<std::size_t>(n), decoded_,
                                                  parityChecked ? CE_RXPARITY : CE_FRAME);
-            if (!decoded_.empty()) {
-                events |= EV_RXCHAR;
-                if (std::find(decoded_.begin(), decoded_.end(), static_cast<unsigned char>(dcb_.EvtChar)) !=
-                    decoded_.end())
-                    events |= EV_RXFLAG;
-                input_.insert(input_.end(), decoded_.begin(), decoded_.end());
-            }
-            if (errors & CE_BREAK) events |= EV_BREAK;
-            if (errors & ~CE_BREAK) events |= EV_ERR;
-            errors_ |= errors;
+            if (std::find(decoded_.begin(), decoded_.end(), static_cast<unsigned char>(dcb_.EvtChar)) !=
+                decoded_.end())
+                fifoEvents_ |= EV_RXFLAG;
+            fifo_.insert(fifo_.end(), decoded_.begin(), decoded_.end());
+            if (errors & CE_BREAK) fifoEvents_ |= EV_BREAK;
+            if (errors & ~CE_BREAK) fifoEvents_ |= EV_ERR;
+            fifoErrors_ |= errors;
+            came += static_cast<std::size_t>(n);
+            // A terminal gives all it holds, up to the size asked, in one read:
+            // a short read emptied it, and what comes next is for the next look.
+            if (static_cast<std::size_t>(n) < asked) return came;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) break;
-        hangUp();  // end of file (hung up) or EIO (the other side of a pseudo-terminal closed)
-        return;
+        if (n < 0 && errno == EAGAIN) return came;
+        // End of file (hung up) or EIO (the other side of a pseudo-terminal closed).
+        handOver(Clock::now());
+        hangUp();
+        return 0;
     }
-    if (input_.size() >= kInputQueueSize * 8 / 10) events |= EV_RX80FULL;
-    signalEvents(events);
-    serveRead(Clock::now());
+}
+
+void SerialDevice::gather(Clock::time_point now) {
+    const std::size_t came = drain();
+    if (lost_) return;
+    const bool burstGoesOn = quietCheck_.has_value();
+    // A line busy all the time since the last look delivered one character per
+    // character time: fewer by the quiet time, and it went quiet in between.
+    const bool quiet =
+        came == 0 || (burstGoesOn && came + kQuietCharacters <= std::size_t((now - lastLook_) / characterTime()));
+    if (!burstGoesOn) heldSince_ = now;
+    lastLook_ = now;
+    if (quiet || now - heldSince_ >= kLongestHold || roomLeft() == 0 || readDue(now)) {
+        handOver(now);
+        heldSince_ = now;
+    }
+    if (quiet) quietCheck_.reset();
+    else quietCheck_ = now + kLookPeriod;
+}
+
+void SerialDevice::handOver(Clock::time_point now) {
+    DWORD events = fifoEvents_;
+    if (!fifo_.empty()) {
+        events |= EV_RXCHAR;
+        input_.insert(input_.end(), fifo_.begin(), fifo_.end());
+        fifo_.clear();
+        if (input_.size() >= kInputQueueSize * 8 / 10) events |= EV_RX80FULL;
+    }
+    errors_ |= fifoErrors_;
+    fifoEvents_ = fifoErrors_ = 0;
+    if (events) signalEvents(events);
+    serveRead(now);
 }
 
 void SerialDevice::signalEvents(DWORD events) {
@@ -247,7 +308,7 @@ void SerialDevice::completeWait(DWORD events, DWORD error) {
 }
 
 DWORD SerialDevice::takeQueued(unsigned char* out, DWORD max) {
-    if (input_.size() >= kInputQueueSize) wake();  // the I/O thread stopped reading the terminal; room again
+    if (roomLeft() == 0) wake();  // the I/O thread stopped reading the terminal; room again
     const DWORD n = static_cast<DWORD>(std::min<std::size_t>(max, input_.size()));
     std::copy_n(input_.begin(), n, out);
     input_.erase(input_.begin(), input_.begin() + n);
@@ -269,6 +330,7 @@ bool SerialDevice::writeWhatFits(const unsigned char* bytes, DWORD size, DWORD& 
         const ssize_t n = ::write(fd_, bytes + done, size - done);
         if (n > 0) {
             done += static_cast<DWORD>(n);
+            outputMayHold_ = true;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -500,9 +562,14 @@ BOOL SerialDevice::GetTimeouts(COMMTIMEOUTS* timeouts) {
     return TRUE;
 }
 
-DWORD SerialDevice::outputQueue() const {
+DWORD SerialDevice::outputQueue() {
+    // The terminal's output queue only grows by our writes: once seen empty it
+    // is not asked again until the next write (every transfer and event asks).
     int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0) queued = 0;
+    if (outputMayHold_ && (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)) {
+        queued = 0;
+        outputMayHold_ = false;
+    }
     const std::size_t pending = write_ ? write_->data.size() - write_->done : 0;
     return static_cast<DWORD>(pending + static_cast<std::size_t>(queued));
 }
@@ -540,8 +607,10 @@ BOOL SerialDevice::Purge(DWORD flags) {
     if (flags & PURGE_TXCLEAR) ::tcflush(fd_, TCOFLUSH);
     if (flags & PURGE_RXCLEAR) {
         ::tcflush(fd_, TCIFLUSH);
-        if (input_.size() >= kInputQueueSize) wake();
+        if (roomLeft() == 0) wake();
         input_.clear();
+        fifo_.clear();
+        fifoEvents_ &= EV_ERR | EV_BREAK;  // the line errors are not purged, the bytes are
         decoder_.reset();
         history_ &= ~(EV_RXCHAR | EV_RXFLAG | EV_RX80FULL);  // purged bytes are no news
     }
@@ -552,7 +621,14 @@ BOOL SerialDevice::ModemStatus(DWORD* status) {
     std::lock_guard lock(mutex_);
     if (failIfLost()) return FALSE;
     int lines = 0;
-    if (!lineIoctlTolerated(TIOCMGET, &lines)) return FALSE;
+    // A terminal without modem lines never grows them: asked once (every transfer asks).
+    if (!modemRefused_) {
+        if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
+            if (!refusedByTerminalKind(errno)) return lineIoctlTolerated(TIOCMGET, &lines);
+            modemRefused_ = true;
+            lines = 0;
+        }
+    }
     DWORD s = 0;
     if (lines & TIOCM_CTS) s |= MS_CTS_ON;
     if (lines & TIOCM_DSR) s |= MS_DSR_ON;

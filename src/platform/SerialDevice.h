@@ -6,6 +6,13 @@
 // COMMTIMEOUTS, and completes WaitCommEvent. It sleeps in poll() while nothing
 // happens.
 //
+// Received bytes reach the input queue in batches, as a UART's receive FIFO or
+// a USB interface hands them to a driver: within a burst the thread looks at
+// the terminal now and then instead of waking for every byte, and a reply
+// costs its readers one receive event and one read completion per batch, not
+// per byte (see kLookPeriod). Read time-outs keep their meaning: before a
+// read's time-out is judged, the bytes that arrived are handed over.
+//
 // Windows behaviours kept: a transfer that completes at once still sets its
 // OVERLAPPED event; SetCommMask completes a pending WaitCommEvent with mask 0;
 // EV_RXCHAR reports bytes that arrived since the last reported event (bytes
@@ -61,6 +68,16 @@ public:
 
     // Size of the driver's input queue; beyond it the terminal keeps the bytes.
     static constexpr std::size_t kInputQueueSize = 16384;
+    // While bytes keep coming, the terminal is looked at every 16 ms (the
+    // default latency timer of an FTDI interface, which hands its bytes over
+    // no more often either). What came is handed over once the line went
+    // quiet: four character times (a PC UART's character time-out) fewer
+    // than the line could have carried since the last look. A burst that goes
+    // on is handed over every 32 ms, so that the port above, which takes a
+    // line without news for 40 ms as quiet, sees it busy throughout.
+    static constexpr std::chrono::milliseconds kLookPeriod{16};
+    static constexpr std::chrono::milliseconds kLongestHold{32};
+    static constexpr std::size_t kQuietCharacters = 4;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -92,7 +109,17 @@ private:
     // All below with mutex_ held.
     bool failIfLost();
     void hangUp();
-    void receive();
+    // Reads what the terminal holds into the FIFO; the count of bytes that
+    // came (0 too when it hung up meanwhile).
+    std::size_t drain();
+    // Takes in what came since the last look and hands the FIFO over once the
+    // line is quiet, when it was held for long, and before a read's time-out
+    // is judged.
+    void gather(Clock::time_point now);
+    void handOver(Clock::time_point now);
+    bool readDue(Clock::time_point now) const;
+    std::size_t roomLeft() const;
+    Clock::duration characterTime() const;
     void signalEvents(DWORD events);
     void serveRead(Clock::time_point now);
     void serveWrite(Clock::time_point now);
@@ -109,7 +136,7 @@ private:
     // A transfer done at once / left to the I/O thread (which is woken, after the lock is let go).
     BOOL doneAtOnce(DWORD done, DWORD* transferred);
     BOOL leftPending(std::unique_lock<std::mutex>& lock, OVERLAPPED* overlapped, DWORD done);
-    DWORD outputQueue() const;
+    DWORD outputQueue();
     std::optional<Clock::time_point> nextDeadline() const;
     BOOL lineIoctlTolerated(unsigned long request, void* arg);
 
@@ -126,6 +153,12 @@ private:
     DWORD history_ = 0;  // events seen since the last report, within mask_
     DWORD errors_ = 0;   // line errors since the last ClearCommError
     std::deque<unsigned char> input_;
+    std::vector<unsigned char> fifo_;  // received, not yet handed over
+    DWORD fifoEvents_ = 0;             // the events and line errors of what the FIFO holds
+    DWORD fifoErrors_ = 0;
+    std::optional<Clock::time_point> quietCheck_;  // during a burst: the next look at the line
+    Clock::time_point lastLook_{};
+    Clock::time_point heldSince_{};  // the FIFO's oldest byte came then
     std::vector<unsigned char> decoded_;
     ParityMarkDecoder decoder_;
     std::optional<ReadRequest> read_;
@@ -136,6 +169,8 @@ private:
     };
     std::optional<Counts> counts_;  // last kernel error counters
     bool countsRefused_ = false;     // a pseudo-terminal has none
+    bool modemRefused_ = false;      // nor modem lines
+    bool outputMayHold_ = false;     // written to since the output queue was last seen empty
 };
 
 }  // namespace platform

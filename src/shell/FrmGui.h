@@ -445,6 +445,8 @@ private:
     void createFtdiAndLanPorts(const TStartupPaths& paths);
     void lanModuleListChanged(TComponent* sender);
     void showPortOpenFailure();
+    // "COMn: <why the port's last open failed>"; empty when its last open did not fail.
+    std::string portOpenFailureText() const;
     QAction* addPortItem(QActionGroup* group, const std::string& caption, const std::string& hint, std::int32_t tag);
     void addFtdiAndLanItems(QActionGroup* group);
     void startSystemEvents(const TStartupPaths& paths);

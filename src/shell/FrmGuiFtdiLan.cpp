@@ -95,16 +95,23 @@ void TFrmGui::addFtdiAndLanItems(QActionGroup* group) {
     }
 }
 
+std::string TFrmGui::portOpenFailureText() const {
+    const TCommPort* port = ixenConnection_->GetCommPort();
+    if (port == ftdiPort_.get() && !ftdiPort_->OpenFailureCause().empty())
+        return port->GetPortName() + ": " + ftdiPort_->OpenFailureCause();
+    // COMn, as the menu names it; the cause names the device path.
+    if (port == serialPort_.get() && !serialPort_->OpenFailureCause().empty())
+        return serialPort_->GetPortName() + ": " + serialPort_->OpenFailureCause();
+    return {};
+}
+
 void TFrmGui::showPortOpenFailure() {
     // The model re-opens a port that failed to open; each new attempt shows
     // why the last one failed, once per cause.
-    const TCommPort* port = ixenConnection_->GetCommPort();
-    const std::string cause = port == ftdiPort_.get()     ? ftdiPort_->OpenFailureCause()
-                              : port == serialPort_.get() ? serialPort_->OpenFailureCause()
-                                                          : std::string();
-    if (cause == lastPortFailure_) return;
-    lastPortFailure_ = cause;
-    if (!cause.empty()) ShowStatusMessage(port->GetPortName() + ": " + cause);
+    const std::string text = portOpenFailureText();
+    if (text == lastPortFailure_) return;
+    lastPortFailure_ = text;
+    if (!text.empty()) ShowStatusMessage(text);
 }
 
 void TFrmGui::lanModuleListChanged(TComponent*) {

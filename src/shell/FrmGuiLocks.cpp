@@ -50,6 +50,8 @@ void TFrmGui::SetConnectingLock(bool on) {
     enableLockedControls(true);
     PageControlMain->setVisible(true);
     edtpnlDolnyInfo->clear();
+    // While the window keeps trying a port that will not open, the line keeps saying why.
+    edtpnlDolnyInfo->setText(QString::fromStdString(portOpenFailureText()));
 }
 
 void TFrmGui::SetFirmwareUpdateLock(bool on) {

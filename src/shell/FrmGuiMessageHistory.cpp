@@ -27,7 +27,10 @@ void TFrmGui::ShowStatusMessage(const std::string& text) {
 }
 
 void TFrmGui::FillMessageHistory() {
-    if (!FrmPGKomunikaty) FrmPGKomunikaty = new TFrmPGKomunikaty(this);
+    if (!FrmPGKomunikaty) {
+        FrmPGKomunikaty = new TFrmPGKomunikaty(this);
+        translateMessageHistoryGrid();  // made after the language pass: its headers are given here
+    }
     ui::WindowUpdateFreeze freeze(FrmPGKomunikaty);
     QTableWidget* grid = FrmPGKomunikaty->sgridHistoriaKomunikatow;
     const int count = static_cast<int>(ZdarzeniaPG.size());

@@ -2,15 +2,17 @@
 // the installer added (kept as COMn aliases), and the check mark on the choice.
 #include <QAction>
 #include <QActionGroup>
-#include <filesystem>
 #include <QInputDialog>
 #include <QMenu>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "platform/ComPortAliases.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
 
 void TFrmGui::RescanPorts() {
     PortyCom.Clear();
@@ -78,6 +80,15 @@ QAction* TFrmGui::addPortItem(QActionGroup* group, const std::string& caption, c
 }
 
 unsigned TFrmGui::AddPortPath(const std::string& path) {
+    // A path that names no device would be kept as an alias the menu never
+    // lists (it lists only devices that are there): said instead.
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        const std::string text = path + ": no such device. Check the path (a simulator prints the path of its line).";
+        ShowStatusMessage(text);
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+        return 0;
+    }
     const unsigned number = platform::ComPortTable().Assign(path);
     if (number == 0) return 0;
     RescanPorts();

@@ -31,6 +31,7 @@
 #include "shell/SingleInstanceLock.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
 
 TFrmGui* FrmGui = nullptr;
@@ -182,7 +183,9 @@ void TFrmGui::buildLayout() {
     column->addWidget(PageControlMain);
     buildNavigation(column);
     buildSidePanel(column);
-    edtpnlDolnyInfo = new QLabel(central);
+    // A long message is cut short in the line (whole in its tool tip and the
+    // history) rather than widening the window past the screen.
+    edtpnlDolnyInfo = new ui::ElidedLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
     setCentralWidget(central);

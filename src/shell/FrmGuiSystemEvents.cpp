@@ -6,12 +6,14 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <filesystem>
+#include <system_error>
 
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SessionEndSignals.h"
 #include "shell/SleepMonitor.h"
+#include "ui/MessageBox.h"
 
 void TFrmGui::startSystemEvents(const TStartupPaths& paths) {
     shell::SleepMonitor::Handlers handlers;
@@ -62,6 +64,14 @@ bool TFrmGui::OpenFileByExtension(const std::string& path) {
     if (path.empty()) return false;
     const QString extension =
         QString::fromStdString(std::filesystem::path(path).extension().string()).toLower();
+    const bool archive = extension == QStringLiteral(".wscope") || extension == QStringLiteral(".wset");
+    if (std::error_code error; archive && !std::filesystem::exists(path, error)) {
+        // The model would call it a file that may be corrupted; it is one that is not there.
+        const std::string text = path + ": file not found.";
+        ShowStatusMessage(text);
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+        return true;  // a file was named: nothing connects instead
+    }
     if (extension == QStringLiteral(".wscope")) {
         Sterownik->LoadArchive(akScope, path, false);
     } else if (extension == QStringLiteral(".wset")) {

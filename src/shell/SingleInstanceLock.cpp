@@ -2,20 +2,31 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/SettingsStore.h"
 
 namespace shell {
 
 namespace {
 
+// The user's runtime folder, else the program's configuration folder in the
+// user's home (made private when it has to be made): never a folder that
+// every user can write, where another user could take the name first.
 std::string DefaultRuntimeFolder() {
     if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) return dir;
-    return "/tmp";
+    const std::string folder = platform::UserConfigDir();
+    std::error_code ignored;  // a folder that cannot be made fails the open below, which says why
+    if (std::filesystem::create_directories(folder, ignored)) ::chmod(folder.c_str(), 0700);
+    return folder;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace shell {
 
 class SingleInstanceLock {
 public:
-    // runtimeFolder empty: $XDG_RUNTIME_DIR, else the temporary folder with the user id in the name.
+    // runtimeFolder empty: $XDG_RUNTIME_DIR, else the program's configuration
+    // folder ($XDG_CONFIG_HOME/halvane-system), both private to the user.
     explicit SingleInstanceLock(const std::string& runtimeFolder);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;

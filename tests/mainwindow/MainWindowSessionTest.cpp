@@ -2,6 +2,7 @@
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QStatusBar>
 #include <algorithm>
+#include <fstream>
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaCW.h"
@@ -15,6 +16,7 @@
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
+#include "platform/ComPortAliases.h"
 #include "shell/ModulJezyka.h"
 #include "ui/FileDialog.h"
 
@@ -272,15 +274,75 @@ TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
     EXPECT_EQ(window.menuPolaczRozlacz->text().toStdString(), "Connect");
 }
 
-TEST_F(MainWindowSession, AnUnreadableFileOnTheCommandLineIsReportedAndNothingConnects) {
-    TFrmGui window(paths, (root / "missing.wScope").string());
-    window.AddPortPath(line.string());
-    window.show();
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 5000));
-    PumpUntil([] { return false; }, 300);
+TEST_F(MainWindowSession, AMissingOrUnreadableFileOnTheCommandLineIsReportedAsSuchAndNothingConnects) {
+    {
+        std::ofstream garbage(root / "garbage.wSet", std::ios::binary);
+        garbage << "not an archive";
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.wScope", (root / "missing.wScope").string() + ": file not found."},
+        {"garbage.wSet", "File opening error."},
+    };
+    for (const auto& [file, said] : cases) {
+        boxes.clear();
+        TFrmGui window(paths, (root / file).string());
+        window.AddPortPath(line.string());
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 5000)) << file;
+        PumpUntil([] { return false; }, 300);
+        ASSERT_EQ(boxes.size(), 1u) << file;
+        EXPECT_EQ(boxes[0].rfind(said, 0), 0u) << boxes[0];
+        EXPECT_EQ(Panel(window), "No connection");
+        window.PotwierdzZamkniecie = false;
+    }
+}
+
+TEST_F(MainWindowSession, APortThatCannotBeOpenedSaysItsNameDevicePathAndCauseInTheStatusLine) {
+    TFrmGui window(paths, "");
+    ConnectThroughTheLine(window);
+    const unsigned number = platform::ComPortTable().NumberOf(line.string());
+    ASSERT_GT(number, 0u);
+    const std::string name = "COM" + std::to_string(number);
+    auto status = [&] { return window.edtpnlDolnyInfo->text().toStdString(); };
+    auto history = [&] {
+        std::string all;
+        for (const auto& record : window.ZdarzeniaPG) all += record.Tekst + " | ";
+        return all;
+    };
+    // The controller's line goes away: the window tries to open the port again and again.
+    server->stop();
+    const std::vector<std::vector<std::string>> said = {
+        {name + ": ", line.string() + ": ", "gone"},          // the device path that is gone
+        {name + ": ", "no device path is known by this name"},  // the name kept for no device at all
+    };
+    for (const std::vector<std::string>& parts : said) {
+        if (&parts == &said.back()) platform::ComPortTable().Remove(number);
+        ASSERT_TRUE(PumpUntil([&] { return status().find(parts.back()) != std::string::npos; }, 15000))
+            << status() << " / history: " << history();
+        for (const std::string& part : parts) EXPECT_NE(status().find(part), std::string::npos) << status();
+        EXPECT_EQ(status().find(R"(\\.\)"), std::string::npos) << status();
+        // It stays there while the window tries again, not only in the history.
+        PumpUntil([] { return false; }, 1500);
+        EXPECT_NE(status().find(parts.back()), std::string::npos) << status();
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowSession, AddingAPathThatNamesNoDeviceSaysSoAndKeepsNoAlias) {
+    TFrmGui window(paths, "");
+    const std::size_t before = platform::ComPortTable().All().size();
+    const std::string missing = (root / "ttyNOWHERE").string();
+    boxes.clear();
+    EXPECT_EQ(window.AddPortPath(missing), 0u);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("File opening error.", 0), 0u) << boxes[0];
-    EXPECT_EQ(Panel(window), "No connection");
+    EXPECT_EQ(boxes[0].rfind(missing + ": no such device", 0), 0u) << boxes[0];
+    EXPECT_EQ(window.edtpnlDolnyInfo->text().toStdString(), boxes[0]);
+    EXPECT_EQ(platform::ComPortTable().All().size(), before);
+    // A path that is there becomes an item of the menu at once.
+    const unsigned number = window.AddPortPath(line.string());
+    ASSERT_GT(number, 0u);
+    EXPECT_NE(PortItem(window, "COM" + std::to_string(number)), nullptr);
+    window.PotwierdzZamkniecie = false;
 }
 
 TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/ComPortAliases.h"
 #include "platform/CommApi.h"
@@ -212,6 +214,85 @@ TEST_F(SerialDeviceFixture, ReadTimeOutsEndAReadWithWhatCame) {
     ASSERT_TRUE(GetOverlappedResult(h, &rd2.ov, &n, TRUE));
     EXPECT_EQ(n, 3u);
     EXPECT_EQ(buf[2], 9);
+}
+
+namespace {
+
+// The far end sending bytes one by one, `gap` apart, as a line delivers them.
+std::thread SendPaced(const PtyPair& pty, std::vector<unsigned char> bytes, std::chrono::microseconds gap) {
+    return std::thread([&pty, bytes = std::move(bytes), gap] {
+        for (unsigned char b : bytes) {
+            pty.send({b});
+            std::this_thread::sleep_for(gap);
+        }
+    });
+}
+
+constexpr std::chrono::microseconds kByteAt19200{573};
+
+}  // namespace
+
+TEST_F(SerialDeviceFixture, BytesArrivingOneByOneReachTheQueueInBatchesNotOneEventEach) {
+    constexpr DWORD kBurst = 120;  // about 70 ms of line
+    const auto bytes = Pattern(kBurst);
+    std::thread peer = SendPaced(pty, bytes, kByteAt19200);
+    int events = 0;
+    std::vector<unsigned char> got;
+    while (got.size() < kBurst) {
+        Overlapped ev;
+        DWORD mask = 0, n = 0;
+        if (!WaitCommEvent(h, &mask, &ev.ov)) {
+            ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+            ASSERT_TRUE(ev.signalled()) << got.size() << " bytes came";
+            ASSERT_TRUE(GetOverlappedResult(h, &ev.ov, &n, FALSE));
+        }
+        if (!(mask & EV_RXCHAR)) continue;
+        ++events;
+        COMSTAT st{};
+        ASSERT_TRUE(ClearCommError(h, nullptr, &st));
+        std::vector<unsigned char> buf(st.cbInQue);
+        Overlapped rd;
+        ASSERT_TRUE(ReadFile(h, buf.data(), st.cbInQue, &n, &rd.ov));
+        got.insert(got.end(), buf.begin(), buf.begin() + n);
+    }
+    peer.join();
+    EXPECT_EQ(got, bytes);
+    // One event per byte before; a batch per look at the line now. The bound
+    // leaves room for a far end that a busy machine keeps waiting.
+    EXPECT_LE(events, 30);
+}
+
+TEST_F(SerialDeviceFixture, ReadTimeOutsJudgeEveryByteThatCameAlthoughBytesComeInBatches) {
+    // An interval time-out shorter than the driver's look at the line: bytes
+    // 2 ms apart keep the read going until it is full.
+    {
+        const COMMTIMEOUTS interval{8, 0, 0, 0, 0};
+        ASSERT_TRUE(SetCommTimeouts(h, &interval));
+        unsigned char buf[40];
+        DWORD n = 0;
+        Overlapped rd;
+        ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
+        ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+        std::thread peer = SendPaced(pty, Pattern(sizeof buf), std::chrono::microseconds(2000));
+        ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
+        peer.join();
+        EXPECT_EQ(n, sizeof buf);
+        EXPECT_EQ(std::vector<unsigned char>(buf, buf + n), Pattern(sizeof buf));
+    }
+    // A total time-out shorter than the look ends the read with the bytes
+    // that came before it, not without them.
+    {
+        const COMMTIMEOUTS total{0, 0, 10, 0, 0};
+        ASSERT_TRUE(SetCommTimeouts(h, &total));
+        unsigned char buf[10];
+        DWORD n = 0;
+        Overlapped rd;
+        ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
+        ASSERT_TRUE(pty.send({5, 6, 7}));
+        ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
+        EXPECT_EQ(n, 3u);
+        EXPECT_EQ(buf[2], 7);
+    }
 }
 
 TEST_F(SerialDeviceFixture, PurgeEmptiesTheInputQueueAndCancelIoEndsPendingTransfers) {

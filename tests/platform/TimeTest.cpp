@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/Dispatcher.h"
@@ -70,6 +72,35 @@ TEST(RealTimeTest, TimerfdTimerLeavesItsCompletionForTheArmingThreadsAlertableWa
     ASSERT_TRUE(SetWaitableTimer(timer, &due, 0, [&](DWORD, DWORD) { ++runs; }, FALSE));
     ASSERT_TRUE(CancelWaitableTimer(timer));
     EXPECT_EQ(WaitForSingleObject(timer, 30), WAIT_TIMEOUT);
+    CloseHandle(timer);
+}
+
+TEST(RealTimeTest, TimerfdTimerReArmingOrCancellingDropsAnUntakenExpiryAndCancelStopsAPeriodicTimer) {
+    HANDLE timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    const std::int64_t soon = -10'000, late = -100'000'000;  // 1 ms, 10 s
+    auto none = [](DWORD, DWORD) {};
+    auto expireUntaken = [&] {
+        ASSERT_TRUE(SetWaitableTimer(timer, &soon, 0, none, FALSE));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    expireUntaken();
+    ASSERT_TRUE(SetWaitableTimer(timer, &late, 0, none, FALSE));
+    EXPECT_EQ(WaitForSingleObject(timer, 0), WAIT_TIMEOUT) << "re-armed, yet the earlier expiry signals";
+    expireUntaken();
+    ASSERT_TRUE(CancelWaitableTimer(timer));
+    EXPECT_EQ(WaitForSingleObject(timer, 30), WAIT_TIMEOUT) << "cancelled, yet the earlier expiry signals";
+    // A one-shot whose expiry a wait took is disarmed; arming it again works as the first time.
+    ASSERT_TRUE(SetWaitableTimer(timer, &soon, 0, none, FALSE));
+    ASSERT_EQ(WaitForSingleObject(timer, 2000), WAIT_OBJECT_0);
+    ASSERT_TRUE(CancelWaitableTimer(timer));
+    ASSERT_TRUE(SetWaitableTimer(timer, &soon, 0, none, FALSE));
+    EXPECT_EQ(WaitForSingleObject(timer, 2000), WAIT_OBJECT_0);
+    // A periodic timer stays armed after each taken expiry, until cancelled.
+    ASSERT_TRUE(SetWaitableTimer(timer, &soon, 5, none, FALSE));
+    ASSERT_EQ(WaitForSingleObject(timer, 2000), WAIT_OBJECT_0);
+    ASSERT_TRUE(CancelWaitableTimer(timer));
+    EXPECT_EQ(WaitForSingleObject(timer, 50), WAIT_TIMEOUT) << "cancelled, yet the periodic timer runs on";
+    SleepEx(0, TRUE);
     CloseHandle(timer);
 }
 

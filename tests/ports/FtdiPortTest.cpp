@@ -144,19 +144,37 @@ TEST(FtdiNames, SerialNumbersFromFileNames) {
     EXPECT_EQ(TFTDSerialPort::CreatePortName(INVALID_HANDLE_VALUE), "");
 }
 
-TEST(FtdiNames, ANodeTheUserMayNotOpenNamesItsGroup) {
-    char path[] = "/tmp/halvane-node-XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+TEST(FtdiNames, ANodeTheUserMayNotOpenNamesItsGroupOnlyWhereJoiningItHelps) {
     group* dialout = ::getgrnam("dialout");
-    const gid_t gid = dialout ? dialout->gr_gid : 20;
-    const std::string name = dialout ? "dialout" : "20";
-    ASSERT_EQ(::chown(path, ::geteuid(), gid), 0);
-    const std::string text = DeviceOpenFailureText(path, EACCES);
-    ::unlink(path);
-    EXPECT_NE(text.find("group " + name), std::string::npos) << text;
-    EXPECT_NE(text.find(path), std::string::npos) << text;
+    const gid_t dialoutGid = dialout ? dialout->gr_gid : 20;
+    const std::string dialoutName = dialout ? "dialout" : "20";
+    struct Case {
+        gid_t gid;
+        mode_t mode;
+        bool adviseJoining;  // else: the permissions must change
+    };
+    const Case cases[] = {
+        {dialoutGid, 0660, true},   // a tty as udev makes it
+        {dialoutGid, 0600, false},  // the group may not open it: joining does not help
+        {0, 0660, false},           // the superuser's group is no group to join
+    };
+    for (const Case& c : cases) {
+        char path[] = "/tmp/halvane-node-XXXXXX";
+        const int fd = ::mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        if (::chown(path, ::geteuid(), c.gid) != 0 || ::chmod(path, c.mode) != 0) {
+            ::unlink(path);
+            GTEST_SKIP() << "cannot give the node group " << c.gid;
+        }
+        const std::string text = DeviceOpenFailureText(path, EACCES);
+        ::unlink(path);
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_EQ(text.find("usermod") != std::string::npos, c.adviseJoining) << text;
+        if (c.adviseJoining) EXPECT_NE(text.find("group " + dialoutName), std::string::npos) << text;
+        else EXPECT_NE(text.find("permissions have to be changed"), std::string::npos) << text;
+        EXPECT_EQ(text.find("-aG root"), std::string::npos) << text;
+    }
     EXPECT_NE(DeviceOpenFailureText("/dev/ttyUSB9", ENOENT).find("gone"), std::string::npos);
     EXPECT_EQ(DeviceOpenFailureText("/dev/ttyUSB9", 0), "");
 }

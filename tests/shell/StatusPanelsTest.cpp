@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "shell/DateTimeValue.h"
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -287,6 +290,12 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     ASSERT_NE(window->FrmPGKomunikaty, nullptr);
     EXPECT_TRUE(window->FrmPGKomunikaty->isVisible());
     EXPECT_EQ(window->FrmPGKomunikaty->windowTitle(), QStringLiteral("Messages history"));
+    // The window is made after the language pass: its columns still have their headers.
+    const char* headers[] = {"No.", "Date", "Message", "Oscilloscope time"};
+    for (int column = 0; column < 4; ++column) {
+        const QTableWidgetItem* header = Grid()->horizontalHeaderItem(column);
+        EXPECT_EQ(header ? header->text().toStdString() : std::string(), headers[column]) << column;
+    }
     // Empty: the header and one empty row.
     EXPECT_EQ(Grid()->rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), QString());
@@ -347,6 +356,38 @@ TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QApplication::sendEvent(form, &esc);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StatusPanels, ALongStatusTextIsCutShortInItsLineAndTheWindowKeepsItsSize) {
+    window->resize(1024, 700);
+    window->show();
+    QApplication::processEvents();
+    const QSize size = window->size();
+    std::string text = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0: permission denied;";
+    while (text.size() < 600) text += " the device belongs to the group dialout, which this user is not in;";
+    window->ShowStatusMessage(text);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(window->size(), size);
+    // The connection state stays in the window.
+    const QRect panel(window->pnlStanPolaczenia->mapTo(window.get(), QPoint(0, 0)), window->pnlStanPolaczenia->size());
+    EXPECT_TRUE(window->rect().contains(panel)) << panel.x() << "+" << panel.width();
+    // The line shows the start and "…", keeps the whole text, and gives it as its tool tip and in the history.
+    auto* line = dynamic_cast<ui::ElidedLabel*>(window->edtpnlDolnyInfo);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), text);
+    const QString shown = line->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromStdString(text).startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), text);
+    QToolTip::hideText();
+    ASSERT_FALSE(window->ZdarzeniaPG.empty());
+    EXPECT_EQ(window->ZdarzeniaPG.front().Tekst, text);
+    // A short text is shown whole.
+    window->ShowStatusMessage("Controller found");
+    EXPECT_EQ(line->shownText(), QStringLiteral("Controller found"));
 }
 
 TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {

@@ -1,12 +1,16 @@
 // Switch-panel themes, the build date, folders, the computer code and pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QColor>
 #include <QImage>
 #include <QByteArray>
 #include <QStandardPaths>
+#include <filesystem>
 
 #include "model/CalendarDate.h"
+#include "shell/SingleInstanceLock.h"
 #include "shell/SwitchThemes.h"
 #include "shell/SystemServices.h"
 
@@ -104,6 +108,32 @@ TEST(SystemServices, TheDataFolderFallsBackToTheHomeFolderAndIsNeverMadeAtTheRoo
     EXPECT_EQ(TFolderySpecjalne().MyDocuments(), "");
     EXPECT_EQ(TFolderySpecjalne().DataFolder(), "");
     qputenv("HOME", home);
+}
+
+TEST(SystemServices, WithoutARuntimeFolderTheSingleInstanceLockLivesInAFolderPrivateToTheUser) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), config = qgetenv("XDG_CONFIG_HOME");
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("halvane-lock-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.string()));
+    {
+        shell::SingleInstanceLock first("");
+        EXPECT_EQ(std::filesystem::path(first.Path()).parent_path(), home / "halvane-system") << first.Path();
+        struct stat st{};
+        ASSERT_EQ(::stat((home / "halvane-system").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(first.OtherCopyRunning());
+        EXPECT_TRUE(shell::SingleInstanceLock("").OtherCopyRunning());
+    }
+    EXPECT_FALSE(shell::SingleInstanceLock("").OtherCopyRunning()) << "the lock outlived its holder";
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home.string()));
+    EXPECT_EQ(std::filesystem::path(shell::SingleInstanceLock("").Path()).parent_path(), home);
+    if (runtime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", runtime);
+    if (config.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", config);
+    std::filesystem::remove_all(home);
 }
 
 TEST(SystemServices, TheComputerCodeIsTheProgramsOwnIdentity) {

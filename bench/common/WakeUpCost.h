@@ -1,0 +1,33 @@
+#pragma once
+// The reference for figures given in CPU time of a link's threads: what one
+// wake-up of the main thread costs on this machine now (the sleep, the
+// switch to the thread and back, the dispatcher's call), measured in the same
+// run as the figure. On a busy or virtual machine it is many times what it is
+// on a quiet one, and a live link's cost is mostly wake-ups.
+#include <chrono>
+#include <thread>
+
+#include "PacedSimulator.h"
+#include "platform/Dispatcher.h"
+
+namespace bench {
+
+// The main thread's CPU time per wake-up, in seconds: a worker posts an
+// empty call to the main dispatcher every 2 ms, `count` times, while
+// runLoop(span) runs the main thread's loop for the span.
+template <class RunLoop>
+double MainThreadWakeUpSeconds(RunLoop runLoop, int count = 500) {
+    constexpr auto kEvery = std::chrono::milliseconds(2);
+    const double before = ThreadCpuSeconds();
+    std::thread worker([count, kEvery] {
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(kEvery);
+            platform::Queue([] {});
+        }
+    });
+    runLoop(kEvery * (count + 50));
+    worker.join();
+    return (ThreadCpuSeconds() - before) / count;
+}
+
+}  // namespace bench
