@@ -1,13 +1,23 @@
-// Whether the four gas-level thresholds run the way the level-sensor preset needs.
+// Whether the four gas-level thresholds run the way the level-sensor preset does.
 #include "model/Sterownik.h"
 
-int TSterownik::CheckGasLevelOrder() {
+namespace {
+constexpr int kFirstThreshold = 16;
+constexpr int kThresholds = 4;
+}  // namespace
+
+int TSterownik::CheckGasLevelOrder() { return CheckGasLevelOrder(kFirstThreshold, GetSetting(kFirstThreshold).value); }
+
+int TSterownik::CheckGasLevelOrder(int settingId, int value) {
     const std::uint8_t flags = GetSetting(15).flags;
     const int row = (flags & 0x80) ? (flags >> 4) & 7 : 0;
-    std::uint8_t preset[4] = {};
+    std::uint8_t preset[kThresholds] = {};
     if (!GasLevelPreset(preset, GetSetting(15).value, row)) return 0;
-    const int a = GetSetting(16).value, b = GetSetting(17).value, c = GetSetting(18).value, d = GetSetting(19).value;
-    // A preset that rises from its first to its fourth level wants falling thresholds.
-    if (preset[0] < preset[3]) return a > b && b > c && c > d ? 0 : 1;
-    return a < b && b < c && c < d ? 0 : 2;
+    int t[kThresholds];
+    for (int k = 0; k < kThresholds; ++k)
+        t[k] = kFirstThreshold + k == settingId ? value : GetSetting(kFirstThreshold + k).value;
+    // The preset itself is the model of the right order: a sensor whose preset rises from
+    // level 1 to level 4 wants rising thresholds, one whose preset falls wants falling ones.
+    if (preset[0] < preset[3]) return t[0] < t[1] && t[1] < t[2] && t[2] < t[3] ? 0 : 1;
+    return t[0] > t[1] && t[1] > t[2] && t[2] > t[3] ? 0 : 2;
 }

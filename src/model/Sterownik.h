@@ -557,7 +557,11 @@ public:
     static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
     void WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
     void WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
+    // 0 when thresholds 16 to 19 run the way the level-sensor preset does, 1 when they
+    // must increase, 2 when they must decrease; the second form judges them with one
+    // threshold (setting 16 to 19) at another value.
     int CheckGasLevelOrder();
+    int CheckGasLevelOrder(int settingId, int value);
 
     // --- Settings and oscilloscope files (SettingsFile*.cpp, SettingsUpload.cpp, MapWrites.cpp) ---
     // Results arrive as notifications. A failed load changes no image.

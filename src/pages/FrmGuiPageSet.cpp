@@ -1,15 +1,18 @@
 // The main window's pages made in FormCreate: each page object built on its
 // sheet and wired to the window through its hooks, then registered at its
 // index for the window's broadcasts (language, locks, activation).
+#include <QAction>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "model/Sterownik.h"
 #include "dialogs/RGBSwitchForm.h"
+#include "model/Sterownik.h"
+#include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -19,10 +22,57 @@ constexpr const char* kInjectionPanelOption = "40";
 // The pages and the bottom readings panel share the window's height 2:1.
 constexpr int kPagesShare = 2;
 constexpr int kBottomPanelShare = 1;
+// The live reading of the gas level sensor.
+constexpr int kGasLevelReading = 9;
+// The nozzle calculator's menu item: [6]032300 "Nozzle calculator".
+constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
+// The gas level window's page that hosts the switch settings dialog.
+constexpr int kSwitchSettingsPage = 1;
 
 }  // namespace
 
 void TFrmGui::TPagesDeleter::operator()(TPages* pages) const { delete pages; }
+
+void TFrmGui::createDialogs() {
+    TPages& p = *pages_;
+    const auto warn = [this](QWidget* owner, const std::string& text) {
+        ui::ShowMessageBox(owner ? owner : this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    };
+    const auto show = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, true); };
+    const auto fileView = [this] { return TrybPodgladuPliku; };
+
+    p.gasLevel = std::make_unique<TFrmWskaznikPoziomuGazu>(*Sterownik, *ModulJezyka, this);
+    // The model sets up the window's threshold spinners from the controller's settings table.
+    Sterownik->SetGasLevelSpinners(p.gasLevel.get());
+    TGasLevelWindowHooks& gasLevel = p.gasLevel->Hooks;
+    gasLevel.FileView = fileView;
+    gasLevel.Warn = warn;
+    gasLevel.Show = show;
+    gasLevel.LevelText = [this] { return FormatLiveValue(Sterownik->GetLiveParameter(kGasLevelReading), Afr(), true); };
+
+    p.injectors = std::make_unique<TFrmWtryskiwaczGazowy>(*Sterownik, *ModulJezyka, this);
+    TInjectorWindowHooks& injectors = p.injectors->Hooks;
+    injectors.ToggleInjectorSwitchOff = [this](int index) { return ToggleInjectorSwitchOff(index); };
+    injectors.Busy = [this] { return BlokadaLaczenia || BlokadaAktualizacjiFirmware || BlokadaZapisuFirmware; };
+    injectors.FileView = fileView;
+    injectors.Warn = warn;
+    injectors.Show = show;
+
+    // The calculator's menu item is hidden, as the program has it; the window opens through its handler.
+    p.nozzle = std::make_unique<TWndNozzleCalc>(*ModulJezyka, this);
+    MenuNozzleCalc = new QAction(this);
+    MenuNozzleCalc->setObjectName(QStringLiteral("MenuNozzleCalc"));
+    ui::SetTag(MenuNozzleCalc, kNozzleCalcMenuTag);
+    MenuNozzleCalc->setVisible(false);
+    connect(MenuNozzleCalc, &QAction::triggered, this, [this] { MenuNozzleCalcClick(); });
+    addAction(MenuNozzleCalc);
+}
+
+void TFrmGui::applyDialogLanguage(QWidget* form) {
+    if (!pages_) return;
+    if (form == pages_->gasLevel.get()) pages_->gasLevel->Translate();
+    else if (form == pages_->injectors.get()) InitInjectorBankPanels();
+}
 
 void TFrmGui::createPages() {
     pages_.reset(new TPages);
@@ -65,9 +115,19 @@ void TFrmGui::createPages() {
     readings.Build(sheet(TPageId::Readings));
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));
 
-    // The settings controls: the main pages' containers on the settings page, each dialog's in its own window.
+    // The settings controls: the main pages' containers on the settings page, each dialog's in its own window;
+    // the dialogs that are classes of their own are made first.
     p.settings = std::make_unique<TSettingsPage>(*this, *Sterownik, *ModulJezyka);
     TSettingsPage& settings = *p.settings;
+    createDialogs();
+    settings.AdoptDialog(TSettingDialog::GasLevel, *p.gasLevel);
+    settings.AdoptDialog(TSettingDialog::GasInjector, *p.injectors);
+    settings.Hooks.OpenDialogClass = [this](const TSettingDialogRequest& request) {
+        if (request.dialog == TSettingDialog::GasLevel) ShowGasLevelWindow(0);
+        else if (request.dialog == TSettingDialog::GasInjector) GasInjectorsWindow().Open(request.secondBank);
+        else return false;
+        return true;
+    };
     settings.Build(sheet(TPageId::Settings));
     ApplySettingControlFonts();
     TSettingsControlsHooks& controls = settings.Controls().Hooks;
@@ -83,6 +143,12 @@ void TFrmGui::createPages() {
     };
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
+    // The injectors window shows the picture of the controller's channel count; the nozzle
+    // calculator follows the settings it takes while it shows.
+    controls.AfterRefresh = [this] { GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels); };
+    controls.AfterWrite = [this](int settingId, int, int) {
+        if (NozzleCalculator().isVisible()) NozzleCalculator().SetSettingInput(settingId, Sterownik->GetSetting(settingId).value);
+    };
     settings.Hooks.ShowAuxiliary = [this](QWidget& dialog) {
         ShowSubWindow(&dialog, true, TPlacement::OwnerCentre, false);
     };
@@ -106,14 +172,22 @@ void TFrmGui::createPages() {
         return false;
     };
     panelHooks.Busy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware || BlokadaLaczenia; };
-    // Until the gas level window hosts the dialog on its switch page, the dialog is a window of its own.
-    panelHooks.ShowSwitchSettings = [this, &switchPanel] {
-        ShowSubWindow(&switchPanel.Dialog(), true, TPlacement::OwnerCentre, false);
-        switchPanel.UpdateSwitchTimer();
-    };
-    panelHooks.SwitchPageShown = [&switchPanel] { return switchPanel.Dialog().isVisible(); };
-    panelHooks.CloseGasLevelWindow = [&switchPanel] { switchPanel.Dialog().close(); };
     panelHooks.RequestLayout = [this] { RequestLayout(); };
+    // The gas level window hosts the settings dialog on its switch page.
+    TFrmWskaznikPoziomuGazu& gas = *p.gasLevel;
+    gas.Panel9()->layout()->addWidget(&switchPanel.Dialog());
+    panelHooks.ShowSwitchSettings = [this] { ShowGasLevelWindow(kSwitchSettingsPage); };
+    panelHooks.SwitchPageShown = [&gas] { return gas.isVisible() && gas.CurrentPage() == kSwitchSettingsPage; };
+    panelHooks.EnableSwitchPage = [&gas](bool on) {
+        gas.Panel9()->setEnabled(on);
+        gas.ShowPage();
+    };
+    panelHooks.CloseGasLevelWindow = [&gas] { gas.close(); };
+    TGasLevelWindowHooks& gasHooks = gas.Hooks;
+    gasHooks.ActivateSwitchTab = [this] { SetTabVisible(PageIndex(TPageId::SwitchPanel), true); };
+    gasHooks.SendSwitchPreview = [&switchPanel] { switchPanel.SendSwitchPreview(); };
+    gasHooks.SwitchTimer = [&switchPanel](bool on) { switchPanel.SetSwitchTimer(on); };
+    gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };
     SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();

@@ -38,6 +38,8 @@ void TSettingsPage::Build(QWidget& sheet) {
     columnLayout->addStretch(1);
 }
 
+void TSettingsPage::AdoptDialog(TSettingDialog form, QWidget& dialog) { dialogs_[DialogClassName(form)] = &dialog; }
+
 QWidget* TSettingsPage::containerOf(const TSettingControlEntry& e) {
     const std::string form = e.form ? e.form : kMainWindowForm;
     QWidget*& container = containers_[form + "." + e.container];
@@ -45,6 +47,9 @@ QWidget* TSettingsPage::containerOf(const TSettingControlEntry& e) {
     QWidget* owner = column_;
     if (e.form) {
         QWidget*& dialog = dialogs_[form];
+        // A dialog class has its containers where its form puts them.
+        if (dialog)
+            if (auto* own = dialog->findChild<QWidget*>(QString::fromLatin1(e.container))) return container = own;
         if (!dialog) {
             dialog = new QWidget(&window_, Qt::Tool);
             dialog->setObjectName(QString::fromLatin1(e.form));
@@ -65,6 +70,7 @@ QWidget* TSettingsPage::containerOf(const TSettingControlEntry& e) {
 }
 
 void TSettingsPage::showDialog(const TSettingDialogRequest& request) {
+    if (Hooks.OpenDialogClass && Hooks.OpenDialogClass(request)) return;
     QWidget* dialog = DialogWindow(DialogClassName(request.dialog));
     if (!dialog) return;
     if (auto* message = dialog->findChild<QLabel*>(QString::fromLatin1(kMessageName)))

@@ -19,6 +19,8 @@ class TSterownik;
 struct TSettingsPageHooks {
     // Shows a dialog window with the window's placement rules for auxiliary windows.
     std::function<void(QWidget& dialog)> ShowAuxiliary;
+    // Opens a setting dialog that is a class of its own (AdoptDialog); false leaves it to the page.
+    std::function<bool(const TSettingDialogRequest& request)> OpenDialogClass;
 };
 
 class TSettingsPage : public TPage {
@@ -29,6 +31,10 @@ public:
     TSettingsPage(const TSettingsPage&) = delete;
     TSettingsPage& operator=(const TSettingsPage&) = delete;
 
+    // A setting dialog that is a class of its own, before Build: its controls go into its
+    // containers (its children named as the controls' containers) and it is shown through
+    // the OpenDialogClass hook.
+    void AdoptDialog(TSettingDialog form, QWidget& dialog);
     // Makes every control: the main pages' containers on the sheet, each dialog's in its window.
     void Build(QWidget& sheet);
 

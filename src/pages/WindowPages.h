@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "controls/Afr.h"
+#include "dialogs/FrmWskaznikPoziomuGazu.h"
+#include "dialogs/FrmWtryskiwaczGazowy.h"
+#include "dialogs/WndNozzleCalc.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -17,5 +20,9 @@ struct TFrmGui::TPages {
     std::unique_ptr<TReadingsPage> readings;
     // The injector switch-off edits a setting and shows on the readings.
     std::unique_ptr<TInjectorSwitchOff> switchOff;
+    // The gas level window, the gas injectors window and the nozzle calculator.
+    std::unique_ptr<TFrmWskaznikPoziomuGazu> gasLevel;
+    std::unique_ptr<TFrmWtryskiwaczGazowy> injectors;
+    std::unique_ptr<TWndNozzleCalc> nozzle;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
 };

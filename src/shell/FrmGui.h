@@ -61,6 +61,9 @@ class TAfr;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
+class TFrmWskaznikPoziomuGazu;
+class TFrmWtryskiwaczGazowy;
+class TWndNozzleCalc;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -382,6 +385,22 @@ public:
     void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event
     QMenu* menuWskazniki = nullptr;
 
+    // --- the gas level window, the gas injectors window and the nozzle calculator
+    //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
+    TFrmWskaznikPoziomuGazu& GasLevelWindow();
+    void ShowGasLevelWindow(int page);  // 0 the gas level sensor, 1 the switch settings
+    void menuRejestrOstatniegoTankowaniaClick();
+    void ShowGasLevelImages(int state);  // the level LEDs of state -1 to 4
+    void RefreshGasLevelWindow();        // every live frame, while the window shows
+    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
+    void DrawInjectorIcons();
+    void InitInjectorBankPanels();
+    void ShowInjectorBankPanels();
+    void MarkInjectorBank(int index, int bank, bool write);
+    TWndNozzleCalc& NozzleCalculator();
+    void MenuNozzleCalcClick();
+    QAction* MenuNozzleCalc = nullptr;  // hidden
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -426,6 +445,8 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    void createDialogs();  // the dialogs that are classes of their own, before the settings controls
+    void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();

@@ -78,6 +78,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceCalibrationStage: ShowCalibrationStage(); break;
     case ceInjectorMaskChanged:
         ShowInjectorMask();
+        DrawInjectorIcons();
         LayoutReadingsPanel();
         break;
     case ceCalibrationNotice: ShowCalibrationNoticeEvent(); break;
@@ -172,7 +173,9 @@ void TFrmGui::onArchiveSaved(bool scope) {
 
 void TFrmGui::onSettingsRead(bool fromFile) {
     if (fromFile) ShowConnectionState(csFileReadout);
+    ShowInjectorBankPanels();
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
+    DrawInjectorIcons();
     ReloadSettingsPages(fromFile);
     LayoutReadingsPanel();
     ApplySettingControlFonts();
@@ -296,6 +299,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     } else {
         LicznikRamekBezOczekiwania = 0;
     }
+    RefreshGasLevelWindow();
     ShowInjectorHeating(t.fifthStateFlag != 0);
 }
 

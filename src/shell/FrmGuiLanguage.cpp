@@ -57,7 +57,7 @@ void TFrmGui::translateMessageHistoryGrid() {
 }
 
 void TFrmGui::ApplyLanguage(QWidget* form) {
-    if (form != this) return;
+    if (form != this) return applyDialogLanguage(form);
     TModulJezyka& t = *ModulJezyka;
     TSterownik& model = *Sterownik;
     {

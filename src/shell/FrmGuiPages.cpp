@@ -8,7 +8,6 @@ void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
-void TFrmGui::FillNozzleCalculator() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
@@ -46,7 +45,5 @@ void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
-void TFrmGui::ShowGasLevelValidation() {}
-void TFrmGui::ShowRefuelRegister() {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}

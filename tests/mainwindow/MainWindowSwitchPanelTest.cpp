@@ -1,7 +1,8 @@
 // The switch panel in the main window, end to end against the simulated
 // controller and its RGB panel behind a pseudo-terminal: the tab shows the
 // panel after the connection reads it, the status picture stands beside the
-// readings, and the settings dialog's brightness reaches the panel.
+// readings, and the settings dialog on the gas level window's switch page
+// reaches the panel.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,12 +17,6 @@
 namespace {
 
 using mainwindow_test::MainWindowSession;
-
-TRGBSwitchForm* SwitchDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<TRGBSwitchForm*>(w)) return dialog;
-    return nullptr;
-}
 
 TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     TFrmGui window(paths, "");
@@ -38,11 +33,13 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isHidden()) << "shown while connected";
 
-    // The switch settings open the dialog; a brightness step reaches the panel.
+    // The switch settings open the gas level window on its switch page; a brightness step reaches the panel.
     sheet->findChild<QPushButton*>("Button9")->click();
-    TRGBSwitchForm* dialog = SwitchDialog();
+    auto* dialog = window.findChild<TRGBSwitchForm*>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->parentWidget()->objectName(), "Panel9");
+    EXPECT_TRUE(dialog->isEnabled());
     const auto panelByte = [&] {
         return server->withBus([](sim::Bus& b) { return b.panel()->settings()[model::switchblock::kBrightness]; });
     };

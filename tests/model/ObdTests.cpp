@@ -719,7 +719,7 @@ TEST(ObdMaps, ReadOnlyWithASourceAndTheSecondBankWhenPresent) {
     EXPECT_FALSE(only.model.ReadObdMaps());
 }
 
-TEST(GasLevel, ThresholdOrderAgainstThePreset) {
+TEST(GasLevel, ThresholdOrderFollowsThePreset) {
     TSterownik model;
     std::uint8_t preset[4];
     int rising = -1, falling = -1;
@@ -729,19 +729,31 @@ TEST(GasLevel, ThresholdOrderAgainstThePreset) {
         if (preset[0] >= preset[3] && falling < 0) falling = type;
     }
     ASSERT_GE(rising, 0);
+    ASSERT_GE(falling, 0);
     auto order = [&](int type, int a, int b, int c, int d) {
         model.GetSetting(15).value = type;
         model.GetSetting(16).value = a, model.GetSetting(17).value = b;
         model.GetSetting(18).value = c, model.GetSetting(19).value = d;
         return model.CheckGasLevelOrder();
     };
-    EXPECT_EQ(order(rising, 40, 30, 20, 10), 0);
-    EXPECT_EQ(order(rising, 10, 20, 30, 40), 1);
-    EXPECT_EQ(order(rising, 40, 30, 30, 10), 1);
-    if (falling >= 0) {
-        EXPECT_EQ(order(falling, 10, 20, 30, 40), 0);
-        EXPECT_EQ(order(falling, 40, 30, 20, 10), 2);
-    }
+    // A preset's own thresholds are always in order.
+    for (int type = 0; TSterownik::GasLevelPreset(preset, type, 0); ++type)
+        EXPECT_EQ(order(type, preset[0], preset[1], preset[2], preset[3]), 0) << "type " << type;
+    EXPECT_EQ(order(rising, 50, 100, 150, 200), 0);
+    EXPECT_EQ(order(rising, 200, 150, 100, 50), 1);
+    EXPECT_EQ(order(rising, 50, 100, 100, 200), 1);  // strictly
+    EXPECT_EQ(order(falling, 40, 30, 20, 10), 0);
+    EXPECT_EQ(order(falling, 10, 20, 30, 40), 2);
+    EXPECT_EQ(order(falling, 40, 30, 30, 10), 2);
+
+    // One threshold judged at another value, the settings left as they are.
+    order(rising, 50, 100, 150, 200);
+    EXPECT_EQ(model.CheckGasLevelOrder(17, 160), 1);
+    EXPECT_EQ(model.CheckGasLevelOrder(17, 149), 0);
+    EXPECT_EQ(model.CheckGasLevelOrder(19, 151), 0);
+    EXPECT_EQ(model.GetSetting(17).value, 100);
+    // Without a preset nothing is out of order.
+    EXPECT_EQ(order(200, 9, 1, 9, 1), 0);
 }
 
 }  // namespace

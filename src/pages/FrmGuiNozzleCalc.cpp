@@ -1,0 +1,25 @@
+// The main window's operations on the nozzle calculator: it is filled from the
+// controller's settings and the vehicle data.
+#include "dialogs/WndNozzleCalc.h"
+#include "model/Sterownik.h"
+#include "pages/WindowPages.h"
+
+namespace {
+// The settings the calculator takes: injector type, petrol injection type, fuel type, cylinders.
+constexpr int kInjectorType = 9, kInjectionType = 4, kFuelType = 8, kCylinders = 1;
+}  // namespace
+
+TWndNozzleCalc& TFrmGui::NozzleCalculator() { return *pages_->nozzle; }
+
+void TFrmGui::FillNozzleCalculator() {
+    TSterownik& m = *Sterownik;
+    NozzleCalculator().Fill(m.GetSetting(kInjectorType).value, m.GetSetting(kInjectionType).value,
+                            m.GetSetting(kFuelType).value, m.GetSetting(kCylinders).value,
+                            m.GetVehicleInfo().enginePower);
+}
+
+void TFrmGui::MenuNozzleCalcClick() {
+    TWndNozzleCalc& calculator = NozzleCalculator();
+    if (!calculator.isVisible()) calculator.Recalculate();
+    ShowSubWindow(&calculator, true, TPlacement::OwnerCentre, true);
+}
