@@ -1,15 +1,19 @@
 # Build conventions shared by every folder.
 
-set(HALVANE_WARNINGS -Wall -Wextra -Wshadow -Werror)
+set(HALVANE_WARNINGS -Wall -Wextra -Wshadow)
+if(HALVANE_WERROR)
+  list(APPEND HALVANE_WARNINGS -Werror)
+endif()
 set(HALVANE_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
-if(HALVANE_FUZZ)
-  # Coverage for libFuzzer in every library, with the sanitizers that catch what it finds.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-elseif(HALVANE_SANITIZE)
+if(HALVANE_SANITIZE OR HALVANE_FUZZ)
+  # The fuzz targets find faults through the same sanitizers, undefined behaviour stopping them too.
   add_compile_options(${HALVANE_SANITIZER_FLAGS})
   add_link_options(${HALVANE_SANITIZER_FLAGS})
+  if(HALVANE_FUZZ)
+    # Coverage for libFuzzer in every library; the tests of the same tree run with it unused.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 elseif(HALVANE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -38,14 +42,18 @@ function(halvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# halvane_test(<name> [LABELS labels...] [DEPS targets...] [SOURCES files...]
+# halvane_test(<name> [LABEL label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
-# SOURCES it takes every .cpp of the folder. Label "core" marks tests that need
-# no display; CI runs those again under the sanitizers. MAIN replaces
-# GoogleTest's main with a library that brings its own.
+# SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
+# list here) says what CI runs again in its sanitizer trees: "core" (no
+# display) and "core-threads" (no display, real threads) under
+# AddressSanitizer and UndefinedBehaviorSanitizer, "gui-asan" (a widget test
+# program) under them too, "core-threads" under ThreadSanitizer; the targets
+# halvane-asan-tests and halvane-tsan-tests build those programs. MAIN
+# replaces GoogleTest's main with a library that brings its own.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN" "DEPS;SOURCES;LABELS;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABEL" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
@@ -63,7 +71,13 @@ function(halvane_test name)
     HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(ARG_LABEL MATCHES "^core|asan$")
+    add_dependencies(halvane-asan-tests ${name})
+  endif()
+  if(ARG_LABEL MATCHES "threads$")
+    add_dependencies(halvane-tsan-tests ${name})
+  endif()
 endfunction()
 
 # halvane_benchmark(<name> [DEPS targets...] SOURCES files...)

@@ -9,14 +9,18 @@ function(halvane_qt_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# halvane_gui_test(<name> [DEPS targets...] [SOURCES files...])
+# halvane_gui_test(<name> [DEPS targets...] [SOURCES files...] [LABEL gui-asan])
 # A GoogleTest program for widgets: its main (tests/gui_common) runs the tests in
 # an offscreen QApplication with DejaVu Sans. Reference pictures live in the
 # folder's reference/ directory; a picture that does not match is written to
 # the build's actual-images/ directory beside the test (and with
-# HALVANE_UPDATE_REFERENCES=1 into reference/ instead). Not labelled core.
+# HALVANE_UPDATE_REFERENCES=1 into reference/ instead). Labelled gui.
 function(halvane_gui_test name)
-  halvane_test(${name} ${ARGN} MAIN halvane_test_gui LABELS gui
+  cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL gui)
+  endif()
+  halvane_test(${name} ${ARG_UNPARSED_ARGUMENTS} MAIN halvane_test_gui LABEL ${ARG_LABEL}
     DEFINITIONS
       HALVANE_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/reference"
       HALVANE_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/actual-images"

@@ -11,8 +11,7 @@
 namespace {
 
 void Idle(benchmark::State& state, bool listening) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
+    platform::InstalledDispatcher dispatcher;
     std::unique_ptr<TIxenConnectComm> client;
     if (listening) {
         TIxenConnectComm::TSettings s;
@@ -27,7 +26,6 @@ void Idle(benchmark::State& state, bool listening) {
     bench::MeasureIdleCpu(state,
                           [&](auto span) { test_common::PumpUntil(dispatcher, [] { return false; }, span, 100); });
     client.reset();
-    platform::SetMainDispatcher(nullptr);
 }
 
 void BM_IdleListeningClient(benchmark::State& state) { Idle(state, true); }

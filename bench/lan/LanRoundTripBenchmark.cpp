@@ -38,7 +38,7 @@ double Median(std::vector<double> v) {
 }
 
 struct LivePoll {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     TIxenLANPort port{nullptr, Settings()};
     TIxenConnection conn{nullptr};
     TSterownik model;
@@ -63,7 +63,6 @@ struct LivePoll {
         return s;
     }
     LivePoll() {
-        platform::SetMainDispatcher(&dispatcher);
         sim::LanModuleConfig config;
         config.udpPort = port.Client()->GetUDPPort();
         module = std::make_unique<sim::LanModule>(bus, config);
@@ -80,7 +79,6 @@ struct LivePoll {
         conn.SetCommPort(nullptr);
         module->stop();
         port.Client()->Disconnect();
-        platform::SetMainDispatcher(nullptr);
     }
     void Wrote(TComponent*, const void*, DWORD size, DWORD, TCommErrorFlags, DWORD) {
         lastWrite = Clock::now();

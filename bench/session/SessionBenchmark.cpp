@@ -120,7 +120,7 @@ BENCHMARK(CopyAndSumFrame);
 // ---- over a pseudo-terminal ----
 
 struct PtyRig {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     std::unique_ptr<sim::Bus> bus;
     std::unique_ptr<sim::PtyServer> server;
     std::unique_ptr<TSerialPort> port;
@@ -131,7 +131,6 @@ struct PtyRig {
     long bytesWritten = 0, bytesRead = 0, writes = 0;
 
     PtyRig() {
-        platform::SetMainDispatcher(&dispatcher);
         sim::BusConfig config;
         config.bytePeriod = sim::kBytePeriod19200;
         bus = std::make_unique<sim::Bus>(config);
@@ -147,7 +146,6 @@ struct PtyRig {
         conn.reset();
         port.reset();
         server->stop();
-        platform::SetMainDispatcher(nullptr);
     }
     bool Start() {
         if (!server->start()) return false;

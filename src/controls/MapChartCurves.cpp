@@ -77,6 +77,21 @@ bool RepairMultiplierCurve(SettingsImage s, int& selected) {
     return changed;
 }
 
+bool FitMultiplierEndToAxis(SettingsImage s, int timeRange) {
+    const int b = kMultiplierBase;
+    std::uint8_t& endX = X(s, b, kMultiplierEnd);
+    if (timeRange == kWideEnd) {
+        if (endX == kWideEnd) return false;
+        endX = kWideEnd;
+        return true;
+    }
+    if (endX <= kNarrowEnd) return false;
+    for (int i = 1; i < kMultiplierEnd; ++i)
+        if (X(s, b, i) >= kNarrowEnd) X(s, b, i) = Y(s, b, i) = 0;
+    endX = kNarrowEnd;
+    return true;
+}
+
 void InterpolateMultiplierTable(ConstSettingsImage s, CurveTable table) {
     const int b = kMultiplierBase;
     int left = 0;

@@ -35,6 +35,12 @@ struct SettingsRange {
 // follows a moved point. Returns whether anything changed.
 bool RepairMultiplierCurve(SettingsImage settings, int& selected);
 
+// The end point as the time axis shows it (`timeRange` 200 or 255): on the
+// extended axis it moves to 255; on the 0..20 ms axis an end point beyond
+// 200 comes back to 200 and every inner point beyond 199 goes. Returns
+// whether anything changed (the caller commits the curve then).
+bool FitMultiplierEndToAxis(SettingsImage settings, int timeRange);
+
 // Fills the table between consecutive points with a y, straight lines, the
 // last segment carried on to 255.
 void InterpolateMultiplierTable(ConstSettingsImage settings, CurveTable table);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "ui/VclColor.h"
 
@@ -23,6 +24,13 @@ inline constexpr int kTextPoints = 8;  // every axis and label text
 inline constexpr int kTick = 6;        // tick length, and the label gap beside it
 
 inline QColor Q(ui::TColor c) { return ui::ToQColor(c); }
+
+// The base colour's lighter and darker shades of the bevels.
+inline constexpr int kBevelShade = 10;
+inline QColor Shade(const QColor& c, int delta) {
+    const auto channel = [delta](int v) { return std::clamp(v + delta, 0, 255); };
+    return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
+}
 
 // The shortest general number form: 0.6, 2, 12.5 (no trailing zeros, no
 // rounding noise of binary fractions).

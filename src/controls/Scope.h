@@ -136,6 +136,8 @@ public:
     TCursorReport OnCursorReport;
     TRecordReport OnRecordReport;
 
+    // The cursor labels shown over the trace labels, in list order.
+    std::vector<std::string> CursorLabelTexts() const;
     int Zoom() const { return zoom_; }
     int RecordSize() const { return recordSize_; }
     int Period() const { return period_; }
@@ -163,6 +165,8 @@ private:
     void limitScroll(const Geometry& g);
     void jumpFromStrip(int x);
     void cursorMoved(QPoint at);
+    // The value in the unit the label shows (psi, degrees Fahrenheit).
+    static double convertedValue(const wykres& trace, double value);
     // The label of a trace for a value (decoded + raw offset) x display factor.
     std::string labelText(const wykres& trace, double value, bool cursor) const;
     void setSize(int recordSize);

@@ -42,10 +42,14 @@ std::string TScope::TimeSpanText() const {
     return std::to_string(zoom_ * period_ * Geometry::kGridStep / 1000) + " [" + TimeSpanUnit + "]";
 }
 
+double TScope::convertedValue(const wykres& trace, double value) {
+    if (trace.unitConversion == kUnitPsi) return BarToPsi(value);
+    if (trace.unitConversion == kUnitFahrenheit) return CelsiusToFahrenheit(value);
+    return value;
+}
+
 std::string TScope::labelText(const wykres& trace, double value, bool cursor) const {
-    double v = value;
-    if (trace.unitConversion == kUnitPsi) v = BarToPsi(v);
-    if (trace.unitConversion == kUnitFahrenheit) v = CelsiusToFahrenheit(v);
+    const double v = convertedValue(trace, value);
     const std::string spaces = cursor ? std::string(9, ' ') : std::string();
     if (trace.type == -3 && v <= -100) return trace.name + (cursor ? "= -" + spaces : "= -   ");
     if (trace.showsAfr && afr_)

@@ -52,7 +52,7 @@ void TScope::cursorMoved(QPoint at) {
     const int record = (column + first) * zoom_;
     cursor_ = at;
     cursorTimeText_ = util::FloatToStr(columnTime(column, first)) + " [" + TimeUnit + "]        ";
-    if (OnRecordReport) OnRecordReport(record, recordSize_);
+    if (OnRecordReport && !live_) OnRecordReport(record, recordSize_);
     cursorLabels_.clear();
     for (int i = 0; i < int(traces_.size()); ++i) {
         const wykres& t = traces_[i];
@@ -66,13 +66,19 @@ void TScope::cursorMoved(QPoint at) {
         if (!t.visible || layout_ == TScopeLayout::AllInOne || t.id == -1 || t.id == -2) continue;
         std::string text;
         if (combined_ && i == combinedIndex1_) {
-            text = t.name + " ABS = " + util::FormatFloat(t.format, report.value) + " [" + t.unit + "]";
+            text = t.name + " ABS = " + util::FormatFloat(t.format, convertedValue(t, report.value)) + " [" + t.unit + "]";
         } else {
             text = labelText(t, report.value, true);
         }
         cursorLabels_.push_back({QPoint(t.labelX, t.labelY), {text, t.colour}});
     }
     update();
+}
+
+std::vector<std::string> TScope::CursorLabelTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& label : cursorLabels_) texts.push_back(label.second.first);
+    return texts;
 }
 
 void TScope::mouseMoveEvent(QMouseEvent* e) {

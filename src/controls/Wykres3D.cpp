@@ -102,6 +102,11 @@ void TWykres3D::SetSetting(int id, int value) {
     if (Model) Model->images().settingValues[id & 0xFF] = static_cast<std::uint8_t>(value);
 }
 
+bool TWykres3D::IdleSliderAvailable() const {
+    constexpr int kIdleSliderBit = 8;
+    return (Setting(118) | (Model ? Model->ChartOptionOverride() : 0)) & kIdleSliderBit;
+}
+
 mapchart::SettingsImage TWykres3D::Settings() { return mapchart::SettingsImage(Model->images().settingValues); }
 
 void TWykres3D::Notify(int command, int p1, int p2) {
@@ -204,6 +209,7 @@ void TWykres3D::AnalyseMaps() {
     const int previousFlags = analysis_.adviceFlags;
     const bool previousRange = analysis_.extendedRange;
     const bool previousVerdict = analysis_.verdict != mapchart::Verdict::Good;
+    const mapchart::DisplayMap previousPetrol = analysis_.petrol, previousGas = analysis_.gas;
     analysis_ = mapchart::AnalyseMaps(mapchart::MapImage(im.petrolMap), mapchart::MapImage(im.gasMap),
                                       mapchart::ConstSettingsImage(im.settingValues), reducerTemperature_);
     timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
@@ -215,7 +221,10 @@ void TWykres3D::AnalyseMaps() {
                          reducerTemperature_ != analysedTemperature_ || adaptation != analysedAdaptation_;
     analysedTemperature_ = reducerTemperature_;
     analysedAdaptation_ = adaptation;
-    if (changed && view_ != mvCorrection) Render();
+    if (changed && view_ != mvCorrection)
+        Render();
+    else if (analysis_.petrol != previousPetrol || analysis_.gas != previousGas)
+        PaintFrame();  // cells collected live: the views show them now
 }
 
 void TWykres3D::InterpolateCurve(int curve) {

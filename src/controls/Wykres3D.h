@@ -164,7 +164,8 @@ public:
     const QImage& Frame() const { return frame_; }
     // Puts the 3-D view at a tilt and turn (0..100) at once, without the animation.
     void SetRotation(int tilt, int turn);
-    // Renders and paints the frame now (what a paint event shows).
+    // Renders the scene and paints the frame now (what a paint event shows);
+    // PaintFrame keeps the scene unless what it shows changed.
     void Render();
     void PaintFrame();
     struct Layout {
@@ -204,6 +205,9 @@ public:
     };
     const GridCursor& LiveGridCursor() const { return gridCursor_; }
     int SliderLayout() const { return sliderLayout_; }
+    // Where the 3-D view is turning to (0..100 each).
+    int TiltTarget() const { return tiltTarget_; }
+    int TurnTarget() const { return turnTarget_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -224,10 +228,14 @@ private:
     mapchart::SettingsImage Settings();
     bool Pro() const { return Setting(63) == 1; }
     bool SecondBank() const { return Setting(118) & 0x40; }
+    // The controller's option or the administration window's override.
+    bool IdleSliderAvailable() const;
     bool CorrectionCurveShown() const;
     int SelectedCurveButton() const;
     bool MultiplierView() const;
     void MouseDownAt(Qt::MouseButton button, int x, int y);
+    void AimRotation(int x, int y);
+    QPoint RpmGridCellAt(int x, int y) const;
     void CurveKey(int key);
     void MultiplierKey(int key);
     void Beep();
@@ -236,8 +244,10 @@ private:
 
     // Drawing (Wykres3DDrawing.cpp).
     void DrawColumn(QPainter& p);
+    void DrawButtonFace(QPainter& p, const QRect& r);
     void DrawTimePlot(QPainter& p);
     void DrawMultiplierCurve2D(QPainter& p);
+    void SettleMultiplierSelection();
     void DrawDeviationBars(QPainter& p, double classes);
     void DrawTimeScatter(QPainter& p);
     void DrawMapTableValues(QPainter& p);
@@ -280,7 +290,7 @@ private:
     // curve point each one shows: what a click on the curve selects.
     std::vector<QPoint> multiplierPicks_;
     std::vector<int> multiplierPickIndex_;
-    int columnBottom_ = 0;  // lowest bottom of the column above ERASE: the advice box's top
+    int adviceTop_ = 0;  // the bottom of the column's next free button slot above ERASE
     // The advice box as last drawn and its text, shown as the hint while the
     // mouse rests over the box (empty rectangle: no box).
     QRect adviceRect_;
@@ -332,7 +342,24 @@ private:
     // Wykres3DFocus.cpp, Wykres3DLive.cpp): Render draws everything that
     // changes with the view, layout or data into scene_; PaintFrame lays the
     // live cursors and the lambda strip over a copy of it.
+    void RebuildScene();
     void DrawScene();
+    void ComposeFrame();
+    void DrawViews(QPainter& p);
+    void RepairBeforeDrawing();
+    bool BarPlotShown() const;
+    // What the scene was drawn from besides the chart's own state: a change
+    // made elsewhere draws it again.
+    struct SceneInputs {
+        std::array<std::uint8_t, 256> settings{};
+        int obdSource = 0;
+        bool fileView = false;
+        bool lambdaModel = false;
+        int chartOptions = 0;
+        bool operator==(const SceneInputs&) const = default;
+    };
+    SceneInputs CurrentSceneInputs() const;
+    SceneInputs sceneInputs_;
     void DrawGridCursor(QPainter& p);
     void PaintLambdaStripOnly();
     QRect LambdaStripRect() const;
@@ -351,6 +378,7 @@ private:
     std::uint64_t slowTimer_ = 0;
     int slowTicks_ = 0;
     int framesComposed_ = 0;
+    bool frameFresh_ = false;  // composed since the last paint event
     int analysedTemperature_ = mapchart::kNoReducerTemperature;
     bool analysedAdaptation_ = false;
 };

@@ -359,9 +359,9 @@ void TWykres3D::DrawHeadingCell(QPainter& p, int column, int row, const QString&
     p.drawRect(cell);
     p.setBrush(Qt::NoBrush);
     if (ch > 8) {
-        p.setPen(QPen(face.lighter(130), 2));
+        p.setPen(QPen(Shade(face, kBevelShade), 2));
         p.drawLine(cell.left() + 1, cell.top() + 2, cell.right() - 1, cell.top() + 2);
-        p.setPen(QPen(face.darker(130), 2));
+        p.setPen(QPen(Shade(face, -kBevelShade), 2));
         p.drawLine(cell.left() + 1, cell.bottom() - 2, cell.right() - 1, cell.bottom() - 2);
     }
     if (text.isEmpty()) return;

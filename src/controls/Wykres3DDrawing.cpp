@@ -19,6 +19,7 @@ namespace {
 constexpr int kColumnLeft = 4, kColumnRight = 114;
 constexpr int kButtonHeight = 20, kButtonPitch = 22, kHeadingGap = 8, kHeadingHeight = 15;
 constexpr int kEraseFromBottom = 83;
+const QColor kLampOn{0, 255, 0}, kLampOff{128, 128, 128};
 
 // The multiplier slider's scale is linear to 1.00 and compressed above it
 // (1.55 per step) so that 2.55 fits the same track; 255 reads as 2.00.
@@ -88,7 +89,7 @@ void TWykres3D::ComputeLayout() {
         L.baseline = L.plotHeight + 25;
         // Room for the PRO sliders: one at the right, or the idle slider at the left too.
         if (pro && view_ != mvCorrection) {
-            if (sliderLayout_ == 1 || !(Setting(118) & 8)) {
+            if (sliderLayout_ == 1 || !IdleSliderAvailable()) {
                 L.plotWidth -= 68;
             } else if (sliderLayout_ == 0) {
                 L.plotWidth -= 136;
@@ -115,7 +116,9 @@ void TWykres3D::ComputeLayout() {
             L.gridBottom = 26 * L.cellHeight + 4;
         }
         if (view_ == mvTable && series_[bBarChart].state) {
-            L.cellHeight /= 2;
+            // Half the height for the table; with a lambda strip the bar
+            // plot's axis texts take 25 pixels instead.
+            L.cellHeight = std::max(0, (L.strip ? H - top - 25 : H - top - L.strip - 4) / 26) / 2;
             L.gridBottom = 26 * L.cellHeight + top;
             L.plotWidth = W - 178 - (pro ? 68 : 0);
             L.plotHeight = H / 2 - L.strip - 58;
@@ -128,6 +131,13 @@ void TWykres3D::ComputeLayout() {
 }
 
 void TWykres3D::Render() {
+    RepairBeforeDrawing();
+    RebuildScene();
+    ComposeFrame();
+    update();
+}
+
+void TWykres3D::RebuildScene() {
     if (!Model || width() <= 0 || height() <= 0) {
         frame_ = scene_ = QImage();
         return;
@@ -138,7 +148,17 @@ void TWykres3D::Render() {
     series_[bSetup].state = analysis_.verdict != mapchart::Verdict::Good;
     series_[bAdaptation].state = Setting(184) != 0;
     DrawScene();
-    PaintFrame();
+}
+
+TWykres3D::SceneInputs TWykres3D::CurrentSceneInputs() const {
+    SceneInputs in;
+    if (!Model) return in;
+    std::copy(std::begin(Model->images().settingValues), std::end(Model->images().settingValues), in.settings.begin());
+    in.obdSource = Model->ObdSource();
+    in.fileView = Model->FileView();
+    in.lambdaModel = Model->IsModel41Or42();
+    in.chartOptions = Model->ChartOptionOverride();
+    return in;
 }
 
 void TWykres3D::DrawScene() {
@@ -152,11 +172,51 @@ void TWykres3D::DrawScene() {
     p.setFont(f);
     DrawColumn(p);
     DrawAdviceBox(p);
-    const bool barPlot = view_ == mvTable && series_[bBarChart].state && layout_.plotWidth > 0 && layout_.plotHeight > 0;
-    if (view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || barPlot) DrawTimeAxes(p);
+    if (view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || BarPlotShown()) DrawTimeAxes(p);
     if (view_ == mvCorrection && !series_[bRpmCorrection].state && CorrectionCurveShown()) DrawCorrectionAxes(p, SelectedCurveButton());
     if (view_ == mv3DMap) Draw3DWalls(p);
     DrawAdaptationText(p);
+    multiplierSlider_.shown = idleSlider_.shown = false;
+    if (Setting(63) == 1 && view_ >= 0 && view_ <= mvObd && view_ != mvCorrection && !(view_ == mvTable && series_[bBarChart].state))
+        LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
+    DrawSlider(p, multiplierSlider_, true);
+    DrawSlider(p, idleSlider_, false);
+    sceneInputs_ = CurrentSceneInputs();
+    painting_ = false;
+}
+
+bool TWykres3D::BarPlotShown() const {
+    return view_ == mvTable && series_[bBarChart].state && layout_.plotWidth > 0 && layout_.plotHeight > 0;
+}
+
+// The curves the views draw are kept drawable: the multiplier curve's end
+// point on the time axis shown, a correction curve with at least two points.
+// Both repairs are written to the controller like any other edit.
+void TWykres3D::RepairBeforeDrawing() {
+    if (!Model || painting_) return;
+    const bool multiplierDrawn = view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || view_ == mv3DMap ||
+                                 (view_ == mvTable && series_[bBarChart].state);
+    if (multiplierDrawn && Setting(63) == 0) {
+        timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
+        if (mapchart::FitMultiplierEndToAxis(Settings(), timeRange_)) CommitMultiplierCurve(65, 32, false);
+    }
+    if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
+        const int b = SelectedCurveButton();
+        int defined = 0;
+        for (int i = 0; i < mapchart::kCorrectionPoints; ++i) defined += Setting(b + 2 * i + 1) != 0;
+        if (b && defined < 2) {
+            correctionBase_ = b;
+            EraseCorrection();
+        }
+    }
+}
+
+// The view drawings, from the model's images and the analysis as they are
+// now: every frame shows what the model holds.
+void TWykres3D::DrawViews(QPainter& p) {
+    QFont f = font();
+    f.setPointSize(8);
+    p.setFont(f);
     multiplierPicks_.clear();
     multiplierPickIndex_.clear();
     if (view_ == mvBars || view_ == mvTimes || view_ == mv2DMap) {
@@ -168,7 +228,7 @@ void TWykres3D::DrawScene() {
         DrawMultiplierCurve3D(p);
     } else if (view_ == mvTable) {
         DrawStatusGrid(p, false);
-        if (barPlot) {
+        if (BarPlotShown()) {
             DrawTimePlot(p);
             DrawMultiplierCurve2D(p);
         }
@@ -176,27 +236,20 @@ void TWykres3D::DrawScene() {
         if (series_[bRpmCorrection].state) {
             if (series_[bTable].state || series_[bObd].state) DrawStatusGrid(p, series_[bObd].state);
             DrawRpmGrid(p);
-        }
-        else if (CorrectionCurveShown())
+        } else if (CorrectionCurveShown()) {
             DrawCorrectionCurve(p);
+        }
     } else if (view_ == mvObd) {
         DrawStatusGrid(p, true);
     }
-    multiplierSlider_.shown = idleSlider_.shown = false;
-    if (Setting(63) == 1 && view_ >= 0 && view_ <= mvObd && view_ != mvCorrection &&
-        !(view_ == mvTable && series_[bBarChart].state))
-        LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
-    DrawSlider(p, multiplierSlider_, true);
-    DrawSlider(p, idleSlider_, false);
-    painting_ = false;
 }
 
 void TWykres3D::DrawColumn(QPainter& p) {
     int y = kColumnLeft;
-    columnBottom_ = y;
     for (int i = 0; i < kButtonCount; ++i) {
         TSeries& s = series_[static_cast<std::size_t>(i)];
         s.clickable = false;
+        if (i == bErase) adviceTop_ = y + kButtonHeight;  // the bottom of the next free button slot
         if (!ButtonVisible(i)) {
             s.left = s.top = s.right = s.bottom = -1;
             continue;
@@ -213,32 +266,52 @@ void TWykres3D::DrawColumn(QPainter& p) {
         s.left = kColumnLeft, s.top = y, s.right = kColumnRight, s.bottom = y + kButtonHeight;
         const bool enabled = s.shown == 1;
         s.clickable = enabled;
-        const QColor face = palette().color(QPalette::Button);
-        p.setPen(Qt::gray);
-        p.setBrush(face);
-        p.drawRoundedRect(QRect(s.left, s.top, s.right - s.left, kButtonHeight), 5, 5);
-        p.setPen(enabled ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        DrawButtonFace(p, QRect(s.left, s.top, s.right - s.left, kButtonHeight));
+        const QColor text = palette().color(QPalette::WindowText), greyText = palette().color(QPalette::Disabled, QPalette::WindowText);
+        // Set-up reads grey while there is nothing to set up; the bank
+        // cycler of the correction view while no OBD cells are shown.
+        const bool greyed = !enabled || (i == bSetup && !s.state) || (i == bBank && view_ == mvCorrection && !series_[bObd].state);
+        p.setPen(greyed ? greyText : text);
         const QString caption = QString::fromStdString(ButtonCaption(i));
+        const QRect face(s.left, s.top, s.right - s.left, kButtonHeight);
+        const QRect lampSquare(s.left + 5, s.top + 5, 10, 10);
         if (s.kind == TSeries::Push) {
-            p.drawText(QRect(s.left, s.top, s.right - s.left, kButtonHeight), Qt::AlignCenter, caption);
-            if (i == bAdaptation) p.fillRect(s.left + 5, s.top + 5, 10, 10, s.state ? QColor(0, 255, 0) : QColor(128, 128, 128));
+            SetPoints(p, kTextPoints, true);
+            p.drawText(face, Qt::AlignCenter, caption);
+            SetPoints(p, kTextPoints);
+            if (i == bAdaptation) p.fillRect(lampSquare, s.state ? kLampOn : kLampOff);
         } else {
             s.textX = s.left + 20;
             p.drawText(QRect(s.textX, s.top, s.right - s.textX, kButtonHeight), Qt::AlignVCenter, caption);
             if (s.kind == TSeries::Erase) {
+                SetPoints(p, kTextPoints, true);
                 p.setPen(Q(s.colour));
                 p.drawText(QRect(s.left + 7, s.top, 12, kButtonHeight), Qt::AlignVCenter, "X");
-            } else if (enabled) {
-                const QColor lamp = !s.state ? QColor(128, 128, 128)
-                                    : s.kind == TSeries::ColourLamp ? Q(s.colour)
-                                                                    : QColor(0, 255, 0);
-                p.fillRect(s.left + 5, s.top + 5, 10, 10, lamp);
+                SetPoints(p, kTextPoints);
+            } else if (s.kind == TSeries::TableSwitch) {
+                p.fillRect(lampSquare, tableMode_ != 3 ? kLampOn : kLampOff);
+            } else if (s.kind != TSeries::BankCycler && enabled) {
+                p.fillRect(lampSquare, !s.state ? kLampOff : s.kind == TSeries::ColourLamp ? Q(s.colour) : kLampOn);
             }
         }
-        if (i < bErase) columnBottom_ = std::max(columnBottom_, s.bottom);
         y += kButtonPitch;
     }
     p.setBrush(Qt::NoBrush);
+}
+
+// A button of the column: a rounded face in the base colour with a light
+// bevel below its top and a dark one above its bottom.
+void TWykres3D::DrawButtonFace(QPainter& p, const QRect& r) {
+    const QColor face = palette().color(QPalette::Button);
+    p.setPen(Qt::gray);
+    p.setBrush(face);
+    p.drawRoundedRect(r, 5, 5);
+    p.setBrush(Qt::NoBrush);
+    const int bottom = r.top() + r.height();
+    p.setPen(QPen(Shade(face, kBevelShade), 3));
+    p.drawLine(r.left() + 3, r.top() + 2, r.right() - 3, r.top() + 2);
+    p.setPen(QPen(Shade(face, -kBevelShade), 3));
+    p.drawLine(r.left() + 3, bottom - 3, r.right() - 3, bottom - 3);
 }
 
 // The bars over the time axis (views 0, 1, 2 and the bar plot of view 4):
@@ -275,7 +348,9 @@ void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
     for (int k = 0; k < static_cast<int>(classes) && k < 32; ++k) {
         const int pc = c.petrolCount[static_cast<std::size_t>(k)], gc = c.gasCount[static_cast<std::size_t>(k)];
         if (!pc || !gc) continue;
-        int d = c.petrolSum[static_cast<std::size_t>(k)] / pc - c.gasSum[static_cast<std::size_t>(k)] / gc;
+        // The difference of the two averages, truncated once.
+        int d = static_cast<int>(static_cast<double>(c.petrolSum[static_cast<std::size_t>(k)]) / pc -
+                                 static_cast<double>(c.gasSum[static_cast<std::size_t>(k)]) / gc);
         if (pc == 1 || gc == 1)
             d = static_cast<int>(d * 0.33);
         else if (pc == 2 || gc == 2)
@@ -290,7 +365,7 @@ void TWykres3D::DrawDeviationBars(QPainter& p, double classes) {
         p.drawRect(QRect(QPoint(x, std::min(y, y0)), QPoint(x + w, std::max(y, y0))));
         if (!labels) continue;
         // A richer petrol time (d > 0) stands above the line: its label below, and the reverse.
-        const QString text = (d >= 1 ? "+" : "") + Fixed(d * 0.1, 1);
+        const QString text = d == 0 ? QStringLiteral("0,0") : (d >= 1 ? "+" : "") + Fixed(d * 0.1, 1);
         p.setPen(Qt::black);
         TextCentred(p, x + w / 2, d >= 1 ? y0 + 2 : y0 - 2 - textHeight, text);
     }
@@ -335,7 +410,16 @@ void TWykres3D::DrawTimeScatter(QPainter& p) {
     DrawSmoothLine(p, points, 2, Qt::SolidLine, 1);
 }
 
+// A selection left on a point that the curve no longer has (settings read
+// again, a file loaded, PRO back to Standard) moves to point 0, under PRO to
+// the end point: a key would otherwise make the empty point anew at x 0.
+void TWykres3D::SettleMultiplierSelection() {
+    if (selectedMultiplier_ >= 0 && Setting(65 + 2 * selectedMultiplier_) == 0)
+        selectedMultiplier_ = Setting(63) == 1 ? mapchart::kMultiplierEnd : 0;
+}
+
 void TWykres3D::DrawMultiplierCurve2D(QPainter& p) {
+    SettleMultiplierSelection();
     const Layout& L = layout_;
     if (L.plotWidth <= 0 || L.plotHeight <= 0) return;
     for (int i = 0; i < mapchart::kMultiplierPoints; ++i) {
@@ -362,14 +446,7 @@ void TWykres3D::DrawCorrectionCurve(QPainter& p) {
     if (!b || L.plotWidth <= 0 || L.plotHeight <= 0) return;
     int defined = 0;
     for (int i = 0; i < 8; ++i) defined += Setting(b + 2 * i + 1) != 0;
-    if (defined < 2) {
-        // A curve needs two points: reset it and let the owner write it.
-        painting_ = false;
-        correctionBase_ = b;
-        EraseCorrection();
-        painting_ = true;
-        return;
-    }
+    if (defined < 2) return;  // reset before drawing (RepairBeforeDrawing)
     const bool pressure = b == 128;
     // Where the engine works now: the reference pressure, or the reducer
     // temperature at which the maps were collected.
@@ -385,7 +462,7 @@ void TWykres3D::DrawCorrectionCurve(QPainter& p) {
         }
     }
     const auto px = [&](int x) { return pressure ? x * L.plotWidth / 256 + L.plotLeft + 1 : (x - 98) * L.plotWidth / 130 + L.plotLeft + 1; };
-    const auto py = [&](int y) { return static_cast<int>(L.baseline - L.plotHeight * (y - 64) / 128.0 + 1); };
+    const auto py = [&](int y) { return L.baseline - L.plotHeight * (y - 64) / 128 + 1; };
     if (!tablesHidden_) {
         QPolygon t;
         const std::uint8_t* table = Model->images().curveWorkPage;
@@ -479,24 +556,27 @@ void TWykres3D::DrawStatusGrid(QPainter& p, bool obd) {
     p.setPen(Qt::gray);
     p.setBrush(Qt::white);
     p.drawRect(L.gridLeft, L.gridBottom - 26 * L.cellHeight, 21 * L.cellWidth + 1, 26 * L.cellHeight + 1);
+    // The cells' states: the OBD status always from the maps of bank 1.
     const auto& im = Model->images();
-    const bool bank2 = obdBank_ == 1;
-    const std::uint8_t* petrol = obd ? im.obdMaps[bank2 ? 2 : 0] : nullptr;
-    const std::uint8_t* gas = obd ? im.obdMaps[bank2 ? 3 : 1] : nullptr;
-    for (int c = -1; c < mapchart::kMapColumns; ++c)
-        for (int r = 0; r <= mapchart::kMapRows; ++r) {
-            const QRect cell(L.gridLeft + L.cellWidth * (c + 1), L.gridBottom - L.cellHeight * (r + 1), L.cellWidth + 1, L.cellHeight + 1);
-            if (c < 0 || r == mapchart::kMapRows) continue;  // headings below
-            const std::size_t k = static_cast<std::size_t>(c * 32 + r);
-            const bool hp = obd ? petrol[k] != 0 : analysis_.petrol[k] != 0;
-            const bool hg = obd ? gas[k] != 0 : analysis_.gas[k] != 0;
-            const int state = (hp ? 1 : 0) | (hg ? 2 : 0);
+    const std::uint8_t* petrol = obd ? im.obdMaps[0] : analysis_.petrol.data();
+    const std::uint8_t* gas = obd ? im.obdMaps[1] : analysis_.gas.data();
+    const GridCursor& followed = gridCursor_;
+    for (int c = 0; c < mapchart::kMapColumns; ++c)
+        for (int r = 0; r < mapchart::kMapRows; ++r) {
+            const QRect cell(L.gridLeft + L.cellWidth * (c + 1), L.gridBottom - L.cellHeight * (r + 1), L.cellWidth, L.cellHeight);
+            if (cursorFollow_ && c == followed.column && r == followed.rowShown) p.fillRect(cell, Q(gridColour_));
+            const std::size_t k = static_cast<std::size_t>(c * mapchart::kMapStride + r);
+            const int state = (petrol[k] ? 1 : 0) | (gas[k] ? 2 : 0);
             if (!state) continue;
-            const QColor fill = state == 1 ? Q(colourA_[1]) : state == 2 ? Q(colourB_[1]) : Q(colourC_[2]);
+            // A hatch in the +80 shade (both maps: +160) over the cell's
+            // background, outlined in the +160 shade.
+            const ui::TColor* colour = state == 1 ? colourA_ : state == 2 ? colourB_ : colourC_;
             const Qt::BrushStyle hatch = state == 1 ? Qt::BDiagPattern : state == 2 ? Qt::FDiagPattern : Qt::DiagCrossPattern;
-            p.fillRect(cell, Q(state == 3 ? colourC_[2] : state == 1 ? colourA_[2] : colourB_[2]));
-            p.fillRect(cell, QBrush(fill, hatch));
+            p.setPen(Q(colour[2]));
+            p.setBrush(QBrush(Q(state == 3 ? colour[2] : colour[1]), hatch));
+            p.drawRect(cell);
         }
+    p.setBrush(Qt::NoBrush);
     DrawGridHeadings(p, obd);
     // The cells under the RPM correction grid's selection, while it takes the keys.
     if (view_ == mvCorrection && hasFocus()) {
@@ -547,7 +627,7 @@ void TWykres3D::DrawLambdaStrip(QPainter& p) {
 void TWykres3D::LayoutSliders(int type) {
     const int W = width(), H = height(), S = layout_.strip;
     const Layout& L = layout_;
-    const bool idle = Setting(118) & 8;
+    const bool idle = IdleSliderAvailable();
     Vcl::Ixenctrls::SliderBox& m = multiplierSlider_;
     Vcl::Ixenctrls::SliderBox& i = idleSlider_;
     const auto place = [](Vcl::Ixenctrls::SliderBox& b, int x, int bottom, int h) {
@@ -696,13 +776,7 @@ void TWykres3D::DrawRpmGrid(QPainter& p) {
     p.setPen(Qt::gray);
     for (int C = 1; C <= 21; C += 4) p.drawLine(g.left() + C * cw, g.top(), g.left() + C * cw, g.top() + 26 * ch);
     for (int R = 1; R <= 26; R += 5) p.drawLine(g.left(), g.top() + R * ch, g.left() + 21 * cw, g.top() + R * ch);
-    // The live operating point over the grid.
-    p.setPen(QPen(Q(gridColour_), 2));
-    const int x = g.left() + 21 * cw * std::clamp(rpmPosition_, 12, 254) / 256;
-    const int y = g.top() + 26 * ch - std::clamp(load_, 1, 99) * ch * 25 / 100;
-    p.drawLine(x, g.top(), x, g.top() + 26 * ch);
-    p.drawLine(g.left(), y, g.left() + 21 * cw, y);
-    SetPoints(p, kTextPoints);
+    SetPoints(p, kTextPoints);  // the live cursor over it: DrawGridCursor
 }
 
 void TWykres3D::DrawMapTableValues(QPainter& p) {
@@ -727,8 +801,9 @@ void TWykres3D::DrawMapTableValues(QPainter& p) {
                 QColor colour;
                 if (both) {
                     if (!pv || !gv) continue;
-                    const int d = pv - gv;
-                    text = percent ? QString::number(d * 100 / pv) : QString::number(d * 0.1, 'f', 1);
+                    // In percent mode the colour follows the percentage shown.
+                    const int d = percent ? (pv - gv) * 100 / pv : pv - gv;
+                    text = percent ? QString::number(d) : QString::number(d * 0.1, 'f', 1);
                     colour = d >= 11 ? Q(colourA_[0]) : d < -10 ? Q(colourB_[0]) : QColor(128, 128, 128);
                 } else {
                     const int v = petrolOn ? pv : gv;
@@ -818,8 +893,11 @@ void TWykres3D::DrawCursors(QPainter& p) {
 }
 
 void TWykres3D::paintEvent(QPaintEvent* e) {
-    if (frame_.size() != size()) Render();
-    if (frame_.isNull()) return;
+    // A paint that no new frame asked for (an expose, a grab) shows the
+    // model's data as it is now.
+    if (!frameFresh_) ComposeFrame();
+    frameFresh_ = false;
+    if (frame_.isNull() || frame_.size() != size()) return;
     QPainter p(this);
     p.drawImage(e->rect(), frame_, e->rect());
 }

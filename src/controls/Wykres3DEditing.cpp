@@ -473,14 +473,7 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
     multiplierSlider_.HitTest(x, y);
     idleSlider_.HitTest(x, y);
     const Layout& L = layout_;
-    if (view_ == mv3DMap && x > width() - 56 && x < width() - 4 && y > 5 && y < 57) {
-        tiltTarget_ = std::clamp(112 - 2 * y, 0, 100);
-        int turn = std::clamp(2 * (x - width()) + 110, 0, 100);
-        if (turn >= 40 && turn <= 44) turn = 39;
-        if (turn >= 45 && turn <= 49) turn = 50;
-        turnTarget_ = turn;
-        animation_->start();
-    }
+    if (view_ == mv3DMap) AimRotation(x, y);
     const bool right = button == Qt::RightButton;
     if (view_ == mv3DMap && Setting(63) == 0 && !right) {
         // The curve on the box wall: the first drawn point near the click.
@@ -491,13 +484,10 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
                 break;
             }
     }
-    const QRect grid = RpmGridRect();
-    if (view_ == mvCorrection && series_[bRpmCorrection].state && grid.width() > 0) {
-        const int cw = grid.width() / 21, ch = grid.height() / 26;
-        if (cw > 0 && ch > 0 && x >= grid.left() + cw && x < grid.left() + 21 * cw && y >= grid.top() + ch &&
-            y < grid.top() + 26 * ch) {
-            dragAnchorC_ = (x - grid.left() - cw) / cw + 1;
-            dragAnchorR_ = (y - grid.top() - ch) / ch + 1;
+    if (view_ == mvCorrection && series_[bRpmCorrection].state) {
+        if (const QPoint cell = RpmGridCellAt(x, y); cell.x() > 0) {
+            dragAnchorC_ = cell.x();
+            dragAnchorR_ = cell.y();
             SelectCells(dragAnchorC_, dragAnchorR_, dragAnchorR_, dragAnchorC_);
         } else {
             dragAnchorC_ = -1;
@@ -564,6 +554,35 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
     Render();
 }
 
+// The position control at the top right of the 3-D view: a click, or the
+// mouse moved with the left button held, aims the tilt (up) and the turn
+// (across); the turns just beside the side view are skipped.
+void TWykres3D::AimRotation(int x, int y) {
+    if (!(x > width() - 56 && x < width() - 4 && y > 5 && y < 57)) return;
+    tiltTarget_ = std::clamp(112 - 2 * y, 0, 100);
+    int turn = std::clamp(2 * (x - width()) + 110, 0, 100);
+    if (turn >= 40 && turn <= 44) turn = 39;
+    if (turn >= 45 && turn <= 49) turn = 50;
+    turnTarget_ = turn;
+    animation_->start();
+}
+
+// The RPM correction grid's cell (column 1..20, row 1..25) under a point:
+// on the grid itself, or on the map cells that Table or Obd draw above it,
+// which stand for the same cells. (0, 0): none.
+QPoint TWykres3D::RpmGridCellAt(int x, int y) const {
+    const auto cellIn = [&](int left, int top, int cw, int ch) {
+        if (cw <= 0 || ch <= 0 || x < left + cw || x >= left + 21 * cw || y < top + ch || y >= top + 26 * ch) return QPoint();
+        return QPoint((x - left - cw) / cw + 1, (y - top - ch) / ch + 1);
+    };
+    const QRect grid = RpmGridRect();
+    if (grid.isEmpty()) return {};
+    if (const QPoint c = cellIn(grid.left(), grid.top(), grid.width() / 21, grid.height() / 26); !c.isNull()) return c;
+    const Layout& L = layout_;
+    if (series_[bTable].state || series_[bObd].state) return cellIn(L.gridLeft, L.gridBottom - 26 * L.cellHeight, L.cellWidth, L.cellHeight);
+    return {};
+}
+
 void TWykres3D::mousePressEvent(QMouseEvent* e) {
     if (Model) MouseDownAt(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
 }
@@ -571,14 +590,11 @@ void TWykres3D::mousePressEvent(QMouseEvent* e) {
 void TWykres3D::mouseMoveEvent(QMouseEvent* e) {
     const int y = e->position().toPoint().y();
     lastMouse_ = e->position().toPoint();
-    const QRect grid = RpmGridRect();
-    if (dragAnchorC_ > 0 && (e->buttons() & Qt::LeftButton) && grid.width() > 0) {
-        const int cw = grid.width() / 21, ch = grid.height() / 26;
-        const int x = e->position().toPoint().x();
-        if (cw > 0 && ch > 0 && x >= grid.left() + cw && x < grid.left() + 21 * cw && y >= grid.top() + ch &&
-            y < grid.top() + 26 * ch)
-            SelectCells(dragAnchorC_, dragAnchorR_, (y - grid.top() - ch) / ch + 1, (x - grid.left() - cw) / cw + 1);
+    if (dragAnchorC_ > 0 && (e->buttons() & Qt::LeftButton)) {
+        if (const QPoint cell = RpmGridCellAt(lastMouse_.x(), y); cell.x() > 0)
+            SelectCells(dragAnchorC_, dragAnchorR_, cell.y(), cell.x());
     }
+    if (view_ == mv3DMap && (e->buttons() & Qt::LeftButton)) AimRotation(lastMouse_.x(), y);
     if (multiplierSlider_.shown && multiplierSlider_.selected && multiplierSlider_.grabbed && multiplierSlider_.trackLength > 45) {
         const int z = multiplierSlider_.trackBottom - 25, len = multiplierSlider_.trackLength - 45;
         const int yc = std::clamp(y, z - len, z);

@@ -1,7 +1,8 @@
-// The map chart's frame: the scene that Render keeps (everything that
-// changes only with the view, the layout or the data) with the live
-// overlays laid over a copy of it, so that a moving operating point costs a
-// copy and a few lines instead of a whole render.
+// The map chart's frame: the scene that Render keeps (the button column,
+// the axes, the advice and the sliders: what changes only with the view, the
+// layout and the settings) with the view drawings of the model's data and
+// the live overlays laid over a copy of it at every paint. The scene is
+// drawn again whenever a setting or the model's state under it changed.
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -10,20 +11,31 @@
 #include "model/Sterownik.h"
 
 void TWykres3D::PaintFrame() {
-    if (painting_ || scene_.isNull() || scene_.size() != size()) return;
+    RepairBeforeDrawing();
+    ComposeFrame();
+    update();
+}
+
+void TWykres3D::ComposeFrame() {
+    if (painting_ || !Model || width() <= 0 || height() <= 0) return;
+    // A setting changed elsewhere (the algorithm, the axis range, a lamp's
+    // condition) or a new size: the scene is drawn again first.
+    if (scene_.isNull() || scene_.size() != size() || CurrentSceneInputs() != sceneInputs_) RebuildScene();
+    if (scene_.isNull() || scene_.size() != size()) return;
     painting_ = true;
     if (frame_.size() != scene_.size() || frame_.format() != scene_.format() || frame_.bytesPerLine() != scene_.bytesPerLine())
         frame_ = QImage(scene_.size(), scene_.format());
     std::memcpy(frame_.bits(), scene_.constBits(), static_cast<std::size_t>(scene_.sizeInBytes()));
     {
         QPainter p(&frame_);
+        DrawViews(p);
         DrawLambdaStrip(p);
         DrawCursors(p);
         DrawGridCursor(p);
     }
     painting_ = false;
     ++framesComposed_;
-    update();
+    frameFresh_ = true;
 }
 
 QRect TWykres3D::LambdaStripRect() const {
@@ -37,6 +49,7 @@ void TWykres3D::PaintLambdaStripOnly() {
         QPainter p(&frame_);
         DrawLambdaStrip(p);
     }
+    frameFresh_ = true;
     update(LambdaStripRect());
 }
 

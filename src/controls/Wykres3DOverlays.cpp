@@ -158,6 +158,7 @@ void TWykres3D::DrawEnvelope(QPainter& p, int map, bool threeD) {
 // the load axis, otherwise the time along the time axis and the multiplier
 // up the load axis.
 void TWykres3D::DrawMultiplierCurve3D(QPainter& p) {
+    SettleMultiplierSelection();
     const double T = timeRange_;
     if (T <= 0) return;
     const bool front = turn_ < 46;
@@ -352,7 +353,7 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
         }
         if (!current.isEmpty()) lines.emplace_back(current, para.colour);
     }
-    const int top = columnBottom_ + 10;
+    const int top = adviceTop_;
     const int limit = height() - kAdviceLowestBottomFromEnd;
     const int boxHeight = std::min(static_cast<int>(lines.size()) * kAdviceLineHeight, limit - top);
     if (boxHeight < kAdviceLineHeight) return;  // no room

@@ -61,13 +61,12 @@ void TCommPort::SetSpeedTimer(bool Enabled, std::int64_t Due) {
     // The timer delivers its expiry to the thread that arms it, and only the
     // main thread takes expiries: a status update on the comm thread (with
     // ThreadedEvent) hands the arming to the main thread.
-    Dispatcher* main = MainDispatcher();
-    if (!main || main->isMainThread()) {
+    if (OnMainThread()) {
         set();
         return;
     }
     std::weak_ptr<TCommPort*> life = Life_;
-    main->queue([life, set] {
+    Queue([life, set] {
         if (auto alive = life.lock(); alive && *alive) set();
     });
 }

@@ -2,6 +2,7 @@
 #include "model/ArchiveImage.h"
 
 #include <bit>
+#include <cctype>
 #include <cstring>
 
 #include "util/CodePage1250.h"
@@ -152,6 +153,17 @@ std::vector<TZdarzenieRejestruStanuPracyOld> ParseOldWorkLog(std::string_view te
 std::string FolderOf(const std::string& fileName) {
     const std::size_t slash = fileName.find_last_of('/');
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+std::string FileNamePart(const std::string& text, const char* whenEmpty) {
+    if (text.empty()) return whenEmpty;
+    std::string part;
+    for (char c : text) {
+        const bool separator = c == '/' || c == '\\' || std::iscntrl(static_cast<unsigned char>(c));
+        part += separator ? '_' : c;
+    }
+    if (part.front() == '.') part.front() = '_';
+    return part;
 }
 
 }  // namespace model

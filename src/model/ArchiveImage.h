@@ -89,4 +89,10 @@ std::vector<TZdarzenieRejestruStanuPracyOld> ParseOldWorkLog(std::string_view te
 // The folder part of a file name, with its trailing separator.
 std::string FolderOf(const std::string& fileName);
 
+// A typed text (a vehicle make or model) as part of a file name: path
+// separators and control characters replaced and no leading dot, so it can
+// neither leave the chosen folder nor make a hidden file; whenEmpty for an
+// empty text.
+std::string FileNamePart(const std::string& text, const char* whenEmpty);
+
 }  // namespace model

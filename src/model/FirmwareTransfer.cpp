@@ -103,8 +103,10 @@ bool TSterownik::StartImageTransfer(std::vector<std::uint8_t> image, int device)
     return false;
 }
 
+// Every end of a transfer raises its done event once: one not yet reported
+// (the last block's acknowledgement among them) ends cut short.
 void TSterownik::EndImageTransfer() {
-    const bool cutShort = imageTransfer_.next < imageTransfer_.end;
+    const bool cutShort = !imageTransfer_.image.empty() && !imageTransfer_.reported;
     const TIxenPacketsMsg awaited = imageTransfer_.awaited;
     imageTransfer_ = TImageTransfer{};
     if (!cutShort) return;
@@ -213,9 +215,9 @@ void TSterownik::OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, boo
     if (complete) {
         std::int32_t outcome = itoComplete;
         RaiseEvent(obd ? ceObdFirmwareDone : ceFirmwareDone, &outcome, sizeof outcome);
-        t.next = t.end;  // finished: the end raises nothing more
+        t.reported = true;
     }
-    EndImageTransfer();  // cut short: the done event with that outcome
+    EndImageTransfer();  // otherwise cut short: the done event with that outcome
 }
 
 // A request finally lost: the transfer ends when it awaited the transfer's
@@ -274,7 +276,7 @@ bool TSterownik::OnSwitchLoaderReply(int message, const std::uint8_t* packet, un
         SendDeviceCommandShort(kPanel, kEndImage, 250, 0, false);
         std::int32_t outcome = t.next >= t.end ? itoComplete : itoCutShort;
         RaiseEvent(ceSwitchFirmwareProgress, &outcome, sizeof outcome);
-        t.next = t.end;  // reported: the end raises nothing more
+        t.reported = true;
         EndImageTransfer();
         return true;
     }

@@ -14,6 +14,7 @@ struct TImageTransfer {
     std::uint32_t blockSize = 0;
     std::int32_t key = -1;            // the image's target word; -1 when idle
     TIxenPacketsMsg awaited = TIxenPacketsMsg::None();
+    bool reported = false;            // its done event has been raised
 
     bool Running() const { return next < end && !image.empty(); }
     // Blocks are under way (the poll sends no live requests meanwhile).

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
 #include "platform/Time.h"
 #include "protocol/IxenPacketHeader2.h"
@@ -23,17 +24,11 @@ constexpr std::uint8_t kStoredPassword[32] = {
     0x86, 0xBC, 0xCA, 0x45, 0x65, 0xA8, 0xE0, 0xA8, 0xEF, 0xF3, 0x8B, 0x42, 0x67, 0xE3, 0xBB, 0x94,
 };
 
-// A vehicle text as part of a file name: upper case, and nothing that could
-// leave the chosen folder or make a hidden file.
+// A vehicle text as part of a default file name, in upper case.
 std::string NamePart(const std::string& text, const char* whenEmpty) {
-    if (text.empty()) return whenEmpty;
-    std::string part;
-    for (char c : text) {
-        const bool separator = c == '/' || c == '\\' || c == '\0' || std::iscntrl(static_cast<unsigned char>(c));
-        part += separator ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
-    }
-    if (part.front() == '.') part.front() = '_';
-    return part;
+    std::string upper = text;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return model::FileNamePart(upper, whenEmpty);
 }
 
 }  // namespace
@@ -108,11 +103,21 @@ void TSterownik::SaveSettingsFile() {
     SaveFileDialog(akSettings, kSettingsPattern, archive_.settingsFolder, archive_.settingsFilter);
 }
 
-void TSterownik::SaveScopeFile(const std::uint8_t* data, std::size_t length) {
+void TSterownik::KeepRecordingForSave(const std::uint8_t* data, std::size_t length) {
     const std::size_t count = data ? std::min(length, kScopeBufferSize) : 0;
     if (count) std::memmove(images_->scope, data, count);
     archive_.scopeLengthToSave = std::uint32_t(count);
+}
+
+void TSterownik::SaveScopeFile(const std::uint8_t* data, std::size_t length) {
+    KeepRecordingForSave(data, length);
     SaveFileDialog(akScope, kScopePattern, archive_.scopeFolder, archive_.scopeFilter);
+}
+
+void TSterownik::SaveReportRecording(const std::uint8_t* data, std::size_t length, const std::string& fileName) {
+    archive_.reportFlag = 1;
+    KeepRecordingForSave(data, length);
+    SaveArchive(akScope, fileName);
 }
 
 void TSterownik::OpenSettingsFile() {

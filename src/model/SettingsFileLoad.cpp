@@ -15,6 +15,8 @@ namespace {
 using model::ArchiveImage;
 using Read = platform::ZipReader::Read;
 
+constexpr std::size_t kVersionByte = 3;  // of the header entry
+
 enum class Outcome { accepted, cannotOpen, unreadable, tooNew, otherProduct };
 
 // Files come from the user's disk, the command line or a drop: only a regular
@@ -41,11 +43,13 @@ Outcome ReadArchive(const std::string& path, const std::string& password, TArchi
     platform::ZipReader zip;
     if (!zip.Open(path, password)) return Outcome::cannotOpen;
 
-    // Only the version byte of the header counts; without a readable header the file is of the older layout.
+    // Only the version byte of the header counts. Only a file without a header
+    // is of the older layout: one whose header cannot be read is bad, or its
+    // settings table would be taken for setting values.
     std::vector<std::uint8_t> bytes;
     const Read header = zip.ReadEntry(model::kHeaderEntry, model::kHeaderEntrySize, bytes);
-    if (header == Read::tooLong) return Outcome::unreadable;
-    file.version = header == Read::ok && bytes.size() > 3 ? bytes[3] : 0;
+    if (header != Read::missing && (header != Read::ok || bytes.size() <= kVersionByte)) return Outcome::unreadable;
+    file.version = header == Read::ok ? bytes[kVersionByte] : 0;
     if (file.version > model::kArchiveVersion) return Outcome::tooNew;
 
     if (file.version == 0) {
@@ -139,10 +143,7 @@ void TSterownik::ApplyReadout(const ArchiveImage& file, TArchiveKind kind) {
     std::memcpy(im.identification, file.identification, sizeof im.identification);
     ApplyInjectionTimeScales();
 
-    for (int id = 0; id < 256; ++id) {
-        im.settingValues[id] = file.settingValues[id];
-        settings_[id].value = file.settingValues[id];
-    }
+    for (int id = 0; id < 256; ++id) StoreSettingValue(id, file.settingValues[id]);
     RecomputeSettings(true);
     ApplyParameterAvailability();
 
@@ -178,10 +179,9 @@ void TSterownik::ApplyReadout(const ArchiveImage& file, TArchiveKind kind) {
     RaiseEvent(ceIdentificationLoaded);
 
     if (file.hasModuleData) {
-        for (int id = 192; id <= 231; ++id) {
-            im.settingValues[id] = file.moduleSettings[id];
-            settings_[id].value = file.moduleSettings[id];
-        }
+        // The file's module image as a whole, so that a save writes back what was read.
+        std::memcpy(im.obdModuleSettings, file.moduleSettings, sizeof im.obdModuleSettings);
+        for (int id = 192; id <= 231; ++id) StoreSettingValue(id, file.moduleSettings[id]);
         RaiseEvent(ceObdSettingsRead);
     }
     RaiseEvent(ceSettingsLoaded);

@@ -54,7 +54,9 @@ void TSterownik::SaveArchive(TArchiveKind kind, const std::string& fileName) {
     ok = ok && zip.Close();
     if (!ok) {
         // A failed save keeps any earlier file of that name and says why, as
-        // the program's default error report would.
+        // the program's default error report would. A report waiting for its
+        // file is off: the next save made by hand must not be taken for it.
+        archive_.reportFlag = 0;
         if (services_.messages) services_.messages->Warning("The file could not be saved. " + zip.Error(), kCaption);
         return;
     }

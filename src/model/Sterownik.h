@@ -223,6 +223,10 @@ public:
     void SetLogObdLive(bool on) { logOptions_.liveObd = on ? 1 : 0; }
     void SetLogOnWireEcho(bool on) { logOptions_.echo = on ? 1 : 0; }
     void SetLogWorkState(bool on) { logOptions_.workState = on ? 1 : 0; }
+    // Chart options the administration window adds to the controller's own
+    // (bit 3: the idle multiplier slider); the map chart ORs them in.
+    void SetChartOptionOverride(std::uint8_t bits) { chartOptionOverride_ = bits; }
+    std::uint8_t ChartOptionOverride() const { return chartOptionOverride_; }
     void SetGasLevelRequest(bool on) { SetLiveRequestBit(6, on); }
     void SetCalibrationDataRequest(bool on) { SetLiveRequestBit(5, on); }
     void InitLiveRequestCode() { liveRequestCode_ = std::uint8_t((liveRequestCode_ & 0xF0) | 10); }
@@ -573,6 +577,10 @@ public:
     void SaveSettingsFile();
     // Copies at most the oscilloscope buffer's size of data first.
     void SaveScopeFile(const std::uint8_t* data, std::size_t length);
+    // The recording of a problem report, saved without a dialog: a saved file
+    // raises ceReportArchiveSaved with its name kept; a failed one leaves the
+    // report flag clear.
+    void SaveReportRecording(const std::uint8_t* data, std::size_t length, const std::string& fileName);
     void OpenSettingsFile();
     void OpenScopeFile();
     void QuickLoadSettings();
@@ -726,6 +734,7 @@ private:
     std::uint8_t masterBlock_[94] = {};
     std::uint8_t slaveBlock_[94] = {};
     TLogOptions logOptions_;
+    std::uint8_t chartOptionOverride_ = 0;
     // The received packet whose data is recovered for dispatching.
     std::vector<std::uint8_t> rxPacket_;
     // Request arrays handed back by the transport, reused by the next request.
@@ -760,6 +769,8 @@ private:
     // The tag the writers give their queue items (the upload's own mark while it queues).
     int writeTag_ = 0;
     void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
+    // The recording a scope file will hold: at most the buffer's size of data.
+    void KeepRecordingForSave(const std::uint8_t* data, std::size_t length);
     bool UploadSections(const model::ArchiveImage& file);
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);

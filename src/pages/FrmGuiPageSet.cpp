@@ -194,6 +194,8 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
 
+    createReportWindow();
+
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();
     readings.Panel().ShowReadingsPanel(true);

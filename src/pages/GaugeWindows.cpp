@@ -6,13 +6,6 @@
 #include "pages/ReadingsPanel.h"
 #include "platform/Dispatcher.h"
 
-namespace {
-bool OnMainThread() {
-    const platform::Dispatcher* main = platform::MainDispatcher();
-    return !main || main->isMainThread();
-}
-}  // namespace
-
 TGaugeWindows::TGaugeWindows(QWidget* owner, TSterownik& model, const TReadingsPanel& names)
     : owner_(owner), model_(model), names_(names) {}
 
@@ -23,7 +16,7 @@ void TGaugeWindows::Check(int id, bool on) {
 }
 
 void TGaugeWindows::Toggle(int id) {
-    if (!OnMainThread()) return;
+    if (!platform::OnMainThread()) return;
     if (Hooks.Refused && Hooks.Refused()) return;
     if (!IsGaugeSlot(id)) return;
     if (TForm1* window = slots_[id]) {

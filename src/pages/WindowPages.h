@@ -8,6 +8,7 @@
 #include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "dialogs/FrmWtryskiwaczGazowy.h"
 #include "dialogs/WndNozzleCalc.h"
+#include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -24,5 +25,7 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFrmWskaznikPoziomuGazu> gasLevel;
     std::unique_ptr<TFrmWtryskiwaczGazowy> injectors;
     std::unique_ptr<TWndNozzleCalc> nozzle;
+    // The problem report window (made with the pages, kept for the run).
+    std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
 };

@@ -7,6 +7,17 @@
 // the wake hook); tests install one and pump it by hand. Every wait of the
 // main thread for another thread must keep pumping (see WaitPumping), or a
 // worker's Synchronize and the main thread's wait deadlock.
+//
+// A call handed over while no dispatcher is installed: on the process's main
+// thread (a tool, a fuzz target or a test with one thread) it runs at once;
+// from any other thread it is dropped. It never runs on the worker, where the
+// main-thread code it carries would race the main thread, and it is never held
+// for a later dispatcher, as what it names may be gone by then. A dropped
+// Synchronize returns like one released by a closing dispatcher: the call did
+// not run. So the dispatcher is installed before, and removed after, every
+// port, socket worker and timer that posts to it (InstalledDispatcher,
+// declared before them, does that); the main-thread check of debug builds
+// (MainThreadCheck.h) names the same main thread.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -27,12 +38,9 @@ public:
 
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
-    // Runs fn on the main thread and returns when it has run: at once when
-    // called on the main thread, otherwise after the main thread pumped it.
-    // An exception thrown by fn is rethrown to the caller.
-    void synchronize(std::function<void()> fn);
-    // Leaves fn for the main thread and returns at once.
-    void queue(std::function<void()> fn);
+    // Leaves fn for the main thread and returns at once; false when the
+    // dispatcher is closing (fn will not run).
+    bool queue(std::function<void()> fn);
 
     // Main thread: runs every call pending now (and those they post), returns how many ran.
     std::size_t pump();
@@ -43,11 +51,12 @@ public:
     void setWakeHook(std::function<void()> hook);
 
 private:
+    friend bool Synchronize(std::function<void()> fn);
     struct Item {
         std::function<void()> fn;
         std::shared_ptr<struct SyncState> sync;  // null for queued calls
     };
-    void post(Item item);
+    bool post(Item item);
 
     const std::thread::id mainThread_;
     int wakeFd_;
@@ -57,13 +66,31 @@ private:
     bool closed_ = false;
 };
 
-// The dispatcher of the main thread; null until one is installed.
+// The dispatcher of the main thread; null until one is installed. Removing it
+// waits for a call being posted to it on another thread.
 Dispatcher* MainDispatcher();
 void SetMainDispatcher(Dispatcher* dispatcher);
 
-// Runs fn on the main thread through the installed dispatcher; without one
-// (a program with a single thread), runs it at once.
-void Synchronize(std::function<void()> fn);
-void Queue(std::function<void()> fn);
+// A dispatcher installed as the main one for its lifetime. Declared before the
+// ports, socket workers and timers that post to it, it is removed after they
+// are gone.
+class InstalledDispatcher : public Dispatcher {
+public:
+    InstalledDispatcher() { SetMainDispatcher(this); }
+    ~InstalledDispatcher() { SetMainDispatcher(nullptr); }
+};
+
+// The thread the process started on (the one that runs main).
+bool IsProcessMainThread();
+// The main thread: the installed dispatcher's, or without one the process's.
+bool OnMainThread();
+
+// Runs fn on the main thread through the installed dispatcher, or without one
+// under the rule above. Synchronize returns when fn has run (true: at once on
+// the main thread, otherwise once the main thread pumped it) or will not run
+// (false); an exception thrown by fn is rethrown to the caller. Queue returns
+// at once: true when fn ran or will run.
+bool Synchronize(std::function<void()> fn);
+bool Queue(std::function<void()> fn);
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 bool MainThreadCalls::Run(const std::function<void()>& fn) {
     const std::shared_ptr<State> state = state_;
     auto ran = std::make_shared<bool>(false);
-    Queue([state, ran, &fn] {
+    const bool queued = Queue([state, ran, &fn] {
         {
             std::lock_guard lock(state->mutex);
             if (state->closed) return;  // the worker has left: fn may be gone
@@ -23,6 +23,7 @@ bool MainThreadCalls::Run(const std::function<void()>& fn) {
         }
         state->done.notify_all();
     });
+    if (!queued) return false;
     std::unique_lock lock(state->mutex);
     state->done.wait(lock, [&] { return *ran || state->closed; });
     return *ran;

@@ -16,7 +16,8 @@ public:
     MainThreadCalls() : state_(std::make_shared<State>()) {}
 
     // Worker: runs fn on the main thread and returns when it has run (true)
-    // or when Close was called first (false; fn will not run).
+    // or when Close was called first or no main thread takes calls (false;
+    // fn will not run).
     bool Run(const std::function<void()>& fn);
     // Main thread: ends every wait; no queued call runs after this.
     void Close();

@@ -171,39 +171,63 @@ std::string DefaultOptionsPath() { return UserConfigDir() + "/options.ini"; }
 
 OptionsFile::OptionsFile(std::string path, std::string section) : path_(std::move(path)), section_(std::move(section)) {}
 
+namespace {
+
+// The whole file into text; false with errno kept when it cannot be read.
+bool readWhole(int fd, std::string& text) {
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        text.append(buffer, std::size_t(n));
+    }
+}
+
+std::string unreadable(int cause) { return std::string("cannot be read (") + std::strerror(cause) + ")"; }
+
+}  // namespace
+
 void OptionsFile::refresh() const {
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0) {
-        const Stamp missing{};
-        if (loaded_ != missing) {
-            if (errno != ENOENT) logProblem(path_, std::string("cannot be read (") + std::strerror(errno) + "); defaults used");
-            values_.clear();
-            loaded_ = missing;
-        }
+        const int cause = errno;
+        values_.clear();
+        loaded_ = Stamp{};
+        setProblem(cause == ENOENT ? std::string() : unreadable(cause));
         return;
     }
     const Stamp now{st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     if (loaded_ == now) return;
     loaded_ = now;
-    std::ifstream in(path_, std::ios::binary);
-    if (!S_ISREG(st.st_mode)) {
-        if (logged_ != now) logProblem(path_, "is not a regular file; defaults used");
-        logged_ = now;
-        values_.clear();
-        return;
-    }
-    if (!in) {
-        logProblem(path_, std::string("cannot be read (") + std::strerror(errno) + "); defaults used");
-        values_.clear();
-        return;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    values_.clear();
+    // Checked before opening: a pipe would block the open.
+    if (!S_ISREG(st.st_mode)) return setProblem("is not a regular file");
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return setProblem(unreadable(errno));
+    std::string text;
+    const bool read = readWhole(fd, text);
+    const int cause = errno;
+    ::close(fd);
+    if (!read) return setProblem(unreadable(cause));
+    setProblem({});
     int bad = 0;
-    values_ = ParseOptions(section_, text.str(), &bad);
+    values_ = ParseOptions(section_, text, &bad);
     if (bad > 0 && logged_ != now)  // once per damaged file, not at every re-read of it
         logProblem(path_, std::to_string(bad) + " damaged line(s) ignored; their options take their defaults");
     logged_ = now;
+}
+
+void OptionsFile::setProblem(std::string problem) const {
+    if (!problem.empty() && problem != problem_) logProblem(path_, problem + "; defaults used, the file is kept");
+    problem_ = std::move(problem);
+}
+
+std::string OptionsFile::ReadProblem() const {
+    std::lock_guard lock(mutex_);
+    refresh();
+    return problem_;
 }
 
 template <class Change>
@@ -215,6 +239,8 @@ bool OptionsFile::update(Change change) {
     CrossProcessLock fileLock(path_ + ".lock");
     loaded_.reset();  // another copy may have written since the last read
     refresh();
+    // A file that is there but cannot be read holds options that would be lost.
+    if (!problem_.empty()) return false;
     Values next = values_;
     if (!change(next)) return true;
     if (!save(next)) return false;
@@ -226,6 +252,12 @@ bool OptionsFile::update(Change change) {
 
 bool OptionsFile::save(const Values& values) const {
     const std::string temp = path_ + ".tmp." + std::to_string(::getpid());
+    // The user's alone: the file may hold secrets (the mail account's password).
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << FormatOptions(section_, values);

@@ -20,9 +20,11 @@
 // copies never lose each other's writes. Reads see changes made by other
 // copies as soon as the file on disk differs.
 //
-// A file that cannot be read or holds lines that do not parse gives what it
-// could read (the defaults, for the rest) and one log line on stderr; it is
-// never a reason to stop.
+// A file that holds lines that do not parse gives what it could read (the
+// defaults, for the rest) and one log line on stderr; it is never a reason to
+// stop. A file that is there but cannot be read gives the defaults and is
+// never replaced: every write fails while it stays so, and ReadProblem says
+// why, so the program can tell the user.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -49,6 +51,9 @@ public:
     explicit OptionsFile(std::string path, std::string section = kSection);
 
     const std::string& Path() const { return path_; }
+    // Why the file, which is there, cannot be read ("cannot be read
+    // (Permission denied)"); empty when it was read or is missing.
+    std::string ReadProblem() const;
 
     bool Exists(const std::string& name) const;
     std::optional<OptionType> TypeOf(const std::string& name) const;
@@ -83,6 +88,8 @@ private:
     template <class Change>
     bool update(Change change);
     bool save(const Values& values) const;
+    // Keeps the reason the file cannot be read (empty: none), logged once.
+    void setProblem(std::string problem) const;
 
     struct Stamp {
         dev_t device = 0;
@@ -97,7 +104,8 @@ private:
     mutable std::mutex mutex_;
     mutable Values values_;
     mutable std::optional<Stamp> loaded_;
-    mutable std::optional<Stamp> logged_;  // the file whose problem was last reported
+    mutable std::optional<Stamp> logged_;  // the file whose damaged lines were last reported
+    mutable std::string problem_;
 };
 
 // Text of the file for given values, and values read from a file's text; the

@@ -28,8 +28,18 @@ bool TIxenConnectComm::SendTCPCommand(const UnicodeString& Host, TIdIPVersion IP
         return c.IPVersion == IPVersion && c.Host == Host && c.Command == Command;
     });
     if (!queued) {
-        if (Queue_.size() >= MaxQueuedCommands) return false;
-        Queue_.push_back({Host, IPVersion, Command, NextSerial_++});
+        // The linked module's commands (link, keep-alive, disconnect; never
+        // more than one of each) are never refused and go before other
+        // modules' commands: modules that announce themselves and then never
+        // answer would otherwise end a working link.
+        const bool linked = LinkStatus_ != hsDisconnected && IsCurrent(Host, IPVersion);
+        if (!linked && Queue_.size() >= MaxQueuedCommands) return false;
+        auto at = Queue_.end();
+        if (linked)
+            at = std::find_if(Queue_.begin(), Queue_.end(), [&](const TTCPCommandItem& c) {
+                return c.Serial != Running_ && !IsCurrent(c.Host, c.IPVersion);
+            });
+        Queue_.insert(at, {Host, IPVersion, Command, NextSerial_++});
     }
     if (GetStatus() != hsDisconnected) return true;  // it waits its turn
     // The connection is idle: the queue's first command goes now (it may be

@@ -82,9 +82,8 @@ bool TIxenConnectComm::UDPWrite(const void* Buffer, std::size_t Size) {
 
 void TIxenConnectComm::OnUDPRead(const std::uint8_t* Data, std::size_t Size, const platform::SocketBinding& Binding) {
     if (Binding.port != UDPPort_) return;
-    // Controller bytes count only from the connected module's address and port.
-    const bool fromCurrent = LinkStatus_ == hsConnected && IsCurrent(Binding.peerIp, Binding.ipVersion) &&
-                             Binding.peerPort == UDPPort_;
+    // Controller bytes count only from the connected module's address (whatever its source port).
+    const bool fromCurrent = LinkStatus_ == hsConnected && IsCurrent(Binding.peerIp, Binding.ipVersion);
     const bool announcement = ports::IsAnnouncement(Data, Size);
     if (fromCurrent) ResetTimer();
     if (announcement) DoOnAnnounce(Binding.peerIp);

@@ -19,6 +19,7 @@ enum class TDialogForm : int {
     ObdProtocol,
     PetrolExtraInjections,
     CalibrationStart,
+    ProblemReport,
 };
 
 struct TDialogFormEntry {
@@ -44,6 +45,7 @@ inline constexpr TDialogFormEntry kDialogForms[] = {
     {TDialogForm::ObdProtocol, "TFrmProtokolOBD", nullptr, nullptr},
     {TDialogForm::PetrolExtraInjections, "TFrmDotryskiBenzynowe", nullptr, nullptr},
     {TDialogForm::CalibrationStart, "TFrmKalibracjaStart", nullptr, nullptr},
+    {TDialogForm::ProblemReport, "TFrmWysylanieZgloszenia", nullptr, nullptr},
 };
 inline constexpr int kDialogFormCount = static_cast<int>(std::size(kDialogForms));
 

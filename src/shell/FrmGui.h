@@ -64,6 +64,8 @@ class TSettingsControls;
 class TFrmWskaznikPoziomuGazu;
 class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
+class TFrmWysylanieZgloszenia;
+struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
 class TModulJezyka;
@@ -292,6 +294,15 @@ public:
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
+    // The main oscilloscope view's recording as a scope file stores it (empty until the view exists).
+    virtual std::vector<std::uint8_t> ScopeRecording() const;
+
+    // --- the problem report (src/pages/FrmGuiReport.cpp) ---
+    void spdbtnWyslijZgloszenieClick();  // saves the recording for a report; its window follows (event 46)
+    void menuWyslijZgloszenieClick();
+    void SendReport();                   // the report window's send button
+    TFrmWysylanieZgloszenia* ReportWindow() const;
+    QAction* menuWyslijZgloszenie = nullptr;
     TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
     QAbstractButton* btnHistoriaKomunikatow = nullptr;
     unsigned LicznikPrzelacznika = 0;
@@ -447,6 +458,8 @@ private:
     void createPages();
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
+    void createReportWindow();  // with the report's menu item
+    TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();
     void translateMessageHistoryGrid();

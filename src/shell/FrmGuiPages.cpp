@@ -4,6 +4,8 @@
 // are in src/pages/FrmGuiReadings.cpp.
 #include "shell/FrmGui.h"
 
+#include <vector>
+
 void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
@@ -16,7 +18,6 @@ void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
 void TFrmGui::FillWorkStateGridOld() {}
-void TFrmGui::ShowReportWindow() {}
 void TFrmGui::AddObdScopeChannels() {}
 void TFrmGui::SetFileViewMode(bool) {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
@@ -47,3 +48,4 @@ void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}
+std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

@@ -135,6 +135,12 @@ void TFrmGui::showEvent(QShowEvent* event) {
 void TFrmGui::formShow() {
     if (drugaKopia_) return;
     TranslateSelf();
+    // An options file that is there but cannot be read is kept as it is; the run is on defaults.
+    if (const std::string problem = opcje_->File()->ReadProblem(); !problem.empty())
+        ui::ShowMessageBox(this,
+                           "The options file " + opcje_->File()->Path() + " " + problem +
+                               ". The program runs on its default options and leaves the file as it is.",
+                           ui::MessageIcon::Warning);
     ScanFtdiDevices(0);
     RescanPorts();
     BuildConnectionMenu();

@@ -59,8 +59,10 @@ void TFrmGui::CloseAuxiliaryWindows() {
         "FrmRejestrStanuPracy", "FrmOpcjePrzyspieszenia", "FrmWgrywanieUstawienPostep", "FrmProtokolOBD",
         "FrmWartosciOBD", "FrmDotryskiBenzynowe"};
     for (const char* name : kAuxiliaryWindows) {
-        QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty
-                                                                     : SettingDialogWindow(std::string("T") + name);
+        const std::string formClass = std::string("T") + name;
+        QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty : SettingDialogWindow(formClass);
+        // A dialog with a class of its own is the window's child named after its class.
+        if (!form) form = findChild<QWidget*>(QString::fromStdString(formClass), Qt::FindDirectChildrenOnly);
         if (form && form->isVisible()) form->close();
     }
     CloseIndicatorWindows(false);

@@ -91,6 +91,7 @@ void TFrmGui::ApplyWorkModeVisibility(bool on) {
         pnlStanStacyjki->setVisible(on);
         for (const char* name : kControllerPages) setSheetVisible(name, on);
         menuWskazniki->menuAction()->setVisible(on);
+        menuWyslijZgloszenie->setVisible(on);
         pnlStanPolaczenia->setVisible(on);
         Readings().UpdateReadingsVisibility(on);
         if (!on) {

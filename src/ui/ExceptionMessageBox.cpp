@@ -24,9 +24,8 @@ std::string ExceptionText(std::exception_ptr error) {
 
 void Show(std::exception_ptr error) {
     const std::string text = ExceptionText(error);
-    platform::Dispatcher* main = platform::MainDispatcher();
-    if (main && !main->isMainThread()) {
-        main->queue([text] { ShowMessageBox(nullptr, text, MessageIcon::Error); });
+    if (!platform::OnMainThread()) {
+        platform::Queue([text] { ShowMessageBox(nullptr, text, MessageIcon::Error); });
         return;
     }
     ShowMessageBox(nullptr, text, MessageIcon::Error);

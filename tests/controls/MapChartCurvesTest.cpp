@@ -71,6 +71,35 @@ TEST(MapChartMultiplierCurve, PointsBeyondTheEndAndPointsWithoutYAreCleared) {
     EXPECT_EQ(beyond.MultiplierPoint(1), std::make_pair(0, 0));
 }
 
+// At drawing the end point follows the axis the chart shows: an end point at
+// 255 on the 0..20 ms axis could be neither seen nor selected.
+TEST(MapChartMultiplierCurve, EndPointFollowsTheTimeAxisShown) {
+    struct Case {
+        int range, endX, innerX;
+        int expectedEnd, expectedInnerX;
+        bool changed;
+    };
+    const Case cases[] = {
+        {255, 200, 150, 255, 150, true},   // extended axis: to its end
+        {255, 255, 230, 255, 230, false},
+        {200, 255, 199, 200, 199, true},   // back to 200; 199 stays
+        {200, 255, 200, 200, 0, true},     // a point at 200 goes with it
+        {200, 230, 220, 200, 0, true},
+        {200, 200, 150, 200, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range * 1000 + c.endX);
+        Settings s;
+        s.Multiplier(0, 0, 100);
+        s.Multiplier(3, c.innerX, 95);
+        s.Multiplier(15, c.endX, 90);
+        EXPECT_EQ(FitMultiplierEndToAxis(s.image(), c.range), c.changed);
+        EXPECT_EQ(s.MultiplierPoint(15), std::make_pair(c.expectedEnd, 90));
+        EXPECT_EQ(s.MultiplierPoint(3), c.expectedInnerX ? std::make_pair(c.innerX, 95) : std::make_pair(0, 0));
+        EXPECT_EQ(s.MultiplierPoint(0), std::make_pair(0, 100));
+    }
+}
+
 TEST(MapChartMultiplierCurve, SortSwapsPointsAcrossGapsAndTheSelectionFollows) {
     Settings s;
     s.Multiplier(0, 0, 100);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "controls/Afr.h"
 #include "controls/Scope.h"
@@ -141,6 +142,44 @@ TEST_F(ScopeFixture, TheCursorReportsEveryTraceOfTheRecordUnderIt) {
     gui_test::MouseMove(scope.get(), plot(190), Qt::NoButton);  // record 0: every value 0
     ASSERT_EQ(reports.size(), 3u);
     for (const auto& r : reports) EXPECT_EQ(r.value, 0) << r.traceId;
+}
+
+// The cursor label of the first combined trace shows the sum (the absolute
+// gas pressure) in the label's unit, converted like every other label.
+TEST_F(ScopeFixture, TheCombinedPressureLabelIsConvertedLikeTheOthers) {
+    std::vector<std::uint8_t> bytes(std::size_t(kRecords) * kRecord, 0);
+    for (int k = 0; k < kRecords; ++k) {
+        bytes[std::size_t(k) * kRecord + 40] = 150;  // gas pressure 1.50 bar over the manifold
+        bytes[std::size_t(k) * kRecord + 42] = 60;   // manifold 0.60 bar
+    }
+    scope->ClearTraces();
+    for (const auto& [id, name, offset] : {std::tuple{3, "Pgas", 40}, std::tuple{4, "MAP", 42}}) {
+        wykres t = trace(id, name, 11, offset, ui::Rgb(0, 0, 200), "psi");
+        t.unitConversion = 27;
+        scope->AddTrace(t);
+    }
+    scope->SetCombinedTraces(3, 4, true);
+    ASSERT_TRUE(scope->LoadData(bytes));
+    gui_test::MouseMove(scope.get(), plot(400), Qt::NoButton);
+    // 2.10 bar = 30.46 psi; 0.60 bar = 8.70 psi.
+    EXPECT_EQ(scope->CursorLabelTexts(), (std::vector<std::string>{"Pgas ABS = 30.46 [psi]", "MAP=8.70psi" + std::string(9, ' ')}));
+}
+
+// The record under the cursor goes to the owner for a loaded recording only,
+// not for a paused live one.
+TEST_F(ScopeFixture, TheRecordReportComesOnlyFromALoadedRecording) {
+    std::vector<int> records;
+    scope->OnRecordReport = [&](int index, int) { records.push_back(index); };
+    const auto bytes = recording();
+    for (int k = 0; k < kRecords; ++k) scope->AddSample(&bytes[std::size_t(k) * kRecord], false);
+    scope->Paused = true;
+    scope->Redraw();
+    gui_test::MouseMove(scope.get(), plot(300), Qt::NoButton);
+    EXPECT_FALSE(scope->CursorLabelTexts().empty());  // the paused recording is browsed ...
+    EXPECT_TRUE(records.empty());                     // ... but not reported
+    load();
+    gui_test::MouseMove(scope.get(), plot(300), Qt::NoButton);
+    EXPECT_EQ(records.size(), 1u);
 }
 
 TEST_F(ScopeFixture, DraggingScrollsTenColumnsAtATimeAndTheStripJumps) {

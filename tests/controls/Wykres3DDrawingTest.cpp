@@ -8,9 +8,11 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "controls/Suwak.h"
 #include "controls/Wykres3D.h"
@@ -96,10 +98,18 @@ protected:
 const QColor kRed(220, 0, 0), kBlue(0, 0, 220), kGrey(128, 128, 128);
 
 TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
+    using Step = std::function<void()>;
     struct Case {
         const char* name;
-        std::function<void()> arrange;
+        Step arrange;
+        std::vector<Step> leaveOut;  // each leaves one element of the picture out
     };
+    const auto label = [&](int key) -> Step {
+        return [&, key] { chart->Translate([key](int k) { return k == key ? std::string() : "k" + std::to_string(k); }); };
+    };
+    const Step cursor = [&] { chart->SetGridColor(ui::clWhite); };
+    const Step tableDots = [&] { chart->SetTablesHidden(true); };
+    const Step obdMark = [&] { model.images().obdMaps[0][7 * 32 + 9] = 0; };
     const Case cases[] = {
         // PRO: the deviation scale in percent, rich/lean names, both sliders
         // with their scales, the idle time mark, the adaptation line and the
@@ -110,29 +120,29 @@ TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
              S(52) = 6000 & 0xff, S(53) = 6000 >> 8;
              S(119) = 0x20, S(184) = 2, S(185) = 140, S(186) = 120;
              chart->SetViewMode(mvBars);
-         }},
+         }, {label(9), label(53), cursor, [&] { S(118) = 0; }}},
         // The red advice alone, even with the green steps still open.
-        {"mapchart-advice-multiplier", [&] { S(63) = 1, S(95) = 140, chart->SetViewMode(mvTimes); }},
+        {"mapchart-advice-multiplier", [&] { S(63) = 1, S(95) = 140, chart->SetViewMode(mvTimes); }, {label(35), cursor}},
         // Seen from the side (turn 46 and above): axes on the far edges, the
         // multiplier curve along the time axis.
         {"mapchart-3d-side",
          [&] {
              chart->SetViewMode(mv3DMap);
              chart->SetRotation(60, 75);
-         }},
+         }, {label(2), cursor, tableDots}},
         // From above: no surface, the dotted guide grid and the envelopes.
         {"mapchart-3d-flat",
          [&] {
              chart->SetViewMode(mv3DMap);
              chart->SetRotation(0, 90);
-         }},
+         }, {label(3), cursor}},
         // Both OBD banks per block: bank 1 upper left, bank 2 lower right.
-        {"mapchart-obd-blocks", [&] { ShowBothObdBanks(); }},
+        {"mapchart-obd-blocks", [&] { ShowBothObdBanks(); }, {label(31), cursor, obdMark}},
         {"mapchart-obd-values",
          [&] {
              ShowBothObdBanks();
              chart->ToggleOverlay();
-         }},
+         }, {label(31), cursor, obdMark}},
         // Two banks: the RPM grid's corner names the bank shown.
         {"mapchart-rpm-grid-banks",
          [&] {
@@ -141,7 +151,7 @@ TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
                  for (int r = 0; r < 25; ++r) model.images().correctionMap1[c * 32 + r] = static_cast<std::uint8_t>(100 + (r - c) / 3);
              chart->SetBankCount(2);
              chart->SetViewMode(mvCorrection);
-         }},
+         }, {label(31), cursor}},
         // The gas-pressure curve with its reference pressure and scale.
         {"mapchart-pressure-curve",
          [&] {
@@ -150,7 +160,7 @@ TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
              chart->ClickButton(TWykres3D::bGasPressure);
              S(128) = 0, S(129) = 128, S(130) = 100, S(131) = 140, S(142) = 255, S(143) = 110;
              chart->CommitCorrectionCurve(0, 8);
-         }},
+         }, {label(33), cursor, tableDots, [&] { S(130) = S(131) = 0; }}},
         // The reducer-temperature curve: a temperature scale in degrees.
         {"mapchart-temperature-curve",
          [&] {
@@ -159,17 +169,203 @@ TEST_F(ChartDrawing, ScalesLabelsAndOverlaysMatchTheirPictures) {
              chart->ClickButton(TWykres3D::bReducerTemp);
              S(144) = 98, S(145) = 150, S(146) = 168, S(147) = 128, S(158) = 228, S(159) = 118;
              chart->CommitCorrectionCurve(0, 8);
-         }},
+         }, {label(33), cursor, tableDots, [&] { S(146) = S(147) = 0; }}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto arrange = [&](const Case& c) {
         Fresh();
         FillMaps();
         FillObdMaps();
         c.arrange();
         chart->Refresh();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange(c);
         EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), c.name);
+        for (std::size_t i = 0; i < c.leaveOut.size(); ++i) {
+            SCOPED_TRACE(i);
+            arrange(c);
+            c.leaveOut[i]();
+            chart->Render();
+            EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(chart.get()), c.name);
+        }
     }
+}
+
+// A status cell is hatched over the white cell in the map's +80 shade (both
+// maps: colour C's +160 shade) and outlined in the +160 shade; the OBD
+// status always comes from bank 1, whichever bank the values show.
+TEST_F(ChartDrawing, StatusCellsAreHatchedOverWhiteWithTheirOutline) {
+    auto& im = model.images();
+    im.petrolMap[5 * 32 + 6] = 60;                            // petrol only
+    im.gasMap[9 * 32 + 6] = 60;                               // gas only
+    im.petrolMap[13 * 32 + 6] = im.gasMap[13 * 32 + 6] = 60;  // both
+    chart->SetViewMode(mvTable);
+    chart->Refresh();
+    const struct {
+        int column;
+        QColor hatch, outline;
+    } cases[] = {{5, {255, 80, 80}, {255, 160, 160}}, {9, {80, 80, 255}, {160, 160, 255}}, {13, {160, 255, 160}, {160, 255, 160}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QRect inner = GridCell(c.column, 6);
+        EXPECT_GT(Count(inner, c.hatch), 5);
+        EXPECT_GT(Count(inner, Qt::white), 5);  // the background shows between the lines
+        const TWykres3D::Layout& L = chart->CurrentLayout();
+        const int left = L.gridLeft + L.cellWidth * (c.column + 1);
+        EXPECT_EQ(Count(QRect(left, inner.top(), 1, inner.height()), c.outline), inner.height());
+    }
+    // OBD: bank 2 shown, bank 1 empty at (5, 10): no status there.
+    FillObdMaps();
+    im.obdMaps[0][5 * 32 + 10] = im.obdMaps[1][5 * 32 + 10] = 0;
+    S(118) = 0x40;
+    chart->SetBankCount(2);
+    chart->SetViewMode(mvObd);
+    chart->ClickButton(TWykres3D::bBank);
+    ASSERT_EQ(chart->ObdBankDisplay(), 1);
+    chart->Refresh();
+    EXPECT_EQ(Count(GridCell(5, 10), QColor(160, 255, 160)), 0);
+    EXPECT_GT(Count(GridCell(6, 10), QColor(160, 255, 160)), 5);
+}
+
+// A deviation bar stands for the difference of the two averages, truncated
+// once: 15.33 - 13.67 draws like 14 - 13 (both 0.1 ms), not like 15 - 13.
+TEST_F(ChartDrawing, DeviationBarIsTheDifferenceOfTheAverages) {
+    const auto frameWith = [&](std::array<int, 3> petrol, std::array<int, 3> gas) {
+        Fresh();
+        // Cells far apart: the analysis neither smooths nor fills them.
+        for (int i = 0; i < 3; ++i) {
+            model.images().petrolMap[(4 + 3 * i) * 32 + 4] = static_cast<std::uint8_t>(petrol[static_cast<std::size_t>(i)]);
+            model.images().gasMap[(4 + 3 * i) * 32 + 10] = static_cast<std::uint8_t>(gas[static_cast<std::size_t>(i)]);
+        }
+        chart->SetViewMode(mvBars);
+        chart->Refresh();
+        return chart->Frame().copy();
+    };
+    const QImage real = frameWith({15, 15, 16}, {13, 14, 14});
+    EXPECT_EQ(real, frameWith({14, 14, 14}, {13, 13, 13}));
+    EXPECT_NE(real, frameWith({15, 15, 15}, {13, 13, 13}));  // a bar of 0.2 ms differs
+}
+
+// Percent mode of the correction view's table colours a cell by the
+// percentage it shows: 6 tenths of 5 ms are 12 % (colour A), 15 tenths of
+// 20 ms only 7 % (grey).
+TEST_F(ChartDrawing, PercentModeColoursByThePercentage) {
+    auto& im = model.images();
+    im.petrolMap[4 * 32 + 6] = 50, im.gasMap[4 * 32 + 6] = 44;
+    im.petrolMap[10 * 32 + 6] = 200, im.gasMap[10 * 32 + 6] = 185;
+    chart->SetViewMode(mvCorrection);
+    chart->ClickButton(TWykres3D::bTable);  // [ms] -> [%]
+    ASSERT_EQ(chart->TableMode(), 2);
+    chart->ToggleOverlay();
+    chart->Refresh();
+    EXPECT_GT(Count(GridCell(4, 6), kRed), 0);
+    EXPECT_EQ(Count(GridCell(4, 6), kGrey), 0);
+    EXPECT_GT(Count(GridCell(10, 6), kGrey), 0);
+    EXPECT_EQ(Count(GridCell(10, 6), kRed), 0);
+}
+
+// The table view with the bar chart below: half the table's cell height,
+// from the height less 25 pixels for the bar plot's texts when a lambda
+// strip is shown.
+TEST_F(ChartDrawing, TableCellsAboveTheBarChartTakeHalfTheHeight) {
+    const struct {
+        int rows, height, cellHeight;
+    } cases[] = {{2, 500, (500 - 4 - 25) / 26 / 2}, {0, 500, (500 - 4 - 4) / 26 / 2}, {2, 620, (620 - 4 - 25) / 26 / 2}};
+    for (const auto& c : cases) {
+        chart->SetOverlayRows(c.rows);
+        chart->resize(800, c.height);
+        chart->SetViewMode(mvTable);
+        ASSERT_TRUE(chart->Series(TWykres3D::bBarChart).state);
+        EXPECT_EQ(chart->CurrentLayout().cellHeight, c.cellHeight) << c.rows << " " << c.height;
+    }
+}
+
+// The button column: bevels in the base colour's shades, Set-up's caption
+// grey while there is nothing to set up, the table switch's lamp by its
+// mode, and no lamp on the bank cycler.
+TEST_F(ChartDrawing, ButtonsHaveTheirBevelsCaptionsAndLamps) {
+    S(63) = 1;
+    chart->SetViewMode(mvBars);
+    chart->Refresh();
+    const QImage& f = chart->Frame();
+    const QColor face = chart->palette().color(QPalette::Button);
+    const auto shade = [&](int d) { return QColor(std::clamp(face.red() + d, 0, 255), std::clamp(face.green() + d, 0, 255), std::clamp(face.blue() + d, 0, 255)); };
+    const TWykres3D::TSeries& calibration = chart->Series(TWykres3D::bCalibration);
+    for (const int y : {calibration.top + 2, calibration.top + 3}) EXPECT_EQ(f.pixelColor(calibration.left + 30, y), shade(10)) << y;
+    for (const int y : {calibration.bottom - 4, calibration.bottom - 3}) EXPECT_EQ(f.pixelColor(calibration.left + 30, y), shade(-10)) << y;
+    // Set-up (no verdict yet): every caption pixel in the grey text colour or the face's.
+    const TWykres3D::TSeries& setup = chart->Series(TWykres3D::bSetup);
+    ASSERT_GT(setup.right, 0);
+    const QColor grey = chart->palette().color(QPalette::Disabled, QPalette::WindowText);
+    EXPECT_GT(Count(QRect(setup.left + 20, setup.top + 6, 70, 9), grey), 0);
+    EXPECT_EQ(Count(QRect(setup.left + 20, setup.top + 6, 70, 9), chart->palette().color(QPalette::WindowText)), 0);
+
+    S(63) = 0;
+    S(118) = 0x50;  // OBD maps and a second bank
+    model.SetObdSource(1);
+    chart->SetBankCount(2);
+    chart->SetViewMode(mvCorrection);
+    chart->ClickButton(TWykres3D::bObd);
+    chart->Refresh();
+    const TWykres3D::TSeries& bank = chart->Series(TWykres3D::bBank);
+    const TWykres3D::TSeries& table = chart->Series(TWykres3D::bTable);
+    ASSERT_GT(bank.right, 0);
+    ASSERT_EQ(chart->TableMode(), 3);
+    EXPECT_EQ(chart->Frame().pixelColor(bank.left + 10, bank.top + 10), face);
+    EXPECT_EQ(chart->Frame().pixelColor(table.left + 10, table.top + 10), QColor(128, 128, 128));
+    chart->ClickButton(TWykres3D::bTable);
+    chart->Refresh();
+    EXPECT_EQ(chart->Frame().pixelColor(table.left + 10, table.top + 10), QColor(0, 255, 0));
+}
+
+// The idle slider shows with the controller's option or with the
+// administration window's override.
+TEST_F(ChartDrawing, IdleSliderComesWithEitherOption) {
+    S(63) = 1;
+    chart->SetViewMode(mvBars);
+    EXPECT_FALSE(chart->IdleSlider().shown);
+    model.SetChartOptionOverride(8);
+    chart->Render();
+    EXPECT_TRUE(chart->IdleSlider().shown);
+    model.SetChartOptionOverride(0);
+    S(118) = 8;
+    chart->Render();
+    EXPECT_TRUE(chart->IdleSlider().shown);
+}
+
+// Correction-curve points are placed in integer arithmetic: the square of a
+// point at y 128 on a plot 437 pixels high sits 218 (not 218.5) above it.
+TEST_F(ChartDrawing, CorrectionCurvePointsSitOnIntegerPixels) {
+    S(119) = 8, S(117) = 20;
+    chart->SetOverlayRows(0);
+    chart->SetViewMode(mvCorrection);
+    chart->ClickButton(TWykres3D::bGasPressure);
+    S(128) = 0, S(129) = 128, S(130) = 128, S(131) = 128, S(142) = 255, S(143) = 128;
+    chart->CommitCorrectionCurve(0, 8);
+    chart->Refresh();
+    const TWykres3D::Layout& L = chart->CurrentLayout();
+    ASSERT_EQ(L.plotHeight, 437);
+    const int px = 128 * L.plotWidth / 256 + L.plotLeft + 1, py = L.baseline - L.plotHeight * 64 / 128 + 1;
+    const QColor black(Qt::black);
+    EXPECT_EQ(chart->Frame().pixelColor(px, py - 3), black);
+    EXPECT_EQ(chart->Frame().pixelColor(px, py + 3), black);
+}
+
+// The advice box starts at the bottom of the column's next free button slot.
+TEST_F(ChartDrawing, AdviceBoxStartsBelowTheNextFreeButtonSlot) {
+    S(63) = 1, S(95) = 140;
+    chart->SetViewMode(mvBars);
+    chart->Refresh();
+    int lastTop = -1;
+    for (int i = 0; i < TWykres3D::bErase; ++i)
+        if (chart->Series(i).right > 0) lastTop = chart->Series(i).top;
+    ASSERT_GT(lastTop, 0);
+    int panelTop = -1;
+    for (int y = 0; y < 500 && panelTop < 0; ++y)
+        if (chart->Frame().pixelColor(50, y) == QColor(255, 208, 208)) panelTop = y;
+    // The box's top is the slot's bottom; its rounded frame stands 5 pixels out.
+    EXPECT_EQ(panelTop, lastTop + 22 + 20 - 4);
 }
 
 // The envelopes are cubic fits over pixel coordinates; they must reach the

@@ -10,6 +10,7 @@
 #include <array>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "controls/Wykres3D.h"
@@ -230,6 +231,70 @@ TEST_F(InteractionTest, ColumnBurstFramesRepaintOnlyTheLambdaStrip) {
     EXPECT_EQ(paintedAfter([&] { chart->FeedLiveFrame(record.data()); }), chart->rect());
 }
 
+// Rows of an area in which the cursor colour runs across more than half of
+// it: the horizontal lines of the live crosses.
+int CrossRows(const QImage& image, QRect area) {
+    int rows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        rows += CountColour(image, QRect(area.left(), y, area.width(), 1), kGridColour) > area.width() / 2;
+    return rows;
+}
+
+// The RPM correction grid shows one live cross, where the last frame puts
+// it (the time class in Standard), and none while it follows the
+// controller's cell; the table and OBD grids mark the followed cell.
+TEST_F(InteractionTest, OneLiveCrossAndTheFollowedCellInEveryGrid) {
+    chart->SetViewMode(mvCorrection);  // Table on: the RPM grid takes the lower half
+    const int cw = (kW - 122) / 21, ch = (kH - 8) / 26 / 2, top = kH / 2 + 4;
+    const QRect rpmGrid(118 + cw, top + ch, 20 * cw, 25 * ch);
+    for (const auto& [load, time] : {std::pair{80, 40}, std::pair{30, 160}, std::pair{30, 120}}) {
+        SCOPED_TRACE(time);
+        Feed(300, load, time);
+        EXPECT_EQ(CrossRows(chart->Frame(), rpmGrid), 2);  // one line, 2 pixels wide
+        const int row = time / 8;                           // the time class of the row
+        const int y = top + 26 * ch - std::clamp(row * 4, 1, 99) * ch * 25 / 100;
+        EXPECT_EQ(CountColour(chart->Frame(), QRect(rpmGrid.left(), y, rpmGrid.width(), 1), kGridColour), rpmGrid.width());
+    }
+    chart->ToggleCursorFollow();
+    Feed(300, 30, 120, 10, 3, 7);
+    EXPECT_EQ(CrossRows(chart->Frame(), rpmGrid), 0);
+
+    S(63) = 1;  // PRO: the row shown is the controller's row
+    for (const int view : {mvTable, mvObd}) {
+        SCOPED_TRACE(view);
+        chart->SetViewMode(view);
+        Feed(300, 30, 120, 10, 5, 12);
+        ASSERT_TRUE(chart->CursorFollow());
+        const auto& L = chart->CurrentLayout();
+        const QRect cell(L.gridLeft + L.cellWidth * 6 + 1, L.gridBottom - L.cellHeight * 13 + 1, L.cellWidth - 2, L.cellHeight - 2);
+        EXPECT_EQ(CountColour(chart->Frame(), cell, kGridColour), cell.width() * cell.height());
+        const QRect other = cell.translated(L.cellWidth, 0);
+        EXPECT_EQ(CountColour(chart->Frame(), other, kGridColour), 0);
+    }
+}
+
+// The position control of the 3-D view: a press aims the turn and tilt, and
+// so does the mouse moved with the left button held inside it.
+TEST_F(InteractionTest, DraggingInThePositionControlTurnsAndTiltsTheBox) {
+    chart->SetViewMode(mv3DMap);
+    chart->SetRotation(60, 70);
+    gui_test::MousePress(chart.get(), QPoint(kW - 30, 31), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(chart->TiltTarget(), 112 - 2 * 31);
+    EXPECT_EQ(chart->TurnTarget(), 2 * -30 + 110);
+    gui_test::MouseMove(chart.get(), QPoint(kW - 50, 15), Qt::LeftButton);
+    EXPECT_EQ(chart->TiltTarget(), 82);
+    EXPECT_EQ(chart->TurnTarget(), 10);
+    gui_test::MouseMove(chart.get(), QPoint(kW - 34, 40), Qt::LeftButton);  // turn 42: just beside the side view
+    EXPECT_EQ(chart->TiltTarget(), 32);
+    EXPECT_EQ(chart->TurnTarget(), 39);
+    gui_test::MouseMove(chart.get(), QPoint(kW - 100, 30), Qt::LeftButton);  // outside the control
+    EXPECT_EQ(chart->TurnTarget(), 39);
+    gui_test::MouseRelease(chart.get(), QPoint(kW - 100, 30), Qt::LeftButton, Qt::NoButton);
+    gui_test::MouseMove(chart.get(), QPoint(kW - 10, 50), Qt::NoButton);  // no button held
+    EXPECT_EQ(chart->TiltTarget(), 32);
+    EXPECT_EQ(chart->TurnTarget(), 39);
+}
+
 // A chart on a window, as on the main window's map tab: it takes the keys
 // through its hidden focus edit, created by the slow timer or a click.
 // The RPM correction grid's own arrow keys: Shift grows the selection from
@@ -351,6 +416,36 @@ TEST_F(FocusedChartTest, KeysCountOnlyWhileTheFocusEditHasTheFocus) {
     S(67) = 90;
     Key(38);
     EXPECT_EQ(S(67), 90);
+}
+
+TEST_F(FocusedChartTest, ASelectionLeftOnAnEmptyPointMovesToAPointThatIsThere) {
+    // Otherwise Up would make the empty point anew at x 0 and write a
+    // multiplier table that starts far too low.
+    struct Case {
+        const char* name;
+        int algorithm;  // setting 63
+        int settled;
+    } cases[] = {{"Standard", 0, 0}, {"PRO", 1, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S(63) = 0;
+        S(70) = 50, S(71) = 120;  // point 3
+        chart->SetViewMode(mvBars);
+        const auto& L = chart->CurrentLayout();
+        gui_test::Click(chart, QPoint(L.plotLeft + 10, L.baseline - 10));
+        for (int i = 0; i < 3 && chart->SelectedMultiplierPoint() != 3; ++i) Key(34);  // Page Down
+        ASSERT_EQ(chart->SelectedMultiplierPoint(), 3);
+        // The settings are read again: point 3 is gone.
+        S(70) = 0, S(71) = 0;
+        S(63) = std::uint8_t(c.algorithm);
+        chart->Render();
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), c.settled);
+        if (c.algorithm == 0) {
+            Key(38);  // Up
+            EXPECT_EQ(S(71), 0);
+            EXPECT_EQ(S(65), 101);
+        }
+    }
 }
 
 }  // namespace

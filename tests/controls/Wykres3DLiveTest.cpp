@@ -89,6 +89,42 @@ TEST_F(LiveChartTest, ReducerTemperatureFeedsTheColdAdvice) {
     EXPECT_TRUE(chart->Analysis().adviceFlags & mapchart::kAdviceColdReducer);
 }
 
+// Every frame shows what the model holds now: OBD map columns the model
+// stored from live frames, cells the analysis collected, and a setting
+// changed elsewhere (the control algorithm), with no input in between.
+TEST_F(LiveChartTest, EveryFrameDrawsWhatTheModelHoldsNow) {
+    chart->SetBankCount(1);
+    chart->SetViewMode(mvObd);
+    Feed(100, 10, 10);
+    const TWykres3D::Layout& L = chart->CurrentLayout();
+    const auto hatched = [&](int column, int row) {
+        const QRect cell(L.gridLeft + L.cellWidth * (column + 1) + 1, L.gridBottom - L.cellHeight * (row + 1) + 1, L.cellWidth - 2,
+                         L.cellHeight - 2);
+        int n = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) n += chart->Frame().pixelColor(x, y) != QColor(Qt::white);
+        return n;
+    };
+    ASSERT_EQ(hatched(6, 10), 0);
+    for (int r = 0; r < 25; ++r) model.images().obdMaps[0][6 * 32 + r] = 140;  // a column the controller sent
+    Feed(100, 10, 10);                                                           // the same operating point
+    EXPECT_GT(hatched(6, 10), 0);
+
+    chart->SetViewMode(mvTable);
+    Feed(100, 10, 10);
+    ASSERT_EQ(hatched(3, 12), 0);
+    model.images().petrolMap[3 * 32 + 12] = 80;  // a cell the controller collected
+    chart->AnalyseMaps();                        // the slow timer's analysis
+    EXPECT_GT(hatched(3, 12), 0);
+
+    chart->SetViewMode(mvBars);
+    ASSERT_FALSE(chart->MultiplierSlider().shown);
+    model.images().settingValues[63] = 1;  // PRO, written by the main window
+    Feed(100, 10, 10);
+    EXPECT_TRUE(chart->MultiplierSlider().shown);
+    EXPECT_TRUE(chart->Series(TWykres3D::bPro).state);
+}
+
 TEST_F(LiveChartTest, ManyFramesWrapTheLambdaHistoryAndPaint) {
     chart->SetOverlayRows(2);
     for (int i = 0; i < 3000; ++i) {

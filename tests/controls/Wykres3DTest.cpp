@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -28,9 +30,13 @@ struct Recorder {
 class ChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A Standard-algorithm controller with nothing optional.
-        std::fill(std::begin(model.images().settingValues), std::end(model.images().settingValues), 0);
         previousBeep_ = ui::SetBeepHook([this] { ++beeps; });
+        Fresh();
+    }
+    // A new chart on a Standard-algorithm controller with nothing optional.
+    void Fresh() {
+        std::fill(std::begin(model.images().settingValues), std::end(model.images().settingValues), 0);
+        for (const int id : {1, 2, 7, 8}) model.GetLiveParameter(id).rawValue = 0;
         chart = std::make_unique<TWykres3D>();
         chart->Model = &model;
         chart->OnCommand = TMapCommandEvent(&recorder, &Recorder::OnCommand);
@@ -343,6 +349,57 @@ TEST_F(ChartTest, DraggingOverTheGridSelectsCells) {
     EXPECT_EQ(s.bottom, 4);
 }
 
+// The map table that Table draws above the grid stands for the grid's
+// cells: a press there selects a grid cell and a drag spans the selection.
+TEST_F(ChartTest, TheMapCellsAboveTheGridSelectGridCells) {
+    chart->SetViewMode(mvCorrection);
+    ASSERT_TRUE(chart->Series(TWykres3D::bTable).state);
+    const int cw = (800 - 122) / 21, ch = (500 - 8) / 26 / 2;  // the map table's cells, from the top at 4
+    const auto cell = [&](int C, int R) { return QPoint(118 + cw * C + 2, 4 + ch * R + 2); };
+    gui_test::MousePress(chart.get(), cell(7, 3), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(chart->RpmSelection().left, 7);
+    EXPECT_EQ(chart->RpmSelection().top, 3);
+    gui_test::MouseMove(chart.get(), cell(4, 9), Qt::LeftButton);
+    gui_test::MouseRelease(chart.get(), cell(4, 9), Qt::LeftButton, Qt::NoButton);
+    const auto& s = chart->RpmSelection();
+    EXPECT_EQ(s.left, 4);
+    EXPECT_EQ(s.top, 3);
+    EXPECT_EQ(s.right, 7);
+    EXPECT_EQ(s.bottom, 9);
+    // The headings of the table select nothing.
+    gui_test::MousePress(chart.get(), QPoint(118 + cw / 2, 4 + ch * 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(chart->RpmSelection().left, 4);
+}
+
+// The multiplier curve's end point sits on the time axis shown: drawing
+// moves an end point at 255 back to a 0..20 ms axis (with the points beyond
+// it) and one at 200 out to the extended axis, and writes the curve.
+TEST_F(ChartTest, MultiplierEndPointIsRepairedToTheAxisAtDrawing) {
+    Multiplier(3, 220, 90);
+    Multiplier(15, 255, 100);
+    chart->SetViewMode(mvBars);
+    EXPECT_EQ(MultiplierPoint(15), std::make_pair(200, 100));
+    EXPECT_EQ(MultiplierPoint(3), std::make_pair(0, 0));
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteSettings, 65, 32}, {mcWriteMultiplierTable, 0, 256}}));
+    // Drawn at the axis end, where a click selects it.
+    const TWykres3D::Layout& L = chart->CurrentLayout();
+    gui_test::MousePress(chart.get(), QPoint(L.plotLeft + L.plotWidth + 1, static_cast<int>(L.baseline - 100 * L.plotHeight * 0.004 + 1)),
+                         Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(chart->SelectedMultiplierPoint(), 15);
+    chart->Render();
+    EXPECT_TRUE(Take().empty());  // repaired once
+    S(31) = 1;                    // the extended axis
+    chart->Render();
+    EXPECT_EQ(MultiplierPoint(15), std::make_pair(255, 100));
+    EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteSettings, 65, 32}, {mcWriteMultiplierTable, 0, 256}}));
+    // PRO draws sliders instead and repairs nothing.
+    S(31) = 0;
+    S(63) = 1;
+    chart->Render();
+    EXPECT_EQ(MultiplierPoint(15), std::make_pair(255, 100));
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(ChartTest, ProSlidersTakeClicksKeysAndDrags) {
     S(63) = 1;
     S(65) = S(95) = 100;
@@ -409,28 +466,81 @@ void FillMaps(TSterownik& model) {
         }
 }
 
+// Each view against its picture, with live data for the live overlays
+// (cursors, lambda strip). Each picture must also fail with one element of
+// it left out: a label, the live cursor, a point of the curve, the dots of
+// the multiplier table, a status mark or a lambda trace.
 TEST_F(ChartTest, ViewsMatchTheirReferencePictures) {
-    FillMaps(model);
-    Multiplier(1, 60, 110);
-    Multiplier(2, 120, 95);
-    chart->SetBankCount(1);
-    chart->Refresh();
+    std::array<std::uint8_t, 512> record{};
+    const auto feed = [&](int speedWord, int load, int time, int lambda) {
+        model.GetLiveParameter(1).rawValue = speedWord;
+        model.GetLiveParameter(2).rawValue = load;
+        model.GetLiveParameter(7).rawValue = lambda;
+        model.GetLiveParameter(8).rawValue = 1023 - lambda;
+        record[17] = static_cast<std::uint8_t>(time);
+        chart->FeedLiveFrame(record.data());
+    };
+    const auto view = [&](int v) {
+        return [&, v] {
+            chart->SetViewMode(v);
+            if (v == mv3DMap) chart->SetRotation(80, 25);
+        };
+    };
+    const auto live = [&](int v) {
+        return [&, v] {
+            chart->SetViewMode(v);
+            for (int i = 0; i < 300; ++i) feed(300, 60, 110, (i * 37) % 1024);
+        };
+    };
+    using Step = std::function<void()>;
+    const auto label = [&](int key) -> Step {
+        return [&, key] { chart->Translate([key](int k) { return k == key ? std::string() : "k" + std::to_string(k); }); };
+    };
+    const Step cursor = [&] { chart->SetGridColor(ui::clWhite); };
+    const Step point = [&] { Multiplier(2, 0, 0); };
+    const Step tableDots = [&] { chart->SetTablesHidden(true); };
+    const Step obdMark = [&] { model.images().obdMaps[0][7 * 32 + 9] = 0; };
+    const Step rpmCell = [&] { model.images().correctionMap1[7 * 32 + 9] = 100; };
+    const Step secondTrace = [&] { chart->SetOverlayRows(1); };
+    const Step cellValues = [&] { chart->ToggleOverlay(); };
     const struct {
-        int view;
         const char* name;
-    } views[] = {{mvBars, "mapchart-bars"}, {mvTimes, "mapchart-times"}, {mv2DMap, "mapchart-2d"}, {mv3DMap, "mapchart-3d"}, {mvTable, "mapchart-table"},
-                 {mvObd, "mapchart-obd"}, {mvCorrection, "mapchart-correction"}};
-    for (const auto& v : views) {
-        chart->SetViewMode(v.view);
-        if (v.view == mv3DMap) chart->SetRotation(80, 25);
+        Step arrange;
+        std::vector<Step> leaveOut;
+    } cases[] = {
+        {"mapchart-bars", view(mvBars), {label(3), cursor, point, tableDots}},
+        {"mapchart-times", view(mvTimes), {label(6), cursor, point, tableDots}},
+        {"mapchart-2d", view(mv2DMap), {label(3), cursor, point, tableDots}},
+        {"mapchart-3d", view(mv3DMap), {label(2), cursor, point, tableDots}},
+        {"mapchart-table", view(mvTable), {label(3), cursor, point, tableDots}},
+        {"mapchart-obd", view(mvObd), {label(31), cursor, obdMark}},
+        {"mapchart-correction", view(mvCorrection), {label(31), cursor, rpmCell}},
+        {"mapchart-table-values", [&] { view(mvTable)(); cellValues(); }, {label(31), cursor, point}},
+        {"mapchart-2d-live", live(mv2DMap), {cursor, secondTrace, point}},
+        {"mapchart-table-live", live(mvTable), {cursor, secondTrace, label(31)}},
+    };
+    const auto arrange = [&](const Step& step) {
+        Fresh();
+        FillMaps(model);
+        Multiplier(1, 60, 110);
+        Multiplier(2, 120, 95);
+        chart->SetBankCount(1);
+        chart->Refresh();
+        step();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange(c.arrange);
         chart->Render();
-        EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), v.name);
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), c.name);
+        for (std::size_t i = 0; i < c.leaveOut.size(); ++i) {
+            SCOPED_TRACE(i);
+            arrange(c.arrange);
+            c.leaveOut[i]();
+            chart->Render();
+            EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(chart.get()), c.name);
+        }
     }
-    // The table with both maps and the value of every cell.
-    chart->SetViewMode(mvTable);
-    chart->ToggleOverlay();
-    chart->Render();
-    EXPECT_MATCHES_REFERENCE(gui_test::Render(chart.get()), "mapchart-table-values");
 }
 
 }  // namespace

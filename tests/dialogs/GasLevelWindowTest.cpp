@@ -201,7 +201,7 @@ TEST_F(GasLevelWindow, RefuellingRegisterFromTheControllerIsDrawn) {
     chart.SetSamples(model.images().refuelRegister, 512);
     chart.resize(633, 453);
     EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&chart), "refuel_register",
-                                           gui_test::TestReferenceFolders(), {48, 0.00001}));
+                                           gui_test::TestReferenceFolders(), {48, 0}));
 }
 
 TEST_F(GasLevelWindow, ANewRegisterReadReachesTheWindow) {

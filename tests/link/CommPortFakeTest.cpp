@@ -32,21 +32,19 @@ public:
 
 struct FakePortTest : ::testing::Test {
     ScopedVirtualTime vt;
-    Dispatcher dispatcher;
+    InstalledDispatcher dispatcher;
     Log log;
     Recorder rec{&log, ""};
     std::unique_ptr<FakePort> port = std::make_unique<FakePort>();
     boost::shared_ptr<FakeComm> fake = port->fake;
 
     FakePortTest() {
-        SetMainDispatcher(&dispatcher);
         rec.AttachPublished(*port);
     }
     ~FakePortTest() override {
         port.reset();
         // A thread that finishes a close by itself holds the interface until it ends.
         EXPECT_TRUE(pumpUntil([&] { return fake.use_count() == 1; }));
-        SetMainDispatcher(nullptr);
     }
     bool pumpUntil(const std::function<bool()>& pred) { return port_test::PumpUntil(dispatcher, pred); }
     bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }

@@ -94,8 +94,7 @@ TEST(PrecTimerStatic, PeriodToTimeIsANegativeRelativeDueTime) {
 }
 
 TEST(PrecTimerReal, ExpiriesReachTheMainThreadThroughTheWaitThread) {
-    Dispatcher dispatcher;
-    SetMainDispatcher(&dispatcher);
+    InstalledDispatcher dispatcher;
     HANDLE fired = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     struct Handler {
         HANDLE fired;
@@ -134,7 +133,6 @@ TEST(PrecTimerReal, ExpiriesReachTheMainThreadThroughTheWaitThread) {
         EXPECT_FALSE(timer.GetEnabled());
     }
     CloseHandle(fired);
-    SetMainDispatcher(nullptr);
 }
 
 TEST(SystemCounterTest, SystemTimeIsIn100nsUnitsAndTheTickFallbackStepsBy10000PerMs) {

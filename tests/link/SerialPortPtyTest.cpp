@@ -25,7 +25,7 @@ using Log = std::vector<std::string>;
 namespace {
 
 struct PtyPortTest : ::testing::Test {
-    Dispatcher dispatcher;
+    InstalledDispatcher dispatcher;
     MemorySettingsStore store;
     std::unique_ptr<PtyPair> peer = std::make_unique<PtyPair>();
     Log log;
@@ -35,7 +35,6 @@ struct PtyPortTest : ::testing::Test {
         std::filesystem::temp_directory_path() / ("halvane-pty-port-" + std::to_string(::getpid()));
 
     PtyPortTest() {
-        SetMainDispatcher(&dispatcher);
         SetComPortStore(&store);
         std::filesystem::create_directories(dir);
         ComPortTable().SetAlias(7, peer->path);
@@ -48,7 +47,6 @@ struct PtyPortTest : ::testing::Test {
         port.reset();
         std::filesystem::remove_all(dir);
         SetComPortStore(nullptr);
-        SetMainDispatcher(nullptr);
     }
     bool pumpUntil(const std::function<bool()>& pred) { return port_test::PumpUntil(dispatcher, pred); }
     bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }

@@ -1,10 +1,12 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QStatusBar>
+#include <QThreadPool>
 #include <algorithm>
 #include <fstream>
 
 #include "MainWindowFixture.h"
+#include "common/EndOrder.h"
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
@@ -359,6 +361,25 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
     TFrmGui allowed(paths, "");
     EXPECT_FALSE(allowed.DrugaKopiaProgramu());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The program's end: main() closes the window before it removes its
+// dispatcher, and the window's end ends every port, socket worker and timer
+// thread it started, so none of them reports to a dispatcher that is gone.
+TEST_F(MainWindowSession, ClosingTheWindowWithTheLinkLiveEndsEveryThreadItStarted) {
+    // Qt's pooled threads carry none of the program's work: ended before each count.
+    const auto Threads = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        return test_common::ThreadCount();
+    };
+    const std::size_t before = Threads();
+    {
+        TFrmGui window(paths, "");
+        ConnectThroughTheLine(window);
+        EXPECT_GT(test_common::ThreadCount(), before);
+        window.PotwierdzZamkniecie = false;
+    }
+    EXPECT_EQ(Threads(), before);
 }
 
 }  // namespace

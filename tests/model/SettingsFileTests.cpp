@@ -133,6 +133,42 @@ TEST(SettingsFile, SaveAndLoadKeepEveryImageByteForByte) {
     EXPECT_EQ(loaded.model.GetSetting(40).value, a.settingValues[40]);
 }
 
+TEST(SettingsFile, ModuleSettingsReadFromAFileAreSavedAsRead) {
+    // Settings 192 to 231 belong to the OBD module: a file's module settings,
+    // and a change made to them while the file is shown, must be what the
+    // next save writes, or opening that file brings back other values.
+    ScratchDir dir;
+    const FileSections file(21);
+    std::vector<std::uint8_t> module(320, 0);
+    for (int id = 192; id <= 231; ++id) module[64 + id] = std::uint8_t(69 + 7 * (id - 192));
+    FileModel f;
+    f.model.SetObdSource(2);
+    f.model.LoadArchive(akSettings,
+                        PackWithSevenZip(dir, "module.wSet", f.model.ArchivePassword(),
+                                         {{"header", HeaderEntry(6)}, {"set", file.Set(6)}, {"ixenobdscannerInfo", module}}),
+                        false);
+    ASSERT_EQ(f.events.codes.back(), ceArchiveSavedScope);
+    const TNastawa& changed = f.model.GetSetting(200);
+    const int newValue = changed.value == changed.minimum ? changed.maximum : changed.minimum;
+    f.model.SetSettingValue(200, newValue);
+    ASSERT_EQ(f.model.GetSetting(200).value, newValue);
+    f.model.SaveArchive(akSettings, dir / "again.wSet");
+
+    FileModel g;
+    g.model.LoadArchive(akSettings, dir / "again.wSet", false);
+    ASSERT_EQ(g.events.codes.back(), ceArchiveSavedScope);
+    for (int id = 192; id <= 231; ++id) {
+        SCOPED_TRACE(id);
+        const int expected = id == 200 ? newValue : module[64 + id];
+        EXPECT_EQ(g.model.GetSetting(id).value, expected);
+        EXPECT_EQ(g.model.images().settingValues[id], expected);
+    }
+    const auto saved = test_common::SevenZipExtract(dir / "again.wSet", f.model.ArchivePassword(), "ixenobdscannerInfo", dir);
+    ASSERT_EQ(saved.size(), 320u);
+    EXPECT_EQ(saved[64 + 195], module[64 + 195]);
+    EXPECT_EQ(saved[64 + 200], newValue);
+}
+
 TEST(SettingsFile, FilesOfEveryLayoutVersionLoad) {
     ScratchDir dir;
     for (int version = 0; version <= 6; ++version) {
@@ -309,12 +345,29 @@ TEST(SettingsFile, ABadFileGetsAClearErrorAndChangesNothing) {
               0)
         << out;
 
+    // One byte flipped inside the "set" entry that 7-Zip wrote (it carries no CRC).
+    auto damaged = whole;
+    damaged[damaged.size() / 2] ^= 0x20;
+    test_common::WriteFile(dir / "damaged.wSet", damaged);
+    // A header that is there but cannot be decrypted: not the older layout.
+    const std::string foreignHeader = PackWithSevenZip(dir, "fh.wSet", password, {{"set", set6}});
+    test_common::WriteFile(dir / "fh.wSet.parts/header", HeaderEntry(6));
+    ASSERT_EQ(test_common::SevenZip({"a", "-tzip", "-mem=AES256", "-pnot the password", "-bd", foreignHeader,
+                                     dir / "fh.wSet.parts/header"},
+                                    &out),
+              0)
+        << out;
+
     struct Case {
         const char* what;
         std::string path;
         V events;
     } cases[] = {
         {"missing file", dir / "none.wSet", {ceArchiveOpenError}},
+        {"damaged set entry", dir / "damaged.wSet", unreadable},
+        {"header under another password", foreignHeader, unreadable},
+        {"header too short for its version byte",
+         PackWithSevenZip(dir, "sh.wSet", password, {{"header", {2, 0x24, 1}}, {"set", set6}}), unreadable},
         {"not a ZIP", dir / "text.wSet", {ceArchiveOpenError}},
         {"truncated ZIP", dir / "truncated.wSet", {ceArchiveOpenError}},
         {"a folder", dir / "folder.wSet", {ceArchiveOpenError}},

@@ -20,7 +20,7 @@ using pages::SwitchLayers;
 
 // Integer arithmetic over fixed pictures: the only differences a machine may
 // bring are none; a missing LED changes dozens of pixels.
-constexpr gui_test::ImageTolerance kExact{4, 0.0};
+constexpr gui_test::ImageTolerance kExact{4, 0};
 
 QImage Gray(std::initializer_list<int> values, int width) {
     const int height = int(values.size()) / width;

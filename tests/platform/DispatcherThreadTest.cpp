@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/Dispatcher.h"
+#include "platform/MainThreadCalls.h"
 #include "platform/Thread.h"
 
 using namespace platform;
@@ -13,9 +15,7 @@ using namespace platform;
 namespace {
 
 struct DispatcherFixture : ::testing::Test {
-    Dispatcher dispatcher;
-    DispatcherFixture() { SetMainDispatcher(&dispatcher); }
-    ~DispatcherFixture() override { SetMainDispatcher(nullptr); }
+    InstalledDispatcher dispatcher;
 };
 
 class LambdaThread : public TThread {
@@ -99,4 +99,39 @@ TEST_F(DispatcherFixture, FreeOnTerminateSetOnAFinishedThreadFreesIt) {
     thread->WaitFor();
     thread->SetFreeOnTerminate(true);
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DispatcherAbsent, AWorkersCallsAreDroppedAndTheMainThreadsRunAtOnce) {
+    ASSERT_EQ(MainDispatcher(), nullptr);
+    std::vector<std::thread::id> ranOn;
+    const auto record = [&] { ranOn.push_back(std::this_thread::get_id()); };
+    bool queued = true, synchronized = true, called = true;
+    std::thread([&] {
+        queued = Queue(record);
+        synchronized = Synchronize(record);
+        MainThreadCalls calls;
+        called = calls.Run(record);  // returns at once: no main thread would ever take it
+    }).join();
+    EXPECT_FALSE(queued);
+    EXPECT_FALSE(synchronized);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(ranOn.empty());
+    EXPECT_TRUE(Queue(record));
+    EXPECT_TRUE(Synchronize(record));
+    EXPECT_EQ(ranOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+}
+
+TEST(DispatcherAbsent, ASynchronizeStillWaitingWhenTheDispatcherGoesReturnsWithoutItsCall) {
+    std::optional<InstalledDispatcher> dispatcher(std::in_place);
+    std::atomic<int> result{-1};
+    std::atomic<bool> ran{false};
+    std::thread worker([&] { result = Synchronize([&] { ran = true; }); });
+    pollfd wake{dispatcher->wakeFd(), POLLIN, 0};
+    const bool posted = ::poll(&wake, 1, 5000) == 1;
+    dispatcher.reset();
+    worker.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(MainDispatcher(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <sys/wait.h>
@@ -113,6 +114,46 @@ TEST_F(OptionsFileTest, DamagedOrUnreadableFilesGiveWhatCanBeReadAndNeverStop) {
     OptionsFile options(path_);
     EXPECT_FALSE(options.ReadInteger("0"));
     EXPECT_FALSE(options.WriteInteger("0", 2));
+}
+
+TEST_F(OptionsFileTest, AFileThatIsThereButCannotBeReadIsNeverReplaced) {
+    // The installer's port names and stored connection must survive a run on defaults.
+    const std::string text = "[Software\\Halvane\\Halvane System]\nSerialPorts/COM3=sz:/dev/ttyUSB0\n0=dword:4\n";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, mend;
+    };
+    const std::string loop = path_ + ".loop";
+    std::vector<Case> cases = {
+        {"a link that leads nowhere but to itself",
+         [&] {
+             fs::rename(path_, loop);
+             fs::create_symlink(fs::path(path_).filename(), path_);
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(path_));
+             fs::remove(path_);
+             fs::rename(loop, path_);
+         }},
+    };
+    // Permissions do not stop the superuser.
+    if (::geteuid() != 0)
+        cases.push_back({"no permission to read", [&] { fs::permissions(path_, fs::perms::none); },
+                         [&] { fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write); }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(text);
+        c.spoil();
+        OptionsFile options(path_);
+        EXPECT_FALSE(options.ReadInteger("0"));
+        EXPECT_NE(options.ReadProblem().find("cannot be read"), std::string::npos) << options.ReadProblem();
+        EXPECT_FALSE(options.WriteInteger("0", 2));
+        EXPECT_FALSE(options.Write("SerialPorts/COM4", "/dev/ttyUSB1"));
+        c.mend();
+        EXPECT_EQ(fileText(), text);
+        EXPECT_EQ(options.ReadProblem(), "");
+        EXPECT_EQ(options.ReadInteger("0"), 4);
+    }
 }
 
 TEST_F(OptionsFileTest, ChangesOfOtherReadersAreSeenAndNotOverwritten) {

@@ -105,8 +105,7 @@ TEST(RealTimeTest, TimerfdTimerReArmingOrCancellingDropsAnUntakenExpiryAndCancel
 }
 
 TEST(RealTimeTest, MainThreadTimerExpiresThroughTheDispatcher) {
-    Dispatcher dispatcher;
-    SetMainDispatcher(&dispatcher);
+    InstalledDispatcher dispatcher;
     RealTime real;
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread::id ranOn;
@@ -117,7 +116,6 @@ TEST(RealTimeTest, MainThreadTimerExpiresThroughTheDispatcher) {
     EXPECT_EQ(WaitPumping(1, &done, 2000), WAIT_OBJECT_0);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     CloseHandle(done);
-    SetMainDispatcher(nullptr);
 }
 
 TEST(TimeConversion, FileTimeAndCalendarFieldsRoundTrip) {

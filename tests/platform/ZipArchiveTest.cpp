@@ -146,6 +146,46 @@ TEST(ZipArchive, ADamagedEntryIsUnreadable) {
     EXPECT_EQ(reader.ReadEntry("set", set.size(), out), ZipReader::Read::unreadable);
 }
 
+// The first entry's data of an archive (after its local header) starts here.
+std::size_t FirstEntryData(const std::vector<std::uint8_t>& archive) {
+    const auto le16 = [&](std::size_t at) { return std::size_t(archive[at] | archive[at + 1] << 8); };
+    return 30 + le16(26) + le16(28);
+}
+
+TEST(ZipArchive, AnEntryThatSevenZipWroteReadsOnlyWhileItsAuthenticationCodeMatches) {
+    // 7-Zip's AES entries carry no CRC; only their authentication code shows
+    // damage. Bytes that do not compress are stored, so one flipped byte
+    // reads as a wrong byte; deflated bytes may still inflate.
+    std::vector<std::uint8_t> compressible(13952);
+    for (std::size_t i = 0; i < compressible.size(); ++i) compressible[i] = std::uint8_t(i % 29 < 20 ? 100 : i % 7);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {{"stored", Pattern(13952, 11)}, {"deflated", compressible}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        test_common::WriteFile(dir / "set", c.bytes);
+        test_common::SevenZipCreate(dir / "7z.wSet", kPassword, {dir / "set"});
+        ZipReader reader;
+        std::vector<std::uint8_t> read;
+        ASSERT_TRUE(reader.Open(dir / "7z.wSet", kPassword));
+        EXPECT_EQ(reader.ReadEntry("set", c.bytes.size(), read), ZipReader::Read::ok) << reader.Error();
+        EXPECT_EQ(read, c.bytes);
+
+        auto archive = test_common::ReadFile(dir / "7z.wSet");
+        constexpr std::size_t kAesHeader = 16 + 2;  // salt and password check
+        archive[FirstEntryData(archive) + kAesHeader + 100] ^= 0x20;
+        test_common::WriteFile(dir / "damaged.wSet", archive);
+        std::string out;
+        ASSERT_NE(test_common::SevenZip({"t", "-p" + kPassword, dir / "damaged.wSet"}, &out), 0) << out;
+        ASSERT_TRUE(reader.Open(dir / "damaged.wSet", kPassword));
+        EXPECT_EQ(reader.ReadEntry("set", c.bytes.size(), read), ZipReader::Read::unreadable);
+        EXPECT_TRUE(read.empty());
+        EXPECT_FALSE(reader.Error().empty());
+    }
+}
+
 TEST(ZipArchive, AFailedSaveLeavesTheExistingFile) {
     ScratchDir dir;
     WriteArchive(dir / "d.zip", {{"header", Pattern(100, 8)}});

@@ -40,11 +40,10 @@ constexpr DWORD kFt2232hId = 0x04036010;
 struct FtdiFixture : ::testing::Test {
     test_common::SysfsFixture fixture;
     MemorySettingsStore store;
-    Dispatcher dispatcher;
+    InstalledDispatcher dispatcher;
     std::vector<std::string> logged;
 
     FtdiFixture() {
-        SetMainDispatcher(&dispatcher);
         SetComPortStore(&store, fixture.ById());
         SetFtdiRoot(fixture.RootText());
         SetDiagnosticLogSink([this](const std::string& line) { logged.push_back(line); });
@@ -59,7 +58,6 @@ struct FtdiFixture : ::testing::Test {
         SetDiagnosticLogSink({});
         SetFtdiRoot("/");
         SetComPortStore(nullptr);
-        SetMainDispatcher(nullptr);
     }
     static std::vector<TFTDevInfo> List() {
         std::vector<TFTDevInfo> list;

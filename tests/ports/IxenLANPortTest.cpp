@@ -7,14 +7,13 @@ namespace lan_test {
 namespace {
 
 struct LanPort : ::testing::Test {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     platform::ScopedVirtualTime vt;
     std::unique_ptr<TIxenLANPort> port;
     std::unique_ptr<Module> module;
     std::vector<std::string> events;
 
     LanPort() {
-        platform::SetMainDispatcher(&dispatcher);
         port = std::make_unique<TIxenLANPort>(nullptr, LoopbackSettings());
         module = std::make_unique<Module>(port->Client()->GetUDPPort(), "127.0.0.2", "127.0.0.3");
         port->OnOpen = TCommOpenEvent(this, &LanPort::Open);
@@ -28,7 +27,6 @@ struct LanPort : ::testing::Test {
     ~LanPort() override {
         port.reset();
         module.reset();
-        platform::SetMainDispatcher(nullptr);
     }
     void SetUp() override {
         ASSERT_TRUE(module->lan.start());

@@ -93,14 +93,13 @@ struct Recorder {
 };
 
 struct LanClientFixture : ::testing::Test {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     platform::ScopedVirtualTime vt;
     std::unique_ptr<TIxenConnectComm> client;
     std::unique_ptr<Module> module;
     Recorder rec;
 
     LanClientFixture() {
-        platform::SetMainDispatcher(&dispatcher);
         client = std::make_unique<TIxenConnectComm>(nullptr, LoopbackSettings());
         module = std::make_unique<Module>(client->GetUDPPort(), "127.0.0.2", "127.0.0.3");
         rec.Attach(*client);
@@ -108,7 +107,6 @@ struct LanClientFixture : ::testing::Test {
     ~LanClientFixture() override {
         client.reset();
         module.reset();
-        platform::SetMainDispatcher(nullptr);
     }
     void SetUp() override {
         ASSERT_TRUE(client->Listening());

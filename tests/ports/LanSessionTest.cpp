@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LanFixture.h"
+#include "platform/Time.h"
 #include "ports/IxenLANPort.h"
 #include "session/LiveSessionFixture.h"
 
@@ -79,6 +80,32 @@ TEST_F(LanSession, AModuleThatFallsSilentClosesThePortAndAConnectAfterItsReturnR
     EXPECT_FALSE(port.IsValid());
     module->setFaults({});
     ASSERT_TRUE(ConnectToLive());
+}
+
+// Every test here ends so: the port with its socket workers and the module end
+// before the dispatcher goes away, so no worker's report finds it gone.
+TEST(LanSessionEnd, ThePortItsSocketWorkersAndTheModuleEndBeforeTheDispatcher) {
+    struct Session : LanSession {
+        void TestBody() override {}
+    };
+    // The clock's timer thread lives as long as the process: started before counting.
+    platform::Time().stopTimer(platform::Time().startTimer(1000, false, [] {}));
+    const std::size_t before = test_common::ThreadCount();
+    std::size_t atRemoval = 0;
+    bool stillInstalled = false;
+    {
+        Session session;
+        session.SetUp();
+        ASSERT_TRUE(session.ChooseListedModule());
+        ASSERT_TRUE(session.ConnectToLive());
+        EXPECT_GT(test_common::ThreadCount(), before);
+        session.dispatcher.atRemoval = [&] {
+            atRemoval = test_common::ThreadCount();
+            stillInstalled = platform::MainDispatcher() == &session.dispatcher;
+        };
+    }
+    EXPECT_TRUE(stillInstalled);
+    EXPECT_EQ(atRemoval, before);
 }
 
 }  // namespace

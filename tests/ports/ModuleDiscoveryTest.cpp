@@ -116,19 +116,50 @@ TEST_F(ModuleDiscovery, SpoofedAnnouncementsCannotGrowTheListWithoutEnd) {
     ASSERT_TRUE(Configured());
 }
 
-TEST_F(ModuleDiscovery, ControllerBytesCountOnlyFromTheConnectedModulesAddressAndPort) {
+TEST_F(ModuleDiscovery, ControllerBytesCountOnlyFromTheConnectedModulesAddress) {
     ASSERT_TRUE(client->Connect(host(), Id_IPv4));
     ASSERT_TRUE(Linked());
     SendData("other", true);                       // another address
-    SendFrom(host(), 0, "port");                   // the module's address, another port
     SendFrom("127.0.0.1", 0, "pc");                // the PC itself
+    SendFrom(host(), 0, "port");                   // the module's address, another source port: its bytes
     const std::string longer(1000, 'x');           // longer than a 128-byte buffer: not cut
     SendData(longer);
-    ASSERT_TRUE(Pump([&] { return rec.Has("data " + longer); }));
+    ASSERT_TRUE(Pump([&] { return rec.Has("data " + longer) && rec.Has("data port"); }));
     Settle();
     EXPECT_FALSE(rec.Has("data other"));
-    EXPECT_FALSE(rec.Has("data port"));
     EXPECT_FALSE(rec.Has("data pc"));
+}
+
+TEST_F(ModuleDiscovery, ModulesThatNeverAnswerCannotStarveTheLinkedModule) {
+    ASSERT_TRUE(client->Connect(host(), Id_IPv4));
+    ASSERT_TRUE(Linked());
+    ASSERT_TRUE(Pump([&] { return client->ConfiguredModules().size() == 1 && client->CommandQueue().empty(); }));
+    // Hosts that take a TCP connection and never answer on it announce themselves.
+    std::vector<int> listeners;
+    for (std::size_t i = 1; i <= TIxenConnectComm::MaxModules; ++i) {
+        const std::string ip = "127.0.1." + std::to_string(i);
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(lan().tcpPort());
+        inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+        ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a)) << ip;
+        ASSERT_EQ(0, ::listen(fd, 4));
+        listeners.push_back(fd);
+        SendFrom(ip, client->GetUDPPort(), "IP");
+    }
+    ASSERT_TRUE(Pump([&] { return client->CommandQueue().size() == TIxenConnectComm::MaxQueuedCommands; }));
+    rec.Clear();
+    lan().announce();  // the linked module: validated at once
+    // The silent host's command gives up after its time-out; the link's data flows meanwhile.
+    for (int i = 0; i < 4 && Commands("APOKKK") < 2; ++i) {
+        SendData("live");
+        Advance(2500);
+    }
+    EXPECT_TRUE(Pump([&] { return Commands("APOKKK") == 2; }));
+    EXPECT_EQ(hsConnected, client->GetLinkStatus());
+    for (const std::string& e : rec.events) EXPECT_EQ(e.rfind("disconnect", 0), std::string::npos) << e;
+    for (int fd : listeners) ::close(fd);
 }
 
 TEST_F(ModuleDiscovery, DataDelaysTheKeepAliveAndAnAnnouncementValidatesAtOnce) {

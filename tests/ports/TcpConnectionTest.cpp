@@ -28,7 +28,7 @@ std::uint16_t DeadPort() {
 }
 
 struct TcpConnectionTest : ::testing::Test {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     std::unique_ptr<TTCPConnection> owned = std::make_unique<TTCPConnection>(nullptr);
     TTCPConnection& tcp = *owned;
     std::vector<std::string> events;
@@ -36,7 +36,6 @@ struct TcpConnectionTest : ::testing::Test {
     int reads = 0;
 
     TcpConnectionTest() {
-        platform::SetMainDispatcher(&dispatcher);
         tcp.OnTCPConnect = TNotifyEvent(this, &TcpConnectionTest::Connect);
         tcp.OnTCPDisconnecting = TNotifyEvent(this, &TcpConnectionTest::Disconnecting);
         tcp.OnTCPDisconnected = TNotifyEvent(this, &TcpConnectionTest::Disconnected);
@@ -44,7 +43,6 @@ struct TcpConnectionTest : ::testing::Test {
     }
     ~TcpConnectionTest() override {
         owned.reset();  // its worker hands its last reports to the dispatcher
-        platform::SetMainDispatcher(nullptr);
     }
 
     void Connect(TComponent*) { events.push_back(tcp.IsConnected() ? "connect up" : "connect failed"); }

@@ -226,9 +226,10 @@ TEST(FirmwareImage, MarksLieInOneBlock) {
     EXPECT_EQ(std::string(IxenFileMark1_Pemu, 15), "@PEMU Img File ");
     EXPECT_EQ(std::string(IxenFirmMark1_ByTrade[3], 15), "@DRAVIK ImgFile");
     EXPECT_EQ(std::string(IxenFirmMark1_ByTrade[6], 15), "@ QYX Img File ");
-    // The trade mark right after the seven file marks.
-    EXPECT_EQ(std::string(IxenFileMark1Array[0] + 7 * 15, 8), "@Quorvex");
-    EXPECT_EQ(IxenTradeMark_Quorvex, IxenFileMark1Array[0] + 7 * 15);
+    // The trade mark right after the seven file marks (addressed past the
+    // whole array: indexing a mark past its own end is undefined).
+    EXPECT_EQ(std::string(IxenTradeMark_Quorvex, 8), "@Quorvex");
+    EXPECT_EQ(IxenTradeMark_Quorvex, reinterpret_cast<const char*>(&IxenFileMark1Array) + sizeof IxenFileMark1Array);
     EXPECT_STREQ(IxenFileMark2_OBD_LPG, "ImgObdLpg");
     EXPECT_STREQ(IxenFirmMark3_LPGFirm, "LPGFW-1.00");
 }

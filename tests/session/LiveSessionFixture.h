@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/EndOrder.h"
 #include "common/PumpUntil.h"
 #include "model/IxenConnectionLink.h"
 #include "model/Sterownik.h"
@@ -35,7 +36,7 @@ Port MakePort() {
 
 template <class Port>
 struct LiveSessionFixture : ::testing::Test {
-    platform::Dispatcher dispatcher;
+    test_common::CheckedDispatcher dispatcher;  // first: it goes after the port and its workers
     Port port = MakePort<Port>();
     TIxenConnection conn{nullptr};
     TSterownik model;
@@ -45,7 +46,6 @@ struct LiveSessionFixture : ::testing::Test {
     std::vector<std::pair<std::int32_t, std::int32_t>> data4;
 
     LiveSessionFixture() {
-        platform::SetMainDispatcher(&dispatcher);
         port.SynchronousOpen = false;  // opens in the background, retrying, as the program's port does
         conn.SetCommPort(&port);
         link.BindEvents();
@@ -58,7 +58,6 @@ struct LiveSessionFixture : ::testing::Test {
         port.SynchronousClose = true;
         conn.Close();
         conn.SetCommPort(nullptr);
-        platform::SetMainDispatcher(nullptr);
     }
 
     // Runs f with the simulated bus while its server keeps off it.

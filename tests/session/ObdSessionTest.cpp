@@ -45,7 +45,8 @@ struct ObdSession : session_test::PtySessionFixture<TSerialPort> {
         EXPECT_FALSE(Pid(0x02).supported);
         EXPECT_EQ(model.GetObdHandling().text, "$18DAF110");
 
-        ASSERT_TRUE(model.ObdSelectPids({0x05, 0x0D}));
+        // As the PID-selection window builds it: the count of the first list, then the PIDs.
+        ASSERT_TRUE(model.ObdSelectPids({0x00, 0x05, 0x0D}));
         // The acknowledgement asks for the selection, whose reply marks the PIDs.
         ASSERT_TRUE(PumpUntil([&] { return Pid(0x05).selected && Pid(0x0D).selected; }));
         EXPECT_TRUE(Pid(0x0C).required);

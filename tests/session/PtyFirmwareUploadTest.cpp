@@ -2,7 +2,8 @@
 // the simulated devices' loaders behind a pseudo-terminal, for the controller,
 // the OBD module and the switch panel, each whole and under the faults of a
 // real line: a dropped block reply, the link closing in the middle, a block
-// the loader refuses. The line is unpaced, so a whole image takes seconds.
+// the loader refuses, and the last block refused or its reply lost for good.
+// The line is unpaced, so a whole image takes seconds.
 #include <algorithm>
 #include <functional>
 
@@ -15,14 +16,21 @@ namespace {
 using sim::Bytes;
 
 enum class Device { Controller, ObdModule, SwitchPanel };
-enum class Fault { None, DropReply, HangUp, Refuse };
+enum class Fault { None, DropReply, HangUp, Refuse, RefuseLast, LoseLast };
 
 const char* Name(Device d) {
     return d == Device::Controller ? "controller" : d == Device::ObdModule ? "OBD module" : "switch panel";
 }
 const char* Name(Fault f) {
-    return f == Fault::None ? "whole" : f == Fault::DropReply ? "dropped reply" : f == Fault::HangUp ? "hang-up"
-                                                                                                   : "refused block";
+    switch (f) {
+    case Fault::None: return "whole";
+    case Fault::DropReply: return "dropped reply";
+    case Fault::HangUp: return "hang-up";
+    case Fault::Refuse: return "refused block";
+    case Fault::RefuseLast: return "refused last block";
+    case Fault::LoseLast: return "last block's reply lost";
+    }
+    return "";
 }
 
 // The block at which a fault strikes.
@@ -86,12 +94,9 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
             payload.assign(image.begin() + 32, image.begin() + 32 + 8 * 256);
             break;
         case Device::SwitchPanel:
+            // The panel's own target word is the one a valid image carries.
             image = test_images::SwitchPanelImage();
             payload.assign(image.begin() + 59, image.end() - 16);
-            // The panel's target word is the image's.
-            Sim([](sim::Bus& b) {
-                std::copy_n(test_images::PanelImageSpec{}.key.begin(), 4, b.panel()->information().begin());
-            });
             break;
         }
     }
@@ -129,6 +134,24 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
                 });
                 break;
             }
+            case Fault::RefuseLast:
+            case Fault::LoseLast: {
+                // Decided by what the loader holds after each block: the last
+                // block is next when the rest fits into one block.
+                const std::size_t whole = payload.size();
+                b.setObserver([&b, d, fault, whole](const sim::LoggedRequest& l) {
+                    if (!IsBlock(l.request, d)) return;
+                    const std::size_t held = Loader(b, d).image.size();
+                    const std::size_t indexBytes = d == Device::Controller ? l.request.data.size() - 256
+                                                   : d == Device::ObdModule ? 1
+                                                                            : 0;
+                    const bool lastNext = held < whole && whole - held <= l.request.data.size() - indexBytes;
+                    if (fault == Fault::RefuseLast && lastNext) Loader(b, d).refuseBlock = 1;
+                    // The last block's reply and those of its retries.
+                    if (fault == Fault::LoseLast && (lastNext || held >= whole)) b.faults().dropAnswers = 1;
+                });
+                break;
+            }
             }
         });
     }
@@ -147,7 +170,7 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
 
 void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
     {
-        for (Fault f : {Fault::None, Fault::DropReply, Fault::HangUp, Fault::Refuse}) {
+        for (Fault f : {Fault::None, Fault::DropReply, Fault::HangUp, Fault::Refuse, Fault::RefuseLast, Fault::LoseLast}) {
             SCOPED_TRACE(std::string(Name(d)) + ", " + Name(f));
             ASSERT_TRUE(PlugIn());
             ASSERT_TRUE(ConnectToLive());
@@ -177,6 +200,8 @@ void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
                     ASSERT_GT(blocks.size(), kFaultBlock);
                     EXPECT_EQ(blocks[kFaultBlock - 1], blocks[kFaultBlock]) << "the lost block is sent again";
                 }
+            } else if (f == Fault::LoseLast) {
+                EXPECT_EQ(held, payload) << "the loader took it all, but the program cannot know";
             } else {
                 EXPECT_LT(held.size(), payload.size()) << "a transfer cut short leaves the image incomplete";
                 EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(std::min(held.size(), std::size_t(256))),

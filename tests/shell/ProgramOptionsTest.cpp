@@ -101,6 +101,24 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     EXPECT_EQ(window->Sterownik->ArchivePassword(), "workshop-secret");
 }
 
+TEST_F(ProgramOptions, AnOptionsFileThatCannotBeReadIsKeptAndTheInstallerToldOnce) {
+    const fs::path file = root / "config" / "options.ini";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("options.ini", file);  // there, but a link to itself cannot be read
+    int warnings = 0;
+    ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        if (r.text.find("options file") != std::string::npos && r.icon == ui::MessageIcon::Warning) ++warnings;
+        return int(ui::idOk);
+    });
+    {
+        auto window = Start();
+        window->close();
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(fs::is_symlink(file)) << "the file was replaced";
+    EXPECT_EQ(fs::read_symlink(file), "options.ini");
+}
+
 TEST_F(ProgramOptions, WithoutDocumentsOrHomeFolderThereIsNoDataFolderAndNothingAtTheRoot) {
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QByteArray());

@@ -156,10 +156,10 @@ bool Bus::route(Request& r, Answer& answer) {
         return slave_->handle(r, answer);
     }
     r.target = Target::Master;
-    // A controller with a built-in OBD, plugged to the car, carries the car's
-    // OBD block in its live frames.
-    if (context == 3 && vehicle_.pluggedToController && (master_->identity().variant & 2))
-        master_->engine().obdBlock = vehicle_.block();
+    // A controller with a built-in OBD carries its OBD block in every live
+    // frame: the car's when plugged to it, else that of a link that is down.
+    if (context == 3 && (master_->identity().variant & 2))
+        master_->engine().obdBlock = vehicle_.pluggedToController ? vehicle_.block() : ObdVehicle::unpluggedBlock();
     return master_->handle(r, answer);
 }
 

@@ -37,9 +37,10 @@ void answer(ObdVehicle& car, const Request& r, Reply reply) {
         break;
     case kSelection: reply(car.selectionReply()); break;
     case kSelect: {
-        if (r.data.empty() || r.data[0] != r.data.size() - 1) return;
+        // The byte count, the count of the first list, then the PIDs of both lists.
+        if (r.data.size() < 2 || r.data[0] != r.data.size() - 1) return;
         car.selected.clear();
-        for (std::size_t i = 1; i < r.data.size(); ++i)
+        for (std::size_t i = 2; i < r.data.size(); ++i)
             if (car.required.size() + car.selected.size() < ObdVehicle::kMaxPids &&
                 std::find(car.required.begin(), car.required.end(), r.data[i]) == car.required.end())
                 car.selected.push_back(r.data[i]);
@@ -52,6 +53,10 @@ void answer(ObdVehicle& car, const Request& r, Reply reply) {
 }
 
 }  // namespace
+
+Bytes ObdVehicle::unpluggedBlock() {
+    return {0, 0, 0, 0, 0};  // link state 0 (down), no protocol, no values
+}
 
 Bytes ObdVehicle::block() const {
     Bytes b{static_cast<std::uint8_t>(linkState << 4 | (protocol & 15)), errorBits,

@@ -33,8 +33,9 @@ struct ObdVehicle {
     std::vector<std::uint32_t> ecus{0x18DAF110};
     std::uint8_t selectedEcu = 1;
     std::size_t erasures = 0;  // how often the codes were erased (request 4)
-    // The controller's OBD socket is wired to the car: its live frames carry the
-    // OBD block (without, they carry none, as a controller without a car does).
+    // The controller's OBD socket is wired to the car: the live frames of a
+    // controller with a built-in OBD carry the car's OBD block (without, they
+    // carry the block of a link that is down).
     bool pluggedToController = false;
 
     static constexpr std::size_t kMaxPids = 10;
@@ -42,6 +43,7 @@ struct ObdVehicle {
     // The OBD block after its length byte: head, then the required and selected
     // PIDs that have values (the values flag is set only when there are any).
     Bytes block() const;
+    static Bytes unpluggedBlock();
     Bytes supportedReply() const;
     Bytes selectionReply() const;
 };

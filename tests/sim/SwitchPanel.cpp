@@ -19,9 +19,10 @@ constexpr std::size_t kRgbBlock = 229;
 
 SwitchPanel::SwitchPanel(PanelKind kind)
     : kind_(kind), settings_(defaults()), information_(55, 0), firmwareId_(43, 0) {
-    information_[0] = 0x48;  // device key
+    // The target word, as a panel image carries it in bytes 16-19 (16 and 18 equal).
+    information_[0] = 0x48;
     information_[1] = 0x53;
-    information_[2] = 0x50;
+    information_[2] = 0x48;
     information_[3] = 0x01;
     information_[4] = static_cast<std::uint8_t>(kind) + 1;
     information_[5] = 3;  // software 3.1.0

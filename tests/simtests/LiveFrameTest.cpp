@@ -75,7 +75,7 @@ TEST(LiveFrames, CarryTheSessionAndTheEngineReadings) {
     EXPECT_EQ(v.u16(v.sensor + 11), 200u);    // reducer temperature + 128
     EXPECT_EQ(v.u16(v.sensor + 13), 123u);    // gas temperature + 128
     EXPECT_EQ(v.u16(v.sensor + 15), 2760u);   // battery, 0.005 V
-    EXPECT_EQ(v.frame[v.obd], 0);
+    EXPECT_EQ(v.frame[v.obd], 5);  // the built-in OBD, no car: the head of a link that is down
     EXPECT_EQ(v.frame[v.mapRow], 0);
     EXPECT_FALSE(v.hasCalibration());
 }
@@ -106,6 +106,31 @@ TEST(LiveFrames, EngineScriptedOverTime) {
     EXPECT_EQ(poll(client).u16(12), 100u);  // at 0 ms
     client.link.advanceBy(500 * kMs);
     EXPECT_EQ(poll(client).u16(12), 155u);  // at 550 ms: the first poll took 50
+}
+
+TEST(LiveFrames, ABuiltInObdCarriesItsObdBlock) {
+    struct Case {
+        const char* name;
+        std::uint8_t variant;  // identification byte 2: bit 1 = built-in OBD
+        bool plugged;
+        Bytes block;  // after the length byte
+    } cases[] = {
+        {"no built-in OBD", 0, true, {}},
+        {"built-in OBD, no car", 2, false, {0, 0, 0, 0, 0}},
+        {"built-in OBD on the car", 2, true, {12 << 4 | 6, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::BusConfig config = quietBus();
+        config.master.variant = c.variant;
+        Client client(config);
+        client.bus.obdVehicle().pluggedToController = c.plugged;
+        client.ask(request1(0, 0, Bytes{0x44}));
+        const LiveView v = poll(client);
+        EXPECT_EQ(Bytes(v.frame.begin() + std::ptrdiff_t(v.obd) + 1,
+                        v.frame.begin() + std::ptrdiff_t(v.obd) + 1 + v.frame[v.obd]),
+                  c.block);
+    }
 }
 
 TEST(LiveFrames, CalibrationBlockWhenAskedFor) {

@@ -1,7 +1,7 @@
-// The main-thread rule as debug builds check it: with a dispatcher installed,
-// a transport entry point called from another thread stops the program before
-// it touches the queue or the port. Without a dispatcher (one thread) nothing
-// is checked; release builds leave the check out.
+// The main-thread rule as debug builds check it: a transport entry point
+// called from any thread but the main one (the installed dispatcher's, or
+// without one the process's) stops the program before it touches the queue or
+// the port. Release builds leave the check out.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -10,28 +10,27 @@
 #include "platform/MainThreadCheck.h"
 #include "protocol/TIxenConnection.h"
 
-TEST(MainThreadRule, OnlyTheDispatchersThreadIsTheMainThreadAndWithoutOneEveryThreadIs) {
+TEST(MainThreadRule, TheMainThreadIsTheDispatchersAndWithoutOneTheProcesss) {
     auto onWorker = [] {
-        bool result = false;
+        bool result = true;
         std::thread([&] { result = platform::OnMainThread(); }).join();
         return result;
     };
-    EXPECT_TRUE(onWorker());
+    EXPECT_TRUE(platform::OnMainThread());
+    EXPECT_FALSE(onWorker());
     {
-        platform::Dispatcher dispatcher;
-        platform::SetMainDispatcher(&dispatcher);
+        platform::InstalledDispatcher dispatcher;
         EXPECT_TRUE(platform::OnMainThread());
         EXPECT_FALSE(onWorker());
-        platform::SetMainDispatcher(nullptr);
     }
-    EXPECT_TRUE(onWorker());
+    EXPECT_TRUE(platform::OnMainThread());
+    EXPECT_FALSE(onWorker());
 }
 
 TEST(MainThreadRuleDeathTest, ATransportEntryPointCalledFromAWorkerStopsADebugBuild) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
     TIxenConnection conn(nullptr);
     EXPECT_DEBUG_DEATH(std::thread([&] { conn.ClearTxQue(); }).join(), "main-thread-only");
-    platform::SetMainDispatcher(nullptr);
+    platform::InstalledDispatcher dispatcher;
+    EXPECT_DEBUG_DEATH(std::thread([&] { conn.ClearTxQue(); }).join(), "main-thread-only");
 }

@@ -17,7 +17,7 @@
 namespace {
 
 struct PtyTransport : ::testing::Test {
-    platform::Dispatcher dispatcher;
+    platform::InstalledDispatcher dispatcher;
     sim::Bus bus{Config()};
     sim::PtyServer server{bus};
     TIxenConnection conn{nullptr};
@@ -35,7 +35,6 @@ struct PtyTransport : ::testing::Test {
     }
 
     PtyTransport() {
-        platform::SetMainDispatcher(&dispatcher);
         conn.OnPacketReceived = TIxenPacketEvent(this, &PtyTransport::PacketReceived);
         conn.OnPacketLoss = TCommTransferEvent(this, &PtyTransport::PacketLoss);
         conn.OnReplyLoss = TIxenTransmitTxEvent(this, &PtyTransport::ReplyLoss);
@@ -45,7 +44,6 @@ struct PtyTransport : ::testing::Test {
     ~PtyTransport() override {
         conn.Close();
         server.stop();
-        platform::SetMainDispatcher(nullptr);
     }
     void SetUp() override {
         ASSERT_TRUE(server.start());

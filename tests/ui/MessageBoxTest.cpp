@@ -99,14 +99,12 @@ TEST(ExceptionMessageBox, FromAWorkerTheBoxWaitsForTheMainThread) {
         ++boxes;
         return int(ui::idOk);
     });
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
+    platform::InstalledDispatcher dispatcher;
     ui::ExceptionMessageBox display;
     std::thread([] { platform::ShowException(std::make_exception_ptr(std::runtime_error("late"))); }).join();
     EXPECT_EQ(boxes, 0);
     dispatcher.pump();
     EXPECT_EQ(boxes, 1);
-    platform::SetMainDispatcher(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The reference-picture comparison of the widget tests: font-sized noise
-// passes, a drawing fault fails and leaves the actual picture behind.
+// The reference-picture comparison of the widget tests: the rounding of the
+// painter's blending passes, any pixel of a missing or moved mark fails and
+// leaves the actual picture behind.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,7 +33,7 @@ protected:
     gui_test::ReferenceFolders folders;
 };
 
-TEST_F(ReferenceImageTest, ToleratesFontNoiseButNotADrawingFault) {
+TEST_F(ReferenceImageTest, ToleratesBlendRoundingButNotOnePixelOfAMark) {
     struct Case {
         const char* what;
         int changedPixels;
@@ -41,8 +42,9 @@ TEST_F(ReferenceImageTest, ToleratesFontNoiseButNotADrawingFault) {
     };
     const Case cases[] = {
         {"identical", 0, 0, true},
-        {"antialiasing shade on many pixels", 600, 30, true},
-        {"a few pixels of another glyph", 10, 255, true},
+        {"blend rounding on every pixel", 1200, 4, true},
+        {"one pixel of a light bevel", 1, 10, false},
+        {"one pixel of a line", 1, 255, false},
         {"a missing bar", 200, 255, false},
     };
     for (const Case& c : cases) {
@@ -67,6 +69,20 @@ TEST_F(ReferenceImageTest, SizeChangeOrMissingReferenceFailsAndUpdateWritesTheRe
     EXPECT_TRUE(gui_test::MatchesReference(Picture(), "other", folders));
     unsetenv("HALVANE_UPDATE_REFERENCES");
     EXPECT_TRUE(gui_test::MatchesReference(Picture(), "other", folders));
+}
+
+// The proof of a picture test: the same picture does not differ, one pixel
+// of a mark does; without a reference there is nothing to prove.
+TEST_F(ReferenceImageTest, DiffersFromReferenceSeesOnePixelAndWritesNothing) {
+    EXPECT_FALSE(gui_test::DiffersFromReference(Picture(), "pic", folders));
+    QImage image = Picture();
+    image.setPixelColor(6, 6, Qt::white);
+    setenv("HALVANE_UPDATE_REFERENCES", "1", 1);  // never replaces the reference
+    EXPECT_TRUE(gui_test::DiffersFromReference(image, "pic", folders));
+    unsetenv("HALVANE_UPDATE_REFERENCES");
+    EXPECT_TRUE(gui_test::MatchesReference(Picture(), "pic", folders));
+    EXPECT_FALSE(gui_test::DiffersFromReference(image, "missing", folders));
+    EXPECT_FALSE(QDir(dir.path() + "/actual").exists());
 }
 
 }  // namespace

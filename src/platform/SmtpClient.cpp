@@ -1,0 +1,116 @@
+// SMTP over libcurl.
+#include "platform/SmtpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Upload {
+    const std::string* text;
+    std::size_t offset = 0;
+};
+
+std::size_t ReadText(char* buffer, std::size_t size, std::size_t count, void* user) {
+    Upload& u = *static_cast<Upload*>(user);
+    const std::size_t n = std::min(size * count, u.text->size() - u.offset);
+    std::memcpy(buffer, u.text->data() + u.offset, n);
+    u.offset += n;
+    return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+// Keeps the server's last refusal (a 4xx or 5xx reply line). Only what the
+// server sent is looked at: the commands sent carry the login.
+int KeepServerReply(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+    if (type != CURLINFO_HEADER_IN || size == 0 || (data[0] != '4' && data[0] != '5')) return 0;
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    *static_cast<std::string*>(user) = line;
+    return 0;
+}
+
+std::string Url(const SmtpEndpoint& e) {
+    const bool ipv6 = e.host.find(':') != std::string::npos;
+    return "smtp://" + (ipv6 ? "[" + e.host + "]" : e.host) + ":" + std::to_string(e.port);
+}
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+MailOutcome SendMail(const SmtpEndpoint& endpoint, const std::string& envelopeFrom, const std::string& envelopeTo,
+                     const std::string& text, const std::atomic<bool>& cancel) {
+    InitCurlOnce();
+    MailOutcome outcome;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        outcome.reason = "The mail library could not start.";
+        return outcome;
+    }
+    const std::string url = Url(endpoint);
+    const std::string from = "<" + envelopeFrom + ">";
+    std::unique_ptr<curl_slist, ListDeleter> recipients(curl_slist_append(nullptr, ("<" + envelopeTo + ">").c_str()));
+    Upload upload{&text};
+    char error[CURL_ERROR_SIZE] = {};
+    std::string serverReply;
+    const long timeout = endpoint.timeoutSeconds;
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(endpoint.plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    if (!endpoint.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, endpoint.caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_USERNAME, endpoint.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, endpoint.password.c_str());
+    curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadText);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &cancel);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    // The debug callback sees the server's replies; nothing is printed.
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, KeepServerReply);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &serverReply);
+
+    const CURLcode result = curl_easy_perform(c);
+    if (result == CURLE_OK) {
+        outcome.sent = true;
+        return outcome;
+    }
+    outcome.reason = error[0] ? error : curl_easy_strerror(result);
+    if (!serverReply.empty() && outcome.reason.find(serverReply) == std::string::npos)
+        outcome.reason += " (" + serverReply + ")";
+    return outcome;
+}
+
+}  // namespace platform

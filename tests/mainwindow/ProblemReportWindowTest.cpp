@@ -1,0 +1,127 @@
+// The problem report from the main window, offscreen: the report refused
+// until the mail account is set, then the recording saved in the data folder,
+// the report window filled and shown, and the mail with the recording
+// received by a real SMTP server (aiosmtpd, STARTTLS, login).
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "common/SevenZip.h"
+#include "common/SmtpServer.h"
+#include "dialogs/FrmWysylanieZgloszenia.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "model/ArchiveImage.h"
+#include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+
+namespace mainwindow_test {
+namespace {
+
+// The window with a recording where its oscilloscope page will give one.
+class RecordingWindow : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    std::vector<std::uint8_t> ScopeRecording() const override { return recording; }
+    std::vector<std::uint8_t> recording;
+};
+
+std::vector<fs::path> ReportFiles(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.path().extension() == ".wScope") files.push_back(entry.path());
+    return files;
+}
+
+TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccountIsSet) {
+    RecordingWindow window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    boxes.clear();
+    const std::string dataFolder = window.UstawieniaSystemowe.FolderDanych;
+    ASSERT_FALSE(dataFolder.empty());
+
+    // No account: refused, naming what is missing, and nothing saved.
+    window.menuWyslijZgloszenie->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("MailHost, MailUser, MailPassword, MailSupportAddress"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(ReportFiles(dataFolder).empty());
+    EXPECT_FALSE(window.ReportWindow()->isVisible());
+    boxes.clear();
+
+    test_common::SmtpServer mailServer;
+    TOpcjeProgramuRejestr& o = window.Opcje();
+    o.WriteString("MailHost", "127.0.0.1");
+    o.WriteInteger("MailPort", mailServer.port());
+    o.WriteString("MailUser", test_common::SmtpServer::kUser);
+    o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
+    o.WriteString("MailSupportAddress", "support@maker.test");
+    o.WriteString("MailCaFile", mailServer.caFile());
+    window.ImieNazwisko = "Jan Nowak";
+    window.Telefon = "600 100 200";
+    window.Email = "jan@warsztat.test";
+    window.Sterownik->ArchiveState().vehicleMake = "../Audi";
+    window.recording.assign(512 * 100, 0);
+    for (std::size_t i = 0; i < window.recording.size(); ++i) window.recording[i] = std::uint8_t(i % 251);
+
+    window.menuWyslijZgloszenie->trigger();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::vector<fs::path> files = ReportFiles(dataFolder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string().rfind("___Audi_Model_", 0), 0u) << files[0];
+    TFrmWysylanieZgloszenia& report = *window.ReportWindow();
+    ASSERT_TRUE(report.isVisible());
+    EXPECT_EQ(report.edtImieNazwisko->text(), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(report.edtTelefon->text(), QStringLiteral("600 100 200"));
+    EXPECT_EQ(report.edtEmail->text(), QStringLiteral("jan@warsztat.test"));
+    EXPECT_EQ(report.edtZalacznik1->text().toStdString(), files[0].string());
+
+    report.memOpis->setPlainText(QStringLiteral("Szarpie na gazie."));
+    window.SendReport();
+    EXPECT_EQ(window.ZdarzeniaPG.back().Tekst, "Sending of application in progress");
+    ASSERT_TRUE(PumpUntil([&] { return !report.Sending(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Application has been sent"});
+    EXPECT_FALSE(report.isVisible());
+
+    ASSERT_EQ(mailServer.Mails().size(), 1u);
+    const test_common::ReceivedMail mail(mailServer.Mails()[0]);
+    EXPECT_EQ(mail["subject"], "Jan Nowak");
+    EXPECT_NE(mail["body"].find("Szarpie na gazie."), std::string::npos);
+    const std::vector<std::uint8_t> saved = test_common::ReadFile(files[0].string());
+    EXPECT_TRUE(mail["attachment"] == std::string(saved.begin(), saved.end()));
+    test_common::ScratchDir dir;
+    EXPECT_EQ(test_common::SevenZipExtract(files[0].string(), window.Sterownik->ArchivePassword(),
+                                           model::kRecordingEntry, dir),
+              window.recording);
+}
+
+TEST_F(MainWindowSession, TheReportItemIsCaptionedByEachLanguagePassAndGoesWithTheControllerFeatures) {
+    TFrmGui window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    QAction* item = window.menuWyslijZgloszenie;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "Send to Technical Department");
+
+    // A language chosen captions the item again, with the rest of the window.
+    item->setText(QStringLiteral("stale"));
+    QAction english;
+    ui::SetTag(&english, ljEnglish);
+    window.SelectLanguage(&english);
+    EXPECT_EQ(item->text(), "Send to Technical Department");
+
+    // An OBD module alone hides it with the other controller features.
+    window.ApplyWorkModeVisibility(false);
+    EXPECT_FALSE(item->isVisible());
+    window.ApplyWorkModeVisibility(true);
+    EXPECT_TRUE(item->isVisible());
+
+    // A new connection closes the report window with the other auxiliary windows.
+    window.ShowReportWindow();
+    ASSERT_TRUE(window.ReportWindow()->isVisible());
+    window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(window.ReportWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace mainwindow_test
