@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/DialogFormFactory.h"
+#include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
@@ -26,6 +27,8 @@ constexpr int kBottomPanelShare = 1;
 constexpr int kGasLevelReading = 9;
 // The nozzle calculator's menu item: [6]032300 "Nozzle calculator".
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
+// The gas level window's page that hosts the switch settings dialog.
+constexpr int kSwitchSettingsPage = 1;
 
 }  // namespace
 
@@ -161,8 +164,39 @@ void TFrmGui::createPages() {
     };
     p.switchOff->Warn = controls.Warn;
 
+    // The switch panel: its tab, its status picture right of the readings panel, its settings dialog.
+    p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());
+    TSwitchPanelPage& switchPanel = *p.switchPanel;
+    switchPanel.Build(sheet(TPageId::SwitchPanel));
+    if (auto* split = qobject_cast<QBoxLayout*>(bottomPanel->layout())) split->addWidget(switchPanel.StatusPanel());
+    TSwitchPanelPageHooks& panelHooks = switchPanel.Hooks;
+    panelHooks.CheckConnected = [this] {
+        if (Sterownik->IsLive()) return true;
+        ui::ShowMessageBox(this, ModulJezyka->GetText("11", "025"), ui::MessageIcon::Warning);
+        return false;
+    };
+    panelHooks.Busy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware || BlokadaLaczenia; };
+    panelHooks.RequestLayout = [this] { RequestLayout(); };
+    // The gas level window hosts the settings dialog on its switch page.
+    TFrmWskaznikPoziomuGazu& gas = *p.gasLevel;
+    gas.Panel9()->layout()->addWidget(&switchPanel.Dialog());
+    panelHooks.ShowSwitchSettings = [this] { ShowGasLevelWindow(kSwitchSettingsPage); };
+    panelHooks.SwitchPageShown = [&gas] { return gas.isVisible() && gas.CurrentPage() == kSwitchSettingsPage; };
+    panelHooks.EnableSwitchPage = [&gas](bool on) {
+        gas.Panel9()->setEnabled(on);
+        gas.ShowPage();
+    };
+    panelHooks.CloseGasLevelWindow = [&gas] { gas.close(); };
+    TGasLevelWindowHooks& gasHooks = gas.Hooks;
+    gasHooks.ActivateSwitchTab = [this] { SetTabVisible(PageIndex(TPageId::SwitchPanel), true); };
+    gasHooks.SendSwitchPreview = [&switchPanel] { switchPanel.SendSwitchPreview(); };
+    gasHooks.SwitchTimer = [&switchPanel](bool on) { switchPanel.SetSwitchTimer(on); };
+    gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };
+    SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
+
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
 
     createReportWindow();
 

@@ -501,6 +501,15 @@ void TSwitchPanelPage::UpdateSwitchTimer() {
     else stopTimer();
 }
 
+void TSwitchPanelPage::SetSwitchTimer(bool on) {
+    if (on && model_.HasDigitalSwitchPanel()) startTimer();
+    else stopTimer();
+}
+
+void TSwitchPanelPage::SendSwitchPreview() {
+    if (model_.HasDigitalSwitchPanel()) sendPreview(dialog_->PreviewLevel(), dialog_->PreviewActive());
+}
+
 void TSwitchPanelPage::startTimer() {
     if (timer_) return;
     timeSource_ = &platform::Time();

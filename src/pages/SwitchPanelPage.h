@@ -88,6 +88,10 @@ public:
     void SwitchTabSetChange();
     // Starts the timer when its condition holds, stops it otherwise.
     void UpdateSwitchTimer();
+    // The gas level window's say: on (for a digital panel) or off.
+    void SetSwitchTimer(bool on);
+    // The dialog's preview on the panel now (a digital panel), the timer's next one a full interval later.
+    void SendSwitchPreview();
     bool SwitchTimerRunning() const { return timer_ != 0; }
 
     // Settings files.

@@ -14,6 +14,7 @@
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
 
 struct TFrmGui::TPages {
@@ -30,4 +31,5 @@ struct TFrmGui::TPages {
     std::unique_ptr<TWndNozzleCalc> nozzle;
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
+    std::unique_ptr<TSwitchPanelPage> switchPanel;
 };

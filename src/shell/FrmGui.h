@@ -229,6 +229,10 @@ public:
     virtual void ShowSwitchInfo();
     virtual void ShowSwitchSettings();
     virtual void StartIgnitionWireWarningTimer();
+    // The switch panel's status picture: a live frame's level and fuel, the link's state
+    // (src/pages/FrmGuiSwitchPanel.cpp).
+    void UpdateSwitchPanelPicture(int fuelState, int level);
+    void ShowSwitchPanelState(bool connected);
 
     // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
     //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---

@@ -301,6 +301,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     ShowConnectionState(csConnected);
     ShowObdLive();
     RefreshReadings();
+    UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
     if ((t.errors != 0) != BledyObecne) {
         BledyObecne = t.errors != 0;
         Sterownik->ReadErrorBlock();

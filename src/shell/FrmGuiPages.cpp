@@ -11,9 +11,7 @@ void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
-void TFrmGui::EndSwitchFirmwareExchange(bool) {}
 void TFrmGui::ShowControllerProgramState() {}
-void TFrmGui::ForceSwitchPictureRedraw() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
@@ -49,7 +47,5 @@ void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
-void TFrmGui::ShowSwitchInfo() {}
-void TFrmGui::ShowSwitchSettings() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

@@ -49,6 +49,7 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
     // The firmware state is redrawn every time: its text carries the progress.
     if (state == OstatniStanPolaczenia && state != csFirmware) return;
     OstatniStanPolaczenia = state;
+    ShowSwitchPanelState(state == csConnected);
     std::optional<ui::WindowUpdateFreeze> freeze;
     if (state == csNoConnection) freeze.emplace(this);
     // The connected state keeps the panel with its own text until the switch status

@@ -13,6 +13,7 @@ enum class TPageId : int {
     Map,             // the map chart
     Errors,          // the controller's errors and the work-state log
     ControllerInfo,  // the controller information and its change history
+    SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
     Wizard,          // the configuration wizard (no work mode shows its tab)
 };
 
@@ -32,6 +33,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Map, "tbsMapa", "Maps", 0},
     {TPageId::Errors, "tbsBledy", "Errors", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
+    {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},
     {TPageId::Wizard, "tbsWizard", "Wizard", 0},
 };
 inline constexpr int kPageCount = static_cast<int>(std::size(kPages));

@@ -1,0 +1,54 @@
+// The switch panel in the main window, end to end against the simulated
+// controller and its RGB panel behind a pseudo-terminal: the tab shows the
+// panel after the connection reads it, the status picture stands beside the
+// readings, and the settings dialog on the gas level window's switch page
+// reaches the panel.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "MainWindowFixture.h"
+#include "dialogs/RGBSwitchForm.h"
+#include "gui_common/GuiEvents.h"
+#include "model/Sterownik.h"
+#include "model/SwitchPanelBlock.h"
+
+namespace {
+
+using mainwindow_test::MainWindowSession;
+
+TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    const int tab = PageIndex(TPageId::SwitchPanel);
+    QWidget* sheet = window.PageControlMain->widget(tab);
+    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
+    ASSERT_NE(name, nullptr);
+    // The connection's end reads the panel: the tab shows it.
+    ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
+    EXPECT_TRUE(window.PageControlMain->isTabVisible(tab));
+    EXPECT_EQ(sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny")->text(), "SIM-PANEL-0042");
+    auto* status = window.findChild<QWidget*>("pnlCentralkaStanPolaczenia");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isHidden()) << "shown while connected";
+
+    // The switch settings open the gas level window on its switch page; a brightness step reaches the panel.
+    sheet->findChild<QPushButton*>("Button9")->click();
+    auto* dialog = window.findChild<TRGBSwitchForm*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->parentWidget()->objectName(), "Panel9");
+    EXPECT_TRUE(dialog->isEnabled());
+    const auto panelByte = [&] {
+        return server->withBus([](sim::Bus& b) { return b.panel()->settings()[model::switchblock::kBrightness]; });
+    };
+    const std::uint8_t before = panelByte();
+    EXPECT_EQ(dialog->WorkingBlock()[model::switchblock::kBrightness], before);
+    gui_test::KeyPress(dialog->findChild<QScrollBar*>("ScrollBar1"), Qt::Key_Up);
+    ASSERT_TRUE(PumpUntil([&] { return panelByte() == std::uint8_t(before + 1); }));
+    EXPECT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before + 1);
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace
