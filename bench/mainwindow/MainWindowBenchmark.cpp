@@ -47,6 +47,7 @@
 #include "WakeUpCost.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
+#include "shell/PageRegistry.h"
 #include "sim/Bus.h"
 #include "sim/PtyServer.h"
 #include "ui/MessageBox.h"
@@ -61,7 +62,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 1000;
 constexpr double kLiveFrameP99TargetMs = 10;
 // The live-frame figure's view: the readings page with this many gauge windows open.
-constexpr int kReadingsPage = 1;
+constexpr int kReadingsPage = PageIndex(TPageId::Readings);
 constexpr int kOpenGauges = 3;
 constexpr double kSettingsRefreshTargetMs = 100;
 constexpr double kFirstPaintTargetMs = 1000;

@@ -4,21 +4,10 @@
 #include <optional>
 #include <string>
 
-enum class TSettingDialog {
-    EngineType,          // TFrmTypSilnika
-    RpmSignal,           // TFrmFiltrObrotow
-    PetrolInjection,     // TFrmTypWtrysku
-    GasInjector,         // TFrmWtryskiwaczGazowy
-    GasLevel,            // the gas-level window, page 0
-    SwitchOverDelay,     // TFrmOpoznieniePrzelaczenia
-    InjectorHeating,     // TFrmPodrzewanieWtryskiwaczy
-    SwitchSound,         // TFrmDzwiekPrzelaczenia
-    AccelerationOptions, // TFrmOpcjePrzyspieszenia
-    FastStart,           // TFrmSzybkiStart
-    Adaptation,          // TFrmAdaptacja
-    ObdProtocol,         // TFrmProtokolOBD
-    PetrolExtraInjections,  // TFrmDotryskiBenzynowe
-};
+#include "shell/DialogForms.h"
+
+// A setting's dialog is one of the window's dialog forms.
+using TSettingDialog = TDialogForm;
 
 struct TSettingDialogRequest {
     TSettingDialog dialog;

@@ -1,14 +1,10 @@
 // The settings controls' detail dialogs and the fonts of the dialog groups.
 #include "model/Sterownik.h"
 #include "pages/SettingsControls.h"
+#include "shell/DialogForms.h"
 #include "shell/ModulJezyka.h"
 
 namespace {
-
-// Messages shown in the dialogs: [11]048 engine type, [11]043 fast start, [10]006 petrol injection.
-constexpr unsigned kMsgEngineTypeDialog = 48;
-constexpr unsigned kMsgFastStartDialog = 43;
-constexpr unsigned kTextPetrolInjectionDialog = 6;
 
 // Fonts and caption widths of the dialog groups.
 struct TGroupFont {
@@ -30,16 +26,15 @@ void TSettingsControls::OpenSettingDialog(Control* control) {
     if (!dialog) return;
     TSettingDialogRequest request{*dialog, {}, false, false};
     switch (*dialog) {
-    case TSettingDialog::EngineType: request.message = language_.MessageText(kMsgEngineTypeDialog); break;
     case TSettingDialog::PetrolInjection:
         model_.SetCalibrationDataRequest(true);  // the dialog shows the live calibration data
-        request.message = language_.GeneralText(kTextPetrolInjectionDialog);
         break;
     case TSettingDialog::GasInjector: request.secondBank = model_.HasSecondBank(); break;
     case TSettingDialog::SwitchSound: request.buzzerTest = model_.HasClassicSwitchPanel(); break;
-    case TSettingDialog::FastStart: request.message = language_.MessageText(kMsgFastStartDialog); break;
     default: break;
     }
+    if (const TDialogFormEntry& form = DialogFormEntry(*dialog); form.messageSection)
+        request.message = language_.GetText(form.messageSection, form.messageKey);
     if (Hooks.ShowDialog) Hooks.ShowDialog(request);
 }
 

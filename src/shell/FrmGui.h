@@ -36,6 +36,7 @@
 #include "ports/CommEnumerator.h"
 #include "ports/FTDSerialPort.h"
 #include "shell/ModulJezyka.h"
+#include "shell/Page.h"
 
 class QAbstractButton;
 class TModelDialogs;
@@ -146,7 +147,7 @@ public:
     void SetFirmwareUpdateLock(bool on);
     void SetControllerFirmwareLock(bool on);
     void SetConnectProgress(double fraction);
-    void ClearReadings();  // "-" in every controller reading of the readings panel (FrmGuiLocks.cpp)
+    void ClearReadings();  // "-" in every controller reading of the readings panel (src/pages/FrmGuiReadings.cpp)
     void TranslateSelf();
     std::string UpdateTitle(int mode) const;
 
@@ -414,17 +415,23 @@ private:
     void connectPageActivation();  // the menus and controls the connecting lock disables
     void messageBox(const std::string& section, const std::string& key, const std::string& suffix = {});
 
-    // live readings, gauge windows and settings controls
-    struct TReadingsPages;
-    struct TReadingsPagesDeleter {
-        void operator()(TReadingsPages* pages) const;
+    // The page objects (src/pages/WindowPages.h), made by createPages (src/pages/FrmGuiPageSet.cpp);
+    // pageAt_ holds each page that has an object at its registry index, for the broadcasts.
+    struct TPages;
+    struct TPagesDeleter {
+        void operator()(TPages* pages) const;
     };
-    void createReadingsPages();
+    void createPages();
     void fillGaugeMenu();
-    void translateReadingsPages();  // injection items' hints, the open setting dialogs
     void buildLanguageMenu();
     void translateMessageHistoryGrid();
-    std::unique_ptr<TReadingsPages, TReadingsPagesDeleter> readingsPages_;
+    template <class F>
+    void forEachPage(F&& f) {
+        for (TPage* page : pageAt_)
+            if (page) f(*page);
+    }
+    std::unique_ptr<TPages, TPagesDeleter> pages_;
+    std::array<TPage*, kPageCount> pageAt_{};
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
     std::unique_ptr<TModulJezyka> modulJezyka_;

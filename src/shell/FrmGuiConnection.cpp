@@ -14,6 +14,7 @@
 #include "shell/ConnectionMenuTags.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
+#include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
@@ -96,7 +97,7 @@ void TFrmGui::SelectPortAndConnect(QAction* item) {
 void TFrmGui::ResetAndConnect() {
     Sterownik->SetFileView(TrybPodgladuPliku);
     BledyObecne = false;
-    ShowConnectionState(1);
+    ShowConnectionState(csNoConnection);
     CloseAuxiliaryWindows();
     SetConnectingLock(false);
     SetFileViewMode(false);
@@ -111,7 +112,7 @@ void TFrmGui::DisconnectController() {
 void TFrmGui::SetControllerFirmwareLock(bool on) {
     if (on) {
         SetConnectingLock(false);
-        ShowConnectionState(4);
+        ShowConnectionState(csFirmware);
     }
     BlokadaZapisuFirmware = on;
 }

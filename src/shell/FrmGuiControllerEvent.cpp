@@ -11,6 +11,7 @@
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/WindowCodes.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -46,7 +47,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     }
     case ceLinkStageChanged: onLinkStage(); break;
     case ceLinkIdle:
-        ShowConnectionState(1);
+        ShowConnectionState(csNoConnection);
         PauseScope();
         break;
     case ceControllerNotFound: messageBox("11", "003"); break;
@@ -65,13 +66,13 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceObdPendingCodes: ShowObdErrors(1); break;
     case ceObdPermanentCodes: ShowObdErrors(2); break;
     case ceCalibrationFault:
-        AddWorkStateEvent(12);
+        AddWorkStateEvent(wseCalibrationStop);
         ShowCalibrationFault();
         SetCalibrationRunning(false);
         break;
     case ceCalibrationSuccess:
         SetCalibrationRunning(false);
-        AddWorkStateEvent(11);
+        AddWorkStateEvent(wseCalibrationSuccess);
         ShowCalibrationSuccess();
         break;
     case ceCalibrationStage: ShowCalibrationStage(); break;
@@ -117,9 +118,9 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceLinkOpening:
         showPortOpenFailure();
         setConnectItem(true);
-        ShowConnectionState(2);
+        ShowConnectionState(csConnecting);
         break;
-    case ceInjectorMaskSent: AddWorkStateEvent(13); break;
+    case ceInjectorMaskSent: AddWorkStateEvent(wseInjectorsChosen); break;
     case ceSettingsRecomputed: onSettingsRecomputed(); break;
     case ceObdModuleInfo: ShowObdModuleInfo(false); break;
     case ceObdModuleInfoLoaded: ShowObdModuleInfo(true); break;
@@ -138,7 +139,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceConnectStarted:
         setConnectItem(true);
         SetFirmwareUpdateLock(false);
-        ShowConnectionState(8);
+        ShowConnectionState(csChecking);
         break;
     case ceSlavePresent: ShowMasterSlaveMenu(true); break;
     case ceSlaveAbsent: ShowMasterSlaveMenu(false); break;
@@ -170,7 +171,7 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
-    if (fromFile) ShowConnectionState(5);
+    if (fromFile) ShowConnectionState(csFileReadout);
     RefreshSettingControls(fromFile ? TRefresh::SettingsFile : TRefresh::Live);
     ReloadSettingsPages(fromFile);
     LayoutReadingsPanel();
@@ -201,7 +202,7 @@ void TFrmGui::onIdentified(bool fromFile) {
 
 void TFrmGui::onLinkClosed(std::int32_t reason) {
     PauseScope();
-    ShowConnectionState(1);
+    ShowConnectionState(csNoConnection);
     PolaczenieGotowe = false;
     SetCalibrationRunning(false);
     SetConnectingLock(false);
@@ -217,7 +218,7 @@ void TFrmGui::onLinkStage() {
     if (stage == lsIdentified) {
         RemoveObdReadings();
         if (!BlokadaZapisuFirmware) {
-            ShowConnectionState(2);
+            ShowConnectionState(csConnecting);
             SetConnectingLock(true);
             PolaczenieGotowe = false;
         }
@@ -226,7 +227,7 @@ void TFrmGui::onLinkStage() {
     if (stage == lsLive) {
         SetConnectProgress(1.0);
         ShowIgnitionState(Sterownik->GetTransmission().ignition);
-        AddWorkStateEvent(7);
+        AddWorkStateEvent(wseConnected);
         SetConnectingLock(false);
         PolaczenieGotowe = true;
         RedrawMapChart();
@@ -240,7 +241,7 @@ void TFrmGui::onLinkStage() {
         return;
     }
     if (stage == lsSettingValues) {
-        AddWorkStateEvent(3);
+        AddWorkStateEvent(wseConnecting);
         // Stored at every stage 3, changed or not: the next start connects here by itself.
         Opcje().WriteInteger("1000", ParametryPolaczenia.Rodzaj);
         Opcje().WriteInteger("1001", ParametryPolaczenia.Numer);
@@ -261,16 +262,16 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     // RPM bookkeeping: the first running frame of a run always records "RPM appearance".
     const bool rpm = Sterownik->GetParameterValue(1) != 0.0;
     if (!rpm && ObrotyZanikly == 0) {
-        AddWorkStateEvent(6);
+        AddWorkStateEvent(wseRpmLost);
         ObrotyZanikly = 1;
     } else if (rpm && (ObrotyZanikly == 1 || !obrotyZauwazone_)) {
         ObrotyZanikly = 0;
         obrotyZauwazone_ = true;
-        AddWorkStateEvent(5);
+        AddWorkStateEvent(wseRpmAppeared);
     }
     ShowWorkMode(t.workMode);
     ShowIgnitionState(t.ignition);
-    ShowConnectionState(3);
+    ShowConnectionState(csConnected);
     ShowObdLive();
     RefreshReadings();
     if ((t.errors != 0) != BledyObecne) {

@@ -14,6 +14,7 @@
 #include "shell/LanguageMenu.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
 #include "ui/Hint.h"
 #include "ui/WindowUpdateFreeze.h"
@@ -22,9 +23,6 @@ namespace {
 
 // The menu's caption is [5]2.
 constexpr std::int32_t kLanguageMenuTag = 2;
-// The model's link status while connected: the connection panel keeps its text.
-constexpr std::int32_t kLinkConnected = 3;
-
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -71,11 +69,11 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         ShowControllerProgramState();
         model.ApplyUnitNames();
 
-        translateReadingsPages();
+        forEachPage([](TPage& page) { page.Translate(); });
         RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
 
         // Status panels: the connection panel keeps its text while connected.
-        if (model.GetLinkStatus() != kLinkConnected)
+        if (model.GetLinkStatus() != csConnected)
             pnlStanPolaczenia->setText(q(t.ConnectionStateText(model.GetLinkStatus())));
         pnlTrybPracy->setText(q(t.WorkModeText(model.GetWorkMode())));
         pnlStanStacyjki->setText(q(t.IgnitionText(model.GetIgnitionState())));

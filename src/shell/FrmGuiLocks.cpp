@@ -3,23 +3,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
 
-#include "pages/ReadingIds.h"
-#include "pages/ReadingsPanel.h"
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
+#include "shell/WindowCodes.h"
 
 namespace {
 
-// Connection state shown while firmware is uploaded.
-constexpr std::int32_t kStateFirmware = 4;
 // The status bar's progress runs over this many steps.
 constexpr int kProgressSteps = 100;
-// A controller reading nobody can trust while the link is set up or firmware is written.
-constexpr const char* kNoReading = "-";
 
 }  // namespace
 
@@ -63,7 +57,7 @@ void TFrmGui::SetConnectingLock(bool on) {
 void TFrmGui::SetFirmwareUpdateLock(bool on) {
     BlokadaAktualizacjiFirmware = on;
     if (on) {
-        ShowConnectionState(kStateFirmware);
+        ShowConnectionState(csFirmware);
         ClearReadings();
         EnableInjectorCheckboxes(false);
         ShowStatusProgress(false);
@@ -73,17 +67,11 @@ void TFrmGui::SetFirmwareUpdateLock(bool on) {
         ShowStatusProgress(true);
         menuWskazniki->setEnabled(true);
     }
-}
-
-void TFrmGui::ClearReadings() {
-    // OBD readings stay: the OBD module reports on its own.
-    for (auto* item : Readings().Readings())
-        if (item->ReadingId < kObdReadingBase) item->SetCaption(QString::fromUtf8(kNoReading));
+    forEachPage([on](TPage& page) { page.Lock(TBusyLock::FirmwareUpdate, on); });
 }
 
 void TFrmGui::enableLockedControls(bool on) {
     menuWskazniki->setEnabled(on);
-    Readings().FoldButton()->setEnabled(on);
-    Readings().UnfoldButton()->setEnabled(on);
+    forEachPage([on](TPage& page) { page.Lock(TBusyLock::Connecting, !on); });
     EnableInjectorCheckboxes(on);
 }

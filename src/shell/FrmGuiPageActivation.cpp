@@ -5,22 +5,14 @@
 #include <QTabWidget>
 
 #include "model/Sterownik.h"
-#include "pages/ReadingsPanel.h"
 #include "shell/FrmGui.h"
 
-namespace {
-
-// The pages of the page control this work knows.
-constexpr int kScopePage = 2;
-constexpr int kErrorsPage = 4;
-
-}  // namespace
-
 void TFrmGui::OnPageActivated(int pageIndex) {
-    Readings().SetReadingBarsHeight(pageIndex == kScopePage);
+    if (pageIndex >= 0 && pageIndex < kPageCount)
+        forEachPage([shown = kPages[pageIndex].id](TPage& page) { page.Activate(shown); });
     // A recording being viewed has no controller to ask.
     if (!TrybPodgladuPliku) {
-        Sterownik->SetAutoRead(pageIndex == kErrorsPage);
+        Sterownik->SetAutoRead(pageIndex == PageIndex(TPageId::Errors));
         Sterownik->SetCalibrationDataRequest(false);
     }
     RequestLayout();

@@ -101,7 +101,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ModulJezyka->OnTranslated = [this](QWidget* form) { ApplyLanguage(form); };
 
     buildWorkModeMenu();
-    createReadingsPages();
+    createPages();
     modelDialogs_ = std::make_unique<TModelDialogs>(this);
     Sterownik->SetServices(modelDialogs_->Services());
 
@@ -172,14 +172,12 @@ void TFrmGui::buildLayout() {
     pageControl->Tabs()->TabColour = [this](int page) { return PageTabColour(page); };
     PageControlMain = pageControl;
     PageControlMain->setObjectName(QStringLiteral("PageControlMain"));
-    // The pages by sheet name and caption (the live readings have a page of their own).
-    const std::pair<const char*, const char*> pages[] = {
-        {"tbsTrybZaawansowany", "Settings"}, {"Readings", "Readings"}, {"tbsOscyloskop", "Oscilloscope"},
-        {"tbsMapa", "Maps"},                 {"tbsBledy", "Errors"},   {"tbsSterownikInformacje", "Information"}};
-    for (const auto& [name, caption] : pages) {
+    // The pages' sheets, in registry order; each page builds on its own sheet.
+    for (const TPageEntry& entry : kPages) {
         auto* page = new QWidget(PageControlMain);
-        page->setObjectName(QString::fromUtf8(name));
-        PageControlMain->addTab(page, QString::fromUtf8(caption));
+        page->setObjectName(QString::fromUtf8(entry.sheet));
+        if (entry.captionTag != 0) ui::SetTag(page, entry.captionTag);
+        PageControlMain->addTab(page, QString::fromUtf8(entry.caption));
     }
     buildWizard();
     column->addWidget(PageControlMain);

@@ -6,17 +6,13 @@
 
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
+#include "shell/WindowCodes.h"
 #include "ui/Hint.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
 
-// Connection states whose look follows here.
-constexpr std::int32_t kStateNoConnection = 1;
-constexpr std::int32_t kStateConnecting = 2;
-constexpr std::int32_t kStateFirmware = 4;
-constexpr std::int32_t kStateSearching = 6;
-constexpr std::int32_t kLastState = 9;
+constexpr std::int32_t kLastState = csSwitchOver;
 
 struct PanelLook {
     std::optional<QColor> background;  // none: the colour stays
@@ -51,10 +47,10 @@ void Paint(QLabel* panel, const std::optional<QColor>& background, const QColor&
 
 void TFrmGui::ShowConnectionState(std::int32_t state) {
     // The firmware state is redrawn every time: its text carries the progress.
-    if (state == OstatniStanPolaczenia && state != kStateFirmware) return;
+    if (state == OstatniStanPolaczenia && state != csFirmware) return;
     OstatniStanPolaczenia = state;
     std::optional<ui::WindowUpdateFreeze> freeze;
-    if (state == kStateNoConnection) freeze.emplace(this);
+    if (state == csNoConnection) freeze.emplace(this);
     // The connected state keeps the panel with its own text until the switch status
     // panel, which takes its place then, is part of the window.
     pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(state)));
@@ -63,8 +59,8 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
     pnlStanPolaczenia->setVisible(true);
     Paint(pnlStanPolaczenia, look.background, Qt::black);
     ui::SetShowHint(pnlStanPolaczenia, look.hint);
-    pnlStanPolaczenia->setCursor(state == kStateFirmware ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (state == kStateNoConnection || state == kStateConnecting || state == kStateSearching) LicznikPrzelacznika = 0;
+    pnlStanPolaczenia->setCursor(state == csFirmware ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    if (state == csNoConnection || state == csConnecting || state == csSearching) LicznikPrzelacznika = 0;
 }
 
 void TFrmGui::ShowIgnitionState(std::int32_t state) {
@@ -73,13 +69,13 @@ void TFrmGui::ShowIgnitionState(std::int32_t state) {
     pnlStanStacyjki->setText(QString::fromStdString(ModulJezyka->IgnitionText(state)));
     std::optional<QColor> background;
     if (state == 1) {
-        AddWorkStateEvent(2);  // "Ignition switch signal loss"
+        AddWorkStateEvent(wseIgnitionOff);  // "Ignition switch signal loss"
         background = QColor(192, 192, 192);
     } else if (state == 2) {
         background = QColor(0, 255, 0);
     }
     Paint(pnlStanStacyjki, background, Qt::black);
-    if (state == 2) AddWorkStateEvent(1);  // "Ignition switch signal appearance"
+    if (state == 2) AddWorkStateEvent(wseIgnitionOn);  // "Ignition switch signal appearance"
 }
 
 void TFrmGui::ShowWorkMode(std::int32_t mode) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-// The errors page among the pages of the page control.
-constexpr int kErrorsPage = 4;
 const QColor kErrorsRed(251, 66, 70);
 const QColor kMessagesYellow(255, 255, 0);
 
@@ -15,7 +13,7 @@ const QColor kMessagesYellow(255, 255, 0);
 
 QColor TFrmGui::PageTabColour(int page) const {
     if (page == PageControlMain->currentIndex()) return Qt::white;
-    if (page == kErrorsPage) {
+    if (page == PageIndex(TPageId::Errors)) {
         if (LiczbaBledow != 0) return kErrorsRed;
         if (LiczbaKomunikatow != 0) return kMessagesYellow;
     }

@@ -26,8 +26,7 @@ QPushButton* WizardButton(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 void TFrmGui::buildWizard() {
-    tbsWizard = new QWidget(PageControlMain);
-    tbsWizard->setObjectName(QStringLiteral("tbsWizard"));
+    tbsWizard = PageControlMain->widget(PageIndex(TPageId::Wizard));
     auto* column = new QVBoxLayout(tbsWizard);
     column->setContentsMargins(0, 0, 0, 0);
     pageControlWizard = new QStackedWidget(tbsWizard);
@@ -65,8 +64,7 @@ void TFrmGui::buildWizard() {
     connect(next, &QPushButton::clicked, this, [this] { btnWDalejClick(); });
     connect(back, &QPushButton::clicked, this, [this] { btnWWrocClick(); });
 
-    const int page = PageControlMain->addTab(tbsWizard, QStringLiteral("Wizard"));
-    PageControlMain->setTabVisible(page, false);  // no work mode offers it yet
+    PageControlMain->setTabVisible(PageIndex(TPageId::Wizard), false);  // no work mode offers it yet
 }
 
 void TFrmGui::ShowWizardPage(int step) {

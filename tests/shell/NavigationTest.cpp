@@ -21,6 +21,7 @@
 #include "pages/ReadingsPanel.h"
 #include "gui_common/ReferenceImage.h"
 #include "shell/FrmGui.h"
+#include "shell/PageRegistry.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -63,6 +64,16 @@ struct Navigation : ::testing::Test {
         return pages;
     }
 };
+
+TEST_F(Navigation, EveryRegisteredPageIsTheSheetAtItsIndexWithItsCaption) {
+    ASSERT_EQ(window->PageControlMain->count(), kPageCount);
+    for (const TPageEntry& entry : kPages) {
+        const int index = PageIndex(entry.id);
+        EXPECT_EQ(window->PageControlMain->widget(index)->objectName(), QString::fromLatin1(entry.sheet));
+        EXPECT_EQ(Caption(index), QString::fromLatin1(entry.caption));
+        EXPECT_EQ(window->SheetIndex(entry.sheet), index);
+    }
+}
 
 TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
     EXPECT_TRUE(window->StartViewShowing());

@@ -13,14 +13,15 @@
 #include "platform/VirtualTime.h"
 #include "shell/FrmGui.h"
 #include "shell/PageControl.h"
+#include "shell/PageRegistry.h"
 #include "ui/MessageBox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSettingsPage = 0;
-constexpr int kErrorsPage = 4;
+constexpr int kSettingsPage = PageIndex(TPageId::Settings);
+constexpr int kErrorsPage = PageIndex(TPageId::Errors);
 
 struct TabColours : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("halvane-tabs-" + std::to_string(::getpid()));

@@ -1,0 +1,20 @@
+#pragma once
+// A page of the main window as the window's broadcasts see it. The language
+// pass, the busy locks and page activation walk the window's pages in
+// registry order and call these; a page overrides what it reacts to. Pages
+// join the broadcasts by being pages: the window keeps no other list.
+#include "shell/PageRegistry.h"
+
+// The locks that take the window over.
+enum class TBusyLock { Connecting, FirmwareUpdate };
+
+class TPage {
+public:
+    virtual ~TPage() = default;
+    // After the window's translation by Tag: the texts the page builds at run time.
+    virtual void Translate() {}
+    // A busy lock taken (on) or released: the page's own controls follow it.
+    virtual void Lock(TBusyLock /*lock*/, bool /*on*/) {}
+    // A page was shown with activation (OnPageActivated); every page hears which one.
+    virtual void Activate(TPageId /*shown*/) {}
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The pages of the main window's page control, in page order. A page's index
+// is its place in this list and nowhere else; its sheet name is the object
+// name the window gives it (and tests find it by); its caption is the tab's
+// text. A new page takes its place in the list and its id in TPageId.
+#include <cstddef>
+#include <cstdint>
+
+enum class TPageId : int {
+    Settings,        // the advanced settings
+    Readings,        // the live readings' side column (a page of our own)
+    Scope,           // the main oscilloscope
+    Map,             // the map chart
+    Errors,          // the controller's errors and the work-state log
+    ControllerInfo,  // the controller information and its change history
+    Wizard,          // the configuration wizard (no work mode shows its tab)
+};
+
+struct TPageEntry {
+    TPageId id;
+    const char* sheet;    // the tab sheet's object name
+    const char* caption;  // the tab's text
+    // The sheet's Tag, the key of its caption in the language texts (section 6,
+    // key Tag x 100); 0 while the caption has no text of its own there.
+    std::int32_t captionTag;
+};
+
+inline constexpr TPageEntry kPages[] = {
+    {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 0},
+    {TPageId::Readings, "Readings", "Readings", 0},
+    {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
+    {TPageId::Map, "tbsMapa", "Maps", 0},
+    {TPageId::Errors, "tbsBledy", "Errors", 0},
+    {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
+    {TPageId::Wizard, "tbsWizard", "Wizard", 0},
+};
+inline constexpr int kPageCount = static_cast<int>(std::size(kPages));
+
+// The index of a page in PageControlMain.
+constexpr int PageIndex(TPageId id) { return static_cast<int>(id); }
+constexpr const TPageEntry& PageEntry(TPageId id) { return kPages[PageIndex(id)]; }
+constexpr const char* SheetName(TPageId id) { return PageEntry(id).sheet; }
+
+namespace page_registry_detail {
+constexpr bool InIdOrder() {
+    for (int i = 0; i < kPageCount; ++i)
+        if (PageIndex(kPages[i].id) != i) return false;
+    return true;
+}
+}  // namespace page_registry_detail
+static_assert(page_registry_detail::InIdOrder(), "kPages lists every page at the index of its id");
