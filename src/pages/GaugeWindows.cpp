@@ -42,6 +42,7 @@ void TGaugeWindows::Toggle(int id) {
     window->OnClosed = [this](TForm1* closing) { Close(closing, false); };
     Refresh(*window);
     slots_[id] = window;
+    window->SetLive(live_);
     if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*window);
     else window->show();
     Check(id, window->isVisible());
@@ -87,6 +88,16 @@ void TGaugeWindows::RefreshAll() {
 }
 
 void TGaugeWindows::RefreshValues() {
+    live_ = true;
+    for (TForm1* window : slots_) {
+        if (!window) continue;
+        window->SetLive(true);
+        if (window->isVisible()) window->SetValue(GaugeValue(window->Id(), model_.GetLiveParameter(window->Id())));
+    }
+}
+
+void TGaugeWindows::ShowNotLive() {
+    live_ = false;
     for (TForm1* window : slots_)
-        if (window && window->isVisible()) window->SetValue(GaugeValue(window->Id(), model_.GetLiveParameter(window->Id())));
+        if (window) window->SetLive(false);
 }
