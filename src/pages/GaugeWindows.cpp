@@ -1,5 +1,8 @@
 #include "pages/GaugeWindows.h"
 
+#include <QScreen>
+#include <vector>
+
 #include "model/Sterownik.h"
 #include "pages/GaugeRefresh.h"
 #include "pages/GaugeWindow.h"
@@ -45,6 +48,12 @@ void TGaugeWindows::Toggle(int id) {
     window->SetLive(live_);
     if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*window);
     else window->show();
+    // Shown the first time, it takes a place beside the gauges already open, not on top of one.
+    std::vector<QRect> open;
+    for (const TForm1* other : slots_)
+        if (other && other != window && other->isVisible()) open.push_back(other->geometry());
+    const QScreen* screen = window->screen();
+    window->move(PlaceClearOf(window->geometry(), open, screen ? screen->availableGeometry() : QRect()).topLeft());
     Check(id, window->isVisible());
 }
 
