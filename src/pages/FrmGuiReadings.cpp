@@ -8,13 +8,6 @@
 #include "pages/WindowPages.h"
 #include "shell/WindowCodes.h"
 
-namespace {
-
-// A controller reading nobody can trust while the link is set up or firmware is written.
-constexpr const char* kNoReading = "-";
-
-}  // namespace
-
 TReadingsPanel& TFrmGui::Readings() { return pages_->readings->Panel(); }
 TGaugeWindows& TFrmGui::Gauges() { return pages_->readings->Gauges(); }
 TAfr& TFrmGui::Afr() { return pages_->Afr; }
@@ -33,10 +26,12 @@ bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex) { return pages_->switch
 
 void TFrmGui::EnableInjectorCheckboxes(bool on) { pages_->switchOff->EnableCheckboxes(on); }
 
-void TFrmGui::ClearReadings() {
-    // OBD readings stay: the OBD module reports on its own.
-    for (auto* item : Readings().Readings())
-        if (item->ReadingId < kObdReadingBase) item->SetCaption(QString::fromUtf8(kNoReading));
+void TFrmGui::ClearReadings() { Readings().ShowNotLive(); }
+
+void TFrmGui::ShowNotLive() {
+    Readings().ShowNotLive();
+    Gauges().ShowNotLive();
+    ShowStatusPanelsNotLive();
 }
 
 void TFrmGui::RefreshReadings() {

@@ -54,6 +54,27 @@ bool IsMostlyOffScreen(const QRect& window, const QRect& monitor) {
     return vh * kVisibleShareDenominator < window.height() * kVisibleShareNumerator;
 }
 
+QRect PlaceClearOf(const QRect& window, const std::vector<QRect>& open, const QRect& monitor) {
+    auto clear = [&](const QRect& place) {
+        if (!monitor.isNull() && !monitor.contains(place)) return false;
+        return std::none_of(open.begin(), open.end(), [&](const QRect& other) { return place.intersects(other); });
+    };
+    if (std::none_of(open.begin(), open.end(), [&](const QRect& other) { return window.intersects(other); }))
+        return window;
+    for (const QRect& other : open) {
+        const QPoint beside[] = {{other.right() + 1, other.top()},
+                                 {other.left(), other.bottom() + 1},
+                                 {other.left() - window.width(), other.top()},
+                                 {other.left(), other.top() - window.height()}};
+        for (const QPoint& at : beside)
+            if (const QRect place(at, window.size()); clear(place)) return place;
+    }
+    // A cascade step: the height of a title bar, as window managers cascade.
+    constexpr int kCascadeStep = 24;
+    const int steps = static_cast<int>(open.size());
+    return MoveOntoMonitor(window.translated(kCascadeStep * steps, kCascadeStep * steps), monitor);
+}
+
 QRect MoveOntoMonitor(QRect window, const QRect& monitor) {
     if (monitor.width() >= window.width()) {
         if (window.left() < monitor.left()) window.moveLeft(monitor.left());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TGaugeLook {
     int clientSize = 300;
@@ -35,3 +36,9 @@ std::string GaugeDialText(const std::string& name, const std::string& unit);
 bool IsMostlyOffScreen(const QRect& window, const QRect& monitor);
 // The window moved back onto the monitor, along each dimension the monitor can hold it.
 QRect MoveOntoMonitor(QRect window, const QRect& monitor);
+// A new gauge window's place: where it was put when that covers none of the
+// windows already open, else the first place beside one of them (right,
+// below, left, above, in their order) that covers none and lies on the
+// monitor; failing all, moved by a step down and right per window open, so
+// that no two windows lie exactly on top of each other.
+QRect PlaceClearOf(const QRect& window, const std::vector<QRect>& open, const QRect& monitor);

@@ -19,6 +19,8 @@ constexpr int kMinimumSide = 100;
 constexpr double kSweepDegrees = 270;
 constexpr double kStartDegrees = 225;
 constexpr int kDefaultDivisions = 10;
+// The face of a gauge whose value is not live: light grey, as a disabled control.
+constexpr QRgb kNotLiveFace = 0xFFE0E0E0;
 }  // namespace
 
 TForm1::TForm1(int id, const TGaugeLook& look, QWidget* parent)
@@ -43,6 +45,12 @@ void TForm1::SetUnit(const std::string& unit) {
 void TForm1::SetValue(double value) {
     if (value == value_) return;
     value_ = value;
+    update();
+}
+
+void TForm1::SetLive(bool live) {
+    if (live == live_) return;
+    live_ = live;
     update();
 }
 
@@ -139,7 +147,7 @@ void TForm1::EndMove() {
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), live_ ? QColor(Qt::white) : QColor(kNotLiveFace));
     const int side = std::min(width(), height());
     const QRectF dial(side * 0.08, side * 0.08, side * 0.84, side * 0.84);
     const double span = look_.maximum - look_.minimum;
@@ -171,9 +179,11 @@ void TForm1::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(at.x() - side * 0.1, at.y() - side * 0.04, side * 0.2, side * 0.08), Qt::AlignCenter,
                    QString::fromStdString(util::FormatFloat("0.#", v)));
     }
-    const double rad = angleOf(value_) * M_PI / 180;
-    p.setPen(QPen(Qt::darkRed, std::max(2, side / 50)));
-    p.drawLine(c, c + QPointF(std::cos(rad), -std::sin(rad)) * r * 0.8);
+    if (live_) {
+        const double rad = angleOf(value_) * M_PI / 180;
+        p.setPen(QPen(Qt::darkRed, std::max(2, side / 50)));
+        p.drawLine(c, c + QPointF(std::cos(rad), -std::sin(rad)) * r * 0.8);
+    }
     p.setPen(Qt::black);
     p.drawText(QRectF(0, c.y() + r * 0.15, side, side * 0.16), Qt::AlignHCenter | Qt::AlignTop,
                QString::fromStdString(dialText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

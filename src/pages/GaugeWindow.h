@@ -26,6 +26,9 @@ public:
     void SetUnit(const std::string& unit);
     void SetValue(double value);
     double GetValue() const { return value_; }
+    // Not live (the link ended): a grey face without the needle, until values flow again.
+    void SetLive(bool live);
+    bool Live() const { return live_; }
     std::string DialText() const { return dialText_; }
     void SetRange(double minimum, double maximum, int divisions, int subDivisions);
     void SetThreshold(double centre, double span);
@@ -54,6 +57,7 @@ private:
     TGaugeLook look_;
     std::string name_, unit_, dialText_;
     double value_ = 0;
+    bool live_ = true;
     bool closeOnRelease_ = false;
     bool moving_ = false;
     bool sizing_ = false;

@@ -1,5 +1,8 @@
 #include "pages/GaugeWindows.h"
 
+#include <QScreen>
+#include <vector>
+
 #include "model/Sterownik.h"
 #include "pages/GaugeRefresh.h"
 #include "pages/GaugeWindow.h"
@@ -35,8 +38,15 @@ void TGaugeWindows::Toggle(int id) {
     window->OnClosed = [this](TForm1* closing) { Close(closing, false); };
     Refresh(*window);
     slots_[id] = window;
+    window->SetLive(live_);
     if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*window);
     else window->show();
+    // Shown the first time, it takes a place beside the gauges already open, not on top of one.
+    std::vector<QRect> open;
+    for (const TForm1* other : slots_)
+        if (other && other != window && other->isVisible()) open.push_back(other->geometry());
+    const QScreen* screen = window->screen();
+    window->move(PlaceClearOf(window->geometry(), open, screen ? screen->availableGeometry() : QRect()).topLeft());
     Check(id, window->isVisible());
 }
 
@@ -80,6 +90,16 @@ void TGaugeWindows::RefreshAll() {
 }
 
 void TGaugeWindows::RefreshValues() {
+    live_ = true;
+    for (TForm1* window : slots_) {
+        if (!window) continue;
+        window->SetLive(true);
+        if (window->isVisible()) window->SetValue(GaugeValue(window->Id(), model_.GetLiveParameter(window->Id())));
+    }
+}
+
+void TGaugeWindows::ShowNotLive() {
+    live_ = false;
     for (TForm1* window : slots_)
-        if (window && window->isVisible()) window->SetValue(GaugeValue(window->Id(), model_.GetLiveParameter(window->Id())));
+        if (window) window->SetLive(false);
 }

@@ -44,8 +44,10 @@ public:
     // The caption and the dial of one window, of every window.
     void Refresh(TForm1& window);
     void RefreshAll();
-    // The values of the visible windows (every live frame).
+    // The values of the visible windows (every live frame); they are live again.
     void RefreshValues();
+    // The link ended: every window shows that its value is not live.
+    void ShowNotLive();
 
     TForm1* At(int id) const { return IsGaugeSlot(id) ? slots_[id] : nullptr; }
 
@@ -58,4 +60,5 @@ private:
     TSterownik& model_;
     const TReadingNames& names_;
     std::array<TForm1*, kGaugeSlots> slots_{};
+    bool live_ = true;  // false from the link's end to the next live frame
 };

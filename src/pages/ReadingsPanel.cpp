@@ -290,16 +290,17 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
 }
 
 std::string TReadingsPanel::GetReadingValueText(int id) const {
-    if (id < kObdReadingBase) return FormatLiveValue(model_.GetLiveParameter(id), afr_, false);
+    if (id < kObdReadingBase) return live_ ? FormatLiveValue(model_.GetLiveParameter(id), afr_, false) : kNotLive;
     if (Hooks.ObdValueText)
         if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return *text;
     return "-";
 }
 
 void TReadingsPanel::RefreshReadings() {
+    live_ = true;
     for (TKontrolkaPB* item : readings_) {
         const int id = item->ReadingId;
-        std::string text = "-";
+        std::string text = kNotLive;
         if (id < kObdReadingBase) {
             text = FormatLiveValue(model_.GetLiveParameter(id), afr_, true);
         } else if (Hooks.ObdValueText) {
@@ -310,11 +311,20 @@ void TReadingsPanel::RefreshReadings() {
     LayoutReadingsPanel(true);
 }
 
+void TReadingsPanel::ShowNotLive() {
+    live_ = false;
+    // OBD readings stay: the OBD module reports on its own.
+    for (TKontrolkaPB* item : readings_)
+        if (item->ReadingId < kObdReadingBase) item->SetCaption(QString::fromUtf8(kNotLive));
+    LayoutReadingsPanel(true);
+}
+
 void TReadingsPanel::RefreshParameterCaptions() {
     for (TKontrolkaPB* item : readings_) {
         item->SetName(QString::fromStdString(names_.Name(item->ReadingId, false)));
         if (item->ReadingId < kObdReadingBase)
-            item->SetCaption(QString::fromStdString(FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true)));
+            item->SetCaption(QString::fromStdString(
+                live_ ? FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true) : kNotLive));
     }
     LayoutReadingsPanel(false);
 }

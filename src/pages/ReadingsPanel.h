@@ -54,6 +54,10 @@ struct TReadingRow {
     QCheckBox* check = nullptr;
 };
 
+// A controller reading nobody can trust: the link is being set up, firmware is
+// written, or the link ended.
+inline constexpr const char* kNotLive = "-";
+
 class TReadingsPanel : public QObject {
 public:
     using TKontrolkaPB = Vcl::Ixenctrls::TKontrolkaPB;
@@ -82,7 +86,10 @@ public:
     std::string GetReadingValueText(int id) const;
 
     // Every live frame: the values of every item and of the bottom panel.
+    // Every live frame: the readings' values, live again after ShowNotLive.
     void RefreshReadings();
+    // The link ended: "-" in every controller reading of both panels until the next live frame.
+    void ShowNotLive();
     // After a unit, AFR, pressure-mode or language change: names and values.
     void RefreshParameterCaptions();
     void UpdateReadingsVisibility(bool show);
@@ -144,6 +151,7 @@ private:
     TReadingNames names_;
     std::vector<TKontrolkaPB*> readings_;
     std::vector<TKontrolkaCW*> injectionItems_;
+    bool live_ = true;  // false from the link's end to the next live frame
     std::vector<TReadingRow> gridInjection_, gridReadings_;
     QWidget* sideColumn_ = nullptr;
     QWidget* pnlCzasWtrysku_ = nullptr;

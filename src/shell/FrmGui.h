@@ -155,6 +155,10 @@ public:
     void SetControllerFirmwareLock(bool on);
     void SetConnectProgress(double fraction);
     void ClearReadings();  // "-" in every controller reading of the readings panel (src/pages/FrmGuiReadings.cpp)
+    // The link ended: readings, gauges and the ignition and work-mode panels
+    // show that nothing is live, until the next live frame shows values again.
+    void ShowNotLive();
+    void ShowStatusPanelsNotLive();
     void TranslateSelf();
     std::string UpdateTitle(int mode) const;
 

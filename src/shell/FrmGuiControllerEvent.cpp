@@ -223,6 +223,7 @@ void TFrmGui::onIdentified(bool fromFile) {
 void TFrmGui::onLinkClosed(std::int32_t reason) {
     PauseScope();
     ShowConnectionState(csNoConnection);
+    ShowNotLive();
     PolaczenieGotowe = false;
     SetCalibrationRunning(false);
     SetConnectingLock(false);

@@ -79,6 +79,17 @@ void TFrmGui::ShowIgnitionState(std::int32_t state) {
     if (state == 2) AddWorkStateEvent(wseIgnitionOn);  // "Ignition switch signal appearance"
 }
 
+void TFrmGui::ShowStatusPanelsNotLive() {
+    // Blank, in the status bar's own colours: no last state is shown as the car's.
+    for (QLabel* panel : {pnlStanStacyjki, pnlTrybPracy}) {
+        panel->clear();
+        panel->setAutoFillBackground(false);
+        panel->setPalette(QPalette());
+    }
+    PokazanaStacyjka = 0;  // the next live frame shows its states afresh
+    PokazanyTrybPracy = 0;
+}
+
 void TFrmGui::ShowWorkMode(std::int32_t mode) {
     if (mode == PokazanyTrybPracy) return;
     PokazanyTrybPracy = mode;

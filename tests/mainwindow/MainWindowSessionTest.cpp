@@ -1,5 +1,6 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
+#include <QImage>
 #include <QStatusBar>
 #include <algorithm>
 #include <fstream>
@@ -200,6 +201,66 @@ TEST_F(MainWindowSession, ChangeHistoryRecordsCarryThisPcsIdentityAndTheSoftware
     const std::size_t at = std::size_t(changeSlot(h)) * kSlot;
     EXPECT_EQ(sim::Bytes(h.begin() + std::ptrdiff_t(at + kIdentityFirst), h.begin() + std::ptrdiff_t(at + kIdentityFirst + 16)),
               identityBytes);
+    window.PotwierdzZamkniecie = false;
+}
+
+// Pixels of the gauge needle's colour in a rendering of a gauge window.
+int NeedlePixels(TForm1& gauge) {
+    const QImage picture = gauge.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(Qt::darkRed);
+    return count;
+}
+
+TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameComesBack) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    TReadingsPanel& readings = window.Readings();
+    auto* ignition = gui_test::Find<QLabel>(window, "pnlStanStacyjki");
+    auto* workMode = gui_test::Find<QLabel>(window, "pnlTrybPracy");
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    auto* rpm = readings.Readings().front();
+    ASSERT_EQ(rpm->ReadingId, 1);
+    const TReadingCell& rpmCell = readings.ReadingRows().front().cells.front();
+    const TReadingCell& petrolTime = readings.InjectionRows().front().cells.front();
+    QAction* gaugeItem = nullptr;
+    for (QAction* a : gui_test::Find<QMenu>(window, "menuWskazniki")->actions())
+        if (a->text() == QStringLiteral("RPM")) gaugeItem = a;
+    ASSERT_NE(gaugeItem, nullptr);
+    gaugeItem->trigger();
+    TForm1* gauge = window.Gauges().At(1);
+    ASSERT_NE(gauge, nullptr);
+    auto live = [&] {
+        return rpm->Caption() != QStringLiteral("-") && rpmCell.value->text() != QStringLiteral("-") &&
+               petrolTime.value->text() != QStringLiteral("-") && gauge->Live() &&
+               !ignition->text().isEmpty() && !workMode->text().isEmpty();
+    };
+    auto notLive = [&] {
+        return rpm->Caption() == QStringLiteral("-") && rpmCell.value->text() == QStringLiteral("-") &&
+               petrolTime.value->text() == QStringLiteral("-") && !gauge->Live() &&
+               ignition->text().isEmpty() && workMode->text().isEmpty() &&
+               !ignition->autoFillBackground() && !workMode->autoFillBackground();
+    };
+    ASSERT_TRUE(PumpUntil(live));
+    EXPECT_GT(NeedlePixels(*gauge), 0);
+
+    // Disconnect: not live; Connect: live again with the first frame.
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "No connection"; }));
+    EXPECT_TRUE(notLive()) << rpm->Caption().toStdString() << " " << rpmCell.value->text().toStdString() << " "
+                           << ignition->text().toStdString();
+    EXPECT_EQ(NeedlePixels(*gauge), 0);
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window) && live(); })) << Panel(window);
+    EXPECT_GT(NeedlePixels(*gauge), 0);
+
+    // The simulator dies while connected: the link is lost, nothing stays live.
+    server->stop();
+    ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) != "Connected"; }));
+    ASSERT_TRUE(PumpUntil(notLive)) << rpm->Caption().toStdString() << " " << rpmCell.value->text().toStdString()
+                                    << " " << workMode->text().toStdString();
+    EXPECT_EQ(NeedlePixels(*gauge), 0);
     window.PotwierdzZamkniecie = false;
 }
 

@@ -70,6 +70,33 @@ TEST(GaugeLook, OffScreenShareAndMovingBack) {
     EXPECT_EQ(MoveOntoMonitor(QRect(-50, 10, 300, 300), QRect(0, 0, 200, 800)), QRect(-50, 10, 300, 300));
 }
 
+TEST(GaugeLook, ANewGaugeTakesAPlaceBesideTheOpenOnesNotOnTopOfOne) {
+    const QRect monitor(0, 0, 1000, 800);
+    const QRect centre(400, 300, 200, 200);
+    struct Case {
+        std::vector<QRect> open;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {{}, centre},                                     // nothing open: where it was put
+        {{QRect(0, 0, 200, 200)}, centre},                // nothing covered: where it was put
+        {{centre}, QRect(600, 300, 200, 200)},            // on top of one: right of it
+        {{centre, QRect(600, 300, 200, 200)}, QRect(400, 500, 200, 200)},  // right taken: below the first
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(PlaceClearOf(centre, cases[i].open, monitor), cases[i].placed) << i;
+    // At the monitor's lower-right corner only the left is free.
+    const QRect corner(800, 600, 200, 200);
+    EXPECT_EQ(PlaceClearOf(corner, {corner}, monitor), QRect(600, 600, 200, 200));
+    // A monitor full of gauges: a step down and right per open window, never exactly on top.
+    std::vector<QRect> full;
+    for (int x = 0; x < 1000; x += 200)
+        for (int y = 0; y < 800; y += 200) full.push_back(QRect(x, y, 200, 200));
+    const QRect cascaded = PlaceClearOf(centre, full, monitor);
+    EXPECT_NE(cascaded.topLeft(), centre.topLeft());
+    EXPECT_TRUE(monitor.contains(cascaded));
+}
+
 TParametrBiezacy Reading(double value, std::int32_t unit) {
     TParametrBiezacy p;
     p.value = value;

@@ -75,6 +75,14 @@ TEST_F(Gauges, MenuItemsOpenHideAndShowTheSameWindowWithTheirCheckMarks) {
     EXPECT_EQ(gauges.At(1), rpm);  // kept in its slot
     EXPECT_TRUE(Checked(1));
 
+    // A second gauge opens beside the first, not on top of it.
+    ASSERT_NE(Item(2), nullptr);
+    Item(2)->trigger();
+    ASSERT_NE(gauges.At(2), nullptr);
+    EXPECT_TRUE(gauges.At(2)->isVisible());
+    EXPECT_FALSE(gauges.At(2)->geometry().intersects(rpm->geometry()))
+        << gauges.At(2)->x() << "," << gauges.At(2)->y() << " and " << rpm->x() << "," << rpm->y();
+
     // Live values reach the visible dials, in thousands for the engine speed.
     Run(1000);
     gauges.RefreshValues();
