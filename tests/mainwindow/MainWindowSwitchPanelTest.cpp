@@ -11,6 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelBlock.h"
