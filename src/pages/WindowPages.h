@@ -11,6 +11,7 @@
 #include "dialogs/SettingDialogForm.h"
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -32,4 +33,6 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    // The program settings dialog (kept for the run; its boxes keep their states between openings).
+    std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
 };

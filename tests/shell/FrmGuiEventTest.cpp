@@ -345,6 +345,8 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
         {false, true, "Controller requires new version of firmware."},
         {true, true, "Controller requires new version of application."},
     };
+    QLabel* info = gui_test::Find<QLabel>(window, "edtpnlDolnyInfo");
+    ASSERT_NE(info, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         window.BlokadaZapisuFirmware = false;
@@ -352,17 +354,17 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
         window.Sterownik->ControllerInfo().needsNewerFirmware = c.newerFirmware;
         window.OnControllerEvent(ceIdentified, nullptr, 0);
         EXPECT_TRUE(window.BlokadaZapisuFirmware);
-        EXPECT_EQ(window.edtpnlDolnyInfo->text().toStdString().rfind(c.text, 0), 0u)
-            << window.edtpnlDolnyInfo->text().toStdString();
+        EXPECT_EQ(info->text().toStdString().rfind(c.text, 0), 0u)
+            << info->text().toStdString();
         ASSERT_FALSE(window.ZdarzeniaPG.empty());
         EXPECT_EQ(window.ZdarzeniaPG.front().Tekst.rfind(c.text, 0), 0u);
     }
     // Read from a file, the identification locks nothing and says nothing.
     window.BlokadaZapisuFirmware = false;
-    window.edtpnlDolnyInfo->clear();
+    info->clear();
     window.OnControllerEvent(ceIdentificationLoaded, nullptr, 0);
     EXPECT_FALSE(window.BlokadaZapisuFirmware);
-    EXPECT_TRUE(window.edtpnlDolnyInfo->text().isEmpty());
+    EXPECT_TRUE(info->text().isEmpty());
 }
 
 TEST_F(FrmGuiEvents, StageOneWhileFirmwareIsWrittenSetsNoConnectingLock) {
