@@ -60,7 +60,6 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         window.resize(800, 600);
         EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
         auto* workModePanel = gui_test::Find<QLabel>(window, "pnlTrybPracy");
-        ASSERT_NE(workModePanel, nullptr);
         const QString workMode = workModePanel->text();
         workModePanel->setText(QString());  // the work mode left out
         EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");

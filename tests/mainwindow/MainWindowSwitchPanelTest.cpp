@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelBlock.h"
@@ -24,7 +24,6 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const int tab = PageIndex(TPageId::SwitchPanel);
     auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
-    ASSERT_NE(pages, nullptr);
     QWidget* sheet = pages->widget(tab);
     auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
     ASSERT_NE(name, nullptr);
