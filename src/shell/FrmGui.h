@@ -407,6 +407,7 @@ public:
     void menuMasterClick();
     void menuSlaveClick();
     void menuSterownikClick();  // the menu opens: its items enabled
+    void spdbtnLicznikAwaryjnyWiecejClick();  // the emergency-starts dialog
 
 protected:
     void closeEvent(QCloseEvent* event) override;
