@@ -100,8 +100,8 @@ struct WorkModesLayout : ::testing::Test {
 };
 
 const Names kAdvancedPages = {"tbsTrybZaawansowany", "Readings", "tbsOscyloskop", "tbsMapa", "tbsBledy",
-                              "tbsSterownikInformacje"};
-const Names kBasicPages = {"Readings", "tbsOscyloskop", "tbsMapa", "tbsBledy", "tbsSterownikInformacje"};
+                              "tbsSterownikInformacje", "tbsFirmware"};
+const Names kBasicPages = {"Readings", "tbsOscyloskop", "tbsMapa", "tbsBledy", "tbsSterownikInformacje", "tbsFirmware"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();

@@ -91,14 +91,21 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     int last = gui_test::Find<QTabWidget>(*window, "PageControlMain")->count() - 1;
     while (!gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(last))
         --last;  // the wizard's page is not offered
+    int beforeLast = last - 1;
+    while (!gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(beforeLast))
+        --beforeLast;  // nor the switch panel's without a digital panel
     struct Case {
         int page;
         int previous, next;  // -1: that button is hidden
     };
-    for (const Case& c : {Case{2, 1, 3}, Case{0, -1, 1}, Case{last, last - 1, -1}}) {
+    for (const Case& c : {Case{2, 1, 3}, Case{0, -1, 1}, Case{last, beforeLast, -1}}) {
         SCOPED_TRACE(c.page);
         window->btMenuB02Click();
-        Click(gui_test::StartViewButtons(*window)[std::size_t(c.page)]);
+        // The start view has a button per visible page, in page order.
+        std::size_t button = 0;
+        for (int i = 0; i < c.page; ++i)
+            if (gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(i)) ++button;
+        Click(gui_test::StartViewButtons(*window)[button]);
         EXPECT_TRUE(window->SinglePageViewShowing());
         EXPECT_TRUE(window->IsTabShowing(c.page));
         EXPECT_TRUE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar()->isHidden());
