@@ -190,8 +190,8 @@ TFirmwareSources TFirmwarePage::sources(const std::vector<TFirmwareFile>& files)
 }
 
 // Row r of the grid is listing row r - 1 (the header is the grid's own).
-void TFirmwarePage::fillGrid(QTableWidget* grid, const TFirmwareListing& listing, bool selectChosen) {
-    grid->clearSelection();
+void TFirmwarePage::fillGrid(QTableWidget* grid, const TFirmwareListing& listing) {
+    grid->setCurrentCell(-1, -1);
     grid->setRowCount(int(listing.rows.size()));
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon programIcon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
@@ -208,7 +208,7 @@ void TFirmwarePage::fillGrid(QTableWidget* grid, const TFirmwareListing& listing
         name->setData(kResourceRole, qlonglong(row.resourceId));
         name->setToolTip(QString::fromStdString(row.name));
         grid->setItem(r, kNameColumn, name);
-        if (selectChosen && listing.newer && row.number == listing.chosen) grid->selectRow(r);
+        if (listing.newer && row.number == listing.chosen) grid->setCurrentCell(r, kSourceColumn);
     }
 }
 
@@ -217,7 +217,7 @@ void TFirmwarePage::ScanFirmwareFiles(bool showTab) {
     const auto roots = Hooks.FolderRoots ? Hooks.FolderRoots() : std::vector<std::string>{};
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::Controller);
     const TFirmwareListing listing = ListControllerFirmware(sources(files), model_.images().identification, filter());
-    fillGrid(asgridFirmware, listing, true);
+    fillGrid(asgridFirmware, listing);
     if (listing.newer) {
         memoInfoBoot->setPlainText(QString::fromStdString(text("10", "043")));
         if (showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
@@ -232,7 +232,7 @@ void TFirmwarePage::ScanObdModuleFirmwareFiles() {
     if (!asgridFirmwareModulObd) return;
     const auto roots = Hooks.FolderRoots ? Hooks.FolderRoots() : std::vector<std::string>{};
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::ObdModule);
-    fillGrid(asgridFirmwareModulObd, ListObdModuleFirmware(sources(files), model_.images().obdModuleInfo), true);
+    fillGrid(asgridFirmwareModulObd, ListObdModuleFirmware(sources(files), model_.images().obdModuleInfo));
 }
 
 void TFirmwarePage::ScanSwitchPanelFirmwareFiles() {
@@ -241,7 +241,7 @@ void TFirmwarePage::ScanSwitchPanelFirmwareFiles() {
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::SwitchPanel);
     const TFirmwareListing listing =
         ListSwitchPanelFirmware(sources(files), model_.GetSwitchPanelInfo(), model_.GetSwitchPanelFirmwareId());
-    fillGrid(AdvStringGrid1, listing, true);
+    fillGrid(AdvStringGrid1, listing);
     if (!listing.rows.empty() && Hooks.EnableSwitchExchange) Hooks.EnableSwitchExchange(true);
     if (listing.newer) {
         Memo1->setPlainText(QString::fromStdString(text("10", "043")));

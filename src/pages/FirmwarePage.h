@@ -105,7 +105,7 @@ public:
 private:
     pages::TControllerFilter filter() const;
     pages::TFirmwareSources sources(const std::vector<pages::TFirmwareFile>& files) const;
-    void fillGrid(QTableWidget* grid, const pages::TFirmwareListing& listing, bool selectChosen);
+    void fillGrid(QTableWidget* grid, const pages::TFirmwareListing& listing);
     int ask(const std::string& section, const std::string& key, bool warning);
     void warn(const std::string& section, const std::string& key);
     std::string text(const std::string& section, const std::string& key) const;
