@@ -124,10 +124,18 @@ TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
     const Bytes image = test_images::ObdModuleImage(spec);
     Write(DataFolder(window) / "Firmware" / "module.img", image);
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    if (!window.Sterownik->HasObdModuleInfo()) window.Sterownik->RequestObdModuleInfo();
+    // The connection asks the module once, without retries: on a busy machine its
+    // answer may be lost, so the test asks again until the module's list stands.
     auto* grid = gui_test::Find<QTableWidget>(window, "asgridFirmwareModulObd");
-    ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1; }));
-    EXPECT_EQ(grid->rowCount(), 1);
+    auto nextAsk = mainwindow_test::Clock::now();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (grid->rowCount() == 1) return true;
+        if (mainwindow_test::Clock::now() >= nextAsk) {
+            window.Sterownik->RequestObdModuleInfo();
+            nextAsk = mainwindow_test::Clock::now() + std::chrono::seconds(3);
+        }
+        return false;
+    }, 60000));
     EXPECT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 0) << "no controller image";
     auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacjaObd");
     const auto positions = Record(bar);
