@@ -2,6 +2,7 @@
 // sheet and wired to the window through its hooks, then registered at its
 // index for the window's broadcasts (language, locks, activation).
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,8 +30,6 @@ constexpr int kGasLevelReading = 9;
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
 // The gas level window's page that hosts the switch settings dialog.
 constexpr int kSwitchSettingsPage = 1;
-// The model's presence flags of a master and of a slave controller (a master/slave pair answers).
-constexpr int kMasterPresent = 2, kSlavePresent = 4;
 // The ZIP resources of firmware images carried in the program: controller and OBD module, switch panel.
 constexpr long kControllerFirmwareResource = 9999, kSwitchFirmwareResource = 9990;
 
@@ -203,8 +202,11 @@ void TFrmGui::createPages() {
     p.firmware = std::make_unique<TFirmwarePage>(*this, *Sterownik, *ModulJezyka);
     TFirmwarePage& firmware = *p.firmware;
     TFirmwarePageHooks& fw = firmware.Hooks;
-    fw.CheckConnected = panelHooks.CheckConnected;
-    fw.MasterSlavePresent = [this] { return Sterownik->Presence(kMasterPresent) || Sterownik->Presence(kSlavePresent); };
+    fw.CheckConnected = [this] { return CheckConnected(this); };
+    // The master/slave menu shows while a second controller answers.
+    fw.MasterSlavePresent = [this] {
+        return pages_->service && pages_->service->MasterSlaveMenu()->menuAction()->isVisible();
+    };
     fw.ControllerFirmwareWritten = [this] { return BlokadaZapisuFirmware; };
     fw.SetFirmwareUpdateLock = [this](bool on) { SetFirmwareUpdateLock(on); };
     fw.ShowStatusMessage = [this](const std::string& text) { ShowStatusMessage(text); };
@@ -226,6 +228,7 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::Firmware)] = p.firmware.get();
 
     createReportWindow();
+    createServiceCommands();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -22,7 +22,6 @@ void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
-void TFrmGui::StartDefaultsTimer() {}
 void TFrmGui::RefreshObdPidSelection() {}
 void TFrmGui::ShowObdEcu() {}
 void TFrmGui::ShowObdErrors(int) {}
@@ -41,6 +40,4 @@ void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
-void TFrmGui::ShowMasterSlaveMenu(bool) {}
-void TFrmGui::StartIgnitionWireWarningTimer() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }
