@@ -45,6 +45,9 @@ bool Matches(int match) { return match >= 0 && match < 2; }
 
 }  // namespace
 
+TIxenPacketsMsg ControllerLoaderAwaited() { return Awaited1(0x20, 0); }  // type 1, context 0, message 0
+TIxenPacketsMsg ObdModuleLoaderAwaited() { return Awaited1(0x8C, kObdInformation); }  // type 4, context 6
+
 // --- setting a transfer up ---
 
 bool TSterownik::PrepareControllerImageTransfer(std::vector<std::uint8_t> image) {
@@ -60,7 +63,7 @@ bool TSterownik::PrepareControllerImageTransfer(std::vector<std::uint8_t> image)
     imageTransfer_.next = imageTransfer_.start = kControllerImageHeader;
     imageTransfer_.end = kControllerImageHeader + program;
     imageTransfer_.blockSize = kControllerImageBlock;
-    imageTransfer_.awaited = Awaited1(0x20, 0);  // the master's identification: type 1, context 0, message 0
+    imageTransfer_.awaited = ControllerLoaderAwaited();
     return true;
 }
 
@@ -74,7 +77,7 @@ bool TSterownik::PrepareObdModuleImageTransfer(std::vector<std::uint8_t> image) 
     imageTransfer_.blockSize = ObdModuleImagePageSize(image.data(), size, image[31]);
     imageTransfer_.image = std::move(image);
     imageTransfer_.next = imageTransfer_.start = kControllerImageHeader;
-    imageTransfer_.awaited = Awaited1(0x8C, kObdInformation);  // type 4, context 6
+    imageTransfer_.awaited = ObdModuleLoaderAwaited();
     return true;
 }
 

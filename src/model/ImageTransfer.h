@@ -19,8 +19,15 @@ struct TImageTransfer {
     bool Running() const { return next < end && !image.empty(); }
     // Blocks are under way (the poll sends no live requests meanwhile).
     bool Sending() const { return next > start; }
+    // Armed and not started yet: the transfer still awaits the loader's first answer.
+    bool ArmedAwaiting(const TIxenPacketsMsg& first) const { return Running() && !Sending() && awaited == first; }
     double Progress() const { return end > start ? double(next - start) / double(end - start) : 0.0; }
 };
+
+// The first reply an armed transfer awaits: the controller bootloader's
+// identification, the OBD-module loader's information.
+TIxenPacketsMsg ControllerLoaderAwaited();
+TIxenPacketsMsg ObdModuleLoaderAwaited();
 
 // What the done events of a transfer (ceFirmwareDone, ceObdFirmwareDone and
 // the last ceSwitchFirmwareProgress) carry as their data: a 32-bit outcome,

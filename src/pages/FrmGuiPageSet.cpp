@@ -2,6 +2,7 @@
 // sheet and wired to the window through its hooks, then registered at its
 // index for the window's broadcasts (language, locks, activation).
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ constexpr int kGasLevelReading = 9;
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
 // The gas level window's page that hosts the switch settings dialog.
 constexpr int kSwitchSettingsPage = 1;
+// The ZIP resources of firmware images carried in the program: controller and OBD module, switch panel.
+constexpr long kControllerFirmwareResource = 9999, kSwitchFirmwareResource = 9990;
 
 }  // namespace
 
@@ -197,9 +200,35 @@ void TFrmGui::createPages() {
     gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };
     SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
 
+    // The firmware catalogs: the controller's and, until the OBD page hosts it, the OBD module's on the
+    // firmware tab, the switch panel's on its tab; the images carried in the program listed once.
+    p.firmware = std::make_unique<TFirmwarePage>(*this, *Sterownik, *ModulJezyka);
+    TFirmwarePage& firmware = *p.firmware;
+    TFirmwarePageHooks& fw = firmware.Hooks;
+    fw.CheckConnected = [this] { return CheckConnected(this); };
+    // The master/slave menu shows while a second controller answers.
+    fw.MasterSlavePresent = [this] {
+        return pages_->service && pages_->service->MasterSlaveMenu()->menuAction()->isVisible();
+    };
+    fw.ControllerFirmwareWritten = [this] { return BlokadaZapisuFirmware; };
+    fw.SetFirmwareUpdateLock = [this](bool on) { SetFirmwareUpdateLock(on); };
+    fw.ShowStatusMessage = [this](const std::string& text) { ShowStatusMessage(text); };
+    fw.ShowFirmwareTab = [this] { ShowTab(PageIndex(TPageId::Firmware), true); };
+    fw.ShowSwitchTab = [this] { ShowTab(PageIndex(TPageId::SwitchPanel), false); };
+    fw.BeginSwitchFirmwareExchange = [&switchPanel] { switchPanel.BeginSwitchFirmwareExchange(); };
+    fw.EndSwitchFirmwareExchange = [this](bool readInfo) { EndSwitchFirmwareExchange(readInfo); };
+    fw.EnableSwitchExchange = [&switchPanel](bool on) { switchPanel.EnableFirmwareExchange(on); };
+    fw.FolderRoots = [this] { return FirmwareFolderRoots(); };
+    firmware.Build(sheet(TPageId::Firmware), nullptr, *switchPanel.FirmwareArea());
+    panelHooks.ExchangeFirmware = [&firmware] { firmware.btnWymianaFirmwareCentralkaClick(); };
+    panelHooks.ChooseFirmware = [&firmware] { firmware.Button11Click(); };
+    ListResourceFirmware(kControllerFirmwareResource);
+    ListResourceFirmware(kSwitchFirmwareResource);
+
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
+    pageAt_[PageIndex(TPageId::Firmware)] = p.firmware.get();
 
     createReportWindow();
     createServiceCommands();

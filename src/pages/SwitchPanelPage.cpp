@@ -129,6 +129,9 @@ void TSwitchPanelPage::Build(QWidget& sheet) {
     grid->addWidget(button9_, row++, 1);
     grid->addWidget(button11_, row, 0);
     grid->addWidget(exchange_, row++, 1);
+    firmwareArea_ = new QWidget(&sheet);
+    firmwareArea_->setObjectName("pnlCentralkaFirmware");
+    grid->addWidget(firmwareArea_, row, 0, 1, 2);
     grid->setRowStretch(row, 1);
     QObject::connect(button9_, &QPushButton::clicked, [this] {
         if (Hooks.ShowSwitchSettings) Hooks.ShowSwitchSettings();
@@ -474,6 +477,10 @@ void TSwitchPanelPage::BeginSwitchFirmwareExchange() {
         if (b) b->setEnabled(false);
     if (Hooks.CloseGasLevelWindow) Hooks.CloseGasLevelWindow();
     if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+}
+
+void TSwitchPanelPage::EnableFirmwareExchange(bool on) {
+    if (exchange_) exchange_->setEnabled(on);
 }
 
 void TSwitchPanelPage::EndSwitchFirmwareExchange(bool readInfo) {

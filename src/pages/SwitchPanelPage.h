@@ -81,6 +81,9 @@ public:
     // The tab's buttons and the firmware exchange.
     void btnCzytajInfoCentralkiClick();
     void BeginSwitchFirmwareExchange();
+    // Where the firmware page puts the panel's image list; the exchange button follows that list.
+    QWidget* FirmwareArea() const { return firmwareArea_; }
+    void EnableFirmwareExchange(bool on);
     void EndSwitchFirmwareExchange(bool readInfo);
 
     // The preview timer: on while the gas level window shows the switch page of a digital panel.
@@ -139,6 +142,7 @@ private:
     QPushButton* readInfo_ = nullptr;         // btnCzytajInfoCentralki
     QPushButton* exchange_ = nullptr;         // btnWymianaFirmwareCentralka
     QPushButton* button11_ = nullptr;         // choose firmware
+    QWidget* firmwareArea_ = nullptr;         // the firmware page's image list
 
     platform::TimeSource* timeSource_ = nullptr;
     platform::TimeSource::TimerId timer_ = 0;

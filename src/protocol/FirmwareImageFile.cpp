@@ -11,7 +11,8 @@
 
 bool ReadFirmwareImageFile(const std::string& path, std::vector<std::uint8_t>& image, std::string& why) {
     image.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without blocking: a pipe put where an image was listed is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         why = "cannot open " + path + ": " + std::strerror(errno);
         return false;

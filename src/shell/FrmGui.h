@@ -37,6 +37,7 @@
 #include "ports/FTDSerialPort.h"
 #include "shell/ModulJezyka.h"
 #include "shell/Page.h"
+#include "shell/WindowCodes.h"
 
 class QAbstractButton;
 class TModelDialogs;
@@ -207,7 +208,7 @@ public:
     virtual void FillChangeHistoryGrid();
     virtual void FillErrorGrids();
     virtual void ShowVehicleInfo();
-    virtual void ShowFirmwareProgress(bool done);
+    virtual void ShowFirmwareProgress(TTransferStep step);
     virtual void StartDefaultsTimer();
     virtual void RefreshObdPidSelection();
     virtual void ShowObdEcu();
@@ -224,13 +225,13 @@ public:
     virtual void ShowUploadProgress(bool started);
     virtual void RefuseUpload();
     virtual void ShowObdModuleInfo(bool fromFile);
-    virtual void ShowObdFirmwareProgress(bool done);
+    virtual void ShowObdFirmwareProgress(TTransferStep step);
     virtual void ShowObdLive();
     virtual void ObdModuleOnlyPages();
     virtual void ShowMasterSlaveMenu(bool present);
     virtual void ShowGasLevelValidation();
     virtual void ShowRefuelRegister();
-    virtual void ShowSwitchFirmwareProgress();
+    virtual void ShowSwitchFirmwareProgress(TTransferStep step);
     virtual void ShowSwitchInfo();
     virtual void ShowSwitchSettings();
     virtual void StartIgnitionWireWarningTimer();
@@ -238,6 +239,23 @@ public:
     // (src/pages/FrmGuiSwitchPanel.cpp).
     void UpdateSwitchPanelPicture(int fuelState, int level);
     void ShowSwitchPanelState(bool connected);
+
+    // --- the firmware catalogs and uploads (src/pages/FrmGuiFirmware.cpp, page in
+    //     src/pages/FirmwarePage.h) ---
+    virtual void ScanObdModuleFirmwareFiles();
+    virtual void ScanSwitchPanelFirmwareFiles();
+    virtual void ShowObdModuleProgramState();
+    // Identification: the controller's firmware bar and notes start afresh; a transfer
+    // armed on the controller before is dropped.
+    virtual void ShowFirmwareIdentified();
+    virtual void ShowFirmwareLinkClosed();
+    // Every live frame: a transfer armed to wait for petrol starts on the first petrol frame.
+    virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);
+    bool ShowFirmwareUploadStarted();
+    void ListResourceFirmware(long resourceId);
+    // Where the firmware folders are looked up: beside the program, in its
+    // installed data folder and in the user's data folder.
+    std::vector<std::string> FirmwareFolderRoots() const;
 
     // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
     //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---

@@ -21,6 +21,13 @@ namespace {
 // The first firmware build that knows the unconditional switch-over.
 constexpr const char* kSwitchOverFirmwareBuild = " 54";
 
+// A transfer's end carries its outcome; without one it counts as cut short.
+TTransferStep TransferEnd(const void* payload, std::int32_t length) {
+    std::int32_t outcome = itoCutShort;
+    if (payload && length >= std::int32_t(sizeof outcome)) std::memcpy(&outcome, payload, sizeof outcome);
+    return outcome == itoComplete ? TTransferStep::Complete : TTransferStep::CutShort;
+}
+
 }  // namespace
 
 void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t length) {
@@ -56,11 +63,8 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceHistoryRead: FillChangeHistoryGrid(); break;
     case ceErrorsRead: FillErrorGrids(); break;
     case ceVehicleInfoRead: ShowVehicleInfo(); break;
-    case ceFirmwareProgress: ShowFirmwareProgress(false); break;
-    case ceFirmwareDone:
-        ShowFirmwareProgress(true);
-        ShowStatusMessage(ModulJezyka->GetText("11", "008"));
-        break;
+    case ceFirmwareProgress: ShowFirmwareProgress(TTransferStep::Progress); break;
+    case ceFirmwareDone: ShowFirmwareProgress(TransferEnd(payload, length)); break;
     case ceDefaultsRestored: StartDefaultsTimer(); break;
     case ceObdPidsSupported: ShowObdEcu(); break;
     case ceObdPidsSelected: RefreshObdPidSelection(); break;
@@ -126,10 +130,17 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         break;
     case ceInjectorMaskSent: AddWorkStateEvent(wseInjectorsChosen); break;
     case ceSettingsRecomputed: onSettingsRecomputed(); break;
-    case ceObdModuleInfo: ShowObdModuleInfo(false); break;
-    case ceObdModuleInfoLoaded: ShowObdModuleInfo(true); break;
-    case ceObdFirmwareProgress: ShowObdFirmwareProgress(false); break;
-    case ceObdFirmwareDone: ShowObdFirmwareProgress(true); break;
+    case ceObdModuleInfo:
+        ScanObdModuleFirmwareFiles();
+        ShowObdModuleInfo(false);
+        ShowObdModuleProgramState();
+        break;
+    case ceObdModuleInfoLoaded:
+        ShowObdModuleInfo(true);
+        ShowObdModuleProgramState();
+        break;
+    case ceObdFirmwareProgress: ShowObdFirmwareProgress(TTransferStep::Progress); break;
+    case ceObdFirmwareDone: ShowObdFirmwareProgress(TransferEnd(payload, length)); break;
     case ceNoConnection:
         DisconnectController();
         messageBox("11", "067");
@@ -153,9 +164,18 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceSwitchTestNeedsGas: messageBox("11", "083"); break;
     case ceGasLevelSettingsWritten: ShowGasLevelValidation(); break;
     case ceRefuelRegisterRead: ShowRefuelRegister(); break;
-    case ceSwitchFirmwareProgress: ShowSwitchFirmwareProgress(); break;
-    case ceSwitchInfo: ShowSwitchInfo(); break;
-    case ceSwitchSettings: ShowSwitchSettings(); break;
+    case ceSwitchFirmwareProgress:
+        // Each block's news carries nothing; the last one carries the outcome.
+        ShowSwitchFirmwareProgress(payload ? TransferEnd(payload, length) : TTransferStep::Progress);
+        break;
+    case ceSwitchInfo:
+        ShowSwitchInfo();
+        ScanSwitchPanelFirmwareFiles();
+        break;
+    case ceSwitchSettings:
+        ShowSwitchSettings();
+        ScanSwitchPanelFirmwareFiles();
+        break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
@@ -195,6 +215,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
+    ShowFirmwareIdentified();
     edtpnlDolnyInfo->clear();
     ShowControllerProgramState();
     const TInformacjeSterownik& info = Sterownik->GetControllerInfo();
@@ -222,6 +243,7 @@ void TFrmGui::onIdentified(bool fromFile) {
 
 void TFrmGui::onLinkClosed(std::int32_t reason) {
     PauseScope();
+    ShowFirmwareLinkClosed();
     ShowConnectionState(csNoConnection);
     ShowNotLive();
     PolaczenieGotowe = false;
@@ -292,6 +314,7 @@ void TFrmGui::allowPetrolOnlySetting(std::int32_t workMode) {
 
 void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (BlokadaZapisuFirmware || BlokadaLaczenia || Sterownik->GetControllerInfo().bootloader) return;
+    StartFirmwareUploadOnPetrol(frame, length);
     const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
     allowPetrolOnlySetting(t.workMode);
     FeedLiveFrame(frame, length);

@@ -11,10 +11,8 @@ void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
-void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
-void TFrmGui::ScanFirmwareFiles() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
@@ -24,7 +22,6 @@ void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
-void TFrmGui::ShowFirmwareProgress(bool) {}
 void TFrmGui::RefreshObdPidSelection() {}
 void TFrmGui::ShowObdEcu() {}
 void TFrmGui::ShowObdErrors(int) {}
@@ -41,8 +38,6 @@ void TFrmGui::ShowUploadProgress(bool) {}
 void TFrmGui::RefuseUpload() {}
 void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
-void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
-void TFrmGui::ShowSwitchFirmwareProgress() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

@@ -16,6 +16,7 @@ enum class TPageId : int {
     Scope,           // the main oscilloscope
     Errors,          // the controller's errors and the work-state log
     ControllerInfo,  // the controller information and its change history
+    Firmware,        // the firmware catalogs and uploads
     SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
     Readings,        // the live readings' side column (a page of our own, after the controller's pages)
 };
@@ -36,6 +37,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
     {TPageId::Errors, "tbsBledy", "Errors", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
+    {TPageId::Firmware, "tbsFirmware", "Firmware", 0},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},
     {TPageId::Readings, "Readings", "Readings", 0},
 };

@@ -41,3 +41,7 @@ enum TObdLinkState : std::int32_t {
     olsValuesFlow = 12,  // PID values flow
     olsLost = 14,
 };
+
+// A firmware transfer's news for its page: a block went out, or its end with
+// the model's outcome (a transfer cut short is never shown as a success).
+enum class TTransferStep : std::int32_t { Progress = 0, Complete = 1, CutShort = 2 };

@@ -44,6 +44,7 @@ struct ControllerImageSpec {
     std::array<std::uint8_t, 4> key{2, 1, 4, 3};   // bytes 17-20 (byte 20 is the trade index)
     std::uint8_t targetDevice = 1;                 // byte 16
     std::uint8_t build = 90;                       // byte 21
+    std::uint8_t year = 0;                         // byte 22: year - 2000
     std::array<std::uint8_t, 5> date{6, 30, 12, 45, 10};  // month, day, hour, minute, second
     std::uint8_t seed = 7;                         // program contents
 };
@@ -87,6 +88,7 @@ inline Bytes ControllerImage(const ControllerImageSpec& spec = {}, Bytes* progra
         image[16] = spec.targetDevice;
         std::memcpy(image.data() + 17, spec.key.data(), 4);
         image[21] = spec.build;
+        image[22] = spec.year;
         std::memcpy(image.data() + 23, spec.date.data(), 5);
     }
     Bytes plain(n);
@@ -119,6 +121,8 @@ struct ObdImageSpec {
     std::uint8_t pages = 8;          // byte 29
     std::array<std::uint8_t, 4> key{0, 1, 16, 0};  // bytes 17-20
     std::array<std::uint8_t, 5> date{3, 14, 9, 26, 53};
+    std::uint8_t year = 0;           // byte 22: year - 2000
+    std::uint8_t build = 0;          // byte 21: the last of the version numbers (bytes 18 and 19 are in the key)
     unsigned extra = 16;             // bytes after the pages
 };
 
@@ -130,6 +134,8 @@ inline Bytes ObdModuleImage(const ObdImageSpec& spec = {}) {
     image[15] = std::uint8_t(spec.pageSize >> 8);
     std::memcpy(image.data() + 17, spec.key.data(), 4);
     std::memcpy(image.data() + 23, spec.date.data(), 5);
+    image[22] = spec.year;
+    image[21] = spec.build;
     image[29] = spec.pages;
     image[31] = spec.pageType;
     for (std::size_t i = 32; i < image.size(); ++i) image[i] = std::uint8_t(i * 7 + 3);
@@ -140,6 +146,8 @@ struct PanelImageSpec {
     unsigned size = 1000;                            // with the 16-byte trailer
     std::array<std::uint8_t, 4> key{0x48, 0x53, 0x48, 0x01};  // bytes 16-19; 16 and 18 equal
     std::uint8_t month = 5, day = 17;                // bytes 22, 23
+    std::uint8_t year = 0;                           // byte 21: year - 2000
+    std::array<std::uint8_t, 3> version{1, 2, 3};    // bytes 24-26
 };
 
 inline Bytes SwitchPanelImage(const PanelImageSpec& spec = {}) {
@@ -147,8 +155,10 @@ inline Bytes SwitchPanelImage(const PanelImageSpec& spec = {}) {
     std::memcpy(image.data(), "LPGFW-1.00", 10);
     std::memcpy(image.data() + 16, spec.key.data(), 4);
     image[20] = 1;
+    image[21] = spec.year;
     image[22] = spec.month;
     image[23] = spec.day;
+    std::memcpy(image.data() + 24, spec.version.data(), 3);
     for (std::size_t i = 59; i < image.size(); ++i) image[i] = std::uint8_t(i * 13 + 1);
     AppendMd5(image);
     return image;

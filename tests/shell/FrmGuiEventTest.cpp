@@ -84,7 +84,7 @@ public:
     RECORD0(FillChangeHistoryGrid)
     RECORD0(FillErrorGrids)
     RECORD0(ShowVehicleInfo)
-    RECORD1(ShowFirmwareProgress, bool)
+    RECORD1(ShowFirmwareProgress, TTransferStep)
     RECORD0(StartDefaultsTimer)
     RECORD0(RefreshObdPidSelection)
     RECORD0(ShowObdEcu)
@@ -102,13 +102,21 @@ public:
     RECORD0(RefuseUpload)
     RECORD0(CloseUploadProgress)
     RECORD1(ShowObdModuleInfo, bool)
-    RECORD1(ShowObdFirmwareProgress, bool)
+    RECORD1(ShowObdFirmwareProgress, TTransferStep)
+    RECORD0(ScanObdModuleFirmwareFiles)
+    RECORD0(ShowObdModuleProgramState)
+    RECORD0(ScanSwitchPanelFirmwareFiles)
+    RECORD0(ShowFirmwareIdentified)
+    RECORD0(ShowFirmwareLinkClosed)
+    void StartFirmwareUploadOnPetrol(const std::uint8_t*, std::int32_t) override {
+        calls.push_back("StartFirmwareUploadOnPetrol");
+    }
     RECORD0(ShowObdLive)
     RECORD0(ObdModuleOnlyPages)
     RECORD1(ShowMasterSlaveMenu, bool)
     RECORD0(ShowGasLevelValidation)
     RECORD0(ShowRefuelRegister)
-    RECORD0(ShowSwitchFirmwareProgress)
+    RECORD1(ShowSwitchFirmwareProgress, TTransferStep)
     RECORD0(ShowSwitchInfo)
     RECORD0(ShowSwitchSettings)
     RECORD0(StartIgnitionWireWarningTimer)
@@ -164,22 +172,23 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         // Identification of a normal controller: program state, work-mode
         // pages, switch picture, AFR, tab buttons, firmware catalog; from a
         // file the scope channels instead of the catalog.
-        {5, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
+        {5, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
-        {44, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+        {44, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
               "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, injector heating last.
-        {6, {"FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowInjectorHeating(0)"}, "", "Connected"},
+        {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowInjectorHeating(0)"}, "", "Connected"},
         // Link closed while the port reopens: scope paused, calibration stopped.
-        {7, {"PauseScope", "SetCalibrationRunning(0)"}, "", none},
+        {7, {"PauseScope", "ShowFirmwareLinkClosed", "SetCalibrationRunning(0)"}, "", none},
         {9, {"PauseScope"}, "", none},
         {10, {}, "Controller not found.", none},
         {12, {"FillChangeHistoryGrid"}, "", none},
         {13, {"FillErrorGrids"}, "", none},
         {14, {"ShowVehicleInfo"}, "", none},
         {15, {"ShowFirmwareProgress(0)"}, "", none},
-        {16, {"ShowFirmwareProgress(1)"}, "", none},
+        // Without an outcome a transfer's end counts as cut short.
+        {16, {"ShowFirmwareProgress(2)"}, "", none},
         {17, {"StartDefaultsTimer"}, "", none},
         {19, {"ShowObdEcu"}, "", none},
         {20, {"RefreshObdPidSelection"}, "", none},
@@ -216,10 +225,10 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {53, {}, "", "Connecting"},
         {56, {"AddWorkStateEvent(13)"}, "", none},
         {57, {"RefreshParameterCaptions"}, "", none},
-        {58, {"ShowObdModuleInfo(0)"}, "", none},
-        {70, {"ShowObdModuleInfo(1)"}, "", none},
+        {58, {"ScanObdModuleFirmwareFiles", "ShowObdModuleInfo(0)", "ShowObdModuleProgramState"}, "", none},
+        {70, {"ShowObdModuleInfo(1)", "ShowObdModuleProgramState"}, "", none},
         {60, {"ShowObdFirmwareProgress(0)"}, "", none},
-        {61, {"ShowObdFirmwareProgress(1)"}, "", none},
+        {61, {"ShowObdFirmwareProgress(2)"}, "", none},
         {63, {"ShowObdLive"}, "", none},
         {64, {"RefreshSettingControls(live)", "ApplyWorkModeVisibility(0)", "ObdModuleOnlyPages"}, "", none},
         {65, {}, "", "Checking..."},
@@ -231,9 +240,9 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {75, {}, "In case of use function", none},
         {76, {"ShowGasLevelValidation"}, "", none},
         {77, {"ShowRefuelRegister"}, "", none},
-        {78, {"ShowSwitchFirmwareProgress"}, "", none},
-        {80, {"ShowSwitchInfo"}, "", none},
-        {81, {"ShowSwitchSettings"}, "", none},
+        {78, {"ShowSwitchFirmwareProgress(0)"}, "", none},
+        {80, {"ShowSwitchInfo", "ScanSwitchPanelFirmwareFiles"}, "", none},
+        {81, {"ShowSwitchSettings", "ScanSwitchPanelFirmwareFiles"}, "", none},
         {82, {"StartIgnitionWireWarningTimer"}, "", none},
         // The code this build adds for a failed settings upload.
         {72, {"CloseUploadProgress"}, "Upload error", none},

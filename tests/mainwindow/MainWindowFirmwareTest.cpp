@@ -1,0 +1,219 @@
+// Firmware uploads from the main window, end to end against the simulated
+// controller, OBD module and switch panel behind a pseudo-terminal: images in
+// the user's data folder are listed on the firmware pages, the installer's
+// choice goes through its questions, the progress bars follow the byte
+// positions, and the device's loader ends up holding exactly the image's
+// program. An armed transfer that waits for petrol is dropped, and the page
+// says so, when its link ends or a controller is identified anew.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <fstream>
+
+#include "MainWindowFixture.h"
+#include "common/FirmwareImages.h"
+#include "model/Sterownik.h"
+#include "sim/EngineState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using mainwindow_test::MainWindowSession;
+using test_images::Bytes;
+
+struct MainWindowFirmware : MainWindowSession {
+    // Unpaced: a whole image takes seconds, not half a minute.
+    void SetUp() override {
+        bus = std::make_unique<sim::Bus>(sim::BusConfig{});
+        server = std::make_unique<sim::PtyServer>(*bus);
+        ASSERT_TRUE(server->start());
+        fs::create_symlink(server->path(), line);
+    }
+    static void Write(const fs::path& path, const Bytes& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static fs::path DataFolder(TFrmGui& window) { return window.UstawieniaSystemowe.FolderDanych; }
+    static std::string Text(TFrmGui& window, const char* section, const char* key) {
+        return window.ModulJezyka->GetText(section, key);
+    }
+    static bool StatusSaid(TFrmGui& window, const std::string& text) {
+        for (const TFrmGui::TZdarzeniaPG& e : window.ZdarzeniaPG)
+            if (e.Tekst == text) return true;
+        return false;
+    }
+    // Every value a progress bar takes, from now on.
+    static std::shared_ptr<std::vector<int>> Record(QProgressBar* bar) {
+        auto values = std::make_shared<std::vector<int>>();
+        QObject::connect(bar, &QProgressBar::valueChanged, [values](int v) { values->push_back(v); });
+        return values;
+    }
+    // The bar went from the first payload byte to the end in whole blocks, never past it.
+    static void ExpectBytePositions(const std::vector<int>& values, int start, int end, int block) {
+        ASSERT_GE(values.size(), 2u);
+        int last = start;
+        for (int v : values) {
+            if (v == start) continue;  // back to its minimum at the end
+            EXPECT_GT(v, last - 1);
+            EXPECT_LE(v, end);
+            EXPECT_EQ((v - start) % block, 0) << v;
+            last = v;
+        }
+        EXPECT_EQ(last + block >= end, true) << "the bar reached the last block";
+    }
+    bool Answered(const char* section, const char* key, TFrmGui& window) const {
+        const std::string text = Text(window, section, key);
+        return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
+    }
+};
+
+TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheControllersLoader) {
+    TFrmGui window(paths, "");
+    // Newer than the simulated controller's firmware (2026), for its mode (a master: byte 42 = 1).
+    test_images::ControllerImageSpec spec;
+    spec.year = 27;
+    Bytes program;
+    const Bytes image = test_images::ControllerImage(spec, &program);
+    Write(DataFolder(window) / "Firmware" / "controller.IMG", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+
+    auto* grid = gui_test::Find<QTableWidget>(window, "asgridFirmware");
+    auto* memo = gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot");
+    EXPECT_EQ(grid->rowCount(), 0) << "a master's image is not a standard one";
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->currentRow(), 0) << "the newer image is chosen";
+    EXPECT_EQ(grid->item(0, 3)->text(), "controller.IMG");
+    EXPECT_EQ(memo->toPlainText().toStdString(), Text(window, "10", "043"));
+
+    // On gas: the page asks for petrol, and the first petrol frame starts the upload by itself.
+    server->withBus([](sim::Bus& b) { b.master().engine().mode = sim::WorkMode::Gas; });
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetTransmission().workMode == wmGas; }));
+    std::vector<std::string> notes;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, [&] { notes.push_back(memo->toPlainText().toStdString()); });
+    auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacja");
+    const auto positions = Record(bar);
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+    // The master/slave question, the program's defaults differ from the controller's, the upload question.
+    EXPECT_TRUE(Answered("11", "069", window));
+    EXPECT_TRUE(Answered("11", "102", window));
+    EXPECT_TRUE(Answered("11", "006", window));
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), Text(window, "10", "042")) << "asked to wait for petrol first";
+    EXPECT_EQ(bar->minimum(), 32);
+    EXPECT_EQ(bar->maximum(), 32 + int(program.size()));
+
+    ASSERT_TRUE(PumpUntil([&] { return StatusSaid(window, Text(window, "11", "008")); }, 90000));
+    const Bytes held = server->withBus([](sim::Bus& b) { return b.master().loader().image; });
+    EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
+    ExpectBytePositions(*positions, 32, 32 + int(program.size()), 256);
+    // The controller runs its new program again and the window connects to it.
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
+    TFrmGui window(paths, "");
+    test_images::ObdImageSpec spec;
+    spec.year = 30;
+    const Bytes image = test_images::ObdModuleImage(spec);
+    Write(DataFolder(window) / "Firmware" / "module.img", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    // The connection asks the module once, without retries: on a busy machine its
+    // answer may be lost, so the test asks again until the module's list stands.
+    auto* grid = gui_test::Find<QTableWidget>(window, "asgridFirmwareModulObd");
+    auto nextAsk = mainwindow_test::Clock::now();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (grid->rowCount() == 1) return true;
+        if (mainwindow_test::Clock::now() >= nextAsk) {
+            window.Sterownik->RequestObdModuleInfo();
+            nextAsk = mainwindow_test::Clock::now() + std::chrono::seconds(3);
+        }
+        return false;
+    }, 60000));
+    EXPECT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 0) << "no controller image";
+    auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacjaObd");
+    const auto positions = Record(bar);
+    grid->setCurrentCell(0, 0);
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmwareOBD")->click();
+    EXPECT_TRUE(Answered("11", "006", window));
+    ASSERT_TRUE(PumpUntil([&] { return StatusSaid(window, Text(window, "11", "008")); }, 60000));
+    const Bytes held = server->withBus([](sim::Bus& b) { return b.obdModule()->loader.image; });
+    EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + 8 * 256));
+    ExpectBytePositions(*positions, 32, 32 + 8 * 256, 256);
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
+    TFrmGui window(paths, "");
+    test_images::PanelImageSpec spec;
+    spec.size = 3000;
+    spec.year = 70;  // the simulated panel's identification reads as a date in 2065
+    const Bytes image = test_images::SwitchPanelImage(spec);
+    Write(DataFolder(window) / "Firmware_switch" / "panel.img", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* grid = gui_test::Find<QTableWidget>(window, "AdvStringGrid1");
+    auto* exchange = gui_test::Find<QPushButton>(window, "btnWymianaFirmwareCentralka");
+    ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1 && exchange->isEnabled(); }));
+    auto* memo = gui_test::Find<QPlainTextEdit>(window, "Memo1");
+    EXPECT_EQ(memo->toPlainText().toStdString(), Text(window, "10", "043"));
+    EXPECT_EQ(grid->currentRow(), 0);
+    auto* bar = gui_test::Find<QProgressBar>(window, "pBarWymianaFirmwareCentralka");
+    const auto positions = Record(bar);
+    boxes.clear();
+    exchange->click();
+    EXPECT_TRUE(Answered("11", "006", window));
+    EXPECT_FALSE(exchange->isEnabled()) << "the panel's page is locked while its firmware is exchanged";
+    ASSERT_TRUE(PumpUntil([&] { return memo->toPlainText().toStdString() == Text(window, "11", "008"); }, 60000));
+    const Bytes held = server->withBus([](sim::Bus& b) { return b.panel()->loader.image; });
+    EXPECT_EQ(held, Bytes(image.begin() + 59, image.end() - 16));
+    ASSERT_FALSE(positions->empty());
+    EXPECT_EQ(bar->minimum(), 59);
+    EXPECT_EQ(bar->maximum(), int(image.size()) - 16);
+    for (int v : *positions) EXPECT_TRUE(v >= 59 && v <= int(image.size()) - 16) << v;
+    window.PotwierdzZamkniecie = false;
+}
+
+// Armed while the controller switches over (the installer is told to switch
+// to petrol), the transfer belongs to that link: Disconnect, or a controller
+// identified anew, drops it, the page says so, and no block ever reaches a loader.
+TEST_F(MainWindowFirmware, AnArmedTransferIsDroppedWithItsLinkAndNeverStartsOnAnotherController) {
+    TFrmGui window(paths, "");
+    test_images::ControllerImageSpec spec;
+    spec.year = 27;
+    Write(DataFolder(window) / "Firmware" / "controller.img", test_images::ControllerImage(spec));
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    const std::string dropped = Text(window, "11", "141");
+    for (const char* end : {"identified anew", "disconnected"}) {
+        SCOPED_TRACE(end);
+        server->withBus([](sim::Bus& b) { b.master().engine().mode = sim::WorkMode::SwitchingOver; });
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetTransmission().workMode == wmSwitchingOver; }));
+        boxes.clear();
+        gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+        EXPECT_TRUE(Answered("11", "007", window)) << "switch over to petrol first";
+        EXPECT_TRUE(window.Sterownik->GetImageTransfer().Running()) << "armed";
+        if (std::string(end) == "disconnected") {
+            window.DisconnectController();
+            ASSERT_TRUE(PumpUntil([&] { return !window.Sterownik->GetImageTransfer().Running(); }));
+        } else {
+            window.OnControllerEvent(ceIdentified, nullptr, 0);
+        }
+        EXPECT_FALSE(window.Sterownik->GetImageTransfer().Running());
+        EXPECT_TRUE(StatusSaid(window, dropped));
+        // Petrol again: nothing starts.
+        server->withBus([](sim::Bus& b) { b.master().engine().mode = sim::WorkMode::Petrol; });
+        PumpUntil([] { return false; }, 1500);
+        EXPECT_TRUE(server->withBus([](sim::Bus& b) { return b.master().loader().image.empty(); }));
+        EXPECT_FALSE(window.Sterownik->GetControllerInfo().bootloader);
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace
