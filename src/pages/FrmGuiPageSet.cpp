@@ -194,9 +194,12 @@ void TFrmGui::createPages() {
     gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };
     SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
 
+    createScopePage();
+
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
+    pageAt_[PageIndex(TPageId::Scope)] = p.scope.get();
 
     createReportWindow();
 

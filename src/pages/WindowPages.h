@@ -13,6 +13,7 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ScopePage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -32,4 +33,5 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    std::unique_ptr<TScopePage> scope;
 };

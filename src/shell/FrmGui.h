@@ -189,7 +189,7 @@ public:
     virtual void ShowControllerProgramState();
     virtual void ApplyWorkModeVisibility(bool on);
     virtual void ForceSwitchPictureRedraw();
-    virtual void SetupScopeChannels(std::uint32_t identification);
+    virtual void SetupScopeChannels(std::uint32_t layout, bool fromFile);
     virtual void ApplyAfrSettings();
     virtual void ScanFirmwareFiles();
     virtual void RefreshParameterCaptions();
@@ -391,6 +391,14 @@ public:
     TWndNozzleCalc& NozzleCalculator();
     void MenuNozzleCalcClick();
 
+    // --- the oscilloscope tab and its window (src/pages/FrmGuiScope.cpp) ---
+    // After connecting: the traces of this controller, unless the view already records them.
+    virtual void SetupScopeChannelsForLink();
+    void menuZapiszOscyloskopClick();
+    void menuOdczytajOscyloskopClick();
+    void Oscyloskopwnowymoknie1Click();
+    void DockScope();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -475,6 +483,7 @@ private:
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item
+    void createScopePage();     // src/pages/FrmGuiScope.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -4,23 +4,16 @@
 // are in src/pages/FrmGuiReadings.cpp.
 #include "shell/FrmGui.h"
 
-#include <vector>
-
-void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::ShowControllerProgramState() {}
-void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
-void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
 void TFrmGui::FillWorkStateGridOld() {}
-void TFrmGui::AddObdScopeChannels() {}
-void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
@@ -48,4 +41,3 @@ void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}
-std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

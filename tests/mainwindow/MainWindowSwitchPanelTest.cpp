@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
@@ -22,12 +23,12 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const int tab = PageIndex(TPageId::SwitchPanel);
-    QWidget* sheet = window.PageControlMain->widget(tab);
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(tab);
     auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
     ASSERT_NE(name, nullptr);
     // The connection's end reads the panel: the tab shows it.
     ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
-    EXPECT_TRUE(window.PageControlMain->isTabVisible(tab));
+    EXPECT_TRUE(gui_test::Find<QTabWidget>(window, "PageControlMain")->isTabVisible(tab));
     EXPECT_EQ(sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny")->text(), "SIM-PANEL-0042");
     auto* status = window.findChild<QWidget*>("pnlCentralkaStanPolaczenia");
     ASSERT_NE(status, nullptr);
