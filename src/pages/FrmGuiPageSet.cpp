@@ -195,11 +195,13 @@ void TFrmGui::createPages() {
     SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
 
     createScopePage();
+    createMapsPage();
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
     pageAt_[PageIndex(TPageId::Scope)] = p.scope.get();
+    pageAt_[PageIndex(TPageId::Map)] = p.maps.get();
 
     createReportWindow();
 

@@ -33,6 +33,7 @@ void TFrmGui::createScopePage() {
     };
     hooks.ShowIgnitionState = [this](int state) { ShowIgnitionState(state); };
     hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };
+    hooks.RecordUnderCursor = [this](int index, int size) { OnScopeRecordToMap(index, size); };
     scope.Build(*PageControlMain->widget(PageIndex(TPageId::Scope)));
     Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
         std::uint32_t colour = 0;
@@ -52,8 +53,10 @@ void TFrmGui::SetupScopeChannelsForLink() {
 void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
+// Every live frame: the oscilloscope records it, the chart takes it while the maps tab shows.
 void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     pages_->scope->FeedLiveFrame(frame, length);
+    pages_->maps->FeedLiveFrame(frame, length);
 }
 double TFrmGui::ScopeRecordedSeconds() const { return pages_ ? pages_->scope->RecordedSeconds() : 0; }
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return pages_->scope->Recording(); }

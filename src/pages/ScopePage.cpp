@@ -108,8 +108,7 @@ void TScopePage::Build(QWidget& sheet) {
     scope_->SetShowTimeSpan(true);
     scope_->OnCursorReport = [this](const TScopeCursorReport& report) { ScopeValueText(report); };
     scope_->OnRecordReport = [this](int index, int size) {
-        if (const std::uint8_t* record = RecordAt(index, size); record && Hooks.RecordUnderCursor)
-            Hooks.RecordUnderCursor(record);
+        if (Hooks.RecordUnderCursor) Hooks.RecordUnderCursor(index, size);
     };
 
     // The stored layout and zero lines.

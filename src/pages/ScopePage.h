@@ -47,8 +47,8 @@ struct TScopePageHooks {
     std::function<void(int id, const std::string& text)> ShowRecordedValue;
     std::function<void(int ignition)> ShowIgnitionState;
     std::function<void(int mode)> ShowWorkMode;
-    // The record under the cursor of a recording (the map chart's operating point follows it).
-    std::function<void(const std::uint8_t* record)> RecordUnderCursor;
+    // The record under the cursor of a recording, by index and size (the map chart's operating point follows it).
+    std::function<void(int index, int size)> RecordUnderCursor;
 };
 
 class TScopePage : public TPage {

@@ -12,6 +12,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
+#include "pages/MapsPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/ScopePage.h"
 #include "pages/SettingsPage.h"
@@ -34,4 +35,5 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     std::unique_ptr<TScopePage> scope;
+    std::unique_ptr<TMapsPage> maps;
 };

@@ -59,6 +59,7 @@ class QTabWidget;
 class TSterownik;
 class TIxenConnection;
 class TAfr;
+class TWykres3D;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
@@ -399,6 +400,16 @@ public:
     void Oscyloskopwnowymoknie1Click();
     void DockScope();
 
+    // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
+    void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
+    void ChangeControlAlgorithm(int value);
+    void OnScopeRecordToMap(int index, int size);  // the record under the oscilloscope's cursor
+    void menuWykresBenzynaClick();
+    void menuWykresGazClick();
+    void menuWykresRoznicaGazClick();
+    void menuKursorClick();
+    void menuSzczegolyTabeliClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -484,6 +495,7 @@ private:
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
+    void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

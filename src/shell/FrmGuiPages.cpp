@@ -29,7 +29,6 @@ void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
 void TFrmGui::RebuildObdEraseSlots() {}
 void TFrmGui::ShowObdEraseList() {}
-void TFrmGui::RedrawMapChart() {}
 void TFrmGui::FillFrozenFramesGrid(bool) {}
 void TFrmGui::ShowUploadProgress(bool) {}
 void TFrmGui::RefuseUpload() {}
