@@ -18,11 +18,7 @@ void TFrmGui::createMapsPage() {
     hooks.ConnectingLock = [this] { return BlokadaLaczenia; };
     hooks.FirmwareBusy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware; };
     hooks.EraseWithoutAsking = [this] { return KasujMapyBezPytania; };
-    hooks.CheckConnected = [this] {
-        if (Sterownik->IsLive()) return true;
-        ui::ShowMessageBox(this, ModulJezyka->GetText("11", "025"), ui::MessageIcon::Warning);
-        return false;
-    };
+    hooks.CheckConnected = [this] { return CheckConnected(); };
     hooks.Ask = [this](const std::string& text, bool questionIcon) {
         return ui::ShowMessageBox(this, text, questionIcon ? ui::MessageIcon::Question : ui::MessageIcon::Warning,
                                   ui::MessageButtons::YesNo) == ui::idYes;

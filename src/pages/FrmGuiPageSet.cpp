@@ -204,6 +204,7 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::Map)] = p.maps.get();
 
     createReportWindow();
+    createServiceCommands();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -15,6 +15,7 @@
 #include "pages/MapsPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/ScopePage.h"
+#include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -36,4 +37,6 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
+    // The controller menu and its service commands.
+    std::unique_ptr<TServiceCommands> service;
 };
