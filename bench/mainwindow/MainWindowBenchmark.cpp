@@ -13,7 +13,9 @@
 //    under 10 ms). The frames are replayed from the ones the simulator sent,
 //    so the figure holds the window's work alone, not the 100 ms poll. The
 //    readings page is on top, the bottom readings panel shown and three
-//    gauge windows open, as an installer watching the engine has them.
+//    gauge windows open, as an installer watching the engine has them. The
+//    same again with the oscilloscope tab on top, recording and drawing each
+//    frame (same target).
 // 4. On that connected window: a full settings refresh, event 4 (read from
 //    the controller) and event 36 (loaded from a file) (target under 100 ms).
 // 5. The cost of staying live: the window connected to the simulator as a
@@ -64,6 +66,8 @@ constexpr double kLiveFrameP99TargetMs = 10;
 // The live-frame figure's view: the readings page with this many gauge windows open.
 constexpr int kReadingsPage = PageIndex(TPageId::Readings);
 constexpr int kOpenGauges = 3;
+// The second live-frame figure's view: the oscilloscope tab, recording and drawing.
+constexpr int kScopePage = PageIndex(TPageId::Scope);
 constexpr double kSettingsRefreshTargetMs = 100;
 constexpr double kFirstPaintTargetMs = 1000;
 constexpr double kResidentTargetMb = 150;
@@ -217,8 +221,24 @@ InProcessRig* Connected() {
     return connectedRig.get();
 }
 
-std::vector<double> liveFrameMs;
+std::vector<double> liveFrameMs, scopeFrameMs;
 int openGauges = 0;
+
+// Replays the recorded frames through the handler with a page on top, each drawn before the next.
+void ReplayFrames(benchmark::State& state, InProcessRig& rig, std::vector<double>& times) {
+    times.clear();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t>& frame = rig.tap().frames[next++ % rig.tap().frames.size()];
+        const auto t0 = Clock::now();
+        rig.window()->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
+        const auto t1 = Clock::now();
+        times.push_back(Ms(t1 - t0));
+        state.SetIterationTime(Ms(t1 - t0) / 1000);
+        // What the frame asked to be drawn is drawn before the next one comes.
+        QApplication::processEvents();
+    }
+}
 
 void LiveFrame(benchmark::State& state) {
     InProcessRig* rig = Connected();
@@ -236,20 +256,22 @@ void LiveFrame(benchmark::State& state) {
             gauges += item->isChecked() ? 1 : 0;
         }
     openGauges = gauges;
-    liveFrameMs.clear();
-    std::size_t next = 0;
-    for (auto _ : state) {
-        std::vector<std::uint8_t>& frame = rig->tap().frames[next++ % rig->tap().frames.size()];
-        const auto t0 = Clock::now();
-        rig->window()->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
-        const auto t1 = Clock::now();
-        liveFrameMs.push_back(Ms(t1 - t0));
-        state.SetIterationTime(Ms(t1 - t0) / 1000);
-        // What the frame asked to be drawn is drawn before the next one comes.
-        QApplication::processEvents();
-    }
+    ReplayFrames(state, *rig, liveFrameMs);
 }
 BENCHMARK(LiveFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+// The oscilloscope tab on top and recording: every frame is stored and drawn.
+void LiveFrameScopeTab(benchmark::State& state) {
+    InProcessRig* rig = Connected();
+    if (!rig->ready()) {
+        state.SkipWithError("no live frame from the simulator");
+        return;
+    }
+    PumpUntil([&] { return rig->tap().frames.size() >= 50; }, 10000);
+    rig->window()->ShowTab(kScopePage, true);
+    ReplayFrames(state, *rig, scopeFrameMs);
+}
+BENCHMARK(LiveFrameScopeTab)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 void SettingsRefresh(benchmark::State& state, std::int32_t code) {
     InProcessRig* rig = Connected();
@@ -406,6 +428,11 @@ int main(int argc, char** argv) {
                     "p99 %.3f ms over %zu frames (target p99 under %.0f ms); p99 / target %.3f\n",
                     openGauges, Percentile(liveFrameMs, 0.50), Percentile(liveFrameMs, 0.99), liveFrameMs.size(),
                     kLiveFrameP99TargetMs, Percentile(liveFrameMs, 0.99) / kLiveFrameP99TargetMs);
+    if (!scopeFrameMs.empty())
+        std::printf("One live frame through the window (oscilloscope tab recording, %d gauges open): p50 %.3f ms, "
+                    "p99 %.3f ms over %zu frames (target p99 under %.0f ms); p99 / target %.3f\n",
+                    openGauges, Percentile(scopeFrameMs, 0.50), Percentile(scopeFrameMs, 0.99), scopeFrameMs.size(),
+                    kLiveFrameP99TargetMs, Percentile(scopeFrameMs, 0.99) / kLiveFrameP99TargetMs);
     for (const auto& [name, label] : {std::pair<const char*, const char*>{"SettingsRefresh/Read", "read (event 4)"},
                                       {"SettingsRefresh/Loaded", "loaded from a file (event 36)"}}) {
         for (const auto& [full, run] : reporter.byName)

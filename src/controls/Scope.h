@@ -112,6 +112,7 @@ public:
     int RecordSize() const { return records_.RecordSize(); }
     int Period() const { return records_.Period(); }
     int RecordCount() const { return records_.RecordCount(); }
+    bool Wrapped() const { return records_.Wrapped(); }
     bool Live() const { return records_.Live(); }
     std::size_t LoadedBytes() const { return records_.LoadedBytes(); }
     const std::uint8_t* Store() const { return records_.Data(); }

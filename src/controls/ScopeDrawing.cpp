@@ -65,7 +65,9 @@ void TScope::Redraw() {
         }
     }
     const Geometry g = geometry();
-    bitmap_ = QImage(std::max(g.width, 1), std::max(g.height, 1), QImage::Format_RGB32);
+    // The picture is kept between redraws: a live redraw per frame allocates nothing.
+    const QSize size(std::max(g.width, 1), std::max(g.height, 1));
+    if (bitmap_.size() != size) bitmap_ = QImage(size, QImage::Format_RGB32);
     bitmap_.fill(Qt::white);
     if (g.drawable()) {
         QPainter p(&bitmap_);

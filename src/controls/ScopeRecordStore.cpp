@@ -91,6 +91,7 @@ void TScopeRecordStore::Start(TSamplePeriodMs period, TRecordSize size) {
     recordSize_ = size.value;
     live_ = true;
     recordCount_ = 0;
+    wrapped_ = false;
     store_.fill(0);
 }
 
@@ -98,7 +99,10 @@ bool TScopeRecordStore::Add(const std::uint8_t* record) {
     if (recordSize_ <= 0 || !record) return false;
     const std::size_t size = std::size_t(recordSize_);
     ++recordCount_;
-    if (std::size_t(recordCount_) * size > kStoreSize - size) recordCount_ = 0;
+    if (std::size_t(recordCount_) * size > kStoreSize - size) {
+        recordCount_ = 0;
+        wrapped_ = true;
+    }
     std::memcpy(store_.data() + std::size_t(recordCount_) * size, record, size);
     return true;
 }
@@ -107,6 +111,7 @@ bool TScopeRecordStore::Load(std::span<const std::uint8_t> block) {
     if (block.size() > kStoreSize) return false;
     if (block.empty() || recordSize_ == 0) return true;
     live_ = false;
+    wrapped_ = false;
     loadedBytes_ = block.size();
     std::copy(block.begin(), block.end(), store_.begin());
     return true;

@@ -74,7 +74,10 @@ public:
     void Start(TSamplePeriodMs period, TRecordSize size);
     // The next live record (slot 1 first, wrapping to slot 0 after the last whole record); false without a record size.
     bool Add(const std::uint8_t* record);
-    void ClearCount() { recordCount_ = 0; }
+    void ClearCount() {
+        recordCount_ = 0;
+        wrapped_ = false;
+    }
     // A recorded block replaces the store (it ends live recording); false for a block over the store's size.
     bool Load(std::span<const std::uint8_t> block);
 
@@ -87,6 +90,8 @@ public:
     int RecordSize() const { return recordSize_; }
     int Period() const { return period_; }
     int RecordCount() const { return recordCount_; }
+    // The live recording has gone round the store: slot RecordCount() is the newest, the next one the oldest.
+    bool Wrapped() const { return wrapped_; }
     bool Live() const { return live_; }
     std::size_t LoadedBytes() const { return loadedBytes_; }
     const std::uint8_t* Data() const { return store_.data(); }
@@ -98,4 +103,5 @@ private:
     std::size_t loadedBytes_ = 0;
     bool live_ = false;
     int recordCount_ = 0;
+    bool wrapped_ = false;
 };

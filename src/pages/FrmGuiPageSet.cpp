@@ -225,10 +225,15 @@ void TFrmGui::createPages() {
     ListResourceFirmware(kControllerFirmwareResource);
     ListResourceFirmware(kSwitchFirmwareResource);
 
+    createScopePage();
+    createMapsPage();
+
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
     pageAt_[PageIndex(TPageId::Firmware)] = p.firmware.get();
+    pageAt_[PageIndex(TPageId::Scope)] = p.scope.get();
+    pageAt_[PageIndex(TPageId::Map)] = p.maps.get();
 
     createReportWindow();
     createServiceCommands();

@@ -14,7 +14,9 @@
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/FirmwarePage.h"
 #include "pages/InjectorSwitchOff.h"
+#include "pages/MapsPage.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
@@ -36,6 +38,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     std::unique_ptr<TFirmwarePage> firmware;
+    std::unique_ptr<TScopePage> scope;
+    std::unique_ptr<TMapsPage> maps;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).

@@ -60,6 +60,7 @@ class QTabWidget;
 class TSterownik;
 class TIxenConnection;
 class TAfr;
+class TWykres3D;
 class TGaugeWindows;
 class TReadingsPanel;
 class TSettingsControls;
@@ -191,7 +192,7 @@ public:
     virtual void ShowControllerProgramState();
     virtual void ApplyWorkModeVisibility(bool on);
     virtual void ForceSwitchPictureRedraw();
-    virtual void SetupScopeChannels(std::uint32_t identification);
+    virtual void SetupScopeChannels(std::uint32_t layout, bool fromFile);
     virtual void ApplyAfrSettings();
     virtual void ScanFirmwareFiles();
     virtual void RefreshParameterCaptions();
@@ -410,6 +411,24 @@ public:
     TWndNozzleCalc& NozzleCalculator();
     void MenuNozzleCalcClick();
 
+    // --- the oscilloscope tab and its window (src/pages/FrmGuiScope.cpp) ---
+    // After connecting: the traces of this controller, unless the view already records them.
+    virtual void SetupScopeChannelsForLink();
+    void menuZapiszOscyloskopClick();
+    void menuOdczytajOscyloskopClick();
+    void Oscyloskopwnowymoknie1Click();
+    void DockScope();
+
+    // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
+    void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
+    void ChangeControlAlgorithm(int value);
+    void OnScopeRecordToMap(int index, int size);  // the record under the oscilloscope's cursor
+    void menuWykresBenzynaClick();
+    void menuWykresGazClick();
+    void menuWykresRoznicaGazClick();
+    void menuKursorClick();
+    void menuSzczegolyTabeliClick();
+
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -526,6 +545,8 @@ private:
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item
+    void createScopePage();     // src/pages/FrmGuiScope.cpp
+    void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -226,7 +226,7 @@ void TFrmGui::onIdentified(bool fromFile) {
     } else {
         ApplyWorkModeVisibility(true);
         ForceSwitchPictureRedraw();
-        if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()));
+        if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()), true);
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
         // A controller this program cannot handle is locked, and the installer is told why
         // (on the status line until the firmware page has its own notes).
@@ -273,6 +273,8 @@ void TFrmGui::onLinkStage() {
         AddWorkStateEvent(wseConnected);
         SetConnectingLock(false);
         PolaczenieGotowe = true;
+        // The OBD handling check sets the oscilloscope's traces up once the link is live.
+        SetupScopeChannelsForLink();
         RedrawMapChart();
         if (ZakladkaPrzedUspieniem >= 0 && ZakladkaPrzedUspieniem < PageControlMain->count() &&
             PageControlMain->isTabVisible(ZakladkaPrzedUspieniem))

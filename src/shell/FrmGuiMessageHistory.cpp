@@ -53,7 +53,6 @@ void TFrmGui::btnHistoriaKomunikatowClick() {
 
 // The main oscilloscope view is the oscilloscope page's; until it is part of the
 // window nothing has been recorded.
-double TFrmGui::ScopeRecordedSeconds() const { return 0; }
 
 void TFrmGui::buildMessageHistoryButton() {
     auto* button = new QToolButton(this);

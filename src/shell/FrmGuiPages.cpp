@@ -4,21 +4,14 @@
 // are in src/pages/FrmGuiReadings.cpp.
 #include "shell/FrmGui.h"
 
-#include <vector>
-
-void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
-void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
-void TFrmGui::LoadScopeRecording() {}
 void TFrmGui::FillWorkStateGrid() {}
 void TFrmGui::FillWorkStateGridOld() {}
-void TFrmGui::AddObdScopeChannels() {}
-void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
@@ -32,7 +25,6 @@ void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
 void TFrmGui::RebuildObdEraseSlots() {}
 void TFrmGui::ShowObdEraseList() {}
-void TFrmGui::RedrawMapChart() {}
 void TFrmGui::FillFrozenFramesGrid(bool) {}
 void TFrmGui::ShowUploadProgress(bool) {}
 void TFrmGui::RefuseUpload() {}
@@ -40,4 +32,3 @@ void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
-std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

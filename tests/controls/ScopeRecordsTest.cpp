@@ -112,8 +112,12 @@ TEST(ScopeRecords, TheStoreWrapsAfterItsLastWholeRecord) {
         record[0] = std::uint8_t(n);
         record[1] = std::uint8_t(n >> 8);
         scope->AddSample(record.data(), false);
+        if (n == capacity - 1) {
+            EXPECT_FALSE(scope->Wrapped());
+        }
     }
     EXPECT_EQ(scope->RecordCount(), 0);  // the 20480th record went to slot 0
+    EXPECT_TRUE(scope->Wrapped());
     const std::uint8_t* store = scope->Store();
     EXPECT_EQ(store[0] | store[1] << 8, capacity);
     EXPECT_EQ(store[kRecord] | store[kRecord + 1] << 8, 1);  // the first record of the recording
@@ -125,6 +129,7 @@ TEST(ScopeRecords, TheStoreWrapsAfterItsLastWholeRecord) {
     scope->Paused = false;
     scope->StartRecording(TRecordSize{kRecord}, TSamplePeriodMs{100});  // either order of the two
     EXPECT_EQ(scope->Store()[0], 0);  // cleared
+    EXPECT_FALSE(scope->Wrapped());
     EXPECT_EQ(scope->Zoom(), 1);
 }
 

@@ -63,12 +63,15 @@ public:
     RECORD0(ShowControllerProgramState)
     RECORD1(ApplyWorkModeVisibility, bool)
     RECORD0(ForceSwitchPictureRedraw)
-    RECORD1(SetupScopeChannels, std::uint32_t)
+    void SetupScopeChannels(std::uint32_t layout, bool fromFile) override {
+        calls.push_back("SetupScopeChannels(" + std::to_string(layout) + (fromFile ? ",file)" : ",live)"));
+    }
     RECORD0(ApplyAfrSettings)
     RECORD0(ScanFirmwareFiles)
     RECORD0(RefreshParameterCaptions)
     RECORD1(ReloadSettingsPages, bool)
     RECORD0(LoadScopeRecording)
+    RECORD0(SetupScopeChannelsForLink)
     RECORD0(FillWorkStateGrid)
     RECORD0(FillWorkStateGridOld)
     RECORD0(ShowReportWindow)
@@ -175,7 +178,7 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {5, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
         {44, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
-              "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
+              "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, injector heating last.
         {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowInjectorHeating(0)"}, "", "Connected"},
@@ -321,7 +324,7 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_FALSE(window.BlokadaLaczenia);
     EXPECT_TRUE(window.PolaczenieGotowe);
     EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "RedrawMapChart", "ShowTab(2)",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart", "ShowTab(2)",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
 }

@@ -1,0 +1,66 @@
+// The main window's operations on the oscilloscope tab: the page made and
+// hooked, and one-line forwards to it.
+#include <QTabWidget>
+
+#include "controls/KontrolkaPB.h"
+#include "controls/Scope.h"
+#include "model/Sterownik.h"
+#include "pages/FrmOscyloskop.h"
+#include "pages/ReadingsPanel.h"
+#include "pages/WindowPages.h"
+#include "ui/MessageBox.h"
+
+void TFrmGui::createScopePage() {
+    TPages& p = *pages_;
+    p.scope = std::make_unique<TScopePage>(*this, *Sterownik, *ModulJezyka, Opcje(), p.Afr);
+    TScopePage& scope = *p.scope;
+    TScopePageHooks& hooks = scope.Hooks;
+    hooks.FirmwareBusy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware; };
+    hooks.FileView = [this] { return TrybPodgladuPliku; };
+    hooks.Ask = [this](const std::string& text) {
+        return ui::ShowMessageBox(this, text, ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::idYes;
+    };
+    hooks.ShowAuxiliary = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, false); };
+    hooks.ShowScopeTab = [this] { ShowTab(PageIndex(TPageId::Scope), true); };
+    hooks.SetScopeTabVisible = [this](bool visible) { SetTabVisible(PageIndex(TPageId::Scope), visible); };
+    hooks.SetReadingBarsHeight = [this](bool show) { SetReadingBarsHeight(show); };
+    hooks.ReadingBarsShown = [this] { return Readings().ReadingsPanelShown(); };
+    hooks.RefreshParameterCaptions = [this] { RefreshParameterCaptions(); };
+    hooks.LayoutReadingsPanel = [this] { LayoutReadingsPanel(); };
+    hooks.ShowRecordedValue = [this](int id, const std::string& text) {
+        for (Vcl::Ixenctrls::TKontrolkaPB* item : Readings().Readings())
+            if (item->ReadingId == id) item->SetCaption(QString::fromStdString(text));
+    };
+    hooks.ShowIgnitionState = [this](int state) { ShowIgnitionState(state); };
+    hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };
+    hooks.RecordUnderCursor = [this](int index, int size) { OnScopeRecordToMap(index, size); };
+    scope.Build(*PageControlMain->widget(PageIndex(TPageId::Scope)));
+    Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
+        std::uint32_t colour = 0;
+        if (!scope.TraceColour(id, colour)) return std::nullopt;
+        return colour;
+    };
+}
+
+void TFrmGui::SetupScopeChannels(std::uint32_t layout, bool fromFile) {
+    pages_->scope->SetupScopeChannels(int(layout), fromFile);
+}
+
+void TFrmGui::SetupScopeChannelsForLink() {
+    pages_->scope->SetupScopeChannelsForLink(Sterownik->GetIdentificationWord());
+}
+
+void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
+void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
+void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
+// Every live frame: the oscilloscope records it, the chart takes it while the maps tab shows.
+void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
+    pages_->scope->FeedLiveFrame(frame, length);
+    pages_->maps->FeedLiveFrame(frame, length);
+}
+double TFrmGui::ScopeRecordedSeconds() const { return pages_ ? pages_->scope->RecordedSeconds() : 0; }
+std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return pages_->scope->Recording(); }
+void TFrmGui::menuZapiszOscyloskopClick() { pages_->scope->menuZapiszOscyloskopClick(); }
+void TFrmGui::menuOdczytajOscyloskopClick() { pages_->scope->menuOdczytajOscyloskopClick(); }
+void TFrmGui::Oscyloskopwnowymoknie1Click() { pages_->scope->Oscyloskopwnowymoknie1Click(); }
+void TFrmGui::DockScope() { pages_->scope->DockScope(); }

@@ -1,0 +1,200 @@
+#include "pages/MapsPage.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "controls/Wykres3D.h"
+#include "model/LiveRecord.h"
+#include "model/Sterownik.h"
+#include "pages/MapCommands.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageControl.h"
+#include "ui/VclColor.h"
+
+using namespace pages;
+
+namespace {
+
+// The control algorithm; its value 1 (PRO) shows the injection-times page.
+constexpr int kAlgorithmSetting = 63;
+constexpr int kProAlgorithm = 1;
+// A live frame is handed to the chart with this byte 4 (the frame's reply id).
+constexpr std::size_t kChartMarkByte = 4;
+constexpr std::uint8_t kChartMark = 38;
+// The corrections' tab is red while any of these active-correction bits is set.
+constexpr int kActiveCorrectionBits = 0x100 | 0x200 | 0x400 | 0x800;
+constexpr ui::TColor kCorrectionsTabColour = ui::Rgb(255, 83, 83);
+// Section of the chart's texts.
+constexpr const char* kChartTexts = "19";
+
+struct ColourItem {
+    const char* option;
+    ui::TColor initial;
+    void (TWykres3D::*set)(ui::TColor);
+};
+constexpr std::array<ColourItem, 4> kColourItems{{
+    {"20", TWykres3D::kDefaultColorA, &TWykres3D::SetColorA},
+    {"21", TWykres3D::kDefaultColorB, &TWykres3D::SetColorB},
+    {"22", TWykres3D::kDefaultColorC, &TWykres3D::SetColorC},
+    {"23", TWykres3D::kDefaultGridColor, &TWykres3D::SetGridColor},
+}};
+
+}  // namespace
+
+TMapsPage::TMapsPage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options)
+    : window_(window), model_(model), language_(language), options_(options) {}
+
+TMapsPage::~TMapsPage() = default;
+
+void TMapsPage::Build(QWidget& sheet) {
+    sheet_ = &sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabs_ = new TPageTabBar(&sheet);
+    tabs_->setObjectName(QStringLiteral("pgctrlMapyZakladki"));
+    for (const TViewPage& page : kViewPages) {
+        const int index = tabs_->addTab(QString::fromLatin1(page.caption));
+        tabs_->setTabData(index, QString::fromLatin1(page.sheet));
+    }
+    tabs_->setTabVisible(kTimesPage, false);
+    tabs_->setTabVisible(kPowerPage, false);
+    tabs_->TabColour = [this](int index) {
+        if (index == tabs_->currentIndex()) return QColor(Qt::white);
+        if (index == kCorrectionsPage && (chart_->ActiveCorrections() & kActiveCorrectionBits))
+            return ui::ToQColor(kCorrectionsTabColour);
+        return window_.palette().color(QPalette::Button);
+    };
+    column->addWidget(tabs_);
+    chart_ = new TWykres3D(&sheet);
+    chart_->setObjectName(QStringLiteral("Wykres3D"));
+    chart_->Model = &model_;
+    column->addWidget(chart_, 1);
+    for (std::size_t i = 0; i < kColourItems.size(); ++i) {
+        colours_[i] = std::uint32_t(options_.ReadIntegerDef(kColourItems[i].option, std::int32_t(kColourItems[i].initial)));
+        (chart_->*kColourItems[i].set)(ui::TColor(colours_[i]));
+    }
+    QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int index) { pgctrlMapyZakladkiChange(index); });
+    chart_->SetViewMode(tabs_->currentIndex());
+}
+
+bool TMapsPage::ask(const char* key, bool questionIcon) {
+    return Hooks.Ask && Hooks.Ask(language_.GetText("11", key), questionIcon);
+}
+
+void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
+    if (Hooks.ConnectingLock && Hooks.ConnectingLock()) return;
+    const TMapCommandRule rule = MapCommandRule(command);
+    if (rule.action == TMapAction::None) return;
+    if (rule.connected && !(Hooks.CheckConnected && Hooks.CheckConnected())) return;
+    const bool skipQuestion = rule.unlessEraseWithoutAsking && Hooks.EraseWithoutAsking && Hooks.EraseWithoutAsking();
+    if (rule.question && !skipQuestion && !ask(rule.question, rule.questionIcon)) return;
+    const unsigned offset = unsigned(std::max(first, 0)), length = unsigned(std::max(second, 0));
+    switch (rule.action) {
+    case TMapAction::None: break;
+    case TMapAction::WriteSettings: model_.WriteSettings(first, second); break;
+    case TMapAction::ErasePetrolMap: model_.ErasePetrolMap(); break;
+    case TMapAction::EraseGasMap: model_.EraseGasMap(); break;
+    case TMapAction::WriteMultiplierTable: model_.WriteMultiplierTable(); break;
+    case TMapAction::WriteCorrectionMap1: model_.WriteCorrectionMap1(offset, length); break;
+    case TMapAction::ChangeAlgorithm:
+        if (model_.IsLive()) ChangeControlAlgorithm(first);
+        break;
+    case TMapAction::EraseRpmCorrection: model_.EraseRpmCorrection(); break;
+    case TMapAction::StartCalibration:
+        if (Hooks.StartCalibration) Hooks.StartCalibration();
+        break;
+    case TMapAction::ReadCurvePage: model_.ReadArea9Page(first); break;
+    case TMapAction::WriteCurveTable: model_.WriteCurveTable(first); break;
+    case TMapAction::FillMultiplierTable: model_.SetMultiplierTable(std::uint8_t(first)); break;
+    case TMapAction::Adaptation:
+        if (Hooks.ShowAdaptationWindow) Hooks.ShowAdaptationWindow(first);
+        break;
+    case TMapAction::EraseObdPetrolMaps: model_.EraseObdPetrolMaps(); break;
+    case TMapAction::EraseObdGasMaps: model_.EraseObdGasMaps(); break;
+    case TMapAction::WriteCorrectionMap2: model_.WriteCorrectionMap2(offset, length); break;
+    case TMapAction::CopyBank1To2: model_.CopyCorrectionMap1To2(); break;
+    case TMapAction::CopyBank2To1: model_.CopyCorrectionMap2To1(); break;
+    case TMapAction::WriteCorrectionMaps: model_.WriteCorrectionMaps(offset, length); break;
+    }
+}
+
+void TMapsPage::ChangeControlAlgorithm(int value) {
+    if (model_.GetSetting(kAlgorithmSetting).value == value) return;
+    const TMapAnswer answer =
+        Hooks.AskYesNoCancel ? Hooks.AskYesNoCancel(language_.GetText("11", "014")) : TMapAnswer::Cancel;
+    switch (answer) {
+    case TMapAnswer::Yes:
+        if (Hooks.SaveSettingsFile) Hooks.SaveSettingsFile();
+        model_.SetSettingValue(kAlgorithmSetting, value);
+        break;
+    case TMapAnswer::No: model_.SetSettingValue(kAlgorithmSetting, value); break;
+    case TMapAnswer::Cancel:
+        // The controls that offered the other value show the one the controller keeps.
+        if (Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
+        break;
+    }
+    updateTabs();
+    chart_->Refresh();
+}
+
+void TMapsPage::updateTabs() {
+    tabs_->setTabVisible(kTimesPage, model_.GetSetting(kAlgorithmSetting).value == kProAlgorithm);
+    tabs_->update();
+}
+
+void TMapsPage::RedrawMapChart() {
+    updateTabs();
+    chart_->Refresh();
+}
+
+bool TMapsPage::Showing() const { return sheet_ && sheet_->isVisible(); }
+
+void TMapsPage::feed(const std::uint8_t* bytes, std::size_t size, bool live) {
+    // The chart reads a whole live record: a shorter record is handed on padded with zeros.
+    std::uint8_t record[model::kLiveRecordSize] = {};
+    std::memcpy(record, bytes, std::min(size, sizeof record));
+    if (live) record[kChartMarkByte] = kChartMark;
+    chart_->FeedLiveFrame(record);
+}
+
+void TMapsPage::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
+    if (!frame || length <= 0 || !Showing()) return;
+    feed(frame, std::size_t(length), true);
+}
+
+void TMapsPage::OnScopeRecordToMap(const std::uint8_t* record, int size) {
+    if (!record || size <= 0 || !(Hooks.OfflineMapCursor && Hooks.OfflineMapCursor())) return;
+    feed(record, std::size_t(size), false);
+}
+
+void TMapsPage::pgctrlMapyZakladkiChange(int index) {
+    chart_->SetViewMode(index);
+    tabs_->update();
+}
+
+void TMapsPage::ChooseChartColour(TMapColour which) {
+    if (Hooks.FirmwareBusy && Hooks.FirmwareBusy()) return;
+    if (Hooks.ShowMapTab) Hooks.ShowMapTab();
+    const std::size_t i = std::size_t(which);
+    const std::optional<std::uint32_t> chosen = Hooks.ChooseColour ? Hooks.ChooseColour(colours_[i]) : std::nullopt;
+    if (!chosen) return;
+    colours_[i] = *chosen;
+    (chart_->*kColourItems[i].set)(ui::TColor(*chosen));
+    options_.WriteInteger(kColourItems[i].option, std::int32_t(*chosen));
+    chart_->Refresh();
+}
+
+void TMapsPage::menuSzczegolyTabeliClick() { chart_->ToggleOverlay(); }
+
+void TMapsPage::Translate() {
+    chart_->Translate([this](int key) { return language_.GetText(kChartTexts, std::to_string(key)); });
+    chart_->Refresh();
+}
+
+void TMapsPage::Activate(TPageId shown) {
+    if (shown == TPageId::Map) updateTabs();
+}

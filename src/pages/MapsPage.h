@@ -1,0 +1,113 @@
+#pragma once
+// The maps tab: the map chart under the page tabs that choose its view, the
+// chart's commands carried out on the controller (asked and checked first
+// where they erase or copy), the control-algorithm change, the chart's
+// colours kept in the options, and the chart's operating point fed from the
+// live frames or from the record under the oscilloscope's cursor. The page
+// owns its widgets and reaches the window only through its hooks. GUI
+// thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "shell/Page.h"
+
+class QWidget;
+class TModulJezyka;
+class TOpcjeProgramuRejestr;
+class TPageTabBar;
+class TSterownik;
+class TWykres3D;
+
+enum class TMapAnswer { Yes, No, Cancel };
+
+struct TMapsPageHooks {
+    // The connecting lock holds: the chart's commands are dropped.
+    std::function<bool()> ConnectingLock;
+    // Controller firmware is written or the firmware-update lock holds (the colour items are refused).
+    std::function<bool()> FirmwareBusy;
+    // Maps are erased without asking (KasujMapyBezPytania).
+    std::function<bool()> EraseWithoutAsking;
+    // The controller is connected; otherwise the installer is told and false comes back.
+    std::function<bool()> CheckConnected;
+    // A Yes/No question (question or warning icon); true for Yes.
+    std::function<bool(const std::string& text, bool questionIcon)> Ask;
+    // The control-algorithm question (Yes/No/Cancel, warning icon).
+    std::function<TMapAnswer(const std::string& text)> AskYesNoCancel;
+    // The settings saved to a file first (the algorithm question's Yes).
+    std::function<void()> SaveSettingsFile;
+    // Every settings control shows the model's values again.
+    std::function<void()> RefreshSettingControls;
+    // The calibration start button's action, and the adaptation window (their pages).
+    std::function<void()> StartCalibration;
+    std::function<void(int mode)> ShowAdaptationWindow;
+    // The maps tab shown (before a colour dialog opens over it).
+    std::function<void()> ShowMapTab;
+    // The colour dialog with a start colour (red in the low byte); nothing when cancelled.
+    std::function<std::optional<std::uint32_t>(std::uint32_t initial)> ChooseColour;
+    // The administration window's offline map cursor is ticked.
+    std::function<bool()> OfflineMapCursor;
+};
+
+// The chart's colours the colour items set (each kept in its option).
+enum class TMapColour { Petrol, Gas, Difference, Grid };
+
+class TMapsPage : public TPage {
+public:
+    // The pages of the view tabs, in order; a page's index is the chart's view mode.
+    struct TViewPage {
+        const char* sheet;    // the page's component name (the tab's data)
+        const char* caption;  // the tab's text
+    };
+    static constexpr TViewPage kViewPages[] = {
+        {"tbsMapaSlupki", "Bars"}, {"tbsCzasy", "Times"},          {"tbsMapa2D", "2D"},  {"tbsMapa3D", "3D"},
+        {"tbsMapaTabela", "Table"}, {"tbsMapaKorekty", "Corrections"}, {"tbsMapaOBD", "OBD"}, {"tbsMapaMoc", "Power"}};
+    static constexpr int kTimesPage = 1;
+    static constexpr int kCorrectionsPage = 5;
+    static constexpr int kObdPage = 6;
+    static constexpr int kPowerPage = 7;
+
+    TMapsPage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options);
+    ~TMapsPage() override;
+    TMapsPage(const TMapsPage&) = delete;
+    TMapsPage& operator=(const TMapsPage&) = delete;
+
+    void Build(QWidget& sheet);
+    TWykres3D& Chart() { return *chart_; }
+    TPageTabBar& Tabs() { return *tabs_; }
+
+    // The chart's owner command (the window installs its forward as the chart's callback).
+    void OnMapCommand(TWykres3D* sender, int command, int first, int second);
+    void ChangeControlAlgorithm(int value);
+    // The maps read or changed: the chart recomputed and redrawn, the tabs as the settings say.
+    void RedrawMapChart();
+    // One live frame while the tab shows (the chart's operating point).
+    void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    // A record under the oscilloscope's cursor, while the offline map cursor is ticked.
+    void OnScopeRecordToMap(const std::uint8_t* record, int size);
+    bool Showing() const;
+
+    void pgctrlMapyZakladkiChange(int index);
+    void ChooseChartColour(TMapColour which);  // the colour menu items
+    void menuSzczegolyTabeliClick();
+
+    void Translate() override;
+    void Activate(TPageId shown) override;
+
+    TMapsPageHooks Hooks;
+
+private:
+    void feed(const std::uint8_t* bytes, std::size_t size, bool live);
+    void updateTabs();
+    bool ask(const char* key, bool questionIcon);
+
+    QWidget& window_;
+    TSterownik& model_;
+    TModulJezyka& language_;
+    TOpcjeProgramuRejestr& options_;
+    QWidget* sheet_ = nullptr;
+    TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
+    TWykres3D* chart_ = nullptr;
+    std::uint32_t colours_[4] = {};  // as TMapColour
+};

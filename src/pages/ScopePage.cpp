@@ -1,0 +1,426 @@
+#include "pages/ScopePage.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "controls/Scope.h"
+#include "model/ScopeRecording.h"
+#include "model/Sterownik.h"
+#include "pages/FrmOscyloskop.h"
+#include "pages/LiveValue.h"
+#include "pages/ReadingNames.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
+#include "util/DelphiFormat.h"
+
+using namespace pages;
+
+namespace {
+
+// Options of the tab: the trace layout (0 manual, 1 automatic, 2 one band) and the zero lines.
+constexpr const char* kLayoutOption = "25";
+constexpr const char* kZeroLineOption = "26";
+// The pause button's Tag is 183 running, 184 paused; its hint is section [6] key "%04u01" of it.
+constexpr std::int32_t kPauseTagRunning = 183;
+// The identification numbers that give a recording's record size and sample period.
+constexpr int kRecordSizeNumber = 15;
+constexpr int kSamplePeriodNumber = 16;
+// The lambda-1 reading, whose trace model option 42 hides.
+constexpr int kLambda1 = 7;
+// Readings with a value text of a live parameter; fuel trims show their percentage.
+constexpr int kLastParameterId = 255;
+constexpr double kNoFuelTrim = -100;
+// Recorded work modes 0-3 as the work-mode panel counts them; recorded ignition off/on.
+constexpr int kRecordedWorkModes[] = {1, 3, 4, 2};
+constexpr int kIgnitionOff = 1;
+constexpr int kIgnitionOn = 2;
+// The detached window's height; it takes the main window's width.
+constexpr int kDetachedHeight = 400;
+
+std::string PauseHintKey(std::int32_t tag) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%04u01", unsigned(tag));
+    return key;
+}
+
+}  // namespace
+
+TScopePage::TScopePage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options,
+                       const TAfr& afr)
+    : window_(window), model_(model), language_(language), options_(options), afr_(afr) {}
+
+TScopePage::~TScopePage() = default;
+
+QToolButton* TScopePage::toolButton(const char* name, std::int32_t tag, std::function<void()> click) {
+    auto* button = new QToolButton(panel_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    if (tag) ui::SetTag(button, tag);
+    QObject::connect(button, &QToolButton::clicked, button, [click = std::move(click)] { click(); });
+    return button;
+}
+
+void TScopePage::Build(QWidget& sheet) {
+    sheet_ = &sheet;
+    auto* sheetLayout = new QVBoxLayout(&sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new QWidget(&sheet);
+    panel_->setObjectName(QStringLiteral("pnlOscyloskop"));
+    sheetLayout->addWidget(panel_);
+    auto* column = new QVBoxLayout(panel_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+
+    pause_ = toolButton("spdbtnScopePause", kPauseTagRunning, [this] { spdbtnScopePauseClick(); });
+    pause_->setText(QStringLiteral("||"));
+    bar->addWidget(pause_);
+    auto add = [&](const char* name, const char* text, std::function<void()> click) {
+        QToolButton* button = toolButton(name, 0, std::move(click));
+        button->setText(QString::fromUtf8(text));
+        bar->addWidget(button);
+        return button;
+    };
+    add("spdbtnScopeKasujPrzebiegi", "Clear", [this] { spdbtnScopeKasujPrzebiegiClick(); });
+    zeroLine_ = add("spdbtnScopeMiejsceZerowe", "0", [this] { spdbtnScopeMiejsceZeroweClick(); });
+    zeroLine_->setCheckable(true);
+    add("spdbtnScopeWszystkieLinia", "=", [this] { spdbtnScopeWszystkieLiniaClick(); });
+    add("spdbtnScopeAutoRozmieszenie", "A", [this] { spdbtnScopeAutoRozmieszenieClick(); });
+    add("spdbtnScopeReczneRozmieszczenie", "M", [this] { spdbtnScopeReczneRozmieszczenieClick(); });
+    add("spdbtnScopeZoomOut", "-", [this] { spdbtnScopeZoomOutClick(); });
+    add("spdbtnScopeZoomIn", "+", [this] { spdbtnScopeZoomInClick(); });
+    add("spdbtnScopeOdczytaj", "Open", [this] { menuOdczytajOscyloskopClick(); });
+    add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); });
+    add("spdbtnScopeUstawienia", "Defaults", [this] { RestoreAllPlotLineDefaults(); });
+    add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); });
+    bar->addStretch(1);
+
+    scope_ = new TScope(panel_);
+    scope_->setObjectName(QStringLiteral("Scope"));
+    column->addWidget(scope_, 1);
+    scope_->SetAfr(&afr_);
+    scope_->SetShowTimeSpan(true);
+    scope_->OnCursorReport = [this](const TScopeCursorReport& report) { ScopeValueText(report); };
+    scope_->OnRecordReport = [this](int index, int size) {
+        if (Hooks.RecordUnderCursor) Hooks.RecordUnderCursor(index, size);
+    };
+
+    // The stored layout and zero lines.
+    switch (options_.ReadIntegerDef(kLayoutOption, 1)) {
+    case 0: scope_->SetLayoutManual(); break;
+    case 2: scope_->SetLayoutAllInOne(); break;
+    default: scope_->SetLayoutAuto(); break;
+    }
+    scope_->SetZeroLines(options_.ReadIntegerDef(kZeroLineOption, 1) == 1);
+    zeroLine_->setChecked(scope_->ZeroLines());
+
+    detached_ = std::make_unique<TFrmOscyloskop>(&window_);
+    detached_->SetOnClose([this] { DockScope(); });
+    detached_->OnKey = [this](int key, Qt::KeyboardModifiers modifiers) { scope_->KeyCommand(key, modifiers); };
+}
+
+// ---- traces ----
+
+bool TScopePage::lambdaTraceVisible(int id, bool visible) {
+    if (id != kLambda1) return visible;
+    lambda1Visible_ = visible;
+    return visible && !model_.HasModel42Option();
+}
+
+void TScopePage::addTrace(const TTraceSpec& spec) {
+    const TReadingNames names(model_, language_);
+    wykres trace;
+    trace.id = spec.id;
+    trace.type = spec.type;
+    trace.offset = TraceOffset(spec, blocks_);
+    TTraceLook look = DefaultTraceStyle(spec.id);
+    if (spec.id >= 0) {
+        // The stored look overrides the default on the main view.
+        look.verticalPosition =
+            options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::VerticalPosition), look.verticalPosition);
+        look.gain = options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::Gain), look.gain);
+        look.colour = std::uint32_t(
+            options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::Colour), std::int32_t(look.colour)));
+        look.visible = options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::Visible), look.visible) != 0;
+    }
+    if (spec.id >= 1 && spec.id <= kLastParameterId) {
+        const TParametrBiezacy& p = model_.GetLiveParameter(spec.id);
+        trace.unitConversion = p.unit;
+        trace.format = p.format;
+        trace.displayFactor = p.scale;
+        trace.rawOffset = p.offset;
+        trace.name = names.Name(spec.id, true);
+        trace.unit = language_.UnitText(p.unit);
+    } else if (spec.id > kLastParameterId) {
+        trace.name = names.Name(spec.id, true);
+        trace.unit = "%";
+        trace.format = "0.0";
+    }
+    trace.gain = look.gain;
+    trace.colour = ui::TColor(look.colour);
+    trace.verticalPosition = look.verticalPosition;
+    trace.visible = spec.id < 1 ? true : lambdaTraceVisible(spec.id, look.visible);
+    scope_->AddTrace(trace);
+    specs_.push_back(spec);
+}
+
+TScopeControllerFacts TScopePage::controllerFacts(int layoutWord) const {
+    TScopeControllerFacts facts;
+    facts.layoutWord = layoutWord;
+    facts.notModel41 = model_.IsNotModel41();
+    facts.notModel41Or42 = model_.IsNotModel41Or42();
+    facts.railPressureEmulator = model_.HasRailPressureEmulator();
+    facts.controllerTemperature = model_.HasControllerTemperature();
+    facts.cylinders = model_.GetControllerInfo().channels;
+    return facts;
+}
+
+void TScopePage::SetupScopeChannels(int layoutWord, bool fromFile) {
+    scope_->ClearTraces();
+    specs_.clear();
+    blocks_ = DefaultBlocks();
+    const TInformacjeSterownik& info = model_.GetControllerInfo();
+    for (const TTraceSpec& spec : MainScopeTraces(controllerFacts(layoutWord))) addTrace(spec);
+    if (!fromFile) {
+        scope_->StartRecording(TSamplePeriodMs{info.numbers[kSamplePeriodNumber]},
+                               TRecordSize{info.numbers[kRecordSizeNumber]});
+    } else if (model_.HasObdFuelTrims()) {
+        AddObdScopeChannels();
+    }
+    if (Hooks.RefreshParameterCaptions) Hooks.RefreshParameterCaptions();
+}
+
+void TScopePage::SetupScopeChannelsForLink(int layoutWord) {
+    const std::vector<TTraceSpec> wanted = MainScopeTraces(controllerFacts(layoutWord));
+    // The fuel trims come after the controller's own traces; they do not make a new recording.
+    const bool same = scope_->Live() && specs_.size() >= wanted.size() && !wanted.empty() &&
+                      std::equal(wanted.begin(), wanted.end(), specs_.begin());
+    if (!same) SetupScopeChannels(layoutWord, false);
+}
+
+void TScopePage::AddScopeChannel(const TTraceSpec& spec) {
+    if (scope_->FindTrace(spec.id)) return;
+    addTrace(spec);
+}
+
+void TScopePage::AddObdScopeChannels() {
+    for (const TTraceSpec& spec : FuelTrimTraces()) AddScopeChannel(spec);
+}
+
+void TScopePage::placeTraces(const std::uint8_t* record, std::size_t size) {
+    const TRecordBlocks blocks = LocateBlocks({record, size});
+    if (blocks == blocks_) return;
+    blocks_ = blocks;
+    std::vector<wykres>& traces = scope_->Traces();
+    for (std::size_t i = 0; i < traces.size() && i < specs_.size(); ++i)
+        traces[i].offset = TraceOffset(specs_[i], blocks_);
+}
+
+// ---- records ----
+
+bool TScopePage::RecordingVisible() const {
+    return (sheet_ && sheet_->isVisible() && panel_->isVisible()) || (detached_ && detached_->isVisible());
+}
+
+void TScopePage::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
+    if (!frame || length <= 0 || scope_->RecordSize() <= 0) return;
+    placeTraces(frame, std::size_t(std::min(length, scope_->RecordSize())));
+    scope_->AddSample(frame, RecordingVisible());
+}
+
+void TScopePage::LoadScopeRecording() {
+    const TInformacjeSterownik& info = model_.GetControllerInfo();
+    scope_->StartRecording(TSamplePeriodMs{info.numbers[kSamplePeriodNumber]},
+                           TRecordSize{info.numbers[kRecordSizeNumber]});
+    const std::size_t length =
+        std::min<std::size_t>(model_.ArchiveState().loadedScopeLength, TSterownik::kScopeBufferSize);
+    const std::uint8_t* block = model_.images().scope;
+    if (length > 0 && scope_->RecordSize() > 0) placeTraces(block, std::min<std::size_t>(length, scope_->RecordSize()));
+    scope_->LoadData({block, length});
+    scope_->Redraw();
+    if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();
+}
+
+std::vector<std::uint8_t> TScopePage::Recording() const {
+    if (!scope_->Live()) return {scope_->Store(), scope_->Store() + scope_->LoadedBytes()};
+    model::RecordStore store;
+    store.bytes = scope_->Store();
+    store.size = TScope::kStoreSize;
+    store.recordSize = std::size_t(std::max(scope_->RecordSize(), 0));
+    store.newest = std::size_t(scope_->RecordCount());
+    store.wrapped = scope_->Wrapped();
+    if (!store.wrapped && store.newest == 0) return {};
+    return model::RecordingInTimeOrder(store);
+}
+
+double TScopePage::RecordedSeconds() const { return scope_->GetDuration(); }
+
+const std::uint8_t* TScopePage::RecordAt(int index, int size) const {
+    if (index < 0 || size <= 0 || size != scope_->RecordSize()) return nullptr;
+    const std::size_t end = (std::size_t(index) + 1) * std::size_t(size);
+    const std::size_t held = scope_->Live() ? TScope::kStoreSize : scope_->LoadedBytes();
+    if (end > held) return nullptr;
+    return scope_->Store() + std::size_t(index) * std::size_t(size);
+}
+
+// ---- tool bar ----
+
+bool TScopePage::busy() const { return Hooks.FirmwareBusy && Hooks.FirmwareBusy(); }
+
+void TScopePage::SetScopePauseGlyph(bool paused) {
+    const std::int32_t tag = kPauseTagRunning + (paused ? 1 : 0);
+    ui::SetTag(pause_, tag);
+    pause_->setText(paused ? QStringLiteral(">") : QStringLiteral("||"));
+    pause_->setToolTip(QString::fromStdString(language_.GetText("6", PauseHintKey(tag), true)));
+}
+
+void TScopePage::spdbtnScopePauseClick() {
+    if (!model_.IsLive()) return;
+    scope_->Paused = !scope_->Paused;
+    scope_->MarkerA = scope_->MarkerB = -1;
+    if (!scope_->Paused) scope_->Scroll = 0;  // back to the newest record
+    scope_->Redraw();
+    SetScopePauseGlyph(scope_->Paused);
+}
+
+void TScopePage::PauseScope() {
+    if (!scope_) return;
+    scope_->Paused = true;
+    scope_->MarkerA = scope_->MarkerB = -1;
+    scope_->Redraw();
+    SetScopePauseGlyph(true);
+}
+
+void TScopePage::spdbtnScopeKasujPrzebiegiClick() {
+    if (!model_.IsLive()) return;
+    if (Hooks.Ask && Hooks.Ask(language_.GetText("11", "032"))) scope_->ClearSamples();
+}
+
+void TScopePage::spdbtnScopeMiejsceZeroweClick() {
+    scope_->SetZeroLines(!scope_->ZeroLines());
+    zeroLine_->setChecked(scope_->ZeroLines());
+    options_.WriteInteger(kZeroLineOption, scope_->ZeroLines() ? 1 : 0);
+    scope_->Redraw();
+    if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();
+}
+
+void TScopePage::setLayoutOption(int layout) {
+    options_.WriteInteger(kLayoutOption, layout);
+    scope_->Redraw();
+}
+
+void TScopePage::spdbtnScopeWszystkieLiniaClick() {
+    scope_->SetLayoutAllInOne();
+    setLayoutOption(2);
+}
+
+void TScopePage::spdbtnScopeAutoRozmieszenieClick() {
+    scope_->SetLayoutAuto();
+    setLayoutOption(1);
+}
+
+void TScopePage::spdbtnScopeReczneRozmieszczenieClick() {
+    scope_->SetLayoutManual();
+    setLayoutOption(0);
+}
+
+void TScopePage::spdbtnScopeZoomOutClick() { scope_->KeyCommand(Qt::Key_Up, Qt::ControlModifier); }
+void TScopePage::spdbtnScopeZoomInClick() { scope_->KeyCommand(Qt::Key_Down, Qt::ControlModifier); }
+
+void TScopePage::menuZapiszOscyloskopClick() {
+    // A file takes the records in time order, and a loaded recording whole.
+    const std::vector<std::uint8_t> recording = Recording();
+    model_.SaveScopeFile(recording.data(), recording.size());
+}
+
+void TScopePage::menuOdczytajOscyloskopClick() { model_.OpenScopeFile(); }
+
+void TScopePage::SaveParameterDisplaySettings() {
+    for (const wykres& t : scope_->Traces()) {
+        if (t.id < 0) continue;
+        options_.WriteInteger(TraceOptionName(t.id, TTraceLookItem::VerticalPosition), t.verticalPosition);
+        options_.WriteInteger(TraceOptionName(t.id, TTraceLookItem::Colour), std::int32_t(t.colour));
+        const bool visible = t.id == kLambda1 ? lambda1Visible_ : t.visible;
+        options_.WriteInteger(TraceOptionName(t.id, TTraceLookItem::Visible), visible ? 1 : 0);
+        options_.WriteInteger(TraceOptionName(t.id, TTraceLookItem::Gain), int(std::lround(t.gain)));
+    }
+}
+
+void TScopePage::RestoreAllPlotLineDefaults() {
+    if (!Hooks.Ask || !Hooks.Ask(language_.GetText("11", "036"))) return;
+    for (wykres& t : scope_->Traces()) {
+        const TTraceLook look = DefaultTraceStyle(t.id);
+        t.gain = look.gain;
+        t.colour = ui::TColor(look.colour);
+        t.verticalPosition = look.verticalPosition;
+        t.visible = t.id < 1 ? true : lambdaTraceVisible(t.id, look.visible);
+    }
+    SaveParameterDisplaySettings();
+    scope_->Redraw();
+    if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();
+}
+
+bool TScopePage::TraceColour(int id, std::uint32_t& colour) const {
+    for (const wykres& t : scope_->Traces())
+        if (t.id == id) {
+            colour = std::uint32_t(t.colour);
+            return true;
+        }
+    return false;
+}
+
+// ---- values under the cursor ----
+
+void TScopePage::ScopeValueText(const TScopeCursorReport& report) {
+    std::string text;
+    const int id = report.traceId;
+    if (id >= 0 && id <= kLastParameterId) {
+        TParametrBiezacy shown = model_.GetLiveParameter(id);
+        shown.value = report.value;
+        text = FormatLiveValue(shown, afr_, true);
+    } else if (IsFuelTrimReading(id)) {
+        text = report.value <= kNoFuelTrim ? "-" : util::FormatFloat("0.00' [%]'", report.value);
+    }
+    if (Hooks.ShowRecordedValue && !text.empty()) Hooks.ShowRecordedValue(id, text);
+    if (Hooks.ShowIgnitionState) Hooks.ShowIgnitionState(report.ignition ? kIgnitionOn : kIgnitionOff);
+    if (Hooks.ShowWorkMode && report.mode >= 0 && report.mode < int(std::size(kRecordedWorkModes)))
+        Hooks.ShowWorkMode(kRecordedWorkModes[report.mode]);
+}
+
+// ---- the detached window ----
+
+bool TScopePage::Detached() const { return detached_ && detached_->isVisible(); }
+
+void TScopePage::DockScope() {
+    sheet_->layout()->addWidget(panel_);
+    panel_->show();
+    if (Hooks.SetScopeTabVisible) Hooks.SetScopeTabVisible(true);
+    if (Hooks.ShowScopeTab) Hooks.ShowScopeTab();
+}
+
+void TScopePage::Oscyloskopwnowymoknie1Click() {
+    if (busy()) return;
+    if (detached_->isVisible()) {
+        detached_->CloseQuietly();
+        DockScope();
+        if (Hooks.ReadingBarsShown && Hooks.ReadingBarsShown()) return;
+    } else {
+        detached_->resize(window_.width(), kDetachedHeight);
+        detached_->layout()->addWidget(panel_);
+        panel_->show();
+        if (Hooks.SetScopeTabVisible) Hooks.SetScopeTabVisible(false);
+        if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*detached_);
+    }
+    if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);
+}
+
+void TScopePage::Translate() {
+    SetScopePauseGlyph(scope_->Paused);
+    scope_->Redraw();
+}

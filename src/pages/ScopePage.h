@@ -1,0 +1,146 @@
+#pragma once
+// The oscilloscope tab: the main oscilloscope view on its panel with the tool
+// bar, the traces the identification selects and their looks kept in the
+// options, recording of live frames, pause, zoom and clear, the oscilloscope
+// files, the values under the cursor of a recording, and the detached
+// window the panel moves into. The page owns its widgets and reaches the
+// window only through its hooks. GUI thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/ScopeTraceSet.h"
+#include "shell/Page.h"
+
+class QToolButton;
+class QWidget;
+class TAfr;
+class TFrmOscyloskop;
+class TModulJezyka;
+class TOpcjeProgramuRejestr;
+class TScope;
+class TSterownik;
+struct TScopeCursorReport;
+
+struct TScopePageHooks {
+    // Controller firmware is written or the firmware-update lock holds.
+    std::function<bool()> FirmwareBusy;
+    // The window shows a file (its records are the loaded recording).
+    std::function<bool()> FileView;
+    // A Yes/No question with the product caption; true for Yes.
+    std::function<bool(const std::string& text)> Ask;
+    // Shows a window with the window's rules for auxiliary windows.
+    std::function<void(QWidget& window)> ShowAuxiliary;
+    // The oscilloscope tab shown and activated (the panel is back on it).
+    std::function<void()> ShowScopeTab;
+    // The tab's visibility in the page control.
+    std::function<void(bool visible)> SetScopeTabVisible;
+    // The reading bars beside the oscilloscope, and whether they are shown.
+    std::function<void(bool show)> SetReadingBarsHeight;
+    std::function<bool()> ReadingBarsShown;
+    // The readings' captions after the traces changed, and their layout.
+    std::function<void()> RefreshParameterCaptions;
+    std::function<void()> LayoutReadingsPanel;
+    // A recorded value shown on its reading item; the recorded ignition (1 off, 2 on) and work mode (1-4).
+    std::function<void(int id, const std::string& text)> ShowRecordedValue;
+    std::function<void(int ignition)> ShowIgnitionState;
+    std::function<void(int mode)> ShowWorkMode;
+    // The record under the cursor of a recording, by index and size (the map chart's operating point follows it).
+    std::function<void(int index, int size)> RecordUnderCursor;
+};
+
+class TScopePage : public TPage {
+public:
+    TScopePage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options,
+               const TAfr& afr);
+    ~TScopePage() override;
+    TScopePage(const TScopePage&) = delete;
+    TScopePage& operator=(const TScopePage&) = delete;
+
+    // The panel with the tool bar and the view on the tab's sheet; the detached window.
+    void Build(QWidget& sheet);
+
+    TScope& Scope() { return *scope_; }
+    const TScope& Scope() const { return *scope_; }
+    TFrmOscyloskop& Window() { return *detached_; }
+
+    // The traces the identification selects; live (fromFile false) starts recording.
+    void SetupScopeChannels(int layoutWord, bool fromFile);
+    // After connecting: set up live unless the view already records this controller's traces.
+    void SetupScopeChannelsForLink(int layoutWord);
+    // A plain trace (the OBD fuel trims); nothing when the view has its id.
+    void AddScopeChannel(const pages::TTraceSpec& trace);
+    void AddObdScopeChannels();
+    // The recording of a loaded oscilloscope file, with the identification's record size and period.
+    void LoadScopeRecording();
+    // One live frame (the record); drawn when the tab or the detached window shows.
+    void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    bool RecordingVisible() const;
+
+    // The recording in time order as a file stores it: the loaded one whole, a live one oldest first.
+    std::vector<std::uint8_t> Recording() const;
+    double RecordedSeconds() const;
+
+    // Tool bar.
+    void PauseScope();  // the link closed
+    void spdbtnScopePauseClick();
+    void SetScopePauseGlyph(bool paused);
+    void spdbtnScopeKasujPrzebiegiClick();
+    void spdbtnScopeMiejsceZeroweClick();
+    void spdbtnScopeWszystkieLiniaClick();
+    void spdbtnScopeAutoRozmieszenieClick();
+    void spdbtnScopeReczneRozmieszczenieClick();
+    void spdbtnScopeZoomOutClick();
+    void spdbtnScopeZoomInClick();
+    void menuZapiszOscyloskopClick();
+    void menuOdczytajOscyloskopClick();
+    void RestoreAllPlotLineDefaults();
+    void SaveParameterDisplaySettings();
+
+    // The trace colour of a reading (red in the low byte); false when the view has no such trace.
+    bool TraceColour(int id, std::uint32_t& colour) const;
+
+    // The values of the record under the cursor of a recording.
+    void ScopeValueText(const TScopeCursorReport& report);
+    // The record a recording's cursor points at, checked against the records there are.
+    const std::uint8_t* RecordAt(int index, int size) const;
+
+    // The detached window.
+    void Oscyloskopwnowymoknie1Click();
+    void DockScope();
+    bool Detached() const;
+
+    void Translate() override;
+
+    TScopePageHooks Hooks;
+
+private:
+    // The view's trace of a spec, with its look (defaults, the stored look on the main view).
+    void addTrace(const pages::TTraceSpec& spec);
+    pages::TScopeControllerFacts controllerFacts(int layoutWord) const;
+    // Places every trace's offset for the blocks of a record when they moved.
+    void placeTraces(const std::uint8_t* record, std::size_t size);
+    bool lambdaTraceVisible(int id, bool visible);
+    void setLayoutOption(int layout);
+    QToolButton* toolButton(const char* name, std::int32_t tag, std::function<void()> click);
+    bool busy() const;
+    bool fileView() const { return Hooks.FileView && Hooks.FileView(); }
+
+    QWidget& window_;
+    TSterownik& model_;
+    TModulJezyka& language_;
+    TOpcjeProgramuRejestr& options_;
+    const TAfr& afr_;
+    QWidget* sheet_ = nullptr;
+    QWidget* panel_ = nullptr;  // pnlOscyloskop
+    TScope* scope_ = nullptr;
+    QToolButton* pause_ = nullptr;
+    QToolButton* zeroLine_ = nullptr;
+    std::unique_ptr<TFrmOscyloskop> detached_;
+    // The traces as specified, in the view's order, and the blocks their offsets were placed for.
+    std::vector<pages::TTraceSpec> specs_;
+    pages::TRecordBlocks blocks_ = pages::DefaultBlocks();
+    bool lambda1Visible_ = true;  // SladParametru7Widoczny
+};

@@ -1,0 +1,86 @@
+// The maps tab in the main window, connected to the simulated controller
+// through the line: the chart shows the maps read from the controller, an
+// edit of a correction cell is written into the controller's memory, and the
+// chart's operating point follows the live data while the tab shows.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+
+#include "MainWindowFixture.h"
+#include "controls/Wykres3D.h"
+#include "gui_common/FindWidget.h"
+#include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
+#include "sim/MapLayout.h"
+
+namespace {
+
+using mainwindow_test::MainWindowSession;
+
+constexpr unsigned kPetrolMapArea = 12;
+constexpr unsigned kGasMapArea = 13;
+constexpr unsigned kCorrectionArea = 10;
+constexpr unsigned kRowWidth = 25;
+
+std::uint8_t Stored(sim::PtyServer& server, unsigned area, unsigned at) {
+    return server.withBus([&](sim::Bus& bus) {
+        const sim::Bytes& bytes = bus.master().memory().area(area);
+        return at < bytes.size() ? bytes[at] : std::uint8_t(0);
+    });
+}
+
+TEST_F(MainWindowSession, TheMapsTabShowsEditsAndFollowsTheController) {
+    // Known maps in the controller: cell (column 3, row 5) of each.
+    server->withBus([](sim::Bus& onBus) {
+        onBus.master().memory().area(kPetrolMapArea)[3 * kRowWidth + 5] = 77;
+        onBus.master().memory().area(kGasMapArea)[3 * kRowWidth + 5] = 88;
+        onBus.master().engine().rpm = 2500;
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->Model, window.Sterownik);
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->images().petrolMap[3 * 32 + 5] == 77; }));
+    EXPECT_EQ(window.Sterownik->images().gasMap[3 * 32 + 5], 88);
+
+    // The operating point follows the live frames once the tab shows: 2500 RPM is position 100.
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    ASSERT_TRUE(PumpUntil([&] { return chart->CurrentPoint().rpmPosition == 100; }))
+        << chart->CurrentPoint().rpmPosition;
+    server->withBus([](sim::Bus& onBus) { onBus.master().engine().rpm = 1500; });
+    ASSERT_TRUE(PumpUntil([&] { return chart->CurrentPoint().rpmPosition == 60; }))
+        << chart->CurrentPoint().rpmPosition;
+
+    // The view tabs choose the chart's view.
+    auto* tabs = gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki");
+    tabs->setCurrentIndex(mvCorrection);
+    EXPECT_EQ(chart->ViewMode(), mvCorrection);
+
+    // A correction cell raised in the chart reaches the controller through the window.
+    auto& s = window.Sterownik->images().settingValues;
+    s[63] = 0;
+    s[118] = s[119] = 0;  // one bank
+    chart->ClickButton(TWykres3D::bRpmCorrection);
+    chart->Render();
+    chart->SelectCells(4, 20, 20, 4);  // map column 3, load row 5
+    const std::uint8_t before = window.Sterownik->images().correctionMap1[3 * 32 + 5];
+    ASSERT_TRUE(chart->EditRpmCorrection(38, Qt::ControlModifier));  // Ctrl + Up
+    ASSERT_EQ(window.Sterownik->images().correctionMap1[3 * 32 + 5], before + 1);
+    EXPECT_TRUE(PumpUntil([&] { return Stored(*server, kCorrectionArea, 3 * kRowWidth + 5) == before + 1; }));
+
+    // The model builds a curve-table page through the chart's interpolation (a file upload does).
+    std::uint8_t* work = window.Sterownik->images().curveWorkPage;
+    std::fill(work, work + 256, std::uint8_t(0xEE));
+    std::fill(std::begin(s) + 128, std::begin(s) + 144, std::uint8_t(0));  // the gas pressure curve: two points, (0, 120) and (255, 140)
+    s[129] = 120;
+    s[142] = 255;
+    s[143] = 140;
+    window.Sterownik->BuildCurveTablePage(0);
+    EXPECT_EQ(work[0], 120);
+    EXPECT_GT(work[128], 120);
+    EXPECT_LT(work[128], 140);
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace

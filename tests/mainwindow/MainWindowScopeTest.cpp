@@ -1,0 +1,131 @@
+// The oscilloscope tab in the main window, connected to the simulated
+// controller through the line: it records the live frames with the traces
+// the identification selects, pauses, zooms and reports values under the
+// cursor, and a recording saved to a file opens again whole.
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
+
+#include "MainWindowFixture.h"
+#include "controls/Scope.h"
+#include "gui_common/FindWidget.h"
+#include "gui_common/GuiEvents.h"
+#include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
+#include "ui/FileDialog.h"
+
+namespace {
+
+using mainwindow_test::MainWindowSession;
+
+std::vector<int> TraceIds(TScope& scope) {
+    std::vector<int> ids;
+    for (const wykres& t : scope.Traces()) ids.push_back(t.id);
+    return ids;
+}
+
+const wykres* Trace(TScope& scope, int id) {
+    for (const wykres& t : scope.Traces())
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+// The record store's bytes of the newest live record.
+std::vector<std::uint8_t> Newest(TScope& scope) {
+    const std::uint8_t* at = scope.Store() + std::size_t(scope.RecordCount()) * std::size_t(scope.RecordSize());
+    return {at, at + scope.RecordSize()};
+}
+
+TEST_F(MainWindowSession, TheScopeRecordsLiveFramesWithTheControllersTraces) {
+    server->withBus([](sim::Bus& onBus) {
+        onBus.master().engine().rpm = 2340;
+        onBus.master().engine().map = 0.81;
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    ASSERT_NE(scope, nullptr);
+    // The simulated controller: identification word 0, a 4-cylinder model 7 without rail emulator.
+    const std::vector<int> expected{-2, -1, 1, 2, 3, 4, 7, 8, 9, 5, 6, 10};
+    const std::vector<int> ids = TraceIds(*scope);
+    ASSERT_GE(ids.size(), expected.size() + 8);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ids.begin()));
+    EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 13 && id <= 20; }), 8);
+    EXPECT_EQ(scope->RecordSize(), 128);
+    EXPECT_EQ(scope->Period(), 100);
+
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 5; }));
+    // Each trace reads its reading out of the stored frame.
+    const std::vector<std::uint8_t> record = Newest(*scope);
+    const auto word = [&](const wykres* t) { return record[std::size_t(t->offset)] | record[std::size_t(t->offset) + 1] << 8; };
+    EXPECT_EQ(word(Trace(*scope, 1)), 234);  // 2340 RPM in tens
+    EXPECT_EQ(word(Trace(*scope, 3)), 81);   // 0.81 bar in hundredths
+
+    // Zoom out and back in.
+    const int zoom = scope->Zoom();
+    gui_test::Find<QToolButton>(window, "spdbtnScopeZoomOut")->click();
+    EXPECT_EQ(scope->Zoom(), zoom * 2);
+    gui_test::Find<QToolButton>(window, "spdbtnScopeZoomIn")->click();
+    EXPECT_EQ(scope->Zoom(), zoom);
+
+    // Paused, the view keeps its records and the cursor reads them.
+    gui_test::Find<QToolButton>(window, "spdbtnScopePause")->click();
+    ASSERT_TRUE(scope->Paused);
+    const int held = scope->RecordCount();
+    QApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(scope->RecordCount(), held);
+    // The plot ends 140 pixels from the right: the column left of its end holds the newest records.
+    gui_test::MouseMove(scope, QPoint(scope->width() - 142, scope->height() / 2), Qt::NoButton);
+    const std::vector<std::string> labels = scope->CursorLabelTexts();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const std::string& l) { return l.rfind("RPM=2,340", 0) == 0; }))
+        << (labels.empty() ? std::string("no labels") : labels.front());
+    gui_test::Find<QToolButton>(window, "spdbtnScopePause")->click();
+    EXPECT_FALSE(scope->Paused);
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() > held; }));
+
+    // The link closed pauses the view.
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return scope->Paused; }));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 4; }));
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return scope->Paused; }));
+    const std::vector<std::uint8_t> recorded = window.ScopeRecording();
+    ASSERT_EQ(recorded.size(), std::size_t(scope->RecordCount() * scope->RecordSize()));
+
+    const std::filesystem::path file = root / "documents" / "drive.wScope";
+    const auto previousDialogs = ui::SetFileDialogHook([&](const ui::FileRequest&) -> std::optional<std::string> {
+        return file.string();
+    });
+    window.menuZapiszOscyloskopClick();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    boxes.clear();
+    window.menuOdczytajOscyloskopClick();
+    ASSERT_TRUE(PumpUntil([&] { return !scope->Live(); })) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_TRUE(window.TrybPodgladuPliku);
+    EXPECT_EQ(gui_test::Find<QTabWidget>(window, "PageControlMain")->currentIndex(), PageIndex(TPageId::Scope));
+    EXPECT_EQ(scope->LoadedBytes(), recorded.size());
+    EXPECT_EQ(window.ScopeRecording(), recorded);
+    EXPECT_GE(TraceIds(*scope).size(), 12u);
+
+    // Saved again from the file view, the file holds the same recording.
+    const std::filesystem::path again = root / "documents" / "again.wScope";
+    ui::SetFileDialogHook([&](const ui::FileRequest&) -> std::optional<std::string> { return again.string(); });
+    window.menuZapiszOscyloskopClick();
+    window.menuOdczytajOscyloskopClick();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
+    EXPECT_EQ(window.ScopeRecording(), recorded);
+    ui::SetFileDialogHook(previousDialogs);
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace

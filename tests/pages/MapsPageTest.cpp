@@ -1,0 +1,201 @@
+// The maps tab against the simulated controller, in process on virtual time:
+// which chart commands ask first and which need the link, the option that
+// erases without asking, the algorithm question's three answers, the colour
+// items, and an edit of the chart reaching the controller's memory.
+#include "pages/MapsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QTabBar>
+#include <filesystem>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/Wykres3D.h"
+#include "pages/MapCommands.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageControl.h"
+
+namespace {
+
+using pages::TMapAction;
+
+TEST(MapCommands, EachCommandHasItsOperationCheckAndQuestion) {
+    const struct {
+        int command;
+        TMapAction action;
+        bool connected;
+        const char* question;
+        bool option47, questionIcon;
+    } cases[] = {
+        {0, TMapAction::WriteSettings, false, nullptr, false, false},
+        {1, TMapAction::ErasePetrolMap, true, "015", true, false},
+        {2, TMapAction::EraseGasMap, true, "016", true, false},
+        {3, TMapAction::WriteMultiplierTable, false, nullptr, false, false},
+        {4, TMapAction::WriteCorrectionMap1, false, nullptr, false, false},
+        {5, TMapAction::None, false, nullptr, false, false},  // the chart sends no map write
+        {7, TMapAction::None, false, nullptr, false, false},
+        {8, TMapAction::ChangeAlgorithm, false, nullptr, false, false},
+        {9, TMapAction::None, false, nullptr, false, false},  // nor a multiplier erase
+        {10, TMapAction::EraseRpmCorrection, true, "018", false, false},
+        {11, TMapAction::StartCalibration, false, nullptr, false, false},
+        {12, TMapAction::ReadCurvePage, false, nullptr, false, false},
+        {13, TMapAction::WriteCurveTable, false, nullptr, false, false},
+        {14, TMapAction::FillMultiplierTable, false, nullptr, false, false},
+        {15, TMapAction::EraseGasMap, true, "019", false, false},
+        {16, TMapAction::Adaptation, false, nullptr, false, false},
+        {17, TMapAction::EraseObdPetrolMaps, true, "021", true, false},
+        {18, TMapAction::EraseObdGasMaps, true, "022", true, false},
+        {19, TMapAction::None, false, nullptr, false, false},
+        {20, TMapAction::WriteCorrectionMap2, false, nullptr, false, false},
+        {21, TMapAction::CopyBank1To2, true, "089", false, true},
+        {22, TMapAction::CopyBank2To1, true, "090", false, true},
+        {23, TMapAction::WriteCorrectionMaps, false, nullptr, false, false},
+        {24, TMapAction::None, false, nullptr, false, false},
+        {-1, TMapAction::None, false, nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const pages::TMapCommandRule rule = pages::MapCommandRule(c.command);
+        EXPECT_EQ(rule.action, c.action);
+        EXPECT_EQ(rule.connected, c.connected);
+        EXPECT_EQ(std::string(rule.question ? rule.question : ""), std::string(c.question ? c.question : ""));
+        EXPECT_EQ(rule.unlessEraseWithoutAsking, c.option47);
+        EXPECT_EQ(rule.questionIcon, c.questionIcon);
+    }
+}
+
+struct MapsPageSession : InProcessSession {
+    TModulJezyka language;
+    TOpcjeProgramuRejestr options;
+    QWidget window;
+    QWidget sheet;
+    TMapsPage page{window, model, language, options};
+    std::vector<std::string> questions;
+    bool answer = false;
+    bool lock = false, eraseWithoutAsking = false, connected = true;
+    TMapAnswer algorithmAnswer = TMapAnswer::Cancel;
+    int refreshes = 0, saves = 0;
+    std::optional<std::uint32_t> colour;
+
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("halvane-maps-" + std::to_string(::getpid()));
+
+    MapsPageSession() {
+        std::filesystem::remove_all(folder);
+        options.SetRootKey(folder.string());
+        options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
+        language.LoadLanguage(ljEnglish);
+        page.Build(sheet);
+        page.Chart().OnCommand = TMapCommandEvent(&page, &TMapsPage::OnMapCommand);
+        page.Hooks.ConnectingLock = [this] { return lock; };
+        page.Hooks.EraseWithoutAsking = [this] { return eraseWithoutAsking; };
+        page.Hooks.CheckConnected = [this] { return connected; };
+        page.Hooks.Ask = [this](const std::string& text, bool) {
+            questions.push_back(text);
+            return answer;
+        };
+        page.Hooks.AskYesNoCancel = [this](const std::string& text) {
+            questions.push_back(text);
+            return algorithmAnswer;
+        };
+        page.Hooks.RefreshSettingControls = [this] { ++refreshes; };
+        page.Hooks.SaveSettingsFile = [this] { ++saves; };
+        page.Hooks.ChooseColour = [this](std::uint32_t) { return colour; };
+        sheet.resize(900, 600);
+        sheet.show();
+    }
+    ~MapsPageSession() override { std::filesystem::remove_all(folder); }
+    const sim::Bytes& Area(unsigned area) { return bus.master().memory().area(area); }
+};
+
+TEST_F(MapsPageSession, OptionFortySevenSkipsOnlyTheMapErasingQuestions) {
+    const struct {
+        int command;
+        bool asksWithOption;
+    } cases[] = {{1, false}, {2, false}, {17, false}, {18, false}, {10, true}, {15, true}, {21, true}, {22, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        for (const bool option : {false, true}) {
+            eraseWithoutAsking = option;
+            questions.clear();
+            page.OnMapCommand(&page.Chart(), c.command, 0, 0);
+            EXPECT_EQ(questions.size(), option && !c.asksWithOption ? 0u : 1u);
+        }
+        // Not connected: the check refuses before any question; the connecting lock drops the command.
+        eraseWithoutAsking = false;
+        questions.clear();
+        connected = false;
+        page.OnMapCommand(&page.Chart(), c.command, 0, 0);
+        connected = true;
+        lock = true;
+        page.OnMapCommand(&page.Chart(), c.command, 0, 0);
+        lock = false;
+        EXPECT_TRUE(questions.empty());
+    }
+}
+
+TEST_F(MapsPageSession, TheAlgorithmQuestionAnswers) {
+    ASSERT_TRUE(ConnectToLive());
+    const int current = model.GetSetting(63).value;
+    const int other = current == 0 ? 1 : 0;
+    page.ChangeControlAlgorithm(current);  // the same value: nothing asked
+    EXPECT_TRUE(questions.empty());
+    algorithmAnswer = TMapAnswer::Cancel;
+    page.OnMapCommand(&page.Chart(), mcSetAlgorithm, other, 0);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(model.GetSetting(63).value, current);
+    EXPECT_EQ(refreshes, 1);  // the controls show the value kept
+    algorithmAnswer = TMapAnswer::Yes;
+    page.OnMapCommand(&page.Chart(), mcSetAlgorithm, other, 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(model.GetSetting(63).value, other);
+    // The injection-times page shows for PRO only.
+    EXPECT_EQ(page.Tabs().isTabVisible(TMapsPage::kTimesPage), other == 1);
+    algorithmAnswer = TMapAnswer::No;
+    page.OnMapCommand(&page.Chart(), mcSetAlgorithm, current, 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(model.GetSetting(63).value, current);
+}
+
+TEST_F(MapsPageSession, AColourChosenIsKeptAndACancelledOneWritesNothing) {
+    colour.reset();
+    page.ChooseChartColour(TMapColour::Gas);
+    EXPECT_EQ(options.ReadIntegerDef("21", -1), std::int32_t(TWykres3D::kDefaultColorB)) << "the default, not a choice";
+    colour = 0x123456;
+    page.ChooseChartColour(TMapColour::Gas);
+    EXPECT_EQ(options.ReadIntegerDef("21", -1), 0x123456);
+    TMapsPage again{window, model, language, options};
+    QWidget otherSheet;
+    again.Build(otherSheet);
+    colour.reset();
+    std::uint32_t offered = 0;
+    again.Hooks.ChooseColour = [&](std::uint32_t initial) {
+        offered = initial;
+        return std::optional<std::uint32_t>{};
+    };
+    again.ChooseChartColour(TMapColour::Gas);
+    EXPECT_EQ(offered, 0x123456u) << "the stored colour comes back";
+}
+
+TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheController) {
+    ASSERT_TRUE(ConnectToLive());
+    auto& s = model.images().settingValues;
+    s[63] = 0;
+    s[118] = s[119] = 0;
+    page.pgctrlMapyZakladkiChange(mvCorrection);
+    EXPECT_EQ(page.Chart().ViewMode(), mvCorrection);
+    page.Chart().ClickButton(TWykres3D::bRpmCorrection);
+    page.Chart().Render();
+    page.Chart().SelectCells(4, 20, 20, 4);  // map column 3, load row 5
+    ASSERT_TRUE(page.Chart().EditRpmCorrection(38, Qt::ControlModifier));  // Ctrl + Up
+    ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], 101);
+    EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == 101; }));
+}
+
+}  // namespace
