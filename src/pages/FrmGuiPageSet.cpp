@@ -196,7 +196,10 @@ void TFrmGui::createPages() {
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    createObdPage();
+
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
+    pageAt_[PageIndex(TPageId::Obd)] = p.obd.get();
 
     createReportWindow();
 

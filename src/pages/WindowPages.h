@@ -12,6 +12,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
+#include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
@@ -32,4 +33,5 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    std::unique_ptr<TObdPage> obd;
 };

@@ -195,6 +195,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
+    CloseObdChooser();
     edtpnlDolnyInfo->clear();
     ShowControllerProgramState();
     const TInformacjeSterownik& info = Sterownik->GetControllerInfo();
@@ -246,6 +247,7 @@ void TFrmGui::onLinkStage() {
         return;
     }
     if (stage == lsLive) {
+        StartObdHandlingTimer();
         SetConnectProgress(1.0);
         ShowIgnitionState(Sterownik->GetTransmission().ignition);
         AddWorkStateEvent(wseConnected);

@@ -1,7 +1,7 @@
 // Page operations of the feature pages. The pages are built by their own topics;
 // until a page exists its operations change nothing visible (the list is in
 // docs/architecture.md, "Main window"). The readings and settings operations
-// are in src/pages/FrmGuiReadings.cpp.
+// are in src/pages/FrmGuiReadings.cpp, the OBD page's in src/pages/FrmGuiObd.cpp.
 #include "shell/FrmGui.h"
 
 #include <vector>
@@ -9,8 +9,6 @@
 void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::AddWorkStateEvent(std::int32_t) {}
-void TFrmGui::RemoveObdReadings() {}
-void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::ShowControllerProgramState() {}
 void TFrmGui::SetupScopeChannels(std::uint32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
@@ -26,16 +24,11 @@ void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowFirmwareProgress(bool) {}
 void TFrmGui::StartDefaultsTimer() {}
-void TFrmGui::RefreshObdPidSelection() {}
-void TFrmGui::ShowObdEcu() {}
-void TFrmGui::ShowObdErrors(int) {}
 void TFrmGui::ShowCalibrationFault() {}
 void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}
 void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
-void TFrmGui::RebuildObdEraseSlots() {}
-void TFrmGui::ShowObdEraseList() {}
 void TFrmGui::RedrawMapChart() {}
 void TFrmGui::FillFrozenFramesGrid(bool) {}
 void TFrmGui::ShowUploadProgress(bool) {}
@@ -43,8 +36,6 @@ void TFrmGui::RefuseUpload() {}
 void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdFirmwareProgress(bool) {}
-void TFrmGui::ShowObdLive() {}
-void TFrmGui::ObdModuleOnlyPages() {}
 void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
 void TFrmGui::StartIgnitionWireWarningTimer() {}

@@ -14,6 +14,7 @@ enum class TPageId : int {
     Errors,          // the controller's errors and the work-state log
     ControllerInfo,  // the controller information and its change history
     SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
+    Obd,             // the car's OBD: PIDs and values, trouble codes, the auto-erase list
     Wizard,          // the configuration wizard (no work mode shows its tab)
 };
 
@@ -34,6 +35,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Errors, "tbsBledy", "Errors", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},
+    {TPageId::Obd, "tbsOBD", "OBD", 0},
     {TPageId::Wizard, "tbsWizard", "Wizard", 0},
 };
 inline constexpr int kPageCount = static_cast<int>(std::size(kPages));
