@@ -59,10 +59,11 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         // The status bar of the connected window: work mode, ignition, connection.
         window.resize(800, 600);
         EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
-        const QString workMode = window.pnlTrybPracy->text();
-        window.pnlTrybPracy->setText(QString());  // the work mode left out
+        auto* workModePanel = gui_test::Find<QLabel>(window, "pnlTrybPracy");
+        const QString workMode = workModePanel->text();
+        workModePanel->setText(QString());  // the work mode left out
         EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
-        window.pnlTrybPracy->setText(workMode);
+        workModePanel->setText(workMode);
 
         // Disconnect brings the item back to Connect; Connect takes the same port again.
         gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
