@@ -28,6 +28,7 @@ void TFrmGui::createObdPage() {
     p.obd = std::make_unique<TObdPage>(*Sterownik, *ModulJezyka, Readings(), this);
     TObdPage& obd = *p.obd;
     obd.Build(*PageControlMain->widget(PageIndex(TPageId::Obd)));
+    SetTabVisible(PageIndex(TPageId::Obd), false);  // the OBD handling check shows it for an OBD source
 
     menuObd = menuBar()->addMenu(QStringLiteral("OBD"));
     menuObd->setObjectName(QStringLiteral("menuObd"));

@@ -146,7 +146,9 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
 
 void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 
+// Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
 void TObdPage::btnObdKasujBledyClick() {
+    if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(4))) return;
     clearCodeItems();
     model_.ObdClearErrors();
 }

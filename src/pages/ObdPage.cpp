@@ -72,6 +72,8 @@ void TObdPage::Build(QWidget& sheet) {
 
     pgctrlObd_ = new QTabWidget(&sheet);
     pgctrlObd_->setObjectName(QStringLiteral("pgctrlObd"));
+    // The sub-tabs take the room the window gives: they never make the main page control taller.
+    pgctrlObd_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     column->addWidget(pgctrlObd_, 1);
     const struct {
         QWidget* page;

@@ -229,6 +229,64 @@ TEST_F(ObdPage, ThePidGridChoosesUpToTenPidsAndTheirValuesShowThroughTheModule) 
     EXPECT_EQ(CarSelection().size(), 9u);
 }
 
+TEST_F(ObdPage, TheChooserTakesTheControllersObdCodesShowWithTextsAndErasingReachesTheCar) {
+    SetUpCar(false);
+    model.LoadTroubleCodeTexts(0);
+    TFrmSposobObslugiObd& chooser = page.Chooser();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(chooser.btnWyborSterownik));
+    // Both sources answered: the chooser asked, would not close without a choice, and the choice holds.
+    EXPECT_EQ(chooserText, "Controller with OBD handling and OBD module was found. Please choose one of them");
+    EXPECT_TRUE(chooserStayed);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(model.ObdSource(), osController);
+    EXPECT_EQ(page.EraseSlots().size(), 8u);
+
+    // Stored, pending and permanent codes with their descriptions; the maker's own code is unknown.
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    EXPECT_EQ(ListedCodes(), (std::vector<std::string>{
+                                 "Current P0301 " + model.TroubleCodeText("P0301"),
+                                 "Current P1234 Unknown code",
+                                 "Waiting P0420 Catalyst system efficiency below threshold, bank 1",
+                                 "Permanent U0100 " + model.TroubleCodeText("U0100"),
+                             }));
+    EXPECT_NE(model.TroubleCodeText("P0301"), "Unknown code");
+    EXPECT_TRUE(sheet.findChild<QLabel*>("Panel58")->isHidden());
+
+    // Erasing asks first; No erases nothing, Yes erases the car's codes but the permanent one.
+    answer = false;
+    boxes.clear();
+    sheet.findChild<QPushButton*>("btnObdKasujBledy")->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to erase errors?"});
+    Run(1000);
+    EXPECT_EQ(bus.obdVehicle().erasures, 0u);
+    EXPECT_EQ(page.CodeItems().size(), 4u);
+    answer = true;
+    sheet.findChild<QPushButton*>("btnObdKasujBledy")->click();
+    ASSERT_TRUE(RunUntil([&] { return bus.obdVehicle().erasures == 1 && page.CodeItems().size() == 1; }));
+    EXPECT_TRUE(bus.obdVehicle().stored.empty());
+    EXPECT_EQ(page.CodeItems()[0]->Code(), "U0100");
+}
+
+TEST_F(ObdPage, ANewIdentificationClosingTheChooserLeavesNoSourceAndTheNextCheckAsksAgain) {
+    SetUpCar(false);
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    ASSERT_EQ(model.ObdSource(), osBoth);
+    choice = nullptr;  // the chooser is closed by a new identification instead of a choice
+    page.tmrObslugaOBDTimer();
+    EXPECT_EQ(model.ObdSource(), osNone) << "never left in both";
+    Run(1000);
+    EXPECT_EQ(Logged("obd 135"), 0) << "the stale check reads nothing";
+    // The next check of the link asks again, and the choice holds.
+    choice = page.Chooser().btnWyborModul;
+    chooserText.clear();
+    page.tmrObslugaOBDTimer();
+    EXPECT_FALSE(chooserText.empty());
+    EXPECT_EQ(model.ObdSource(), osModule);
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+}
+
 TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
     page.menuBiezaceWartosciOBDClick();
     EXPECT_FALSE(page.ValuesWindow().isVisible());

@@ -104,6 +104,8 @@ public:
     RECORD1(ShowObdModuleInfo, bool)
     RECORD1(ShowObdFirmwareProgress, bool)
     RECORD0(ShowObdLive)
+    RECORD0(StartObdHandlingTimer)
+    RECORD0(CloseObdChooser)
     RECORD0(ObdModuleOnlyPages)
     RECORD1(ShowMasterSlaveMenu, bool)
     RECORD0(ShowGasLevelValidation)
@@ -164,9 +166,9 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         // Identification of a normal controller: program state, work-mode
         // pages, switch picture, AFR, tab buttons, firmware catalog; from a
         // file the scope channels instead of the catalog.
-        {5, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
+        {5, {"CloseObdChooser", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
-        {44, {"ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+        {44, {"CloseObdChooser", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
               "SetupScopeChannels(0)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, injector heating last.
@@ -312,7 +314,7 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_FALSE(window.BlokadaLaczenia);
     EXPECT_TRUE(window.PolaczenieGotowe);
     EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "RedrawMapChart", "ShowTab(2)",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "RedrawMapChart", "ShowTab(2)",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
 }
