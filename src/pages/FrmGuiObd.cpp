@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "dialogs/FrmSposobObslugiObd.h"
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPanel.h"
@@ -66,7 +65,6 @@ void TFrmGui::createObdPage() {
     hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord())); };
     hooks.AddObdTraces = [this] { AddObdScopeChannels(); };
     hooks.ShowConnectionState = [this](int state) { ShowConnectionState(state); };
-    hooks.RunChooser = [](TFrmSposobObslugiObd& chooser) { chooser.exec(); };
 }
 
 void TFrmGui::StartObdHandlingTimer() { findChild<QTimer*>(QStringLiteral("tmrObslugaOBD"))->start(); }

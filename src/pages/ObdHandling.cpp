@@ -26,48 +26,50 @@ constexpr int kModulePresence = 6;
 
 void TObdPage::tmrObslugaOBDTimer() {
     if (Hooks.FirmwareWriting && Hooks.FirmwareWriting()) return;
-    const auto log = [this](const std::string& text, std::uint32_t colour) {
-        if (Hooks.AdminLog) Hooks.AdminLog(text, colour);
-    };
-    log("\nSpradzwdzenie obsługi OBD", kHeadlineColour);
+    adminLog("\nSpradzwdzenie obsługi OBD", kHeadlineColour);
     // A chooser closed without a choice left "none"; both sources still answered this identification.
     if (model_.ObdSource() == osNone && model_.Presence(kBuiltInObdPresence) && model_.Presence(kModulePresence))
         model_.SetObdSource(osBoth);
-    if (model_.ObdSource() == osBoth) {
-        log("\n\nOBD WYBÓR SPOSOBU OBSŁUGI\n\n", ui::clBlack);
-        language_.TranslateForm(chooser_.get());
-        chooser_->rchedtKomunikat->setPlainText(QString::fromStdString(language_.GeneralText(90)));
-        chooser_->SetCloseRefused(true);
-        chosen_ = false;
-        if (Hooks.RunChooser) Hooks.RunChooser(*chooser_);
-        else chooser_->exec();
-        // Closed without a choice (a new identification): that link's own check decides.
-        if (!chosen_) {
-            if (model_.ObdSource() == osBoth) ObdModeChosen(nullptr);
-            return;
-        }
+    if (model_.ObdSource() != osBoth) {
+        finishHandlingCheck();
+        return;
     }
-    if (Hooks.SetupScopeChannels) Hooks.SetupScopeChannels();
+    // The installer chooses; the check goes on with his choice (ObdModeChosen). The chooser is
+    // window-modal without a loop of its own, so nothing runs on inside a handler that waits.
+    adminLog("\n\nOBD WYBÓR SPOSOBU OBSŁUGI\n\n", ui::clBlack);
+    language_.TranslateForm(chooser_.get());
+    chooser_->rchedtKomunikat->setPlainText(QString::fromStdString(language_.GeneralText(90)));
+    chooser_->SetCloseRefused(true);
+    awaitingChoice_ = true;
+    if (Hooks.OpenChooser) Hooks.OpenChooser(*chooser_);
+    else chooser_->open();
+}
 
+void TObdPage::adminLog(const std::string& text, std::uint32_t colour) {
+    if (Hooks.AdminLog) Hooks.AdminLog(text, colour);
+}
+
+void TObdPage::finishHandlingCheck() {
+    if (Hooks.SetupScopeChannels) Hooks.SetupScopeChannels();
     const auto show = [this](const char* sheet, bool visible) {
         if (Hooks.SetSheetVisible) Hooks.SetSheetVisible(sheet, visible);
     };
     const bool obdMaps = model_.HasObdMaps() || model_.ModelType() == kModelWithObdMaps;
     switch (model_.ObdSource()) {
     case osController:
-        log("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
+        adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
         show("tbsOBD", model_.HasObdFuelTrims());
         show("tbsMapaOBD", obdMaps);
         show("tbsModulOBD", false);
         break;
     case osModule:
-        log("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
+        adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
         show("tbsOBD", true);
         show("tbsModulOBD", true);
         show("tbsMapaOBD", obdMaps);
         break;
     default:
-        log("\n\nBrak OBD\n\n", ui::clBlack);
+        adminLog("\n\nBrak OBD\n\n", ui::clBlack);
         show("tbsOBD", false);
         show("tbsMapaOBD", false);
         break;
@@ -93,11 +95,15 @@ void TObdPage::tmrObslugaOBDTimer() {
 void TObdPage::ObdModeChosen(QObject* button) {
     chooser_->SetCloseRefused(false);
     chooser_->close();
-    chosen_ = button != nullptr;
     model_.SetObdSource(button == chooser_->btnWyborSterownik ? osController
                         : button == chooser_->btnWyborModul   ? osModule
                                                               : osNone);
     afterSourceChosen();
+    // A choice finishes the check that asked; a close without one (a new identification) ends it:
+    // that link's own check decides.
+    const bool finish = awaitingChoice_ && button != nullptr;
+    awaitingChoice_ = false;
+    if (finish) finishHandlingCheck();
 }
 
 // Without a choice the source is none, never "both": nothing OBD would ever be read.

@@ -59,8 +59,8 @@ struct TObdPageHooks {
     std::function<void(bool visible)> ShowFuelTrimTraces;
     std::function<void()> AddObdTraces;
     std::function<void(int state)> ShowConnectionState;
-    // Runs the modal chooser (the window's nested loop); tests answer it instead.
-    std::function<void(TFrmSposobObslugiObd& chooser)> RunChooser;
+    // Opens the chooser (window-modal; its buttons go on with the check); tests answer it instead.
+    std::function<void(TFrmSposobObslugiObd& chooser)> OpenChooser;
 };
 
 class TObdPage : public QObject, public TPage {
@@ -136,6 +136,8 @@ private:
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);
     void afterSourceChosen();
+    void finishHandlingCheck();
+    void adminLog(const std::string& text, std::uint32_t colour);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TSterownik& model_;
@@ -166,5 +168,5 @@ private:
 
     bool controlsOn_ = true;  // KontrolkiObdWlaczone
     bool fillingGrid_ = false;
-    bool chosen_ = false;  // the chooser ended with one of its buttons
+    bool awaitingChoice_ = false;  // the handling check waits for the chooser's answer
 };

@@ -61,7 +61,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             return answer;
         };
         page.Hooks.ShowWindow = [](QWidget& w) { w.show(); };
-        page.Hooks.RunChooser = [this](TFrmSposobObslugiObd& chooser) {
+        page.Hooks.OpenChooser = [this](TFrmSposobObslugiObd& chooser) {
             chooserText = chooser.rchedtKomunikat->toPlainText().toStdString();
             // Neither the close box nor Esc ends it.
             chooser.show();
