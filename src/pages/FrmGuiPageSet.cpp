@@ -202,6 +202,7 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::Obd)] = p.obd.get();
 
     createReportWindow();
+    createServiceCommands();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -14,6 +14,7 @@
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -34,4 +35,6 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     std::unique_ptr<TObdPage> obd;
+    // The controller menu and its service commands.
+    std::unique_ptr<TServiceCommands> service;
 };

@@ -23,7 +23,6 @@ void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowFirmwareProgress(bool) {}
-void TFrmGui::StartDefaultsTimer() {}
 void TFrmGui::ShowCalibrationFault() {}
 void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}
@@ -36,7 +35,5 @@ void TFrmGui::RefuseUpload() {}
 void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdFirmwareProgress(bool) {}
-void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
-void TFrmGui::StartIgnitionWireWarningTimer() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }
