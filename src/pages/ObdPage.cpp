@@ -59,16 +59,19 @@ TObdPage::~TObdPage() = default;
 
 void TObdPage::Build(QWidget& sheet) {
     auto* column = new QVBoxLayout(&sheet);
-    auto* states = new QHBoxLayout;
-    pnlObdStanPolaczenia_ = StatePanel(&sheet, "pnlObdStanPolaczenia");
+    auto* stateRow = new QWidget(&sheet);
+    stateRow->setObjectName(QStringLiteral("pnlObdStan"));
+    auto* states = new QHBoxLayout(stateRow);
+    states->setContentsMargins(0, 0, 0, 0);
+    pnlObdStanPolaczenia_ = StatePanel(stateRow, "pnlObdStanPolaczenia");
     pnlObdStanPolaczenia_->setFixedWidth(kStatePanelWidth);
-    pnlProtokolOBD_ = StatePanel(&sheet, "pnlProtokolOBD");
+    pnlProtokolOBD_ = StatePanel(stateRow, "pnlProtokolOBD");
     pnlProtokolOBD_->setFixedWidth(kProtocolPanelWidth);
-    pnlObdECU_ = StatePanel(&sheet, "pnlObdECU");
+    pnlObdECU_ = StatePanel(stateRow, "pnlObdECU");
     states->addWidget(pnlObdStanPolaczenia_);
     states->addWidget(pnlProtokolOBD_);
     states->addWidget(pnlObdECU_, 1);
-    column->addLayout(states);
+    column->addWidget(stateRow);
 
     pgctrlObd_ = new QTabWidget(&sheet);
     pgctrlObd_->setObjectName(QStringLiteral("pgctrlObd"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "controls/Afr.h"
 #include "dialogs/FrmSposobObslugiObd.h"
@@ -285,6 +287,135 @@ TEST_F(ObdPage, ANewIdentificationClosingTheChooserLeavesNoSourceAndTheNextCheck
     EXPECT_FALSE(chooserText.empty());
     EXPECT_EQ(model.ObdSource(), osModule);
     ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+}
+
+TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
+    SetUpCar(true);
+    model.LoadTroubleCodeTexts(0);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdSettingsRead) > 0; }));
+    ASSERT_EQ(page.EraseSlots().size(), 16u);
+    EXPECT_EQ(page.EraseSlots().front()->Number(), 16);
+    EXPECT_FALSE(sheet.findChild<QCheckBox*>("CheckBox17")->isHidden()) << "the module has the OBD extension";
+    const auto stored = [&](int id) { return bus.obdModule()->settings[std::size_t(id)]; };
+    const auto writes = [&] { return Logged("obd module 140"); };
+
+    // Each keystroke is judged: four characters only empty the description; the fifth saves at once.
+    TFrmKontrolkaBleduObd& first = Slot(1);
+    first.SetDescription("old");
+    const int before = writes();
+    gui_test::TypeText(first.edtBlad, "P030");
+    EXPECT_EQ(first.Description(), "");
+    Run(500);
+    EXPECT_EQ(writes(), before) << "nothing saved for an incomplete code";
+    gui_test::TypeText(first.edtBlad, "0");
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03; }));
+    EXPECT_EQ(first.Description(), model.TroubleCodeText("P0300"));
+
+    // The same code in another slot is refused and that slot cleared; an invalid code is red and blocks saving.
+    boxes.clear();
+    gui_test::TypeText(Slot(2).edtBlad, "P0300");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Chosen OBD error already exist on automatic OBD errors erasing list"});
+    EXPECT_EQ(Slot(2).Code(), "");
+    gui_test::TypeText(Slot(2).edtBlad, "X1234");
+    EXPECT_EQ(Slot(2).Description(), "Entered OBD error code is invalid");
+    EXPECT_EQ(Slot(2).edtBlad->palette().color(QPalette::Text), QColor(Qt::red));
+    boxes.clear();
+    gui_test::TypeText(Slot(3).edtBlad, "P0420");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Check OBD errors list"});
+    Slot(2).ClearTexts();
+    Slot(3).ClearTexts();
+
+    // A listed code moved: asked; No leaves every slot as it was, Yes stores it in the highest free slot.
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    TFrmKontrolkaBleduObd& listed = *page.CodeItems()[2];  // P0420
+    ASSERT_EQ(listed.Code(), "P0420");
+    answer = false;
+    boxes.clear();
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to move this error to automatic OBD errors erasing list ??"});
+    int filled = 0;
+    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots()) filled += !slot->Code().empty();
+    EXPECT_EQ(filled, 1) << "No copies the code nowhere";
+    answer = true;
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(Slot(16).Code(), "P0420");
+    // Saved in list order: slot 16 first.
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04; }));
+    EXPECT_EQ(stored(218), 0x00);
+    EXPECT_EQ(stored(219), 0x03);
+    // Moving it again is refused.
+    boxes.clear();
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Chosen OBD error already exist on automatic OBD errors erasing list"});
+
+    // Erase all asks first: No stores no mark, Yes puts it first and locks the slots.
+    QCheckBox* eraseAll = sheet.findChild<QCheckBox*>("CheckBox17");
+    answer = false;
+    eraseAll->click();
+    EXPECT_FALSE(eraseAll->isChecked());
+    Run(500);
+    EXPECT_NE(stored(216), 0xFF);
+    answer = true;
+    eraseAll->click();
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0xFF && stored(217) == 0xFF; }));
+    EXPECT_FALSE(Slot(1).edtBlad->isEnabled());
+    EXPECT_EQ(stored(218), 0x20);
+    // Read back, the list shows the mark and the codes from slot 1.
+    page.RebuildObdEraseSlots();
+    page.ShowObdEraseList();
+    EXPECT_TRUE(eraseAll->isChecked());
+    EXPECT_EQ(Slot(1).Code(), "P0420");
+    EXPECT_EQ(Slot(2).Code(), "P0300");
+
+    // Deleting a slot asks; the list without it is stored.
+    eraseAll->click();  // unchecking asks nothing
+    EXPECT_FALSE(eraseAll->isChecked());
+    // Saved in list order again: slot 2, then slot 1.
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03 && stored(218) == 0x20; }));
+    EXPECT_TRUE(Slot(1).edtBlad->isEnabled());
+    boxes.clear();
+    Slot(2).spdbtnUsunBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to remove this OBD error from list ?"});
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04 && stored(218) == 0; }));
+}
+
+TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
+    SetUpCar(true);
+    model.LoadTroubleCodeTexts(0);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    Box(0x0D)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunUntil([&] { return Checked(0x0D) && CarSelection() == std::vector<std::uint8_t>{0x0D}; }));
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
+    Run(500);
+    language.TranslateForm(&sheet);  // the captions by Tag, as the window's language pass gives them
+    sheet.show();
+    auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
+
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    Grid()->scrollToItem(Box(0x05), QAbstractItemView::PositionAtTop);  // chosen, required and unsupported rows
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+    auto* state = sheet.findChild<QLabel*>("pnlObdStanPolaczenia");
+    EXPECT_EQ(state->text(), "Connected");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* codes = sheet.findChild<QWidget*>("tbsObdBledy");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(codes), "obd-codes");
+
+    // One element left out of each is seen.
+    page.CodeItems()[1]->SetDescription({});
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(codes), "obd-codes");
+    sheet.findChild<QLabel*>("pnlProtokolOBD")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    Grid()->item(Row(0x05), 3)->setText({});
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
 }
 
 TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
