@@ -230,10 +230,13 @@ void TFrmGui::createPages() {
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    createObdPage();
+
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
     pageAt_[PageIndex(TPageId::Firmware)] = p.firmware.get();
     pageAt_[PageIndex(TPageId::Scope)] = p.scope.get();
     pageAt_[PageIndex(TPageId::Map)] = p.maps.get();
+    pageAt_[PageIndex(TPageId::Obd)] = p.obd.get();
 
     createReportWindow();
     createServiceCommands();

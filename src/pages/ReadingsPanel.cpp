@@ -256,6 +256,16 @@ TReadingsPanel::TKontrolkaPB* TReadingsPanel::CreateReadingItem(int id, QWidget*
     return item;
 }
 
+void TReadingsPanel::RemoveReadingItem(int id) {
+    const auto found =
+        std::find_if(readings_.begin(), readings_.end(), [id](const TKontrolkaPB* item) { return item->ReadingId == id; });
+    if (found == readings_.end()) return;
+    TKontrolkaPB* item = *found;
+    readings_.erase(found);
+    delete item;
+    LayoutReadingsPanel(false);
+}
+
 TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent,
                                                                     int cylinder) {
     auto* item = new TKontrolkaCW(parent);

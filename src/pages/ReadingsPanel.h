@@ -80,6 +80,8 @@ public:
     // The twelve fixed readings and the eight injection-time items.
     void CreateFixedItems();
     TKontrolkaPB* CreateReadingItem(int id, QWidget* parent);
+    // Removes the reading item of that id (an OBD PID's reading when its PID is no longer read).
+    void RemoveReadingItem(int id);
     TKontrolkaCW* CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent, int cylinder);
 
     const TReadingNames& Names() const { return names_; }

@@ -15,6 +15,7 @@
 #include "pages/FirmwarePage.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/MapsPage.h"
+#include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
@@ -40,6 +41,7 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFirmwarePage> firmware;
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
+    std::unique_ptr<TObdPage> obd;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).

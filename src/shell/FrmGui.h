@@ -236,6 +236,8 @@ public:
     virtual void ShowSwitchInfo();
     virtual void ShowSwitchSettings();
     virtual void StartIgnitionWireWarningTimer();
+    virtual void StartObdHandlingTimer();  // the link set-up's end: the OBD handling check follows
+    virtual void CloseObdChooser();        // a new identification closes an open OBD source chooser
     // The switch panel's status picture: a live frame's level and fuel, the link's state
     // (src/pages/FrmGuiSwitchPanel.cpp).
     void UpdateSwitchPanelPicture(int fuelState, int level);
@@ -257,6 +259,22 @@ public:
     // Where the firmware folders are looked up: beside the program, in its
     // installed data folder and in the user's data folder.
     std::vector<std::string> FirmwareFolderRoots() const;
+
+    // --- the OBD page: PIDs and values, trouble codes and the auto-erase list, the OBD
+    //     source, protocol and state (src/pages/FrmGuiObd.cpp) ---
+    void FillObdPidGrid();
+    void SetObdReading(int pid, bool show);
+    int CountCheckedObdPids() const;
+    void FillObdValuesWindow();
+    void RefreshObdValues();
+    void menuBiezaceWartosciOBDClick();
+    void SetObdEraseSlotsEnabled(bool on);
+    void tmrObslugaOBDTimer();
+    void ObdModeChosen(QObject* button);
+    void ApplyAdminObdSource(int source);  // the administration panel's choice of the OBD source
+    void ShowObdProtocol(int value);
+    void ShowObdState(int state);
+    void EnableObdControls(bool on);
 
     // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
     //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---
@@ -542,6 +560,9 @@ private:
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
+    void createObdPage();  // the OBD page, its menu and its handling timer (src/pages/FrmGuiObd.cpp)
+    QMenu* menuObd = nullptr;
+    QAction* menuBiezaceWartosciOBD = nullptr;
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item

@@ -215,6 +215,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
+    CloseObdChooser();
     ShowFirmwareIdentified();
     edtpnlDolnyInfo->clear();
     ShowControllerProgramState();
@@ -268,6 +269,7 @@ void TFrmGui::onLinkStage() {
         return;
     }
     if (stage == lsLive) {
+        StartObdHandlingTimer();
         SetConnectProgress(1.0);
         ShowIgnitionState(Sterownik->GetTransmission().ignition);
         AddWorkStateEvent(wseConnected);

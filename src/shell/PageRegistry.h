@@ -15,6 +15,7 @@ enum class TPageId : int {
     Map,             // the map chart
     Scope,           // the main oscilloscope
     Errors,          // the controller's errors and the work-state log
+    Obd,             // the car's OBD: PIDs and values, trouble codes, the auto-erase list
     ControllerInfo,  // the controller information and its change history
     Firmware,        // the firmware catalogs and uploads
     SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
@@ -36,6 +37,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Map, "tbsMapa", "Maps", 0},
     {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
     {TPageId::Errors, "tbsBledy", "Errors", 0},
+    {TPageId::Obd, "tbsOBD", "OBD", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
     {TPageId::Firmware, "tbsFirmware", "Firmware", 0},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},

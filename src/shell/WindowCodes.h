@@ -37,9 +37,11 @@ enum TWorkStateEvent : std::int32_t {
 
 // The OBD link states of the transmission record that the window tells apart.
 enum TObdLinkState : std::int32_t {
+    olsNone = -1,
     olsSearching = 0,
     olsValuesFlow = 12,  // PID values flow
-    olsLost = 14,
+    olsLost = 14,        // an OBD error: its code names it
+    olsFirmware = 15,    // the OBD module runs its loader (the window's own state)
 };
 
 // A firmware transfer's news for its page: a block went out, or its end with

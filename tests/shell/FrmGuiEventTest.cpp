@@ -115,6 +115,8 @@ public:
         calls.push_back("StartFirmwareUploadOnPetrol");
     }
     RECORD0(ShowObdLive)
+    RECORD0(StartObdHandlingTimer)
+    RECORD0(CloseObdChooser)
     RECORD0(ObdModuleOnlyPages)
     RECORD1(ShowMasterSlaveMenu, bool)
     RECORD0(ShowGasLevelValidation)
@@ -175,9 +177,9 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         // Identification of a normal controller: program state, work-mode
         // pages, switch picture, AFR, tab buttons, firmware catalog; from a
         // file the scope channels instead of the catalog.
-        {5, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
+        {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
              "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
-        {44, {"ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+        {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
               "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, injector heating last.
@@ -324,7 +326,7 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_FALSE(window.BlokadaLaczenia);
     EXPECT_TRUE(window.PolaczenieGotowe);
     EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart", "ShowTab(2)",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart", "ShowTab(2)",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
 }

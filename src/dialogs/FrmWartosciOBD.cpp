@@ -1,0 +1,59 @@
+#include "dialogs/FrmWartosciOBD.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/ComponentTag.h"
+
+namespace {
+
+// The form's caption: "OBD - pid values".
+constexpr std::int32_t kFormTag = 36;
+constexpr int kColumns = 3;
+constexpr QSize kDesignedSize(480, 300);
+
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+};
+
+}  // namespace
+
+TFrmWartosciOBD::TFrmWartosciOBD(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("FrmWartosciOBD"));
+    ui::SetTag(this, kFormTag);
+    setModal(false);
+    resize(kDesignedSize);
+    setMinimumSize(kDesignedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    sgridObdPidy = new QTableWidget(1, kColumns, this);
+    sgridObdPidy->setObjectName(QStringLiteral("sgridObdPidy"));
+    sgridObdPidy->setItemDelegate(new CentredCells(sgridObdPidy));
+    sgridObdPidy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgridObdPidy->verticalHeader()->setVisible(false);
+    sgridObdPidy->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgridObdPidy->installEventFilter(this);
+    column->addWidget(sgridObdPidy);
+    fitColumns();
+}
+
+bool TFrmWartosciOBD::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sgridObdPidy && event->type() == QEvent::Resize) fitColumns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmWartosciOBD::fitColumns() {
+    sgridObdPidy->setColumnWidth(0, kPidWidth);
+    sgridObdPidy->setColumnWidth(2, kValueWidth);
+    sgridObdPidy->setColumnWidth(1, sgridObdPidy->width() - kPidWidth - kValueWidth - kScrollBarRoom);
+}

@@ -1,0 +1,100 @@
+// The main window's operations on the OBD page: the page made and hooked to
+// the window, its menu and handling timer, and one-line forwards to it.
+#include <QAction>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "model/Sterownik.h"
+#include "pages/ObdPage.h"
+#include "pages/ReadingsPanel.h"
+#include "pages/WindowPages.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// The OBD handling check follows the end of the connection set-up after this delay.
+constexpr int kObdHandlingDelayMs = 200;
+// The values window's menu item: [5]53 "Current OBD values in new window".
+constexpr std::int32_t kValuesMenuTag = -500053;
+
+}  // namespace
+
+void TFrmGui::createObdPage() {
+    TPages& p = *pages_;
+    p.obd = std::make_unique<TObdPage>(*Sterownik, *ModulJezyka, Readings(), this);
+    TObdPage& obd = *p.obd;
+    obd.Build(*PageControlMain->widget(PageIndex(TPageId::Obd)));
+    SetTabVisible(PageIndex(TPageId::Obd), false);  // the OBD handling check shows it for an OBD source
+
+    menuObd = menuBar()->addMenu(QStringLiteral("OBD"));
+    menuObd->setObjectName(QStringLiteral("menuObd"));
+    menuBiezaceWartosciOBD = menuObd->addAction(QString::fromStdString(ModulJezyka->MenuText(53)));
+    menuBiezaceWartosciOBD->setObjectName(QStringLiteral("menuBiezaceWartosciOBD"));
+    ui::SetTag(menuBiezaceWartosciOBD, kValuesMenuTag);
+    connect(menuBiezaceWartosciOBD, &QAction::triggered, this, [this] { menuBiezaceWartosciOBDClick(); });
+
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("tmrObslugaOBD"));
+    timer->setSingleShot(true);
+    timer->setInterval(kObdHandlingDelayMs);
+    connect(timer, &QTimer::timeout, this, [this] { tmrObslugaOBDTimer(); });
+
+    TObdPageHooks& hooks = obd.Hooks;
+    hooks.Warn = [this](const std::string& text) {
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    };
+    hooks.Ask = [this](const std::string& text) {
+        return ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) == ui::idYes;
+    };
+    hooks.ShowWindow = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, true); };
+    hooks.EnableMenu = [this](bool on) { menuObd->setEnabled(on); };
+    hooks.RefreshReadings = [this] { RefreshReadings(); };
+    hooks.PageShowing = [this] { return IsTabShowing(PageIndex(TPageId::Obd)); };
+    hooks.RepaintPages = [this] { PageControlMain->update(); };
+    hooks.RequestLayout = [this] { RequestLayout(); };
+    hooks.FirmwareWriting = [this] { return BlokadaZapisuFirmware; };
+    hooks.AdminLog = [this](const std::string& text, std::uint32_t colour) {
+        if (Sterownik->HasLogHandler()) Sterownik->Log(text, colour);
+    };
+    hooks.RefreshSettingControls = [this] { RefreshSettingControls(TRefresh::Live); };
+    hooks.SetSheetVisible = [this](const char* sheet, bool visible) { setSheetVisible(sheet, visible); };
+    hooks.UpdateTabButtons = [this] { UpdateTabButtons(); };
+    hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord())); };
+    hooks.AddObdTraces = [this] { AddObdScopeChannels(); };
+    hooks.ShowConnectionState = [this](int state) { ShowConnectionState(state); };
+}
+
+void TFrmGui::StartObdHandlingTimer() { findChild<QTimer*>(QStringLiteral("tmrObslugaOBD"))->start(); }
+void TFrmGui::tmrObslugaOBDTimer() { pages_->obd->tmrObslugaOBDTimer(); }
+void TFrmGui::CloseObdChooser() { pages_->obd->CloseChooser(); }
+void TFrmGui::ObdModeChosen(QObject* button) { pages_->obd->ObdModeChosen(button); }
+
+void TFrmGui::ApplyAdminObdSource(int source) { Sterownik->SetObdSource(source); }
+
+void TFrmGui::FillObdPidGrid() { pages_->obd->FillObdPidGrid(); }
+void TFrmGui::RefreshObdPidSelection() { pages_->obd->RefreshObdPidSelection(); }
+void TFrmGui::SetObdReading(int pid, bool show) { pages_->obd->SetObdReading(pid, show); }
+void TFrmGui::RemoveObdReadings() { pages_->obd->RemoveObdReadings(); }
+void TFrmGui::ShowObdFuelTrimReadings() { pages_->obd->ShowObdFuelTrimReadings(); }
+int TFrmGui::CountCheckedObdPids() const { return pages_->obd->CountCheckedObdPids(); }
+void TFrmGui::FillObdValuesWindow() { pages_->obd->FillObdValuesWindow(); }
+void TFrmGui::RefreshObdValues() { pages_->obd->RefreshObdValues(); }
+void TFrmGui::menuBiezaceWartosciOBDClick() { pages_->obd->menuBiezaceWartosciOBDClick(); }
+
+// list: 0 the current codes (the list emptied first), 1 the waiting ones, 2 the permanent ones.
+void TFrmGui::ShowObdErrors(int list) { pages_->obd->ShowObdErrors(okStored + list, list == 0); }
+void TFrmGui::RebuildObdEraseSlots() { pages_->obd->RebuildObdEraseSlots(); }
+void TFrmGui::ShowObdEraseList() { pages_->obd->ShowObdEraseList(); }
+void TFrmGui::SetObdEraseSlotsEnabled(bool on) { pages_->obd->SetObdEraseSlotsEnabled(on); }
+
+void TFrmGui::ShowObdProtocol(int value) { pages_->obd->ShowObdProtocol(value); }
+void TFrmGui::ShowObdState(int state) { pages_->obd->ShowObdState(state); }
+void TFrmGui::ShowObdEcu() { pages_->obd->ShowObdEcu(); }
+void TFrmGui::EnableObdControls(bool on) { pages_->obd->EnableObdControls(on); }
+void TFrmGui::ShowObdLive() { pages_->obd->ShowObdLive(); }
+
+// Only the OBD module answers: the PID sheet shows; the controller's auto-erase list is not there.
+void TFrmGui::ObdModuleOnlyPages() { pages_->obd->ShowModuleOnlySheets(); }

@@ -1,0 +1,322 @@
+// The OBD page's trouble codes: the list read from the car with its reading
+// and erasing buttons, and the auto-erase list: the slots the installer
+// edits, which every edit saves into the OBD source's settings at once.
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "model/Sterownik.h"
+#include "pages/ObdCodePanel.h"
+#include "pages/ObdEraseSlots.h"
+#include "pages/ObdPage.h"
+#include "protocol/Obdiag.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+#include "ui/WindowUpdateFreeze.h"
+
+namespace {
+
+// Button captions: "Read errors", "Erase errors", "Clear list", "Reset counter", "Erasing of all errors".
+constexpr std::int32_t kReadTag = 141, kEraseTag = 142, kClearListTag = 246, kResetCounterTag = 247,
+                       kEraseAllTag = 249;
+// The OBD source's count of the codes it erased by itself.
+constexpr int kEraseCounterSetting = 194;
+
+QPushButton* Button(QWidget* parent, const char* name, std::int32_t tag) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    ui::SetTag(button, tag);
+    return button;
+}
+
+// A scrolling box whose panels stack from the top.
+QWidget* PanelBox(QWidget* parent, QLayout* into, const char* name) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    auto* box = new QWidget;
+    box->setObjectName(QString::fromLatin1(name));
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(2, 2, 2, 2);
+    stack->setSpacing(2);
+    stack->addStretch(1);
+    scroll->setWidget(box);
+    into->addWidget(scroll);
+    return box;
+}
+
+void AddAtBottom(QWidget* box, QWidget* panel) {
+    auto* stack = static_cast<QVBoxLayout*>(box->layout());
+    stack->insertWidget(stack->count() - 1, panel);
+}
+
+}  // namespace
+
+QWidget* TObdPage::buildCodesSheet() {
+    auto* sheet = new QWidget;
+    auto* column = new QVBoxLayout(sheet);
+    auto* buttons = new QHBoxLayout;
+    btnBledyBiezace_ = Button(sheet, "btnBledyBiezace", kReadTag);
+    btnObdKasujBledy_ = Button(sheet, "btnObdKasujBledy", kEraseTag);
+    buttons->addWidget(btnBledyBiezace_);
+    buttons->addWidget(btnObdKasujBledy_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    Panel58_ = new QLabel(sheet);
+    Panel58_->setObjectName(QStringLiteral("Panel58"));
+    Panel58_->setAlignment(Qt::AlignCenter);
+    column->addWidget(Panel58_);
+    sboxBledyOBD_ = PanelBox(sheet, column, "sboxBledyOBD");
+    QObject::connect(btnBledyBiezace_, &QPushButton::clicked, this, [this] { btnBledyBiezaceClick(); });
+    QObject::connect(btnObdKasujBledy_, &QPushButton::clicked, this, [this] { btnObdKasujBledyClick(); });
+    return sheet;
+}
+
+QWidget* TObdPage::buildEraseSheet() {
+    auto* sheet = new QWidget;
+    auto* column = new QVBoxLayout(sheet);
+    auto* top = new QHBoxLayout;
+    CheckBox17_ = new QCheckBox(sheet);
+    CheckBox17_->setObjectName(QStringLiteral("CheckBox17"));
+    ui::SetTag(CheckBox17_, kEraseAllTag);
+    CheckBox17_->hide();  // shown for a source with the OBD extension
+    btnZapiszListeBledowOBD_ = Button(sheet, "btnZapiszListeBledowOBD", 0);
+    btnZapiszListeBledowOBD_->hide();
+    btnKasujListeBledow_ = Button(sheet, "btnKasujListeBledow", kClearListTag);
+    Button1_ = Button(sheet, "Button1", kResetCounterTag);
+    pnlLicznikKasowaniaObd_ = new QLabel(QStringLiteral("0"), sheet);
+    pnlLicznikKasowaniaObd_->setObjectName(QStringLiteral("pnlLicznikKasowaniaObd"));
+    pnlLicznikKasowaniaObd_->setFrameShape(QFrame::Panel);
+    pnlLicznikKasowaniaObd_->setAlignment(Qt::AlignCenter);
+    pnlLicznikKasowaniaObd_->setMinimumWidth(50);
+    top->addWidget(CheckBox17_);
+    top->addStretch(1);
+    top->addWidget(btnKasujListeBledow_);
+    top->addWidget(pnlLicznikKasowaniaObd_);
+    top->addWidget(Button1_);
+    column->addLayout(top);
+    sbxKasowanieBledowObd_ = PanelBox(sheet, column, "sbxKasowanieBledowObd");
+    QObject::connect(CheckBox17_, &QCheckBox::clicked, this, [this] { CheckBox17Click(); });
+    QObject::connect(btnZapiszListeBledowOBD_, &QPushButton::clicked, this, [this] { btnZapiszListeBledowOBDClick(); });
+    QObject::connect(btnKasujListeBledow_, &QPushButton::clicked, this, [this] { btnKasujListeBledowClick(); });
+    QObject::connect(Button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    return sheet;
+}
+
+// --- the codes read from the car ---
+
+void TObdPage::clearCodeItems() {
+    for (TFrmKontrolkaBleduObd* item : codeItems_) delete item;
+    codeItems_.clear();
+}
+
+void TObdPage::ShowObdErrors(int kind, bool clearFirst) {
+    ui::WindowUpdateFreeze freeze(window_);
+    if (clearFirst) clearCodeItems();
+    const std::string kindText = language_.GeneralText(unsigned(kind));
+    for (const TBladObd& code : model_.GetObdErrors())
+        if (code.kind == kind) addObdErrorItem(code.code, kindText, model_.TroubleCodeText(code.code));
+    if (codeItems_.empty()) Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
+    Panel58_->setVisible(codeItems_.empty());
+}
+
+TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const std::string& kind,
+                                                 const std::string& description) {
+    auto* item = new TFrmKontrolkaBleduObd(sboxBledyOBD_);
+    item->ShowManagement(model_.IsModelRange12To19());
+    item->SetCopyMode(true);
+    item->SetKind(kind);
+    item->SetCodeText(code);
+    item->SetDescription(description);
+    item->spdBtnKopiujBlad->setToolTip(QString::fromStdString(language_.GeneralText(108)));
+    item->OnCopy = [this](TFrmKontrolkaBleduObd& listed) { MoveObdErrorToEraseList(listed); };
+    item->edtLp->hide();
+    item->spdBtnKopiujBlad->setEnabled(controlsOn_);
+    AddAtBottom(sboxBledyOBD_, item);
+    codeItems_.push_back(item);
+    return item;
+}
+
+void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
+
+// Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
+void TObdPage::btnObdKasujBledyClick() {
+    if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(4))) return;
+    clearCodeItems();
+    model_.ObdClearErrors();
+}
+
+// --- the auto-erase list ---
+
+std::vector<std::string> TObdPage::slotTexts() const {
+    std::vector<std::string> texts;
+    for (const TFrmKontrolkaBleduObd* slot : slots_) texts.push_back(slot->Code());
+    return texts;
+}
+
+void TObdPage::RebuildObdEraseSlots() {
+    for (TFrmKontrolkaBleduObd* slot : slots_) delete slot;
+    slots_.clear();
+    for (int number : pages::ObdEraseSlotNumbers(model_.ObdErrorSlots())) slots_.push_back(addObdEraseSlot(number));
+    CheckBox17_->setVisible(model_.HasObdExtension());
+}
+
+TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
+    auto* slot = new TFrmKontrolkaBleduObd(sbxKasowanieBledowObd_);
+    slot->ShowManagement(true);
+    slot->SetCopyMode(false);
+    slot->HideKind();
+    slot->SetNumber(number);
+    slot->spdbtnUsunBlad->setToolTip(QString::fromStdString(language_.GeneralText(109)));
+    slot->SetEditable(true);
+    slot->OnCodeChange = [this](TFrmKontrolkaBleduObd& s) { ObdEraseSlotChanged(s); };
+    slot->OnDelete = [this](TFrmKontrolkaBleduObd& s) { DeleteObdEraseSlot(s); };
+    slot->SetManagementEnabled(controlsOn_);
+    // Slot 1 on top: the slots are made from the highest number down.
+    auto* stack = static_cast<QVBoxLayout*>(sbxKasowanieBledowObd_->layout());
+    stack->insertWidget(0, slot);
+    return slot;
+}
+
+void TObdPage::ShowObdEraseList() {
+    const int source = model_.ObdSource();
+    if (source != osController && source != osModule) return;
+    for (TFrmKontrolkaBleduObd* slot : slots_) slot->ClearTexts();
+    const auto byteAt = [this, source](int id) -> std::uint8_t {
+        if (source == osModule) return model_.images().obdModuleSettings[id];
+        return std::uint8_t(model_.GetSetting(id).value);
+    };
+    const pages::TObdEraseList list = pages::ReadObdEraseList(byteAt, model_.ObdErrorSlots());
+    // Filled from slot 1 upward: slot 1 is the last of the list.
+    std::size_t next = slots_.size();
+    for (std::uint16_t code : list.codes) {
+        if (next == 0) break;
+        TFrmKontrolkaBleduObd* slot = slots_[--next];
+        const std::string text = obdiag::TroubleCodeToText(code);
+        slot->SetCodeText(text);
+        slot->SetInvalid(false);
+        slot->SetDescription(model_.TroubleCodeText(text));
+    }
+    if (model_.HasObdExtension()) {
+        SetObdEraseSlotsEnabled(!list.eraseAll);
+        setEraseAllBox(list.eraseAll);
+    }
+    ShowObdEraseCounter();
+}
+
+void TObdPage::ShowObdEraseCounter() {
+    pnlLicznikKasowaniaObd_->setText(QString::number(model_.GetSetting(kEraseCounterSetting).value));
+}
+
+void TObdPage::setEraseAllBox(bool on) {
+    const QSignalBlocker quiet(CheckBox17_);
+    CheckBox17_->setChecked(on);
+}
+
+void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
+    const std::vector<std::string> texts = slotTexts();
+    const auto at = std::size_t(std::find(slots_.begin(), slots_.end(), &slot) - slots_.begin());
+    switch (pages::ClassifyObdSlot(texts, at)) {
+    case pages::TObdSlotEntry::Empty:
+        slot.ClearTexts();
+        btnZapiszListeBledowOBDClick();
+        break;
+    case pages::TObdSlotEntry::Incomplete: slot.SetDescription({}); break;
+    case pages::TObdSlotEntry::Invalid:
+        slot.SetInvalid(true);
+        slot.SetDescription(language_.MessageText(77));
+        break;
+    case pages::TObdSlotEntry::Duplicate:
+        if (Hooks.Warn) Hooks.Warn(language_.MessageText(79));
+        slot.ClearTexts();
+        break;
+    case pages::TObdSlotEntry::EraseAll:
+        if (Hooks.Ask && Hooks.Ask(language_.MessageText(101))) btnZapiszListeBledowOBDClick();
+        slot.ClearTexts();
+        break;
+    case pages::TObdSlotEntry::Valid:
+        btnZapiszListeBledowOBDClick();
+        slot.SetInvalid(false);
+        slot.SetDescription(model_.TroubleCodeText(slot.Code()));
+        break;
+    }
+}
+
+void TObdPage::DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot) {
+    if (!obdiag::IsTroubleCodeText(slot.Code())) {
+        slot.ClearTexts();
+        return;
+    }
+    if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(78))) return;
+    slot.ClearTexts();
+    btnZapiszListeBledowOBDClick();
+}
+
+void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
+    const std::vector<std::string> texts = slotTexts();
+    if (pages::IsOnObdEraseList(item.Code(), texts)) {
+        if (Hooks.Warn) Hooks.Warn(language_.MessageText(79));
+        return;
+    }
+    const auto empty = pages::FirstEmptyObdSlot(texts);
+    if (!empty) {
+        if (Hooks.Warn) Hooks.Warn(language_.MessageText(80));
+        return;
+    }
+    TFrmKontrolkaBleduObd& slot = *slots_[*empty];
+    slot.SetCodeText(item.Code());
+    slot.SetInvalid(false);
+    slot.SetDescription(item.Description());
+    // No leaves the list as it was: the code placed for the question goes again.
+    if (Hooks.Ask && Hooks.Ask(language_.MessageText(81))) btnZapiszListeBledowOBDClick();
+    else slot.ClearTexts();
+}
+
+void TObdPage::SetObdEraseSlotsEnabled(bool on) {
+    for (TFrmKontrolkaBleduObd* slot : slots_) slot->SetManagementEnabled(on);
+    for (TFrmKontrolkaBleduObd* item : codeItems_) item->spdBtnKopiujBlad->setEnabled(on);
+}
+
+void TObdPage::btnZapiszListeBledowOBDClick() {
+    const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
+    if (save.fault) {
+        if (Hooks.Warn) Hooks.Warn(language_.MessageText(76));
+        return;
+    }
+    bool eraseAll = false;
+    if (model_.HasObdExtension()) {
+        eraseAll = CheckBox17_->isChecked();
+        model_.SaveObdErrorList(eraseAll, false, save.codes);
+        SetObdEraseSlotsEnabled(!eraseAll);
+        setEraseAllBox(eraseAll);
+    } else {
+        model_.SaveObdErrorList(eraseAll, false, save.codes);
+    }
+}
+
+void TObdPage::CheckBox17Click() {
+    if (CheckBox17_->isChecked() && !(Hooks.Ask && Hooks.Ask(language_.MessageText(101)))) {
+        CheckBox17_->setChecked(false);  // the handler runs once more, unchecked
+        CheckBox17Click();
+        return;
+    }
+    const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
+    bool eraseAll = CheckBox17_->isChecked();
+    model_.SaveObdErrorList(eraseAll, false, save.codes);
+    SetObdEraseSlotsEnabled(!CheckBox17_->isChecked());
+}
+
+void TObdPage::btnKasujListeBledowClick() { model_.ClearObdErrorList(); }
+
+void TObdPage::Button1Click() {
+    if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(96))) return;
+    model_.ResetObdEraseCounter();
+    pnlLicznikKasowaniaObd_->setText(QStringLiteral("0"));
+}

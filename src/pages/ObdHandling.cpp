@@ -1,0 +1,119 @@
+// How the window handles OBD once a connection is set up: which source reads
+// the car (the installer chooses when both the controller's built-in OBD and
+// the OBD module answered), which OBD tabs show, and the first OBD reads.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "model/Sterownik.h"
+#include "pages/ObdPage.h"
+#include "shell/ModulJezyka.h"
+#include "shell/WindowCodes.h"
+#include "ui/VclColor.h"
+
+namespace {
+
+// The administration log's colour of the check's headline.
+constexpr std::uint32_t kHeadlineColour = 32768;
+// A controller of this model type has OBD maps without saying so in setting 118.
+constexpr int kModelWithObdMaps = 42;
+// The identification's presence flags of the controller's built-in OBD and of the OBD module.
+constexpr int kBuiltInObdPresence = 1;
+constexpr int kModulePresence = 6;
+
+}  // namespace
+
+void TObdPage::tmrObslugaOBDTimer() {
+    if (Hooks.FirmwareWriting && Hooks.FirmwareWriting()) return;
+    adminLog("\nSpradzwdzenie obsługi OBD", kHeadlineColour);
+    // A chooser closed without a choice left "none"; both sources still answered this identification.
+    if (model_.ObdSource() == osNone && model_.Presence(kBuiltInObdPresence) && model_.Presence(kModulePresence))
+        model_.SetObdSource(osBoth);
+    if (model_.ObdSource() != osBoth) {
+        finishHandlingCheck();
+        return;
+    }
+    // The installer chooses; the check goes on with his choice (ObdModeChosen). The chooser is
+    // window-modal without a loop of its own, so nothing runs on inside a handler that waits.
+    adminLog("\n\nOBD WYBÓR SPOSOBU OBSŁUGI\n\n", ui::clBlack);
+    language_.TranslateForm(chooser_.get());
+    chooser_->rchedtKomunikat->setPlainText(QString::fromStdString(language_.GeneralText(90)));
+    chooser_->SetCloseRefused(true);
+    awaitingChoice_ = true;
+    if (Hooks.OpenChooser) Hooks.OpenChooser(*chooser_);
+    else chooser_->open();
+}
+
+void TObdPage::adminLog(const std::string& text, std::uint32_t colour) {
+    if (Hooks.AdminLog) Hooks.AdminLog(text, colour);
+}
+
+void TObdPage::finishHandlingCheck() {
+    if (Hooks.SetupScopeChannels) Hooks.SetupScopeChannels();
+    const auto show = [this](const char* sheet, bool visible) {
+        if (Hooks.SetSheetVisible) Hooks.SetSheetVisible(sheet, visible);
+    };
+    const bool obdMaps = model_.HasObdMaps() || model_.ModelType() == kModelWithObdMaps;
+    switch (model_.ObdSource()) {
+    case osController:
+        adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
+        show("tbsOBD", model_.HasObdFuelTrims());
+        show("tbsMapaOBD", obdMaps);
+        show("tbsModulOBD", false);
+        break;
+    case osModule:
+        adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
+        show("tbsOBD", true);
+        show("tbsModulOBD", true);
+        show("tbsMapaOBD", obdMaps);
+        break;
+    default:
+        adminLog("\n\nBrak OBD\n\n", ui::clBlack);
+        show("tbsOBD", false);
+        show("tbsMapaOBD", false);
+        break;
+    }
+    if (Hooks.UpdateTabButtons) Hooks.UpdateTabButtons();
+    switch (model_.ObdSource()) {
+    case osController:
+        model_.ReadObdMaps();
+        if (Hooks.AddObdTraces) Hooks.AddObdTraces();
+        break;
+    case osModule:
+        if (Hooks.AddObdTraces) Hooks.AddObdTraces();
+        model_.ObdRefresh();
+        break;
+    default:
+        if (Hooks.ShowFuelTrimTraces) Hooks.ShowFuelTrimTraces(false);
+        break;
+    }
+    model_.MarkObdPending();
+    if (Hooks.ShowConnectionState) Hooks.ShowConnectionState(csObd);
+}
+
+void TObdPage::ObdModeChosen(QObject* button) {
+    chooser_->SetCloseRefused(false);
+    chooser_->close();
+    model_.SetObdSource(button == chooser_->btnWyborSterownik ? osController
+                        : button == chooser_->btnWyborModul   ? osModule
+                                                              : osNone);
+    afterSourceChosen();
+    // A choice finishes the check that asked; a close without one (a new identification) ends it:
+    // that link's own check decides.
+    const bool finish = awaitingChoice_ && button != nullptr;
+    awaitingChoice_ = false;
+    if (finish) finishHandlingCheck();
+}
+
+// Without a choice the source is none, never "both": nothing OBD would ever be read.
+void TObdPage::CloseChooser() {
+    if (chooser_->isVisible()) ObdModeChosen(nullptr);
+}
+
+void TObdPage::afterSourceChosen() {
+    if (Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
+    RebuildObdEraseSlots();
+    ShowObdEraseList();
+    CheckBox17_->setVisible(model_.HasObdExtension());
+}

@@ -1,0 +1,160 @@
+#include "pages/ObdPage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/FrmWartosciOBD.h"
+#include "model/Sterownik.h"
+#include "pages/ObdCodePanel.h"
+#include "pages/ObdStateText.h"
+#include "shell/ModulJezyka.h"
+#include "shell/WindowCodes.h"
+#include "ui/ComponentTag.h"
+#include "ui/VclColor.h"
+
+namespace {
+
+// Sheet captions: "Settings", "Errors", "Automatic errors erasing".
+constexpr std::int32_t kPidSheetTag = 140;
+constexpr std::int32_t kCodesSheetTag = 139;
+constexpr std::int32_t kEraseSheetTag = 248;
+constexpr int kPanelHeight = 24;
+constexpr int kStatePanelWidth = 160;
+constexpr int kProtocolPanelWidth = 200;
+
+QLabel* StatePanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(QStringLiteral("-"), parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setAutoFillBackground(true);
+    panel->setFixedHeight(kPanelHeight);
+    return panel;
+}
+
+std::uint32_t PanelColour(const QLabel* panel) {
+    return ui::FromQColor(panel->palette().color(QPalette::Window));
+}
+
+}  // namespace
+
+TObdPage::TObdPage(TSterownik& model, TModulJezyka& language, TReadingsPanel& readings, QWidget* window)
+    : model_(model), language_(language), readings_(readings), window_(window) {
+    valuesWindow_ = std::make_unique<TFrmWartosciOBD>(window);
+    chooser_ = std::make_unique<TFrmSposobObslugiObd>(window);
+    chooser_->OnChoice = [this](QObject* button) { ObdModeChosen(button); };
+}
+
+TObdPage::~TObdPage() = default;
+
+void TObdPage::Build(QWidget& sheet) {
+    auto* column = new QVBoxLayout(&sheet);
+    auto* stateRow = new QWidget(&sheet);
+    stateRow->setObjectName(QStringLiteral("pnlObdStan"));
+    auto* states = new QHBoxLayout(stateRow);
+    states->setContentsMargins(0, 0, 0, 0);
+    pnlObdStanPolaczenia_ = StatePanel(stateRow, "pnlObdStanPolaczenia");
+    pnlObdStanPolaczenia_->setFixedWidth(kStatePanelWidth);
+    pnlProtokolOBD_ = StatePanel(stateRow, "pnlProtokolOBD");
+    pnlProtokolOBD_->setFixedWidth(kProtocolPanelWidth);
+    pnlObdECU_ = StatePanel(stateRow, "pnlObdECU");
+    states->addWidget(pnlObdStanPolaczenia_);
+    states->addWidget(pnlProtokolOBD_);
+    states->addWidget(pnlObdECU_, 1);
+    column->addWidget(stateRow);
+
+    pgctrlObd_ = new QTabWidget(&sheet);
+    pgctrlObd_->setObjectName(QStringLiteral("pgctrlObd"));
+    // The sub-tabs take the room the window gives: they never make the main page control taller.
+    pgctrlObd_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    column->addWidget(pgctrlObd_, 1);
+    const struct {
+        QWidget* page;
+        const char* name;
+        std::int32_t tag;
+    } sheets[] = {{buildPidSheet(), "tbsObdUstawienia", kPidSheetTag},
+                  {buildCodesSheet(), "tbsObdBledy", kCodesSheetTag},
+                  {buildEraseSheet(), "tbsKasowanieBledowObd", kEraseSheetTag}};
+    for (const auto& s : sheets) {
+        s.page->setObjectName(QString::fromLatin1(s.name));
+        ui::SetTag(s.page, s.tag);
+        pgctrlObd_->addTab(s.page, QString());
+    }
+    QObject::connect(pgctrlObd_, &QTabWidget::currentChanged, this, [this] {
+        if (Hooks.RequestLayout) Hooks.RequestLayout();
+    });
+    ShowObdState(olsNone);
+    ShowObdProtocol(-1);
+    FillObdPidGrid();
+}
+
+void TObdPage::Translate() {
+    FillObdPidGrid();
+    RefreshObdPidSelection();
+    for (int kind : {okStored, okPending, okPermanent}) ShowObdErrors(kind, kind == okStored);
+    Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
+    pnlObdStanPolaczenia_->clear();  // the state's text again in the new language
+    ShowObdState(model_.GetTransmission().obdLinkState);
+    ShowObdProtocol(model_.GetTransmission().obdProtocol);
+}
+
+void TObdPage::ShowObdState(int state) {
+    if (model_.ObdSource() == osModule && model_.IsObdModuleLoaderBusy()) state = olsFirmware;
+    const auto look = pages::ObdStateLook(state, model_.ObdErrorNumber(),
+                                          [this](int n) { return language_.ConnectionStateText(n); });
+    if (!look) return;
+    const QString text = QString::fromStdString(look->text);
+    if (pnlObdStanPolaczenia_->text() != text) pnlObdStanPolaczenia_->setText(text);
+    if (state == olsFirmware) pnlProtokolOBD_->setText(QStringLiteral("-"));
+    if (PanelColour(pnlObdStanPolaczenia_) == look->colour) return;
+    QPalette palette = pnlObdStanPolaczenia_->palette();
+    palette.setColor(QPalette::Window, ui::ToQColor(look->colour));
+    pnlObdStanPolaczenia_->setPalette(palette);
+    if (Hooks.PageShowing && !Hooks.PageShowing() && Hooks.RepaintPages) Hooks.RepaintPages();
+}
+
+void TObdPage::ShowObdProtocol(int value) {
+    pnlProtokolOBD_->setText(QString::fromStdString(
+        pages::ObdProtocolText(value, [this](int v) { return language_.SettingText(192, unsigned(v)); })));
+}
+
+void TObdPage::ShowObdEcu() { pnlObdECU_->setText(QString::fromStdString(model_.GetObdHandling().text)); }
+
+void TObdPage::ShowObdModuleState() {
+    ShowObdState(model_.IsObdModuleLoaderBusy() ? olsFirmware : model_.GetTransmission().obdLinkState);
+}
+
+void TObdPage::EnableObdControls(bool on) {
+    if (on == controlsOn_) return;
+    controlsOn_ = on;
+    for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_,
+                                                            btnZapiszListeBledowOBD_, btnKasujListeBledow_})
+        control->setEnabled(on);
+    if (Hooks.EnableMenu) Hooks.EnableMenu(on);
+    SetObdEraseSlotsEnabled(on);
+}
+
+void TObdPage::ShowObdLive() {
+    const TTransmisjaBiezaca& t = model_.GetTransmission();
+    ShowObdState(t.obdLinkState);
+    EnableObdControls(model_.IsObdLinkUp());
+    ShowObdProtocol(t.obdProtocol);
+    RefreshObdValues();
+}
+
+void TObdPage::ShowModuleOnlySheets() {
+    pgctrlObd_->setCurrentIndex(0);
+    pgctrlObd_->setTabVisible(pgctrlObd_->indexOf(pgctrlObd_->findChild<QWidget*>(QStringLiteral("tbsKasowanieBledowObd"))),
+                              false);
+    if (Hooks.SetSheetVisible) Hooks.SetSheetVisible("tbsModulOBD", true);
+}

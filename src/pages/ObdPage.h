@@ -1,0 +1,172 @@
+#pragma once
+// The OBD page of the main window (tbsOBD): the OBD state, protocol and ECU
+// panels over the sub-tabs pgctrlObd: the PID grid (tbsObdUstawienia) with
+// the values window, the trouble codes read from the car (tbsObdBledy) and
+// the list of codes the OBD source erases by itself (tbsKasowanieBledowObd).
+// The model's OBD source decides what reaches the car: the controller's
+// built-in OBD or the OBD module. The page reaches the window only through
+// its hooks. GUI thread only.
+//
+// Files: ObdPage.cpp (build, texts, state panels, controls on and off),
+// ObdPidGrid.cpp (PID grid, readings, values window), ObdCodeList.cpp
+// (code list, auto-erase slots), ObdHandling.cpp (the choice of the source).
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Obd.h"
+#include "pages/ObdEraseSlots.h"
+#include "shell/Page.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QTabWidget;
+class QWidget;
+class TFrmWartosciOBD;
+class TFrmSposobObslugiObd;
+class TFrmKontrolkaBleduObd;
+class TModulJezyka;
+class TReadingsPanel;
+class TSterownik;
+
+struct TObdPageHooks {
+    // A warning box (OK) and a Yes/No question with the warning icon; true for Yes.
+    std::function<void(const std::string& text)> Warn;
+    std::function<bool(const std::string& text)> Ask;
+    // Shows an auxiliary window of the page (the values window).
+    std::function<void(QWidget& window)> ShowWindow;
+    // The window's OBD menu on or off with the OBD controls.
+    std::function<void(bool on)> EnableMenu;
+    // The readings panel's values (after new OBD values).
+    std::function<void()> RefreshReadings;
+    // The OBD page shows now; the window's page control is repainted (a tab colour changed).
+    std::function<bool()> PageShowing;
+    std::function<void()> RepaintPages;
+    // A layout pass of the window.
+    std::function<void()> RequestLayout;
+    // The OBD handling check's steps that belong to other topics.
+    std::function<bool()> FirmwareWriting;
+    std::function<void(const std::string& text, std::uint32_t colour)> AdminLog;
+    std::function<void()> RefreshSettingControls;
+    std::function<void(const char* sheet, bool visible)> SetSheetVisible;
+    std::function<void()> UpdateTabButtons;
+    std::function<void()> SetupScopeChannels;  // when the oscilloscope channels must be set up again
+    std::function<void(bool visible)> ShowFuelTrimTraces;
+    std::function<void()> AddObdTraces;
+    std::function<void(int state)> ShowConnectionState;
+    // Opens the chooser (window-modal; its buttons go on with the check); tests answer it instead.
+    std::function<void(TFrmSposobObslugiObd& chooser)> OpenChooser;
+};
+
+class TObdPage : public QObject, public TPage {
+public:
+    TObdPage(TSterownik& model, TModulJezyka& language, TReadingsPanel& readings, QWidget* window);
+    ~TObdPage() override;
+    TObdPage(const TObdPage&) = delete;
+    TObdPage& operator=(const TObdPage&) = delete;
+
+    void Build(QWidget& sheet);
+    TObdPageHooks Hooks;
+
+    // --- the PID grid, the readings of the chosen PIDs and the values window (ObdPidGrid.cpp) ---
+    void FillObdPidGrid();
+    void RefreshObdPidSelection();
+    void SetObdReading(int pid, bool show);
+    void RemoveObdReadings();
+    // The fuel trims' readings of a file or a scanner recording, set up again.
+    void ShowObdFuelTrimReadings();
+    int CountCheckedObdPids() const;
+    void FillObdValuesWindow();
+    void RefreshObdValues();
+    void sgridObdPidyCheckBoxChange(int row);
+    void menuBiezaceWartosciOBDClick();
+    TFrmWartosciOBD& ValuesWindow() { return *valuesWindow_; }
+
+    // --- trouble codes and the auto-erase list (ObdTroubleCodes.cpp) ---
+    void ShowObdErrors(int kind, bool clearFirst);
+    void RebuildObdEraseSlots();
+    void ShowObdEraseList();
+    void ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot);
+    void DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot);
+    void MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item);
+    void SetObdEraseSlotsEnabled(bool on);
+    void btnZapiszListeBledowOBDClick();
+    void CheckBox17Click();
+    void btnKasujListeBledowClick();
+    void Button1Click();
+    void btnBledyBiezaceClick();
+    void btnObdKasujBledyClick();
+    void ShowObdEraseCounter();
+    // The slots in list order (the highest number first).
+    const std::vector<TFrmKontrolkaBleduObd*>& EraseSlots() const { return slots_; }
+    const std::vector<TFrmKontrolkaBleduObd*>& CodeItems() const { return codeItems_; }
+
+    // --- OBD handling, protocol and state (ObdPage.cpp, ObdHandling.cpp) ---
+    void tmrObslugaOBDTimer();
+    void ObdModeChosen(QObject* button);
+    // A new identification closes an open chooser; the model is left in a defined source.
+    void CloseChooser();
+    void ShowObdProtocol(int value);
+    void ShowObdState(int state);
+    void ShowObdEcu();
+    void EnableObdControls(bool on);
+    // The module's information: the state panel while it runs its loader.
+    void ShowObdModuleState();
+    // Every OBD live frame: state, controls, protocol, values.
+    void ShowObdLive();
+    TFrmSposobObslugiObd& Chooser() { return *chooser_; }
+    // Only the OBD module answers: the PID sheet shows, the auto-erase sheet is hidden.
+    void ShowModuleOnlySheets();
+
+    void Translate() override;
+
+private:
+    QWidget* buildPidSheet();
+    QWidget* buildCodesSheet();
+    QWidget* buildEraseSheet();
+    TFrmKontrolkaBleduObd* addObdErrorItem(const std::string& code, const std::string& kind,
+                                           const std::string& description);
+    TFrmKontrolkaBleduObd* addObdEraseSlot(int number);
+    void clearCodeItems();
+    std::vector<std::string> slotTexts() const;
+    void setEraseAllBox(bool on);
+    void afterSourceChosen();
+    void finishHandlingCheck();
+    void adminLog(const std::string& text, std::uint32_t colour);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TSterownik& model_;
+    TModulJezyka& language_;
+    TReadingsPanel& readings_;
+    QWidget* window_;
+
+    QLabel* pnlObdStanPolaczenia_ = nullptr;
+    QLabel* pnlProtokolOBD_ = nullptr;
+    QLabel* pnlObdECU_ = nullptr;
+    QTabWidget* pgctrlObd_ = nullptr;
+    QTableWidget* sgridObdPidy_ = nullptr;
+    std::unique_ptr<TFrmWartosciOBD> valuesWindow_;
+    std::unique_ptr<TFrmSposobObslugiObd> chooser_;
+
+    QWidget* sboxBledyOBD_ = nullptr;  // the code list's panels
+    QLabel* Panel58_ = nullptr;        // "No OBD errors"
+    QPushButton* btnBledyBiezace_ = nullptr;
+    QPushButton* btnObdKasujBledy_ = nullptr;
+    QWidget* sbxKasowanieBledowObd_ = nullptr;  // the slots' panels
+    QCheckBox* CheckBox17_ = nullptr;
+    QPushButton* btnZapiszListeBledowOBD_ = nullptr;  // hidden: every edit saves
+    QPushButton* btnKasujListeBledow_ = nullptr;
+    QPushButton* Button1_ = nullptr;
+    QLabel* pnlLicznikKasowaniaObd_ = nullptr;
+    std::vector<TFrmKontrolkaBleduObd*> codeItems_;  // ListaBledowObd
+    std::vector<TFrmKontrolkaBleduObd*> slots_;      // ListaKasowaniaObd, the highest number first
+
+    bool controlsOn_ = true;  // KontrolkiObdWlaczone
+    bool fillingGrid_ = false;
+    bool awaitingChoice_ = false;  // the handling check waits for the chooser's answer
+};

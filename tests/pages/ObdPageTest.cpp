@@ -1,0 +1,427 @@
+// The OBD page against the simulated controller, its OBD module and their
+// car, in process on virtual time: the source chosen in the chooser, the PID
+// grid and the selection that reaches the source, the values window, the
+// trouble codes with their texts, erasing them in the car, and the
+// auto-erase list that reaches the source's settings; the grid, the codes
+// and the state panel compared with reference pictures.
+#include "pages/ObdPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "controls/Afr.h"
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/FrmWartosciOBD.h"
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "model/ControllerEvent.h"
+#include "model/ObdValueText.h"
+#include "pages/ObdCodePanel.h"
+#include "pages/ReadingIds.h"
+#include "pages/ReadingsPanel.h"
+#include "session/InProcessFixture.h"
+#include "shell/ModulJezyka.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+struct EnglishTexts {
+    TModulJezyka language;
+    EnglishTexts() { language.LoadLanguage(ljEnglish); }
+};
+
+struct ObdPageFixture : InProcessSession, EnglishTexts {
+    TAfr afr;
+    TReadingsPanel readings{model, language, afr};
+    QWidget window;
+    QWidget sheet;
+    TObdPage page{model, language, readings, &window};
+    std::vector<std::string> boxes;
+    std::vector<std::string> log;
+    bool answer = true;
+    QObject* choice = nullptr;  // the chooser's answer: a button, or null to close it by a new identification
+    ui::MessageBoxHook previousBoxes;
+
+    ObdPageFixture() {
+        readings.SideColumn()->resize(260, 640);
+        page.Build(sheet);
+        sheet.resize(720, 420);
+        model.SetEventHandler(TControllerEventHandler(this, &ObdPageFixture::OnModelEvent));
+        model.SetLogHandler(TControllerLogHandler(this, &ObdPageFixture::OnLog));
+        page.Hooks.Warn = [this](const std::string& text) { boxes.push_back(text); };
+        page.Hooks.Ask = [this](const std::string& text) {
+            boxes.push_back(text);
+            return answer;
+        };
+        page.Hooks.ShowWindow = [](QWidget& w) { w.show(); };
+        page.Hooks.OpenChooser = [this](TFrmSposobObslugiObd& chooser) {
+            chooserText = chooser.rchedtKomunikat->toPlainText().toStdString();
+            // Neither the close box nor Esc ends it.
+            chooser.show();
+            chooser.close();
+            gui_test::KeyPress(&chooser, Qt::Key_Escape);
+            chooserStayed = chooser.isVisible();
+            if (choice) static_cast<QPushButton*>(choice)->click();
+            else page.CloseChooser();
+        };
+    }
+    void OnLog(const std::string& text, std::uint32_t) { log.push_back(text); }
+    // What the main window does with the model's OBD news.
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        switch (code) {
+        case ceObdPidsSupported: page.ShowObdEcu(); break;
+        case ceObdPidsSelected: page.RefreshObdPidSelection(); break;
+        case ceObdStoredCodes: page.ShowObdErrors(okStored, true); break;
+        case ceObdPendingCodes: page.ShowObdErrors(okPending, false); break;
+        case ceObdPermanentCodes: page.ShowObdErrors(okPermanent, false); break;
+        case ceSettingsRead:
+        case ceObdSettingsRead:
+            page.RebuildObdEraseSlots();
+            page.ShowObdEraseList();
+            break;
+        case ceLiveFrame:
+        case ceObdLiveFrame: page.ShowObdLive(); break;
+        default: break;
+        }
+    }
+    // The car: a required PID with values, codes of every kind (one of them the maker's own).
+    void SetUpCar(bool module) {
+        bus.obdVehicle().required = {0x0C};
+        bus.obdVehicle().values = {{0x0C, {0x1A, 0xF8}}, {0x05, {0x5A}}, {0x0D, {0x32}}};
+        bus.obdVehicle().stored = {{0x03, 0x01}, {0x12, 0x34}};
+        bus.obdVehicle().pending = {{0x04, 0x20}};
+        bus.obdVehicle().permanent = {{0xC1, 0x00}};
+        if (module) {
+            bus.master().identity().variant &= ~2;  // no built-in OBD: the module is the only source
+            bus.obdModule()->settings[192] = 1;
+        } else {
+            bus.master().memory().area(8)[192] = 1;
+            bus.obdVehicle().pluggedToController = true;
+        }
+    }
+    // Connected, the handling check run as the window runs it once the link is up.
+    void ConnectAndCheck(QObject* chosen = nullptr) {
+        choice = chosen;
+        ASSERT_TRUE(ConnectToLive());
+        Run(2000);
+        page.tmrObslugaOBDTimer();
+        ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+        Run(1000);
+    }
+    QTableWidget* Grid() { return sheet.findChild<QTableWidget*>("sgridObdPidy"); }
+    int Row(int pid) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", pid);
+        for (int row = 0; row < Grid()->rowCount(); ++row)
+            if (Grid()->item(row, 1)->text() == QLatin1String(text)) return row;
+        ADD_FAILURE() << "no row " << text;
+        return 0;
+    }
+    QTableWidgetItem* Box(int pid) { return Grid()->item(Row(pid), 0); }
+    bool HasBox(int pid) { return Box(pid)->data(Qt::CheckStateRole).isValid(); }
+    bool Checked(int pid) { return HasBox(pid) && Box(pid)->checkState() == Qt::Checked; }
+    std::vector<std::uint8_t> CarSelection() { return bus.obdVehicle().selected; }
+    int Logged(const std::string& text) {
+        int n = 0;
+        for (const std::string& r : RequestLog()) n += r.find(text) != std::string::npos;
+        return n;
+    }
+    bool HasReading(int pid) {
+        for (const auto* item : readings.Readings())
+            if (item->ReadingId == ObdReadingId(pid)) return true;
+        return false;
+    }
+    std::vector<std::string> ListedCodes() {
+        std::vector<std::string> out;
+        for (TFrmKontrolkaBleduObd* item : page.CodeItems())
+            out.push_back(item->edtRodzaj->text().toStdString() + " " + item->Code() + " " + item->Description());
+        return out;
+    }
+    TFrmKontrolkaBleduObd& Slot(int number) {
+        for (TFrmKontrolkaBleduObd* slot : page.EraseSlots())
+            if (slot->Number() == number) return *slot;
+        throw std::runtime_error("no slot");
+    }
+    std::string chooserText;
+    bool chooserStayed = false;
+};
+
+struct ObdPage : ObdPageFixture {
+    ObdPage() {
+        previousBoxes = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            boxes.push_back(r.text);
+            return ui::idYes;
+        });
+    }
+    ~ObdPage() override { ui::SetMessageBoxHook(previousBoxes); }
+};
+
+TEST_F(ObdPage, ThePidGridChoosesUpToTenPidsAndTheirValuesShowThroughTheModule) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_EQ(model.ObdSource(), osModule);
+    EXPECT_TRUE(chooserText.empty()) << "one source: no question";
+
+    // Every PID the program knows has a row; the car's PIDs have boxes, the required one is ticked and fixed.
+    EXPECT_EQ(Grid()->rowCount(), int(model.GetPids().size()));
+    EXPECT_EQ(Grid()->item(Row(0x0C), 2)->text().toStdString(), language.ObdPidText("010C"));
+    EXPECT_TRUE(Checked(0x0C));
+    EXPECT_FALSE(Box(0x0C)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(HasBox(0x05) && !Checked(0x05));
+    EXPECT_TRUE(Box(0x05)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(HasBox(0x02)) << "not supported by the car";
+    EXPECT_EQ(Box(0x02)->background().color(), QColor(224, 224, 224));
+    EXPECT_EQ(Box(0x05)->background().color(), QColor(191, 255, 128));
+    EXPECT_EQ(Box(0x0C)->background().color(), QColor(255, 255, 0));
+    EXPECT_TRUE(HasReading(0x0C));
+
+    // Two PIDs chosen: each change sends the selection; the source's reply marks them and gives them readings.
+    Box(0x05)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunUntil([&] { return CarSelection() == std::vector<std::uint8_t>{0x05}; }));
+    Box(0x0D)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunUntil([&] { return CarSelection() == std::vector<std::uint8_t>{0x05, 0x0D}; }));
+    ASSERT_TRUE(RunUntil([&] { return HasReading(0x0D); }));
+    EXPECT_TRUE(Checked(0x05) && Checked(0x0D));
+    // Unchecking sends what is left at once.
+    Box(0x05)->setCheckState(Qt::Unchecked);
+    ASSERT_TRUE(RunUntil([&] { return CarSelection() == std::vector<std::uint8_t>{0x0D}; }));
+    ASSERT_TRUE(RunUntil([&] { return !HasReading(0x05); }));
+
+    // The values window: the required and chosen PIDs with their values as the values format them.
+    page.menuBiezaceWartosciOBDClick();
+    TFrmWartosciOBD& values = page.ValuesWindow();
+    ASSERT_TRUE(values.isVisible());
+    QTableWidget* valuesGrid = values.sgridObdPidy;
+    ASSERT_EQ(valuesGrid->rowCount(), 2);
+    EXPECT_EQ(valuesGrid->item(0, 0)->text(), "0x0C");
+    ASSERT_TRUE(RunUntil([&] { return !valuesGrid->item(0, 2)->text().isEmpty(); }));
+    TPidObd rpm;
+    model.GetPid(0x0C, rpm);
+    EXPECT_EQ(valuesGrid->item(0, 2)->text().toStdString(), model::FormatObdPidValue(rpm, true));
+    EXPECT_TRUE(valuesGrid->item(0, 2)->text().startsWith("1,726"));
+    bus.obdVehicle().values[0x0D] = {0x64};
+    ASSERT_TRUE(RunUntil([&] { return valuesGrid->item(1, 2)->text().startsWith("100"); }))
+        << valuesGrid->item(1, 2)->text().toStdString();
+
+    // Up to ten boxes, the required one included; an eleventh is refused and sends nothing.
+    for (int pid : {0x03, 0x04, 0x05, 0x06, 0x07, 0x10, 0x11, 0x1C}) {
+        Box(pid)->setCheckState(Qt::Checked);
+        ASSERT_TRUE(RunUntil([&] { return Checked(pid) && Count(ceObdPidsSelected) > 0; }));
+        Run(400);
+    }
+    ASSERT_TRUE(RunUntil([&] { return CarSelection().size() == 9; }));
+    EXPECT_EQ(page.CountCheckedObdPids(), 10);
+    const int selections = Logged("obd module 134");
+    boxes.clear();
+    Box(0x21)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(Checked(0x21));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Maximum number of PIDs was chosen"});
+    Run(1000);
+    EXPECT_EQ(Logged("obd module 134"), selections);
+    EXPECT_EQ(CarSelection().size(), 9u);
+}
+
+TEST_F(ObdPage, TheChooserTakesTheControllersObdCodesShowWithTextsAndErasingReachesTheCar) {
+    SetUpCar(false);
+    model.LoadTroubleCodeTexts(0);
+    TFrmSposobObslugiObd& chooser = page.Chooser();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(chooser.btnWyborSterownik));
+    // Both sources answered: the chooser asked, would not close without a choice, and the choice holds.
+    EXPECT_EQ(chooserText, "Controller with OBD handling and OBD module was found. Please choose one of them");
+    EXPECT_TRUE(chooserStayed);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(model.ObdSource(), osController);
+    EXPECT_EQ(page.EraseSlots().size(), 8u);
+
+    // Stored, pending and permanent codes with their descriptions; the maker's own code is unknown.
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    EXPECT_EQ(ListedCodes(), (std::vector<std::string>{
+                                 "Current P0301 " + model.TroubleCodeText("P0301"),
+                                 "Current P1234 Unknown code",
+                                 "Waiting P0420 Catalyst system efficiency below threshold, bank 1",
+                                 "Permanent U0100 " + model.TroubleCodeText("U0100"),
+                             }));
+    EXPECT_NE(model.TroubleCodeText("P0301"), "Unknown code");
+    EXPECT_TRUE(sheet.findChild<QLabel*>("Panel58")->isHidden());
+
+    // Erasing asks first; No erases nothing, Yes erases the car's codes but the permanent one.
+    answer = false;
+    boxes.clear();
+    sheet.findChild<QPushButton*>("btnObdKasujBledy")->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to erase errors?"});
+    Run(1000);
+    EXPECT_EQ(bus.obdVehicle().erasures, 0u);
+    EXPECT_EQ(page.CodeItems().size(), 4u);
+    answer = true;
+    sheet.findChild<QPushButton*>("btnObdKasujBledy")->click();
+    ASSERT_TRUE(RunUntil([&] { return bus.obdVehicle().erasures == 1 && page.CodeItems().size() == 1; }));
+    EXPECT_TRUE(bus.obdVehicle().stored.empty());
+    EXPECT_EQ(page.CodeItems()[0]->Code(), "U0100");
+}
+
+TEST_F(ObdPage, ANewIdentificationClosingTheChooserLeavesNoSourceAndTheNextCheckAsksAgain) {
+    SetUpCar(false);
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    ASSERT_EQ(model.ObdSource(), osBoth);
+    choice = nullptr;  // the chooser is closed by a new identification instead of a choice
+    page.tmrObslugaOBDTimer();
+    EXPECT_EQ(model.ObdSource(), osNone) << "never left in both";
+    Run(1000);
+    EXPECT_EQ(Logged("obd 135"), 0) << "the stale check reads nothing";
+    // The next check of the link asks again, and the choice holds.
+    choice = page.Chooser().btnWyborModul;
+    chooserText.clear();
+    page.tmrObslugaOBDTimer();
+    EXPECT_FALSE(chooserText.empty());
+    EXPECT_EQ(model.ObdSource(), osModule);
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+}
+
+TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
+    SetUpCar(true);
+    model.LoadTroubleCodeTexts(0);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdSettingsRead) > 0; }));
+    ASSERT_EQ(page.EraseSlots().size(), 16u);
+    EXPECT_EQ(page.EraseSlots().front()->Number(), 16);
+    EXPECT_FALSE(sheet.findChild<QCheckBox*>("CheckBox17")->isHidden()) << "the module has the OBD extension";
+    const auto stored = [&](int id) { return bus.obdModule()->settings[std::size_t(id)]; };
+    const auto writes = [&] { return Logged("obd module 140"); };
+
+    // Each keystroke is judged: four characters only empty the description; the fifth saves at once.
+    TFrmKontrolkaBleduObd& first = Slot(1);
+    first.SetDescription("old");
+    const int before = writes();
+    gui_test::TypeText(first.edtBlad, "P030");
+    EXPECT_EQ(first.Description(), "");
+    Run(500);
+    EXPECT_EQ(writes(), before) << "nothing saved for an incomplete code";
+    gui_test::TypeText(first.edtBlad, "0");
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03; }));
+    EXPECT_EQ(first.Description(), model.TroubleCodeText("P0300"));
+
+    // The same code in another slot is refused and that slot cleared; an invalid code is red and blocks saving.
+    boxes.clear();
+    gui_test::TypeText(Slot(2).edtBlad, "P0300");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Chosen OBD error already exist on automatic OBD errors erasing list"});
+    EXPECT_EQ(Slot(2).Code(), "");
+    gui_test::TypeText(Slot(2).edtBlad, "X1234");
+    EXPECT_EQ(Slot(2).Description(), "Entered OBD error code is invalid");
+    EXPECT_EQ(Slot(2).edtBlad->palette().color(QPalette::Text), QColor(Qt::red));
+    boxes.clear();
+    gui_test::TypeText(Slot(3).edtBlad, "P0420");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Check OBD errors list"});
+    Slot(2).ClearTexts();
+    Slot(3).ClearTexts();
+
+    // A listed code moved: asked; No leaves every slot as it was, Yes stores it in the highest free slot.
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    TFrmKontrolkaBleduObd& listed = *page.CodeItems()[2];  // P0420
+    ASSERT_EQ(listed.Code(), "P0420");
+    answer = false;
+    boxes.clear();
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to move this error to automatic OBD errors erasing list ??"});
+    int filled = 0;
+    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots()) filled += !slot->Code().empty();
+    EXPECT_EQ(filled, 1) << "No copies the code nowhere";
+    answer = true;
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(Slot(16).Code(), "P0420");
+    // Saved in list order: slot 16 first.
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04; }));
+    EXPECT_EQ(stored(218), 0x00);
+    EXPECT_EQ(stored(219), 0x03);
+    // Moving it again is refused.
+    boxes.clear();
+    listed.spdBtnKopiujBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Chosen OBD error already exist on automatic OBD errors erasing list"});
+
+    // Erase all asks first: No stores no mark, Yes puts it first and locks the slots.
+    QCheckBox* eraseAll = sheet.findChild<QCheckBox*>("CheckBox17");
+    answer = false;
+    eraseAll->click();
+    EXPECT_FALSE(eraseAll->isChecked());
+    Run(500);
+    EXPECT_NE(stored(216), 0xFF);
+    answer = true;
+    eraseAll->click();
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0xFF && stored(217) == 0xFF; }));
+    EXPECT_FALSE(Slot(1).edtBlad->isEnabled());
+    EXPECT_EQ(stored(218), 0x20);
+    // Read back, the list shows the mark and the codes from slot 1.
+    page.RebuildObdEraseSlots();
+    page.ShowObdEraseList();
+    EXPECT_TRUE(eraseAll->isChecked());
+    EXPECT_EQ(Slot(1).Code(), "P0420");
+    EXPECT_EQ(Slot(2).Code(), "P0300");
+
+    // Deleting a slot asks; the list without it is stored.
+    eraseAll->click();  // unchecking asks nothing
+    EXPECT_FALSE(eraseAll->isChecked());
+    // Saved in list order again: slot 2, then slot 1.
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03 && stored(218) == 0x20; }));
+    EXPECT_TRUE(Slot(1).edtBlad->isEnabled());
+    boxes.clear();
+    Slot(2).spdbtnUsunBlad->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to remove this OBD error from list ?"});
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04 && stored(218) == 0; }));
+}
+
+TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
+    SetUpCar(true);
+    model.LoadTroubleCodeTexts(0);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    Box(0x0D)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(RunUntil([&] { return Checked(0x0D) && CarSelection() == std::vector<std::uint8_t>{0x0D}; }));
+    sheet.findChild<QPushButton*>("btnBledyBiezace")->click();
+    ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
+    ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
+    Run(500);
+    language.TranslateForm(&sheet);  // the captions by Tag, as the window's language pass gives them
+    sheet.show();
+    auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
+
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    Grid()->scrollToItem(Box(0x05), QAbstractItemView::PositionAtTop);  // chosen, required and unsupported rows
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+    auto* state = sheet.findChild<QLabel*>("pnlObdStanPolaczenia");
+    EXPECT_EQ(state->text(), "Connected");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget* codes = sheet.findChild<QWidget*>("tbsObdBledy");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(codes), "obd-codes");
+
+    // One element left out of each is seen.
+    page.CodeItems()[1]->SetDescription({});
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(codes), "obd-codes");
+    sheet.findChild<QLabel*>("pnlProtokolOBD")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    Grid()->item(Row(0x05), 3)->setText({});
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+}
+
+TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
+    page.menuBiezaceWartosciOBDClick();
+    EXPECT_FALSE(page.ValuesWindow().isVisible());
+    EXPECT_EQ(boxes, std::vector<std::string>{"No OBD connection"});
+}
+
+}  // namespace
