@@ -11,6 +11,8 @@
 #include "dialogs/SettingDialogForm.h"
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "pages/ChangeHistoryPanel.h"
+#include "pages/ErrorsPage.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -32,4 +34,7 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    // The controller's records: the errors page and the change history on the information page.
+    std::unique_ptr<TErrorsPage> errors;
+    std::unique_ptr<TChangeHistoryPanel> history;
 };

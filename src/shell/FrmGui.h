@@ -391,6 +391,12 @@ public:
     TWndNozzleCalc& NozzleCalculator();
     void MenuNozzleCalcClick();
 
+    // --- the errors page, the freeze frames, the change history and the work-state log
+    //     (src/pages/FrmGuiErrors.cpp) ---
+    bool RequestFreezeFrames();
+    void OnFreezeFrameCaption(std::int32_t code);
+    void ClearWorkStateLog();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -475,6 +481,7 @@ private:
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item
+    void createRecordPages();   // the errors page and the change history (FrmGuiErrors.cpp)
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

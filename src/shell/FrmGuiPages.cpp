@@ -8,7 +8,6 @@
 
 void TFrmGui::PauseScope() {}
 void TFrmGui::SetCalibrationRunning(bool) {}
-void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::ShowControllerProgramState() {}
@@ -17,12 +16,8 @@ void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::LoadScopeRecording() {}
-void TFrmGui::FillWorkStateGrid() {}
-void TFrmGui::FillWorkStateGridOld() {}
 void TFrmGui::AddObdScopeChannels() {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
-void TFrmGui::FillChangeHistoryGrid() {}
-void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowFirmwareProgress(bool) {}
 void TFrmGui::StartDefaultsTimer() {}
@@ -37,7 +32,6 @@ void TFrmGui::ShowCalibrationNoticeEvent() {}
 void TFrmGui::RebuildObdEraseSlots() {}
 void TFrmGui::ShowObdEraseList() {}
 void TFrmGui::RedrawMapChart() {}
-void TFrmGui::FillFrozenFramesGrid(bool) {}
 void TFrmGui::ShowUploadProgress(bool) {}
 void TFrmGui::RefuseUpload() {}
 void TFrmGui::CloseUploadProgress() {}
