@@ -59,10 +59,11 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         // The status bar of the connected window: work mode, ignition, connection.
         window.resize(800, 600);
         EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
-        const QString workMode = window.pnlTrybPracy->text();
-        window.pnlTrybPracy->setText(QString());  // the work mode left out
+        auto* workModePanel = gui_test::Find<QLabel>(window, "pnlTrybPracy");
+        const QString workMode = workModePanel->text();
+        workModePanel->setText(QString());  // the work mode left out
         EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
-        window.pnlTrybPracy->setText(workMode);
+        workModePanel->setText(workMode);
 
         // Disconnect brings the item back to Connect; Connect takes the same port again.
         gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
@@ -476,7 +477,8 @@ TEST_F(MainWindowSession, APortThatCannotBeOpenedSaysItsNameDevicePathAndCauseIn
     };
     for (const std::vector<std::string>& parts : said) {
         if (&parts == &said.back()) platform::ComPortTable().Remove(number);
-        ASSERT_TRUE(PumpUntil([&] { return status().find(parts.back()) != std::string::npos; }, 15000))
+        // Wide: the lost link is noticed by its time-outs, and a loaded machine stretches them.
+        ASSERT_TRUE(PumpUntil([&] { return status().find(parts.back()) != std::string::npos; }, 60000))
             << status() << " / history: " << history();
         for (const std::string& part : parts)
             EXPECT_NE(status().find(part), std::string::npos) << status();

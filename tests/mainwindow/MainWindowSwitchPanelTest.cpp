@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelBlock.h"
@@ -22,12 +23,13 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const int tab = PageIndex(TPageId::SwitchPanel);
-    QWidget* sheet = window.PageControlMain->widget(tab);
+    auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+    QWidget* sheet = pages->widget(tab);
     auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
     ASSERT_NE(name, nullptr);
     // The connection's end reads the panel: the tab shows it.
     ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
-    EXPECT_TRUE(window.PageControlMain->isTabVisible(tab));
+    EXPECT_TRUE(pages->isTabVisible(tab));
     EXPECT_EQ(sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny")->text(), "SIM-PANEL-0042");
     auto* status = window.findChild<QWidget*>("pnlCentralkaStanPolaczenia");
     ASSERT_NE(status, nullptr);

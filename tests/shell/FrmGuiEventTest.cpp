@@ -352,17 +352,17 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
         window.Sterownik->ControllerInfo().needsNewerFirmware = c.newerFirmware;
         window.OnControllerEvent(ceIdentified, nullptr, 0);
         EXPECT_TRUE(window.BlokadaZapisuFirmware);
-        EXPECT_EQ(window.edtpnlDolnyInfo->text().toStdString().rfind(c.text, 0), 0u)
-            << window.edtpnlDolnyInfo->text().toStdString();
+        EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString().rfind(c.text, 0), 0u)
+            << gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString();
         ASSERT_FALSE(window.ZdarzeniaPG.empty());
         EXPECT_EQ(window.ZdarzeniaPG.front().Tekst.rfind(c.text, 0), 0u);
     }
     // Read from a file, the identification locks nothing and says nothing.
     window.BlokadaZapisuFirmware = false;
-    window.edtpnlDolnyInfo->clear();
+    gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->clear();
     window.OnControllerEvent(ceIdentificationLoaded, nullptr, 0);
     EXPECT_FALSE(window.BlokadaZapisuFirmware);
-    EXPECT_TRUE(window.edtpnlDolnyInfo->text().isEmpty());
+    EXPECT_TRUE(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().isEmpty());
 }
 
 TEST_F(FrmGuiEvents, StageOneWhileFirmwareIsWrittenSetsNoConnectingLock) {
