@@ -43,19 +43,19 @@ TChangeHistoryPanel::TChangeHistoryPanel(QWidget& window, TSterownik& model, TMo
 TChangeHistoryPanel::~TChangeHistoryPanel() = default;
 
 void TChangeHistoryPanel::Build(QWidget& sheet) {
-    auto* column = qobject_cast<QBoxLayout*>(sheet.layout());
-    if (!column) column = new QVBoxLayout(&sheet);
-    auto* caption = new QLabel(&sheet);
+    QVBoxLayout* column = ui::ScrollingColumn(sheet);
+    QWidget& content = *column->parentWidget();
+    auto* caption = new QLabel(&content);
     ui::SetTag(caption, kChangeHistoryTag);
     column->addWidget(caption);
-    sgridHistoriaZmian = new QTableWidget(1, 3, &sheet);
+    sgridHistoriaZmian = new QTableWidget(1, 3, &content);
     sgridHistoriaZmian->setObjectName(QStringLiteral("sgridHistoriaZmian"));
     ui::SetUpRecordGrid(*sgridHistoriaZmian);
     sgridHistoriaZmian->setItemDelegate(new ui::CentredCells(sgridHistoriaZmian));
     QTableWidget& grid = *sgridHistoriaZmian;
     ui::KeepColumnWidths(grid, recordgrid::HistoryColumns);
     column->addWidget(sgridHistoriaZmian, 1);
-    btnHistoriaZmianNoweOkno = new QPushButton(&sheet);
+    btnHistoriaZmianNoweOkno = new QPushButton(&content);
     btnHistoriaZmianNoweOkno->setObjectName(QStringLiteral("btnHistoriaZmianNoweOkno"));
     ui::SetTag(btnHistoriaZmianNoweOkno, kHistoryWindowTag);
     QObject::connect(btnHistoriaZmianNoweOkno, &QPushButton::clicked, [this] { btnHistoriaZmianNoweOknoClick(); });

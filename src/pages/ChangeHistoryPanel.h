@@ -24,7 +24,7 @@ public:
     TChangeHistoryPanel(const TChangeHistoryPanel&) = delete;
     TChangeHistoryPanel& operator=(const TChangeHistoryPanel&) = delete;
 
-    // The grid and its window button, added at the bottom of the sheet's layout (made when it has none).
+    // The grid and its window button, filling the sheet.
     void Build(QWidget& sheet);
     TChangeHistoryPanelHooks Hooks;
 

@@ -62,19 +62,20 @@ TErrorsPage::TErrorsPage(QWidget& window, TSterownik& model, TModulJezyka& langu
 TErrorsPage::~TErrorsPage() = default;
 
 void TErrorsPage::Build(QWidget& sheet) {
-    auto* column = new QVBoxLayout(&sheet);
-    column->addWidget(Caption(sheet, kCurrentErrorsTag));
-    advsgridBledyBiezace = ErrorGrid(sheet, "advsgridBledyBiezace", 3);
+    QVBoxLayout* column = ui::ScrollingColumn(sheet);
+    QWidget& content = *column->parentWidget();
+    column->addWidget(Caption(content, kCurrentErrorsTag));
+    advsgridBledyBiezace = ErrorGrid(content, "advsgridBledyBiezace", 3);
     ui::KeepColumnWidths(*advsgridBledyBiezace, recordgrid::CurrentErrorColumns);
     column->addWidget(advsgridBledyBiezace, 1);
-    column->addWidget(Caption(sheet, kRegisteredErrorsTag));
-    advsgridBledyZarejestrowane = ErrorGrid(sheet, "advsgridBledyZarejestrowane", 4);
+    column->addWidget(Caption(content, kRegisteredErrorsTag));
+    advsgridBledyZarejestrowane = ErrorGrid(content, "advsgridBledyZarejestrowane", 4);
     ui::KeepColumnWidths(*advsgridBledyZarejestrowane, recordgrid::RegisteredErrorColumns);
     column->addWidget(advsgridBledyZarejestrowane, 1);
 
     auto* errorButtons = new QHBoxLayout;
-    btnKasujBledy = Button(sheet, "btnKasujBledy", kEraseErrorsTag);
-    btnRamkiZamrozone = Button(sheet, "btnRamkiZamrozone", kFreezeFramesTag);
+    btnKasujBledy = Button(content, "btnKasujBledy", kEraseErrorsTag);
+    btnRamkiZamrozone = Button(content, "btnRamkiZamrozone", kFreezeFramesTag);
     QObject::connect(btnKasujBledy, &QPushButton::clicked, [this] { btnKasujBledyClick(); });
     QObject::connect(btnRamkiZamrozone, &QPushButton::clicked, [this] { btnRamkiZamrozoneClick(); });
     errorButtons->addWidget(btnKasujBledy);
@@ -82,16 +83,16 @@ void TErrorsPage::Build(QWidget& sheet) {
     errorButtons->addStretch(1);
     column->addLayout(errorButtons);
 
-    column->addWidget(Caption(sheet, kWorkStateLogTag));
-    advsgridRejestrStanuPracy = new QTableView(&sheet);
+    column->addWidget(Caption(content, kWorkStateLogTag));
+    advsgridRejestrStanuPracy = new QTableView(&content);
     advsgridRejestrStanuPracy->setObjectName(QStringLiteral("advsgridRejestrStanuPracy"));
     ui::SetUpRecordGrid(*advsgridRejestrStanuPracy);
     advsgridRejestrStanuPracy->setModel(&log_);
     ui::KeepColumnWidths(*advsgridRejestrStanuPracy, recordgrid::WorkStateColumns);
     column->addWidget(advsgridRejestrStanuPracy, 2);
     auto* logButtons = new QHBoxLayout;
-    btnKasujRejestrPracy = Button(sheet, "btnKasujRejestrPracy", kClearLogTag);
-    btRejestrStanuPracyNoweOkno = Button(sheet, "btRejestrStanuPracyNoweOkno", kLogWindowTag);
+    btnKasujRejestrPracy = Button(content, "btnKasujRejestrPracy", kClearLogTag);
+    btRejestrStanuPracyNoweOkno = Button(content, "btRejestrStanuPracyNoweOkno", kLogWindowTag);
     QObject::connect(btnKasujRejestrPracy, &QPushButton::clicked, [this] { btnKasujRejestrPracyClick(); });
     QObject::connect(btRejestrStanuPracyNoweOkno, &QPushButton::clicked,
                      [this] { btRejestrStanuPracyNoweOknoClick(); });

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -34,6 +36,18 @@ private:
 void FitColumnsOnResize(QWidget& grid, std::function<void()> fit) {
     fit();
     grid.installEventFilter(new ResizeFilter(grid, std::move(fit)));
+}
+
+QVBoxLayout* ScrollingColumn(QWidget& sheet) {
+    auto* outer = new QVBoxLayout(&sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(&sheet);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget(area);
+    area->setWidget(content);
+    outer->addWidget(area);
+    return new QVBoxLayout(content);
 }
 
 void SetUpRecordGrid(QTableView& grid) {

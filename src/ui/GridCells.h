@@ -7,6 +7,7 @@
 #include <functional>
 
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -29,6 +30,10 @@ void KeepColumnWidths(Grid& grid, Rule rule) {
         for (std::size_t c = 0; c < widths.size(); ++c) grid.setColumnWidth(int(c), widths[c]);
     });
 }
+
+// A scrolling area filling the sheet, its content laid out by the returned
+// column: a page's rows never raise the window's minimum size.
+QVBoxLayout* ScrollingColumn(QWidget& sheet);
 
 // Read-only, whole rows selected, no row header, one line per row, columns sized by the program.
 void SetUpRecordGrid(QTableView& grid);

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr int kSettingsPage = PageIndex(TPageId::Settings);
 constexpr int kErrorsPage = PageIndex(TPageId::Errors);
+// A page whose tab shows and that is never active here.
+constexpr int kMapPage = PageIndex(TPageId::Map);
 
 struct TabColours : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("halvane-tabs-" + std::to_string(::getpid()));
@@ -82,7 +84,7 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
         const auto where = ::testing::Message() << c.errors << " errors, " << c.messages << " messages";
         EXPECT_EQ(Drawn(kErrorsPage).name(), c.errorsTab.name()) << where;
         EXPECT_EQ(Drawn(kSettingsPage).name(), (c.errorsActive ? face : QColor(Qt::white)).name()) << where;
-        EXPECT_EQ(Drawn(1).name(), face.name()) << where;  // other pages never take an alarm colour
+        EXPECT_EQ(Drawn(kMapPage).name(), face.name()) << where;  // other pages never take an alarm colour
     }
 }
 
