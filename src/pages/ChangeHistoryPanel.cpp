@@ -79,3 +79,7 @@ void TChangeHistoryPanel::btnHistoriaZmianNoweOknoClick() {
     if (window2_->isVisible()) window2_->close();
     else if (Hooks.ShowWindow) Hooks.ShowWindow(*window2_);
 }
+
+void TChangeHistoryPanel::ShowWindow() {
+    if (Hooks.ShowWindow) Hooks.ShowWindow(*window2_);
+}

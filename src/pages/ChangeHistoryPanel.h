@@ -30,6 +30,7 @@ public:
 
     void FillChangeHistoryGrid();
     void btnHistoriaZmianNoweOknoClick();
+    void ShowWindow();  // the controller menu's item: the window shown
 
 private:
     QWidget& window_;

@@ -11,11 +11,7 @@ void TFrmGui::createRecordPages() {
     const auto show = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, true); };
     p.errors = std::make_unique<TErrorsPage>(*this, *Sterownik, *ModulJezyka);
     TErrorsPageHooks& hooks = p.errors->Hooks;
-    hooks.CheckConnected = [this] {
-        if (Sterownik->IsLive()) return true;
-        ui::ShowMessageBox(this, ModulJezyka->GetText("11", "025"), ui::MessageIcon::Warning);
-        return false;
-    };
+    hooks.CheckConnected = [this] { return CheckConnected(); };
     hooks.AskYesNo = [this](const std::string& text, bool warning) {
         return ui::ShowMessageBox(this, text, warning ? ui::MessageIcon::Warning : ui::MessageIcon::Question,
                                   ui::MessageButtons::YesNo) == ui::idYes;
@@ -35,6 +31,7 @@ void TFrmGui::createRecordPages() {
     p.history = std::make_unique<TChangeHistoryPanel>(*this, *Sterownik, *ModulJezyka);
     p.history->Hooks.ShowWindow = show;
     p.history->Build(*PageControlMain->widget(PageIndex(TPageId::ControllerInfo)));
+    if (p.service) p.service->Hooks.ShowChangeHistoryWindow = [this] { pages_->history->ShowWindow(); };
 }
 
 void TFrmGui::FillErrorGrids() { pages_->errors->FillErrorGrids(); }

@@ -15,6 +15,7 @@
 #include "pages/ErrorsPage.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -37,4 +38,6 @@ struct TFrmGui::TPages {
     // The controller's records: the errors page and the change history on the information page.
     std::unique_ptr<TErrorsPage> errors;
     std::unique_ptr<TChangeHistoryPanel> history;
+    // The controller menu and its service commands.
+    std::unique_ptr<TServiceCommands> service;
 };

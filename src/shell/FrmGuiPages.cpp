@@ -20,7 +20,6 @@ void TFrmGui::AddObdScopeChannels() {}
 void TFrmGui::FeedLiveFrame(const std::uint8_t*, std::int32_t) {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowFirmwareProgress(bool) {}
-void TFrmGui::StartDefaultsTimer() {}
 void TFrmGui::RefreshObdPidSelection() {}
 void TFrmGui::ShowObdEcu() {}
 void TFrmGui::ShowObdErrors(int) {}
@@ -39,7 +38,5 @@ void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
-void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
-void TFrmGui::StartIgnitionWireWarningTimer() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

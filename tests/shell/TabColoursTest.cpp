@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr int kSettingsPage = PageIndex(TPageId::Settings);
 constexpr int kErrorsPage = PageIndex(TPageId::Errors);
-// A page whose tab shows and that is never active here.
-constexpr int kMapPage = PageIndex(TPageId::Map);
+constexpr int kMapsPage = PageIndex(TPageId::Map);
 
 struct TabColours : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("halvane-tabs-" + std::to_string(::getpid()));
@@ -84,7 +83,7 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
         const auto where = ::testing::Message() << c.errors << " errors, " << c.messages << " messages";
         EXPECT_EQ(Drawn(kErrorsPage).name(), c.errorsTab.name()) << where;
         EXPECT_EQ(Drawn(kSettingsPage).name(), (c.errorsActive ? face : QColor(Qt::white)).name()) << where;
-        EXPECT_EQ(Drawn(kMapPage).name(), face.name()) << where;  // other pages never take an alarm colour
+        EXPECT_EQ(Drawn(kMapsPage).name(), face.name()) << where;  // other pages never take an alarm colour
     }
 }
 
