@@ -240,6 +240,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    createRecordPages();
     createProgramSettings();
 
     // The readings panel is shown once the window stands (sized items first).

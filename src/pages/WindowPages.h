@@ -13,6 +13,8 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/FirmwarePage.h"
+#include "pages/ChangeHistoryPanel.h"
+#include "pages/ErrorsPage.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/MapsPage.h"
 #include "pages/ObdPage.h"
@@ -42,6 +44,9 @@ struct TFrmGui::TPages {
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
     std::unique_ptr<TObdPage> obd;
+    // The controller's records: the errors page and the change history on the information page.
+    std::unique_ptr<TErrorsPage> errors;
+    std::unique_ptr<TChangeHistoryPanel> history;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).

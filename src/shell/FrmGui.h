@@ -447,6 +447,11 @@ public:
     void menuKursorClick();
     void menuSzczegolyTabeliClick();
 
+    // --- the errors page, the freeze frames, the change history and the work-state log
+    //     (src/pages/FrmGuiErrors.cpp) ---
+    bool RequestFreezeFrames();
+    void OnFreezeFrameCaption(std::int32_t code);
+    void ClearWorkStateLog();
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -568,6 +573,7 @@ private:
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
+    void createRecordPages();   // the errors page and the change history (FrmGuiErrors.cpp)
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -5,20 +5,14 @@
 #include "shell/FrmGui.h"
 
 void TFrmGui::SetCalibrationRunning(bool) {}
-void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
-void TFrmGui::FillWorkStateGrid() {}
-void TFrmGui::FillWorkStateGridOld() {}
-void TFrmGui::FillChangeHistoryGrid() {}
-void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowCalibrationFault() {}
 void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}
 void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
-void TFrmGui::FillFrozenFramesGrid(bool) {}
 void TFrmGui::ShowUploadProgress(bool) {}
 void TFrmGui::RefuseUpload() {}
 void TFrmGui::CloseUploadProgress() {}

@@ -1,0 +1,41 @@
+#include "dialogs/FrmHistoriaZmianSterownik.h"
+
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "dialogs/RecordGridColumns.h"
+#include "ui/ComponentTag.h"
+#include "ui/GridCells.h"
+
+namespace {
+
+// The form's caption: [4]13 "List of previous changes in controller".
+constexpr int kCaptionTag = 13;
+constexpr QSize kDesignedSize(600, 400);
+
+}  // namespace
+
+TFrmHistoriaZmianSterownik::TFrmHistoriaZmianSterownik(QWidget* owner)
+    : QDialog(owner), sgridHistoriaZmian(new QTableWidget(1, 3, this)) {
+    setObjectName(QStringLiteral("TFrmHistoriaZmianSterownik"));
+    ui::SetTag(this, kCaptionTag);
+    setModal(false);
+    resize(kDesignedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QTableWidget& grid = *sgridHistoriaZmian;
+    grid.setObjectName(QStringLiteral("sgridHistoriaZmian"));
+    ui::SetUpRecordGrid(grid);
+    grid.setItemDelegate(new ui::CentredCells(&grid));
+    ui::KeepColumnWidths(grid, recordgrid::HistoryColumns);
+    column->addWidget(&grid);
+}
+
+void TFrmHistoriaZmianSterownik::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,33 @@
+#include "dialogs/FrmRejestrStanuPracy.h"
+
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "dialogs/RecordGridColumns.h"
+#include "ui/ComponentTag.h"
+#include "ui/GridCells.h"
+
+namespace {
+
+// The form's caption: [4]24 "Log".
+constexpr int kCaptionTag = 24;
+constexpr QSize kDesignedSize(560, 400);
+
+}  // namespace
+
+TFrmRejestrStanuPracy::TFrmRejestrStanuPracy(QAbstractItemModel& log, QWidget* owner)
+    : QDialog(owner), advsgridRejestrStanuPracy(new QTableView(this)) {
+    setObjectName(QStringLiteral("TFrmRejestrStanuPracy"));
+    ui::SetTag(this, kCaptionTag);
+    setModal(false);
+    resize(kDesignedSize);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    QTableView& grid = *advsgridRejestrStanuPracy;
+    grid.setObjectName(QStringLiteral("advsgridRejestrStanuPracy"));
+    ui::SetUpRecordGrid(grid);
+    grid.setItemDelegate(new ui::CentredCells(&grid));  // the window centres every cell
+    grid.setModel(&log);
+    ui::KeepColumnWidths(grid, recordgrid::WorkStateColumns);
+    column->addWidget(&grid);
+}

@@ -1,0 +1,63 @@
+#include "ui/GridCells.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+void CentredCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignCenter;
+}
+
+namespace {
+
+class ResizeFilter : public QObject {
+public:
+    ResizeFilter(QWidget& grid, std::function<void()> fit)
+        : QObject(&grid), grid_(grid), fit_(std::move(fit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &grid_ && event->type() == QEvent::Resize) fit_();
+        return false;
+    }
+
+private:
+    QWidget& grid_;
+    std::function<void()> fit_;
+};
+
+}  // namespace
+
+void FitColumnsOnResize(QWidget& grid, std::function<void()> fit) {
+    fit();
+    grid.installEventFilter(new ResizeFilter(grid, std::move(fit)));
+}
+
+QVBoxLayout* ScrollingColumn(QWidget& sheet) {
+    auto* outer = new QVBoxLayout(&sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(&sheet);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* content = new QWidget(area);
+    area->setWidget(content);
+    outer->addWidget(area);
+    return new QVBoxLayout(content);
+}
+
+void SetUpRecordGrid(QTableView& grid) {
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setWordWrap(false);
+    grid.verticalHeader()->setVisible(false);
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+}  // namespace ui

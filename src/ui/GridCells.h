@@ -1,0 +1,41 @@
+#pragma once
+// What the program's grids share: cells centred both ways whatever their
+// item says, column widths worked out again whenever the grid is resized,
+// and a grid set up read-only with one line per row. GUI thread only.
+#include <QStyledItemDelegate>
+#include <cstddef>
+#include <functional>
+
+class QTableView;
+class QVBoxLayout;
+class QWidget;
+
+namespace ui {
+
+class CentredCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// Calls fit now and after every resize of the grid.
+void FitColumnsOnResize(QWidget& grid, std::function<void()> fit);
+// Keeps the grid's columns at the widths rule(grid width) gives.
+template <class Grid, class Rule>
+void KeepColumnWidths(Grid& grid, Rule rule) {
+    FitColumnsOnResize(grid, [&grid, rule] {
+        const auto widths = rule(grid.width());
+        for (std::size_t c = 0; c < widths.size(); ++c) grid.setColumnWidth(int(c), widths[c]);
+    });
+}
+
+// A scrolling area filling the sheet, its content laid out by the returned
+// column: a page's rows never raise the window's minimum size.
+QVBoxLayout* ScrollingColumn(QWidget& sheet);
+
+// Read-only, whole rows selected, no row header, one line per row, columns sized by the program.
+void SetUpRecordGrid(QTableView& grid);
+
+}  // namespace ui
