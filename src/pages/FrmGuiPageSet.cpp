@@ -201,6 +201,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    createWindowKeys();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -13,7 +13,10 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
+#include "pages/AdminAccess.h"
+#include "pages/HotKeys.h"
 #include "pages/ServiceCommands.h"
+#include "pages/WindowKeys.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -35,4 +38,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
+    // The key preview, the page keys as the options keep them and the administration password.
+    THotKeys hotKeys;
+    std::unique_ptr<TAdminAccess> adminAccess;
+    std::unique_ptr<TWindowKeys> keys;
 };
