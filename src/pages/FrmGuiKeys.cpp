@@ -9,6 +9,7 @@
 
 #include "controls/Spinner.h"
 #include "dialogs/FrmAdminPass.h"
+#include "dialogs/FrmUstawieniaProgramu.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -61,17 +62,23 @@ void TFrmGui::createWindowKeys() {
     menuAdministracja = menuBar()->addAction(QStringLiteral("ADM"));
     menuAdministracja->setObjectName(QStringLiteral("menuAdministracja"));
     menuAdministracja->setVisible(false);
+    // The program settings dialog edits the page keys: loaded when it opens, stored when it closes.
+    TProgramSettingsHooks& settings = ProgramSettingsDialog().Hooks;
+    settings.Shown = [this] { LoadHotKeys(); };
+    settings.Closed = [this] { SaveHotKeys(); };
     LoadHotKeys();
 }
 
 void TFrmGui::LoadHotKeys() {
-    pages_->hotKeys.Load([this](const std::string& name) { return Opcje().ReadIntegerDef(name, 0); });
-    KlawiszeZakladek = pages_->hotKeys.PageKeys();
+    THotKeyMap& map = ProgramSettingsDialog().KlawiszeSkrotow;
+    map = LoadHotKeyMap([this](const std::string& name) { return Opcje().ReadIntegerDef(name, 0); });
+    KlawiszeZakladek = PageKeys(map);
     pages_->keys->KlawiszeZakladek = KlawiszeZakladek;
 }
 
 void TFrmGui::SaveHotKeys() {
-    for (const auto& [number, code] : pages_->hotKeys.map) Opcje().WriteInteger(HotKeyOptionName(number), code);
+    for (const auto& [number, code] : ProgramSettingsDialog().KlawiszeSkrotow)
+        Opcje().WriteInteger(HotKeyOptionName(number), code);
     LoadHotKeys();
 }
 

@@ -16,12 +16,13 @@ constexpr int kPanelYearBase = 2000;
 
 std::string HotKeyOptionName(int number) { return "H_KEY_" + std::to_string(number); }
 
-void THotKeys::Load(const std::function<std::int32_t(const std::string& name)>& read) {
-    map.clear();
+THotKeyMap LoadHotKeyMap(const std::function<std::int32_t(const std::string& name)>& read) {
+    THotKeyMap map;
     for (int n = 0; n < kHotKeyNumbers; ++n) map[n] = read(HotKeyOptionName(n));
+    return map;
 }
 
-THotKeyCodes THotKeys::PageKeys() const {
+THotKeyCodes PageKeys(const THotKeyMap& map) {
     THotKeyCodes keys{};
     for (int i = 0; i < kHotKeyPageCount; ++i) {
         const auto at = map.find(kPageKeyNumbers[i]);

@@ -20,12 +20,12 @@ inline constexpr const char* kHotKeyPages[] = {"tbsInformacjeAuta", "tbsTrybZaaw
 inline constexpr int kHotKeyPageCount = static_cast<int>(std::size(kHotKeyPages));
 using THotKeyCodes = std::array<std::int32_t, kHotKeyPageCount>;
 
-struct THotKeys {
-    std::map<int, std::int32_t> map;  // hot-key number -> virtual-key code
-    void Load(const std::function<std::int32_t(const std::string& name)>& read);
-    // KlawiszeZakladek: the keys of numbers 1, 2, 3, 5, 4, 6 (maps is number 4, the oscilloscope 5).
-    THotKeyCodes PageKeys() const;
-};
+// The hot-key map: hot-key number -> virtual-key code (the program settings dialog holds it).
+using THotKeyMap = std::map<int, int>;
+// The seven numbers read in their order (read: the option with default 0).
+THotKeyMap LoadHotKeyMap(const std::function<std::int32_t(const std::string& name)>& read);
+// KlawiszeZakladek: the keys of numbers 1, 2, 3, 5, 4, 6 (maps is number 4, the oscilloscope 5).
+THotKeyCodes PageKeys(const THotKeyMap& map);
 
 // The index in KlawiszeZakladek of the first page whose key this is, or -1; a code of 0 matches nothing.
 int HotKeyPage(const THotKeyCodes& keys, std::int32_t key);

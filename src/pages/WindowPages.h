@@ -11,6 +11,7 @@
 #include "dialogs/SettingDialogForm.h"
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/AdminAccess.h"
@@ -38,8 +39,9 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
-    // The key preview, the page keys as the options keep them and the administration password.
-    THotKeys hotKeys;
+    // The key preview and the administration password.
     std::unique_ptr<TAdminAccess> adminAccess;
     std::unique_ptr<TWindowKeys> keys;
+    // The program settings dialog (kept for the run; its boxes keep their states between openings).
+    std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
 };

@@ -67,6 +67,7 @@ class TFrmWskaznikPoziomuGazu;
 class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
+class TFrmUstawieniaProgramu;
 struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
@@ -418,6 +419,12 @@ public:
     void ShowAdminFeatures();  // after the administration password: the service features, for the run
     // The six page keys: vehicle data, advanced settings, calibration, oscilloscope, maps, errors (0: none).
     std::array<std::int32_t, 6> KlawiszeZakladek{};
+    // --- program settings dialog, factory settings, erasing the options
+    //     (src/pages/FrmGuiProgramSettings.cpp) ---
+    void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
+    void RestoreDefaultOptions();        // the dialog's factory-settings button
+    void Skasujustawienia1Click();       // erases every option and closes the program
+    TFrmUstawieniaProgramu& ProgramSettingsDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -459,6 +466,12 @@ private:
     QMenu* menuWskazniki = nullptr;
     QAction* MenuNozzleCalc = nullptr;  // hidden
     QAction* menuWyslijZgloszenie = nullptr;
+
+    // Program settings (src/pages/FrmGuiProgramSettings.cpp).
+    QMenu* menuProgram = nullptr;
+    QAction* menuUstawieniaProgramu = nullptr;
+    QAction* Skasujustawienia1 = nullptr;
+    void createProgramSettings();
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);

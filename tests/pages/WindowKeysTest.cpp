@@ -26,16 +26,15 @@ TEST(HotKeys, LoadedInTheirOrderAndMatchedFirstToLast) {
                                                         {"H_KEY_3", 'C'}, {"H_KEY_4", 'M'}, {"H_KEY_5", 'O'},
                                                         {"H_KEY_6", 'E'}};
     std::vector<std::string> asked;
-    THotKeys keys;
-    keys.Load([&](const std::string& name) {
+    const THotKeyMap keys = LoadHotKeyMap([&](const std::string& name) {
         asked.push_back(name);
         return stored.at(name);
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"H_KEY_0", "H_KEY_1", "H_KEY_2", "H_KEY_3", "H_KEY_4", "H_KEY_5",
                                                "H_KEY_6"}));
-    EXPECT_EQ(keys.map.at(0), 'Z') << "number 0 is read and kept, for no page";
+    EXPECT_EQ(keys.at(0), 'Z') << "number 0 is read and kept, for no page";
     // Vehicle, settings, calibration, oscilloscope (number 5), maps (number 4), errors.
-    const THotKeyCodes pages = keys.PageKeys();
+    const THotKeyCodes pages = PageKeys(keys);
     EXPECT_EQ(pages, (THotKeyCodes{'A', 'B', 'C', 'O', 'M', 'E'}));
     struct Case {
         THotKeyCodes keys;
