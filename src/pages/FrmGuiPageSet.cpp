@@ -242,6 +242,7 @@ void TFrmGui::createPages() {
     createServiceCommands();
     createRecordPages();
     createProgramSettings();
+    createWindowKeys();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -22,8 +22,6 @@ namespace {
 constexpr std::int32_t kProgramMenuTag = 81;
 constexpr std::int32_t kProgramSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 2);
 constexpr std::int32_t kEraseSettingsTag = 82;
-// The stored page keys "H_KEY_0" to "H_KEY_6".
-constexpr int kHotKeyNumbers = 7;
 
 // Writes a check box into its member and option when they differ; an unchanged box writes nothing.
 void storeWhenChanged(TOpcjeProgramuRejestr& options, const QCheckBox& box, bool& member, const char* name) {
@@ -115,7 +113,7 @@ void TFrmGui::RestoreDefaultOptions() {
     // No page keys: the map emptied, the stored keys deleted, the editors cleared. The window's
     // own keys follow when the dialog's close stores the (empty) map and loads it back.
     d.KlawiszeSkrotow.clear();
-    for (int number = 0; number < kHotKeyNumbers; ++number) Opcje().DeleteValue("H_KEY_" + std::to_string(number));
+    for (int number = 0; number < kHotKeyNumbers; ++number) Opcje().DeleteValue(HotKeyOptionName(number));
     d.ShowHotKeys();
 
     // In memory only: the dialog's close writes the boxes that differ from these.

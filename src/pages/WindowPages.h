@@ -19,8 +19,11 @@
 #include "pages/MapsPage.h"
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
+#include "pages/AdminAccess.h"
+#include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
+#include "pages/WindowKeys.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -49,6 +52,9 @@ struct TFrmGui::TPages {
     std::unique_ptr<TChangeHistoryPanel> history;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
+    // The key preview and the administration password.
+    std::unique_ptr<TAdminAccess> adminAccess;
+    std::unique_ptr<TWindowKeys> keys;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
 };

@@ -470,6 +470,15 @@ public:
     void menuSterownikClick();  // the menu opens: its items enabled
     void spdbtnLicznikAwaryjnyWiecejClick();  // the emergency-starts dialog
 
+    // --- keys and administrator access (src/pages/FrmGuiKeys.cpp) ---
+    // The key preview's handlers (the window sees every key before the focused control).
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void LoadHotKeys();  // options "H_KEY_0".."H_KEY_6" into KlawiszeZakladek
+    void SaveHotKeys();  // the hot-key map written back, then loaded
+    void ShowAdminFeatures();  // after the administration password: the service features, for the run
+    // The six page keys: vehicle data, advanced settings, calibration, oscilloscope, maps, errors (0: none).
+    std::array<std::int32_t, 6> KlawiszeZakladek{};
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
@@ -562,6 +571,8 @@ private:
     };
     void createPages();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
+    void createWindowKeys();       // the key preview and the administration menu (src/pages/FrmGuiKeys.cpp)
+    QAction* menuAdministracja = nullptr;  // "ADM", hidden until the administration password is given
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel

@@ -157,7 +157,9 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
     EXPECT_EQ(window->UstawieniaSystemowe.FolderUstawien, data);
     EXPECT_EQ(stored.ReadText("12"), data);
     EXPECT_EQ(stored.ReadText("13"), data);
-    for (int n = 0; n < 7; ++n) EXPECT_FALSE(stored.Exists("H_KEY_" + std::to_string(n))) << n;
+    // No page keys: the close stored the emptied map and read the keys back as none.
+    for (int n = 0; n < 7; ++n) EXPECT_EQ(stored.ReadInteger("H_KEY_" + std::to_string(n)), 0) << n;
+    EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
 }
 
 TEST_F(ProgramSettingsWindow, ErasingAllSettingsEmptiesTheKeyAndClosesAfterTheCloseQuestion) {
