@@ -202,6 +202,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createProgramSettings();
+    createHelpMenu();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

@@ -12,6 +12,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
+#include "dialogs/FrmAbout.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/SettingsPage.h"
@@ -35,4 +36,5 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
+    std::unique_ptr<TFrmAbout> about;
 };

@@ -68,6 +68,8 @@ class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
 class TFrmUstawieniaProgramu;
+class TFrmAbout;
+class QTimer;
 struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
@@ -107,6 +109,8 @@ struct TStartupPaths {
     std::string LogindBusAddress{};
     // The language files: the program's own when empty; tests give their own.
     TModulJezyka::LanguageSource Languages{};
+    // The folder of the program file (its Docs and Drivers folders): the program's own when empty.
+    std::string ProgramFolder{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -399,6 +403,15 @@ public:
     void Skasujustawienia1Click();       // erases every option and closes the program
     TFrmUstawieniaProgramu& ProgramSettingsDialog();
 
+    // --- the Help menu: About box, documentation, driver installers, update item
+    //     (src/pages/FrmGuiAbout.cpp) ---
+    void ShowAbout();          // fills the About box and shows it modally
+    void OpenDocumentation();  // the documentation folder in the desktop's file manager
+    // An installer from the Drivers folder beside the program; [11]040 when it is not there.
+    void RunDriverInstaller(const std::string& fileName);
+    void menuSprawdzAktualizacjeClick();  // stops the update timer; no update request is made
+    TFrmAbout& AboutBox();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -445,6 +458,17 @@ private:
     QAction* menuUstawieniaProgramu = nullptr;
     QAction* Skasujustawienia1 = nullptr;
     void createProgramSettings();
+
+    // The Help menu (src/pages/FrmGuiAbout.cpp).
+    QMenu* menuPomoc = nullptr;
+    QAction* menuOProgramie = nullptr;
+    QAction* menuDokumentacja = nullptr;
+    QAction* menuInstalujFTDI = nullptr;
+    QAction* menuInstalacjaPL2303 = nullptr;
+    QAction* menuSprawdzAktualizacje = nullptr;  // hidden
+    QTimer* tmrSprawdzAktualizacjeOnline = nullptr;
+    std::string folderProgramu_;  // the program file's folder, with a trailing "/"
+    void createHelpMenu();
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);
