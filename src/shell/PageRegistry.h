@@ -1,20 +1,23 @@
 #pragma once
-// The pages of the main window's page control, in page order. A page's index
-// is its place in this list and nowhere else; its sheet name is the object
-// name the window gives it (and tests find it by); its caption is the tab's
-// text. A new page takes its place in the list and its id in TPageId.
+// The pages of the main window's page control, in the order of the window's
+// form: vehicle data, settings, wizard, calibration, maps, oscilloscope,
+// errors, OBD, controller information, firmware, parameter choice, switch
+// panel, OBD map; a page not built yet takes its place when it is. A page's
+// index is its place in this list and nowhere else; its sheet name is the
+// object name the window gives it (and tests find it by); its caption is the
+// tab's text. A new page takes its place in the list and its id in TPageId.
 #include <cstddef>
 #include <cstdint>
 
 enum class TPageId : int {
     Settings,        // the advanced settings
-    Readings,        // the live readings' side column (a page of our own)
-    Scope,           // the main oscilloscope
+    Wizard,          // the configuration wizard (no work mode shows its tab)
     Map,             // the map chart
+    Scope,           // the main oscilloscope
     Errors,          // the controller's errors and the work-state log
     ControllerInfo,  // the controller information and its change history
     SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
-    Wizard,          // the configuration wizard (no work mode shows its tab)
+    Readings,        // the live readings' side column (a page of our own, after the controller's pages)
 };
 
 struct TPageEntry {
@@ -28,13 +31,13 @@ struct TPageEntry {
 
 inline constexpr TPageEntry kPages[] = {
     {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 0},
-    {TPageId::Readings, "Readings", "Readings", 0},
-    {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
+    {TPageId::Wizard, "tbsWizard", "Wizard", 0},
     {TPageId::Map, "tbsMapa", "Maps", 0},
+    {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
     {TPageId::Errors, "tbsBledy", "Errors", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},
-    {TPageId::Wizard, "tbsWizard", "Wizard", 0},
+    {TPageId::Readings, "Readings", "Readings", 0},
 };
 inline constexpr int kPageCount = static_cast<int>(std::size(kPages));
 

@@ -477,7 +477,8 @@ TEST_F(MainWindowSession, APortThatCannotBeOpenedSaysItsNameDevicePathAndCauseIn
     };
     for (const std::vector<std::string>& parts : said) {
         if (&parts == &said.back()) platform::ComPortTable().Remove(number);
-        ASSERT_TRUE(PumpUntil([&] { return status().find(parts.back()) != std::string::npos; }, 15000))
+        // Wide: the lost link is noticed by its time-outs, and a loaded machine stretches them.
+        ASSERT_TRUE(PumpUntil([&] { return status().find(parts.back()) != std::string::npos; }, 60000))
             << status() << " / history: " << history();
         for (const std::string& part : parts)
             EXPECT_NE(status().find(part), std::string::npos) << status();

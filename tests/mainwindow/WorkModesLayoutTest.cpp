@@ -99,9 +99,9 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsTrybZaawansowany", "Readings", "tbsOscyloskop", "tbsMapa", "tbsBledy",
-                              "tbsSterownikInformacje"};
-const Names kBasicPages = {"Readings", "tbsOscyloskop", "tbsMapa", "tbsBledy", "tbsSterownikInformacje"};
+const Names kAdvancedPages = {"tbsTrybZaawansowany", "tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje",
+                              "Readings"};
+const Names kBasicPages = {"tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje", "Readings"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();

@@ -59,6 +59,13 @@ struct Navigation : ::testing::Test {
             if (!button->isHidden()) shown.push_back(button->text());
         return shown;
     }
+    // The indices of the pages offered, in page order: start button i opens page Visible()[i].
+    std::vector<int> Visible() const {
+        std::vector<int> pages;
+        for (int i = 0; i < gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(); ++i)
+            if (gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(i)) pages.push_back(i);
+        return pages;
+    }
     std::vector<QString> Pages() const {
         std::vector<QString> pages;
         for (int i = 0; i < gui_test::Find<QTabWidget>(*window, "PageControlMain")->count(); ++i)
@@ -88,21 +95,22 @@ TEST_F(Navigation, TheProgramStartsOnTheStartViewWithAButtonPerVisiblePage) {
 }
 
 TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns) {
-    int last = gui_test::Find<QTabWidget>(*window, "PageControlMain")->count() - 1;
-    while (!gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(last))
-        --last;  // the wizard's page is not offered
+    const std::vector<int> v = Visible();
+    ASSERT_GE(v.size(), 4u);
+    const std::size_t last = v.size() - 1;
     struct Case {
-        int page;
-        int previous, next;  // -1: that button is hidden
+        std::size_t button;
+        int previous, next;  // page indices; -1: that button is hidden
     };
-    for (const Case& c : {Case{2, 1, 3}, Case{0, -1, 1}, Case{last, last - 1, -1}}) {
-        SCOPED_TRACE(c.page);
+    for (const Case& c : {Case{2, v[1], v[3]}, Case{0, -1, v[1]}, Case{last, v[last - 1], -1}}) {
+        const int page = v[c.button];
+        SCOPED_TRACE(page);
         window->btMenuB02Click();
-        Click(gui_test::StartViewButtons(*window)[std::size_t(c.page)]);
+        Click(gui_test::StartViewButtons(*window)[c.button]);
         EXPECT_TRUE(window->SinglePageViewShowing());
-        EXPECT_TRUE(window->IsTabShowing(c.page));
+        EXPECT_TRUE(window->IsTabShowing(page));
         EXPECT_TRUE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar()->isHidden());
-        EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(c.page));
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(page));
         EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->isHidden(), c.previous < 0);
         EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->isHidden(), c.next < 0);
         if (c.previous >= 0) {
@@ -116,43 +124,47 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     window->btMenuB02Click();
     Click(gui_test::StartViewButtons(*window)[1]);
     Click(gui_test::Find<QPushButton>(*window, "btMenuB03"));
-    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(2));
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(v[2]));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
     gui_test::Find<QLabel>(*window, "Panel134")->setText("");  // the page's caption left out
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window->centralWidget()), "single-page-view");
     Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
     Click(gui_test::Find<QPushButton>(*window, "btMenuB01"));
-    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(0));
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(v[0]));
     Click(gui_test::Find<QPushButton>(*window, "btMenuB02"));
     EXPECT_TRUE(window->StartViewShowing());
 }
 
 TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {
-    window->SetTabVisible(2, false);
+    const std::vector<int> v = Visible();
+    ASSERT_GE(v.size(), 4u);
+    window->SetTabVisible(v[2], false);
     const std::vector<QString> buttons = StartButtons();
     EXPECT_EQ(buttons, Pages());
-    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), Caption(2)), 0);
-    window->ShowTab(1, true);
-    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->text(), Caption(3));
-    window->ShowTab(3, true);
-    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->text(), Caption(1));
-    window->SetTabVisible(2, true);
+    EXPECT_EQ(std::count(buttons.begin(), buttons.end(), Caption(v[2])), 0);
+    window->ShowTab(v[1], true);
+    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->text(), Caption(v[3]));
+    window->ShowTab(v[3], true);
+    EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->text(), Caption(v[1]));
+    window->SetTabVisible(v[2], true);
     const std::vector<QString> restored = StartButtons();
     EXPECT_EQ(restored, Pages());
-    EXPECT_EQ(std::count(restored.begin(), restored.end(), Caption(2)), 1);
+    EXPECT_EQ(std::count(restored.begin(), restored.end(), Caption(v[2])), 1);
 }
 
 TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
+    const std::vector<int> v = Visible();
+    ASSERT_GE(v.size(), 5u);
     // From the tab view: the page and the tab strip click are both refused.
-    window->ShowTab(1, true);
+    window->ShowTab(v[1], true);
     window->RestoreTabSheets();
-    ASSERT_TRUE(window->IsTabShowing(1));
+    ASSERT_TRUE(window->IsTabShowing(v[1]));
     window->BlokadaZapisuFirmware = true;
-    window->ShowTab(3, true);
-    EXPECT_TRUE(window->IsTabShowing(1));
+    window->ShowTab(v[3], true);
+    EXPECT_TRUE(window->IsTabShowing(v[1]));
     QTabBar* bar = gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar();
-    gui_test::Click(bar, bar->tabRect(4).center());
-    EXPECT_TRUE(window->IsTabShowing(1));
+    gui_test::Click(bar, bar->tabRect(v[4]).center());
+    EXPECT_TRUE(window->IsTabShowing(v[1]));
     // From the start view: the buttons change nothing either.
     window->btMenuB02Click();
     Click(gui_test::StartViewButtons(*window)[4]);
@@ -160,10 +172,10 @@ TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
 
     window->BlokadaZapisuFirmware = false;
     Click(gui_test::StartViewButtons(*window)[4]);
-    EXPECT_TRUE(window->IsTabShowing(4));
+    EXPECT_TRUE(window->IsTabShowing(v[4]));
     window->RestoreTabSheets();
-    gui_test::Click(bar, bar->tabRect(2).center());
-    EXPECT_TRUE(window->IsTabShowing(2));
+    gui_test::Click(bar, bar->tabRect(v[2]).center());
+    EXPECT_TRUE(window->IsTabShowing(v[2]));
 }
 
 TEST_F(Navigation, FullScreenComesBackToTheStateItLeft) {
@@ -196,7 +208,9 @@ TEST_F(Navigation, TheTitleNamesTheProgramAndItsVersion) {
 // error reading while the errors page is open, never calibration data outside calibration;
 // a recording being viewed leaves the controller alone.
 TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
-    constexpr int kScope = 2, kErrors = 4, kMaps = 3;
+    const int kScope = PageIndex(TPageId::Scope), kErrors = PageIndex(TPageId::Errors), kMaps = PageIndex(TPageId::Map);
+    const std::vector<int> v = Visible();
+    const auto button = [&](int page) { return std::size_t(std::find(v.begin(), v.end(), page) - v.begin()); };
     const auto barsShown = [this] { return !gui_test::ReadingItems(*window).front()->Bar()->isHidden(); };
     struct Case {
         int page;
@@ -214,14 +228,14 @@ TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
         window->Sterownik->SetAutoRead(false);
         window->Sterownik->SetCalibrationDataRequest(true);
         if (c.byTabStrip) {
-            window->ShowTab(kMaps == c.page ? 1 : kMaps, false);  // another page first, without its work
+            window->ShowTab(kMaps == c.page ? kScope : kMaps, false);  // another page first, without its work
             window->RestoreTabSheets();
             QTabBar* bar = gui_test::Find<QTabWidget>(*window, "PageControlMain")->tabBar();
             gui_test::Click(bar, bar->tabRect(c.page).center());
             QApplication::processEvents();
         } else {
             window->btMenuB02Click();
-            Click(gui_test::StartViewButtons(*window)[c.page]);
+            Click(gui_test::StartViewButtons(*window)[button(c.page)]);
         }
         const auto where = ::testing::Message() << "page " << c.page << (c.byTabStrip ? " by tab" : " by button")
                                                 << (c.fileView ? " viewing a file" : "");
