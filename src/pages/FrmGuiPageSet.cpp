@@ -201,6 +201,7 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
 
     createReportWindow();
+    createServiceCommands();
     createProgramSettings();
     createHelpMenu();
 

@@ -15,6 +15,7 @@
 #include "dialogs/FrmAbout.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -34,6 +35,8 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    // The controller menu and its service commands.
+    std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
     std::unique_ptr<TFrmAbout> about;
