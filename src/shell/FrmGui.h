@@ -355,8 +355,16 @@ public:
     // Marks a layout pass as pending; the pass runs once when the event loop is idle,
     // however many requests came before it.
     void RequestLayout();
-    virtual void ScaleLayout();  // the layout pass
+    virtual void ScaleLayout();  // the layout pass (the counter: tests see how many ran)
     bool UkladDoPrzeliczenia = false;
+    int LayoutPasses = 0;
+    // The settings controls' font: the largest at which the longest caption and value text of the
+    // language fit the first control (src/pages/FrmGuiLayout.cpp).
+    virtual void FitSettingControls();
+    int RozmiarCzcionkiNastaw = 20;
+    int SzerokoscOpisowNastaw = 0;
+    // A start-view or single-page button re-fits its font to its size.
+    void ButtonResize(QWidget* control);
 
     // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
     enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
