@@ -243,6 +243,7 @@ void TFrmGui::createPages() {
     createRecordPages();
     createProgramSettings();
     createWindowKeys();
+    createHelpMenu();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

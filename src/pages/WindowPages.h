@@ -12,6 +12,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
+#include "dialogs/FrmAbout.h"
 #include "pages/FirmwarePage.h"
 #include "pages/ChangeHistoryPanel.h"
 #include "pages/ErrorsPage.h"
@@ -57,4 +58,5 @@ struct TFrmGui::TPages {
     std::unique_ptr<TWindowKeys> keys;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
+    std::unique_ptr<TFrmAbout> about;
 };

@@ -70,6 +70,8 @@ class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
 class TFrmUstawieniaProgramu;
+class TFrmAbout;
+class QTimer;
 struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
@@ -109,6 +111,8 @@ struct TStartupPaths {
     std::string LogindBusAddress{};
     // The language files: the program's own when empty; tests give their own.
     TModulJezyka::LanguageSource Languages{};
+    // The folder of the program file (its Docs and Drivers folders): the program's own when empty.
+    std::string ProgramFolder{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -388,8 +392,16 @@ public:
     // Marks a layout pass as pending; the pass runs once when the event loop is idle,
     // however many requests came before it.
     void RequestLayout();
-    virtual void ScaleLayout();  // the layout pass
+    virtual void ScaleLayout();  // the layout pass (the counter: tests see how many ran)
     bool UkladDoPrzeliczenia = false;
+    int LayoutPasses = 0;
+    // The settings controls' font: the largest at which the longest caption and value text of the
+    // language fit the first control (src/pages/FrmGuiLayout.cpp).
+    virtual void FitSettingControls();
+    int RozmiarCzcionkiNastaw = 20;
+    int SzerokoscOpisowNastaw = 0;
+    // A start-view or single-page button re-fits its font to its size.
+    void ButtonResize(QWidget* control);
 
     // --- auxiliary windows (FrmGuiSubWindows.cpp) ---
     enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
@@ -486,6 +498,15 @@ public:
     void Skasujustawienia1Click();       // erases every option and closes the program
     TFrmUstawieniaProgramu& ProgramSettingsDialog();
 
+    // --- the Help menu: About box, documentation, driver installers, update item
+    //     (src/pages/FrmGuiAbout.cpp) ---
+    void ShowAbout();          // fills the About box and shows it modally
+    void OpenDocumentation();  // the documentation folder in the desktop's file manager
+    // An installer from the Drivers folder beside the program; [11]040 when it is not there.
+    void RunDriverInstaller(const std::string& fileName);
+    void menuSprawdzAktualizacjeClick();  // stops the update timer; no update request is made
+    TFrmAbout& AboutBox();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -532,6 +553,17 @@ private:
     QAction* menuUstawieniaProgramu = nullptr;
     QAction* Skasujustawienia1 = nullptr;
     void createProgramSettings();
+
+    // The Help menu (src/pages/FrmGuiAbout.cpp).
+    QMenu* menuPomoc = nullptr;
+    QAction* menuOProgramie = nullptr;
+    QAction* menuDokumentacja = nullptr;
+    QAction* menuInstalujFTDI = nullptr;
+    QAction* menuInstalacjaPL2303 = nullptr;
+    QAction* menuSprawdzAktualizacje = nullptr;  // hidden
+    QTimer* tmrSprawdzAktualizacjeOnline = nullptr;
+    std::string folderProgramu_;  // the program file's folder, with a trailing "/"
+    void createHelpMenu();
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);

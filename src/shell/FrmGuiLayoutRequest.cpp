@@ -3,7 +3,12 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <QAbstractButton>
+#include <QFontMetrics>
+
 #include "shell/FrmGui.h"
+#include "shell/LayoutScaling.h"
+#include "ui/WindowUpdateFreeze.h"
 
 void TFrmGui::RequestLayout() {
     UkladDoPrzeliczenia = true;
@@ -18,11 +23,39 @@ void TFrmGui::applicationIdle() {
 }
 
 void TFrmGui::ScaleLayout() {
-    if (layoutPassRunning_) return;
+    if (layoutPassRunning_) return;  // a resize inside the pass asks again: the pass under way covers it
     layoutPassRunning_ = true;
-    UkladDoPrzeliczenia = false;
-    // The fonts and panels fitted to the window's size come with their own topic.
+    ++LayoutPasses;
+    {
+        ui::WindowUpdateFreeze freeze(this);
+        FitSettingControls();
+        UkladDoPrzeliczenia = false;
+        // Every tab button re-fits, whether or not its own size changed.
+        for (QWidget* buttons : {grdTabButtons, grdTabFull})
+            if (buttons->isVisible() && buttons->parentWidget())
+                for (auto* button : buttons->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+                    ButtonResize(button);
+    }
     layoutPassRunning_ = false;
+}
+
+void TFrmGui::ButtonResize(QWidget* control) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    // A start-view button stands for a page; a button for none (hidden) is left alone.
+    if (!button || button->isHidden()) return;
+    using namespace shell::layout;
+    const bool inStartView = button->parentWidget() == grdTabButtons;
+    const int height = button->height() - kButtonFrame;
+    const int width = button->width() - kButtonFrame - (button->icon().isNull() ? 0 : button->iconSize().width());
+    QFont font = button->font();
+    int pixels = TabButtonFontHeight(height, width, inStartView);
+    // A caption wider than its button would be cut off: the font shrinks until it fits (never
+    // below the smallest height the rule gives).
+    for (font.setPixelSize(pixels); pixels > kTabButtonMinFont; font.setPixelSize(--pixels))
+        if (QFontMetrics(font).horizontalAdvance(button->text()) <= width) break;
+    if (button->font().pixelSize() == pixels) return;
+    font.setPixelSize(pixels);
+    button->setFont(font);
 }
 
 void TFrmGui::resizeEvent(QResizeEvent* event) {

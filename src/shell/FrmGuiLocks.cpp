@@ -61,11 +61,13 @@ void TFrmGui::SetFirmwareUpdateLock(bool on) {
         ClearReadings();
         EnableInjectorCheckboxes(false);
         ShowStatusProgress(false);
+        menuTrybPracy->setEnabled(false);
         menuWskazniki->setEnabled(false);
         menuProgram->setEnabled(false);
     } else {
         EnableInjectorCheckboxes(true);
         ShowStatusProgress(true);
+        menuTrybPracy->setEnabled(true);
         menuWskazniki->setEnabled(true);
         menuProgram->setEnabled(true);
     }
@@ -73,6 +75,7 @@ void TFrmGui::SetFirmwareUpdateLock(bool on) {
 }
 
 void TFrmGui::enableLockedControls(bool on) {
+    menuTrybPracy->setEnabled(on);
     menuWskazniki->setEnabled(on);
     menuProgram->setEnabled(on);
     forEachPage([on](TPage& page) { page.Lock(TBusyLock::Connecting, !on); });

@@ -69,7 +69,8 @@ void TFrmGui::buildNavigation(QLayout* column) {
         auto* button = new QToolButton(grdTabButtons);
         button->setObjectName(QStringLiteral("btMenuOpt%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         button->setMinimumSize(kStartButtonSize);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The layout pass fits the font to the button: its text never sizes the button back.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         QFont font = button->font();
         font.setPointSize(12);
         font.setBold(true);

@@ -49,7 +49,9 @@ constexpr int kDeviceChangeQuietMs = 500;
 TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidget* parent)
     : QMainWindow(parent), commandLineFile_(std::move(commandLineFile)) {
     FrmGui = this;
-    UstawieniaSystemowe.FolderDokumentacji = QCoreApplication::applicationDirPath().toStdString() + "/Docs/";
+    folderProgramu_ =
+        (paths.ProgramFolder.empty() ? QCoreApplication::applicationDirPath().toStdString() : paths.ProgramFolder) + "/";
+    UstawieniaSystemowe.FolderDokumentacji = folderProgramu_ + "Docs/";
     UstawieniaSystemowe.DataKompilacji = __DATE__;
     UstawieniaSystemowe.CzasKompilacji = __TIME__;
     buildLayout();
@@ -159,6 +161,7 @@ void TFrmGui::formShow() {
         },
         kDeviceChangeQuietMs);
     if (!OpenFileByExtension(commandLineFile_)) menuPolaczRozlaczClick();
+    if (tmrSprawdzAktualizacjeOnline) tmrSprawdzAktualizacjeOnline->start();
 }
 
 void TFrmGui::TranslateSelf() {

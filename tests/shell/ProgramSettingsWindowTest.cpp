@@ -189,18 +189,29 @@ TEST_F(ProgramSettingsWindow, ErasingAllSettingsEmptiesTheKeyAndClosesAfterTheCl
     EXPECT_EQ(left, (std::set<std::string>{"10", "9"}));  // the size only: it alone is remembered
 }
 
-TEST_F(ProgramSettingsWindow, TheProgramMenuIsOffWhileConnecting) {
+TEST_F(ProgramSettingsWindow, TheBusyLocksTakeTheMenusThatChangeTheControllerOrTheProgram) {
     auto window = Start();
-    auto* menu = gui_test::Find<QMenu>(*window, "menuProgram");
-    ASSERT_NE(menu, nullptr);
-    window->SetConnectingLock(true);
-    EXPECT_FALSE(menu->isEnabled());
-    window->SetConnectingLock(false);
-    EXPECT_TRUE(menu->isEnabled());
-    window->SetFirmwareUpdateLock(true);
-    EXPECT_FALSE(menu->isEnabled());
-    window->SetFirmwareUpdateLock(false);
-    EXPECT_TRUE(menu->isEnabled());
+    enum class Lock { None, Connecting, FirmwareUpdate };
+    const struct {
+        const char* menu;
+        bool connecting, firmwareUpdate;  // enabled under each lock
+    } menus[] = {
+        {"menuTrybPracy", false, false}, {"menuProgram", false, false}, {"menuWskazniki", false, false},
+        {"menuSterownik", false, false}, {"menuJezyk", true, true},     {"menuPomoc", true, true},
+        {"menuPolaczenie", true, true},
+    };
+    for (Lock lock : {Lock::None, Lock::Connecting, Lock::FirmwareUpdate, Lock::None}) {
+        window->SetConnectingLock(false);
+        window->SetFirmwareUpdateLock(false);
+        if (lock == Lock::Connecting) window->SetConnectingLock(true);
+        if (lock == Lock::FirmwareUpdate) window->SetFirmwareUpdateLock(true);
+        for (const auto& m : menus) {
+            auto* menu = gui_test::Find<QMenu>(*window, m.menu);
+            ASSERT_NE(menu, nullptr) << m.menu;
+            const bool expected = lock == Lock::None ? true : lock == Lock::Connecting ? m.connecting : m.firmwareUpdate;
+            EXPECT_EQ(menu->isEnabled(), expected) << m.menu << " under lock " << int(lock);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "shell/LayoutScaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shell::layout {
+
+namespace {
+
+constexpr int kLargestFontBelowMinimum = 11;
+// The button's caption: 2/9 of its free width, at most a quarter of its height in the start
+// view, 4/7 of it elsewhere.
+constexpr int kWidthNumerator = 2, kWidthDenominator = 9;
+constexpr int kOtherNumerator = 4, kOtherDenominator = 7, kGridDenominator = 4;
+// The lock button: room for the icon and 11/8 of the height beside it; its icon lists.
+constexpr int kLockFirstIcon = 24;
+constexpr std::array<int, 3> kLockLargerIcons{32, 48, 64};
+constexpr int kGroupMainCaption = 5, kGroupDialogCaption = 20;
+
+}  // namespace
+
+int SidePanelWidth(int formWidth) { return static_cast<int>(formWidth * kSidePanelShare); }
+
+int ReadingsBoxHeight(int readingsHeight) {
+    return static_cast<int>(std::ceil(readingsHeight * kReadingsBoxShare));
+}
+
+int VehicleCaptionWidth(int rowWidth) { return static_cast<int>(rowWidth * kVehicleCaptionShare); }
+
+int VehicleEditMargin(int rowWidth) {
+    return static_cast<int>(rowWidth - rowWidth * kVehicleCaptionShare + kVehicleEditOffset);
+}
+
+int InfoPanelFontSize(int pageHeight) {
+    double size = (pageHeight / kInfoPanelRows) / kInfoPanelFontDivisor;
+    if (size < kInfoPanelMinFont) size = kInfoPanelMinFont;
+    return static_cast<int>(size);
+}
+
+int StageCaptionFontSize(int captionHeight) {
+    return static_cast<int>(std::ceil(captionHeight * kStageCaptionShare)) - 1;
+}
+
+TSettingFit FitSettingFont(const TSettingFitProbe& p) {
+    TSettingFit fit;
+    p.Apply(kSettingFontProbe, kSettingCaptionProbe);
+    const int half = p.Width() / 2;
+    for (;; --fit.fontSize) {
+        fit.captionWidth = p.CaptionTextWidth(fit.fontSize);
+        const int list = std::min(p.ListTextWidth(fit.fontSize) + kSettingListPadding, half);
+        p.Apply(fit.fontSize, fit.captionWidth);
+        const bool fits =
+            fit.captionWidth + list <= p.Width() && list <= p.EditorWidth() && p.EditorHeight() <= p.Height();
+        if (fits || fit.fontSize <= kSettingFontFloor) break;
+    }
+    if (fit.fontSize < kSettingFontMin) fit.fontSize = kSettingFontMin;
+    return fit;
+}
+
+std::optional<TGroupFit> SettingGroupFit(int group, int captionWidth) {
+    switch (group) {
+        case 0:
+        case 2: return TGroupFit{captionWidth + kGroupMainCaption};
+        case 5: return TGroupFit{captionWidth + kGroupDialogCaption};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> TabButtonIconList(bool button, int width, int height, int imageIndex,
+                                     std::span<const TImageList> lists) {
+    if (button) {
+        width -= kButtonFrame;
+        height -= kButtonFrame;
+    }
+    if (imageIndex < 0) return std::nullopt;
+    const int limit = button ? std::min(width / 2, height) : height;
+    for (int i = static_cast<int>(lists.size()) - 1; i >= 0; --i)
+        if (lists[i].size <= limit && lists[i].count > imageIndex) return i;
+    return std::nullopt;
+}
+
+int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid) {
+    const int cap = inTabGrid ? height / kGridDenominator : height * kOtherNumerator / kOtherDenominator;
+    const int e = std::min(widthBesideIcon * kWidthNumerator / kWidthDenominator, cap);
+    return e > kLargestFontBelowMinimum ? e : kTabButtonMinFont;
+}
+
+int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin) {
+    const int beside = (height * 11 + 4) / 8;
+    int icon = kLockFirstIcon;
+    for (int s : kLockLargerIcons) {
+        if (height < topMargin + bottomMargin + s || width < s + beside) break;
+        icon = s;
+    }
+    return icon;
+}
+
+}  // namespace shell::layout

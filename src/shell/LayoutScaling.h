@@ -1,0 +1,90 @@
+#pragma once
+// The main window's sizing rules without its widgets: the side panel's and
+// readings box's share of the window, the margins and font sizes of the
+// information panels, the settings controls' font fitted to the longest
+// caption and value text (text measured through an injected probe), and the
+// icon and font of a tab button and of the lock button. Every conversion to a
+// whole number truncates, as the layout pass has it.
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace shell::layout {
+
+// The expanded side panel: 100/353 of the window's width.
+constexpr double kSidePanelShare = 0.28328611898017;
+// The readings box: 20/39 of the height the side panel leaves for the readings.
+constexpr double kReadingsBoxShare = 0.512820512820512886;
+// The vehicle data page: the captions take 100/167 of a row; the edits start 15 pixels further.
+constexpr double kVehicleCaptionShare = 0.5988023952095809;
+constexpr int kVehicleEditOffset = 15;
+// The calibration stage caption: 2/7 of its height, less one.
+constexpr double kStageCaptionShare = 0.2857142857142857;
+// The firmware and switch information panels: a 17th of the page's height, a third of that, at least 8.
+constexpr int kInfoPanelRows = 17;
+constexpr double kInfoPanelFontDivisor = 3;
+constexpr int kInfoPanelMinFont = 8;
+// The value rows' margins leave this much room around the text.
+constexpr int kInfoRowPadding = 8;
+constexpr int kBootMemoFontSize = 10;
+
+int SidePanelWidth(int formWidth);
+int ReadingsBoxHeight(int readingsHeight);
+int VehicleCaptionWidth(int rowWidth);
+int VehicleEditMargin(int rowWidth);
+// The top margin that centres a control of height own in a parent of height parent.
+constexpr int CentredMargin(int parent, int own) { return (parent - own) >> 1; }
+int InfoPanelFontSize(int pageHeight);
+constexpr int InfoRowMargin(int rowHeight, int textHeight) { return (rowHeight - textHeight - kInfoRowPadding) >> 1; }
+int StageCaptionFontSize(int captionHeight);
+
+// --- settings controls ---
+constexpr int kSettingFontStart = 20;
+constexpr int kSettingFontProbe = 25;     // the probe control's size before the search
+constexpr int kSettingCaptionProbe = 100; // and its caption width
+constexpr int kSettingListPadding = 20;   // room beside the longest list text
+constexpr int kSettingFontMin = 7;
+// The search gives up below this size (the sizes that fit nothing all end at the minimum).
+constexpr int kSettingFontFloor = 1;
+
+// The first settings control, measured as the search sets it.
+struct TSettingFitProbe {
+    std::function<void(int size, int captionWidth)> Apply;  // font size and caption width
+    std::function<int()> Width, Height, EditorWidth, EditorHeight;
+    std::function<int(int size)> CaptionTextWidth;  // the longest caption at this size
+    std::function<int(int size)> ListTextWidth;     // the longest list text in the editor's font at this size
+};
+struct TSettingFit {
+    int fontSize = kSettingFontStart;
+    int captionWidth = 0;  // the longest caption's width at the size the search ended at
+};
+TSettingFit FitSettingFont(const TSettingFitProbe& probe);
+
+// The caption width a control of a group takes with the fitted size: groups 0 and 2 the longest
+// caption's width + 5, group 5 + 20; other groups keep their fixed fonts (nothing).
+struct TGroupFit {
+    int captionWidth = 0;
+};
+std::optional<TGroupFit> SettingGroupFit(int group, int captionWidth);
+
+// --- tab buttons ---
+// The tab buttons' square icon sizes, smallest first.
+inline constexpr std::array<int, 10> kTabIconSizes{8, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+constexpr int kButtonFrame = 6;  // a button's border, off its width and height
+struct TImageList {
+    int size = 0;   // square icons of this many pixels
+    int count = 0;  // images in the list
+};
+// The largest list whose icons fit and that holds the image; nothing for no image (index < 0) or none fitting.
+// width and height are the control's own (a button's frame is taken off here).
+std::optional<int> TabButtonIconList(bool button, int width, int height, int imageIndex,
+                                     std::span<const TImageList> lists);
+// A button's font height from its height and the width left beside its icon, both with the
+// frame taken off. Never below 12 pixels.
+constexpr int kTabButtonMinFont = 12;
+int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid);
+// The lock button's icon size: 24, or the largest of 32, 48, 64 (in turn) that still fits.
+int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin);
+
+}  // namespace shell::layout

@@ -1,0 +1,91 @@
+// The layout pass of the main window: a burst of resizes makes one pass, a
+// pass settles (its own font changes ask for no further passes), the settings
+// controls take the fitted font, and the start view's buttons fit their
+// fonts to three window sizes (pictures).
+#include <QApplication>
+#include <QFontMetrics>
+#include <QToolButton>
+
+#include "gui_common/FindWidget.h"
+#include "gui_common/ReferenceImage.h"
+#include "gui_common/TemporaryHome.h"
+#include "pages/SettingsControls.h"
+#include "shell/LayoutScaling.h"
+#include "shell/PageRegistry.h"
+
+namespace {
+
+struct LayoutPass : gui_test::TemporaryHome {
+    LayoutPass() : TemporaryHome("layout-pass") {}
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(LayoutPass, ABurstOfResizesMakesOnePassAndAPassSettles) {
+    auto window = Start();
+    Settle();
+    const int before = window->LayoutPasses;
+    for (int width = 900; width < 1000; width += 10) window->resize(width, 700);
+    Settle();
+    EXPECT_EQ(window->LayoutPasses, before + 1);
+    // Nothing the pass changed asks for another one.
+    Settle();
+    EXPECT_EQ(window->LayoutPasses, before + 1);
+    EXPECT_FALSE(window->UkladDoPrzeliczenia);
+}
+
+TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
+    auto window = Start();
+    window->resize(1100, 760);
+    // The settings page showing, its captions measured by the translation, then a pass.
+    window->ShowTab(PageIndex(TPageId::Settings), true);
+    window->TranslateSelf();
+    Settle();
+    EXPECT_GE(window->RozmiarCzcionkiNastaw, shell::layout::kSettingFontMin);
+    EXPECT_LE(window->RozmiarCzcionkiNastaw, shell::layout::kSettingFontStart);
+    EXPECT_GT(window->SzerokoscOpisowNastaw, 0);
+    int fitted = 0;
+    for (const auto* c : window->SettingsControls().Controls()) {
+        if (c->Group == 0 || c->Group == 2) {
+            EXPECT_EQ(c->FontSize, window->RozmiarCzcionkiNastaw) << c->SettingId;
+            EXPECT_EQ(c->Indent, window->SzerokoscOpisowNastaw + 5) << c->SettingId;
+            ++fitted;
+        } else if (c->Group == 1) {
+            EXPECT_EQ(c->FontSize, 11) << c->SettingId;  // the dialogs keep their fixed font
+        }
+    }
+    EXPECT_GT(fitted, 0);
+}
+
+TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
+    auto window = Start();
+    const struct {
+        int width, height;
+        const char* reference;
+    } sizes[] = {{800, 560, "start-view-800"}, {1024, 700, "start-view-1024"}, {1400, 900, "start-view-1400"}};
+    int previousFont = 0;
+    for (const auto& size : sizes) {
+        window->resize(size.width, size.height);
+        Settle();
+        auto* buttons = gui_test::Find<QWidget>(*window, "grdTabButtons");
+        auto* first = gui_test::Find<QToolButton>(*window, "btMenuOpt01");
+        const int font = first->font().pixelSize();
+        EXPECT_EQ(font, shell::layout::TabButtonFontHeight(first->height() - 6, first->width() - 6, true));
+        // Every caption fits its button: a long one takes a smaller font than the rule's.
+        for (auto* button : buttons->findChildren<QToolButton*>()) {
+            if (button->isHidden()) continue;
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 6)
+                << button->text().toStdString();
+        }
+        EXPECT_GT(font, previousFont) << size.reference;  // a larger window, larger captions
+        previousFont = font;
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(buttons), size.reference);
+    }
+    // One caption left out is seen.
+    gui_test::Find<QToolButton>(*window, "btMenuOpt02")->setText(QString());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(gui_test::Find<QWidget>(*window, "grdTabButtons")),
+                                  "start-view-1400");
+}
+
+}  // namespace

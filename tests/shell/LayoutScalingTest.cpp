@@ -1,0 +1,153 @@
+// The main window's sizing rules with their exact constants, as tables, and
+// the settings font search over a probe that measures text like a font does.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/LayoutScaling.h"
+
+namespace {
+
+using namespace shell::layout;
+
+TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
+    const struct {
+        int in, side, box, caption, margin, stage, info;
+    } cases[] = {
+        // side: w*100/353 truncated; box: ceil(h*20/39); caption: w*100/167 truncated;
+        // margin: (w - w*100/167 + 15) truncated; stage: ceil(h*2/7) - 1; info: max((h/17)/3, 8)
+        {0, 0, 0, 0, 15, -1, 8},
+        {353, 100, 182, 211, 156, 100, 8},
+        {1000, 283, 513, 598, 416, 285, 19},
+        {1024, 290, 526, 613, 425, 292, 20},
+        {39, 11, 21, 23, 30, 11, 8},         // the constant is a hair above 20/39: 20.000...04 rounds up
+        {167, 47, 86, 100, 81, 47, 8},       // 100/167 a hair above 100: the margin 81.99... truncates
+        {408, 115, 210, 244, 178, 116, 8},   // 408/17 = 24, a third is exactly 8
+        {459, 130, 236, 274, 199, 131, 9},   // 27 / 3 = 9
+        {509, 144, 262, 304, 219, 145, 9},   // 29 / 3 = 9.67, truncated
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SidePanelWidth(c.in), c.side) << c.in;
+        EXPECT_EQ(ReadingsBoxHeight(c.in), c.box) << c.in;
+        EXPECT_EQ(VehicleCaptionWidth(c.in), c.caption) << c.in;
+        EXPECT_EQ(VehicleEditMargin(c.in), c.margin) << c.in;
+        EXPECT_EQ(StageCaptionFontSize(c.in), c.stage) << c.in;
+        EXPECT_EQ(InfoPanelFontSize(c.in), c.info) << c.in;
+    }
+    EXPECT_EQ(CentredMargin(30, 21), 4);
+    EXPECT_EQ(CentredMargin(21, 30), -5);  // a shift, not a division: halves towards minus infinity
+    EXPECT_EQ(InfoRowMargin(40, 15), 8);
+    EXPECT_EQ(InfoRowMargin(20, 15), -2);
+    EXPECT_EQ(kBootMemoFontSize, 10);
+}
+
+// A control whose editor grows with the font and whose texts are as wide as their size times a width per point.
+struct FakeControl {
+    int width = 400, height = 30;
+    int captionPerPoint = 10, listPerPoint = 8;
+    int size = 0, captionWidth = 0;
+    std::vector<int> sizesTried;
+    TSettingFitProbe Probe() {
+        TSettingFitProbe p;
+        p.Apply = [this](int s, int caption) {
+            size = s;
+            captionWidth = caption;
+            sizesTried.push_back(s);
+        };
+        p.Width = [this] { return width; };
+        p.Height = [this] { return height; };
+        p.EditorWidth = [this] { return width - captionWidth; };
+        p.EditorHeight = [this] { return size * 3 / 2 + 4; };
+        p.CaptionTextWidth = [this](int s) { return s * captionPerPoint; };
+        p.ListTextWidth = [this](int s) { return s * listPerPoint; };
+        return p;
+    }
+};
+
+TEST(LayoutScaling, TheSettingsFontIsTheLargestAtWhichTheLongestTextsFit) {
+    const struct {
+        int width, height, captionPerPoint, listPerPoint;
+        int size, captionWidth;
+    } cases[] = {
+        {400, 40, 20, 8, 13, 260},   // 13: 260 + 124 <= 400 and the editor (140) holds 124; 14: 280 + 132 > 400
+        {400, 40, 10, 8, 20, 200},   // everything fits at the start size
+        {400, 20, 5, 4, 11, 55},     // the editor's height decides: 11 * 1.5 + 4 = 20 <= 20
+        {300, 40, 20, 20, 7, 140},   // 140 + min(160, 150) = 290 <= 300: the minimum itself fits
+        {200, 40, 30, 10, 7, 120},   // fits at 4 (120 + 60 <= 200): the size goes up to 7, the width stays 4's
+        {100, 40, 200, 10, 7, 200},  // nothing fits at all: the search ends at 1, the size at 7
+    };
+    for (const auto& c : cases) {
+        FakeControl control;
+        control.width = c.width;
+        control.height = c.height;
+        control.captionPerPoint = c.captionPerPoint;
+        control.listPerPoint = c.listPerPoint;
+        const TSettingFit fit = FitSettingFont(control.Probe());
+        EXPECT_EQ(fit.fontSize, c.size) << c.width << " " << c.captionPerPoint;
+        EXPECT_EQ(fit.captionWidth, c.captionWidth) << c.width << " " << c.captionPerPoint;
+        ASSERT_FALSE(control.sizesTried.empty());
+        EXPECT_EQ(control.sizesTried.front(), kSettingFontProbe);  // the probe size first
+    }
+}
+
+TEST(LayoutScaling, EachGroupTakesItsOwnCaptionWidth) {
+    EXPECT_EQ(SettingGroupFit(0, 100)->captionWidth, 105);
+    EXPECT_EQ(SettingGroupFit(2, 100)->captionWidth, 105);
+    EXPECT_EQ(SettingGroupFit(5, 100)->captionWidth, 120);
+    for (int fixed : {1, 3, 4}) EXPECT_FALSE(SettingGroupFit(fixed, 100)) << fixed;
+}
+
+TEST(LayoutScaling, ATabButtonTakesTheLargestIconThatFitsAndAFontFromItsSize) {
+    std::vector<TImageList> lists;
+    for (int size : kTabIconSizes) lists.push_back({size, 12});
+    lists[9].count = 3;  // the 256-pixel list holds fewer images
+    const struct {
+        bool button;
+        int width, height, index;
+        std::optional<int> list;
+    } cases[] = {
+        {true, 206, 106, 0, 6},              // limit min(200 / 2, 100): 96
+        {true, 600, 300, 0, 9},              // limit 294: 256
+        {true, 600, 300, 5, 8},              // the 256 list lacks image 5: 192
+        {true, 22, 100, 0, 0},               // limit 8: the 8-pixel icon
+        {true, 21, 100, 0, std::nullopt},    // limit 7: too small for any icon
+        {false, 500, 50, 2, 4},              // a picture: its height alone, 48
+        {true, 206, 106, -1, std::nullopt},  // no image
+        {true, 206, 106, 12, std::nullopt},  // no list holds image 12
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TabButtonIconList(c.button, c.width, c.height, c.index, lists), c.list)
+            << c.width << "x" << c.height << " #" << c.index;
+    const struct {
+        int height, width;
+        bool grid;
+        int font;
+    } fonts[] = {
+        {200, 300, true, 50},   // min(300 * 2 / 9 = 66, 200 / 4 = 50)
+        {200, 90, true, 20},    // min(20, 50)
+        {40, 300, true, 12},    // 10: never below 12
+        {47, 300, true, 12},    // 11: still below
+        {52, 300, true, 13},    // 13
+        {70, 300, false, 40},   // min(66, 70 * 4 / 7 = 40)
+        {10, 10, false, 12},
+    };
+    for (const auto& f : fonts)
+        EXPECT_EQ(TabButtonFontHeight(f.height, f.width, f.grid), f.font) << f.height << " " << f.width;
+}
+
+TEST(LayoutScaling, TheLockButtonKeepsTheLastIconThatFitsAndStopsAtTheFirstThatDoesNot) {
+    const struct {
+        int height, width, top, bottom, icon;
+    } cases[] = {
+        {30, 100, 2, 2, 24},   // 32 + 4 > 30
+        {40, 100, 2, 2, 32},   // a = 55: 48 + 4 > 40
+        {70, 200, 2, 2, 64},   // a = 96: 64 + 96 <= 200
+        {70, 150, 2, 2, 48},   // 64 + 96 > 150; 48 + 96 <= 150
+        {70, 120, 2, 2, 24},   // 32 + 96 > 120: the search stops there
+        {100, 140, 2, 2, 24},  // a = 138: nothing larger fits beside it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LockButtonIconSize(c.height, c.width, c.top, c.bottom), c.icon) << c.height << "x" << c.width;
+}
+
+}  // namespace
