@@ -199,6 +199,7 @@ void TFrmGui::createPages() {
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
 
     createReportWindow();
+    createServiceCommands();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

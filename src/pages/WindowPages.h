@@ -13,6 +13,7 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
+#include "pages/ServiceCommands.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -32,4 +33,6 @@ struct TFrmGui::TPages {
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;
+    // The controller menu and its service commands.
+    std::unique_ptr<TServiceCommands> service;
 };

@@ -391,6 +391,23 @@ public:
     TWndNozzleCalc& NozzleCalculator();
     void MenuNozzleCalcClick();
 
+    // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
+    // The guard of every controller command: false, after the no-connection message owned
+    // by owner (null: this window), when no controller is connected.
+    bool CheckConnected(QWidget* owner = nullptr);
+    void menuTestBeeperaClick();
+    void menuTestCentralkiClick();
+    void menuSzybkiGazClick();
+    void menuSzybkaBenzynaClick();
+    void menuTestSzczelnosciClick();
+    void btnNastawyFabryczneClick();
+    void menuSzybkieWgrywanieUstawien1Click();
+    void menuInformacjeSterownikClick();
+    void menuMasterSlaveClick();
+    void menuMasterClick();
+    void menuSlaveClick();
+    void menuSterownikClick();  // the menu opens: its items enabled
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -469,6 +486,7 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
@@ -483,9 +501,12 @@ private:
     void forEachPage(F&& f) {
         for (TPage* page : pageAt_)
             if (page) f(*page);
+        for (TPage* part : windowParts_) f(*part);
     }
     std::unique_ptr<TPages, TPagesDeleter> pages_;
     std::array<TPage*, kPageCount> pageAt_{};
+    // The parts of the window that join the broadcasts without a tab of their own (the controller menu).
+    std::vector<TPage*> windowParts_;
 
     std::unique_ptr<TOpcjeProgramuRejestr> opcje_;
     std::unique_ptr<TModulJezyka> modulJezyka_;

@@ -25,7 +25,6 @@ void TFrmGui::FillChangeHistoryGrid() {}
 void TFrmGui::FillErrorGrids() {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowFirmwareProgress(bool) {}
-void TFrmGui::StartDefaultsTimer() {}
 void TFrmGui::RefreshObdPidSelection() {}
 void TFrmGui::ShowObdEcu() {}
 void TFrmGui::ShowObdErrors(int) {}
@@ -45,7 +44,5 @@ void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
 void TFrmGui::ObdModuleOnlyPages() {}
-void TFrmGui::ShowMasterSlaveMenu(bool) {}
 void TFrmGui::ShowSwitchFirmwareProgress() {}
-void TFrmGui::StartIgnitionWireWarningTimer() {}
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return {}; }

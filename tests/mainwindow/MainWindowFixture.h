@@ -61,9 +61,12 @@ struct MainWindowSession : ::testing::Test {
         platform::SetTimeSource(nullptr);
         fs::remove_all(root);
     }
+    // The simulated devices a test wants (called before the bus is made).
+    virtual void Configure(sim::BusConfig& /*config*/) {}
     void SetUp() override {
         sim::BusConfig config;
         config.bytePeriod = sim::kBytePeriod19200;
+        Configure(config);
         bus = std::make_unique<sim::Bus>(config);
         server = std::make_unique<sim::PtyServer>(*bus);
         ASSERT_TRUE(server->start());

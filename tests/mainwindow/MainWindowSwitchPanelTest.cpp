@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"

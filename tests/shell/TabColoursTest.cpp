@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr int kSettingsPage = PageIndex(TPageId::Settings);
 constexpr int kErrorsPage = PageIndex(TPageId::Errors);
+constexpr int kMapsPage = PageIndex(TPageId::Map);
 
 struct TabColours : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("halvane-tabs-" + std::to_string(::getpid()));
@@ -82,7 +83,7 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
         const auto where = ::testing::Message() << c.errors << " errors, " << c.messages << " messages";
         EXPECT_EQ(Drawn(kErrorsPage).name(), c.errorsTab.name()) << where;
         EXPECT_EQ(Drawn(kSettingsPage).name(), (c.errorsActive ? face : QColor(Qt::white)).name()) << where;
-        EXPECT_EQ(Drawn(1).name(), face.name()) << where;  // other pages never take an alarm colour
+        EXPECT_EQ(Drawn(kMapsPage).name(), face.name()) << where;  // other pages never take an alarm colour
     }
 }
 
