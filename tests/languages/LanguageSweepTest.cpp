@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <set>
 
 #include "ShownTexts.h"
 #include "controls/KontrolkaNastaw.h"
+#include "dialogs/FrmUstawieniaProgramu.h"
 #include "gui_common/FindWidget.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "shell/ModulJezyka.h"
@@ -100,6 +102,12 @@ struct LanguageSweep : mainwindow_test::MainWindowSession {
         }
         window.ShowReportWindow();
         take();
+        // The program settings dialog is modal: its texts are taken while it shows.
+        QTimer::singleShot(0, &window, [&] {
+            take();
+            window.ProgramSettingsDialog().close();
+        });
+        gui_test::Find<QAction>(window, "menuUstawieniaProgramu")->trigger();
         return shown;
     }
 };

@@ -33,7 +33,7 @@ const Language kLanguages[] = {
 
 // Texts a translation may keep as English writes them: codes, units, protocol
 // and product names, and the few words that are the same in some language
-// (reviewed: "Gas" in Spanish and Serbian, "Firmware", "Standard", "Model",
+// (reviewed: "Gas" in Spanish and Serbian, "Firmware", "Standard", "Model", "Program",
 // "Bank", "Error", "No", "RPM", "OK", "E-mail").
 const std::set<std::string> kSameWords = {
     "%", "C", "V", "Hz", "Pa", "kPa", "bar", "psi", "Ohm", "g/s", "h", "l", "l/h", "km", "km/h", "mA", "mV", "min",
@@ -44,7 +44,7 @@ const std::set<std::string> kSameWords = {
     "ISO 9141-2", "KWP2000 5 baud", "KWP2000 fast", "J1850 PWM", "J1850 VPW", "CAN 11 bit 500 kbit/s",
     "CAN 29 bit 500 kbit/s", "CAN 11 bit 250 kbit/s", "CAN 29 bit 250 kbit/s", "B1 -> B2", "B2 -> B1",
     "Gas", "Firmware", "Standard", "Model", "Bank", "Bank 1", "Bank 2", "Error", "No", "No.", "RPM", "RPM [x1000]",
-    "OK", "E-mail", "Corr. 4", "Corr. 5", "Factor [%]",
+    "OK", "E-mail", "Corr. 4", "Corr. 5", "Factor [%]", "Program",
 };
 
 std::size_t Count(const std::string& text, char c) { return std::size_t(std::count(text.begin(), text.end(), c)); }
