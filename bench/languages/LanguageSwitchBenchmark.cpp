@@ -57,7 +57,7 @@ bool PumpUntil(Done done, int limitMs) {
 struct Rig {
     fs::path root = fs::temp_directory_path() / ("halvane-bench-languages-" + std::to_string(::getpid()));
     TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
-    ui::MessageBoxHook previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idNo); });
+    ui::MessageBoxHook previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
     sim::Bus bus{sim::BusConfig{}};
     sim::PtyServer server{bus};
     std::unique_ptr<TFrmGui> window;
@@ -73,6 +73,7 @@ struct Rig {
         window->PotwierdzZamkniecie = false;
         const std::string item = "COM" + std::to_string(window->AddPortPath((root / "ttyCONTROLLER").string()));
         window->show();
+        PumpUntil([] { return false; }, 500);  // the first start's notice, answered
         for (QAction* action : window->findChild<QMenu*>(QStringLiteral("menuPolaczenie"))->actions())
             if (action->data().toString().toStdString() == item) action->trigger();
         if (!PumpUntil([&] { return window->PolaczenieGotowe; }, 60000)) return;
