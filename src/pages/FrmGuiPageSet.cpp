@@ -13,6 +13,7 @@
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
+#include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
@@ -28,6 +29,7 @@ constexpr int kBottomPanelShare = 1;
 constexpr int kGasLevelReading = 9;
 // The nozzle calculator's menu item: [6]032300 "Nozzle calculator".
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
+constexpr std::int32_t kGaugesMenuTag = -600648600;  // [6]048600 "Gauges"
 // The gas level window's page that hosts the switch settings dialog.
 constexpr int kSwitchSettingsPage = 1;
 // The ZIP resources of firmware images carried in the program: controller and OBD module, switch panel.
@@ -86,8 +88,9 @@ void TFrmGui::createPages() {
     const auto sheet = [this](TPageId id) -> QWidget& { return *PageControlMain->widget(PageIndex(id)); };
 
     // The readings: the side column on the readings page, the bottom panel under the pages (hidden until shown).
-    menuWskazniki = menuBar()->addMenu(QStringLiteral("Gauges"));
+    menuWskazniki = menuBar()->addMenu(QString::fromStdString(ModulJezyka->TextByTag(kGaugesMenuTag)));
     menuWskazniki->setObjectName(QStringLiteral("menuWskazniki"));
+    ui::SetTag(menuWskazniki->menuAction(), kGaugesMenuTag);
     p.readings = std::make_unique<TReadingsPage>(*this, *menuWskazniki, *Sterownik, *ModulJezyka, p.Afr);
     TReadingsPage& readings = *p.readings;
     QWidget* bottomPanel = readings.Panel().BottomPanel();

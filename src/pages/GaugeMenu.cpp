@@ -22,6 +22,7 @@ void TGaugeMenu::AddItem(int tag) {
     auto* item = new QAction(QString::fromStdString(language_.ParameterName(unsigned(tag))), &menu_);
     item->setCheckable(true);
     ui::SetTag(item, tag);
+    ui::SetOwnedElsewhere(item);  // the Tag names the parameter; the gauges menu's own pass captions it
     QObject::connect(item, &QAction::triggered, &menu_, [this, tag] {
         model_.OnParameterMenuClick(tag);
     });

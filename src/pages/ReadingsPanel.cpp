@@ -272,6 +272,7 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     item->Cylinder = cylinder;
     item->resize(parent->width(), itemHeight_);
     ui::SetTag(item->CheckBox(), cylinder);
+    ui::SetOwnedElsewhere(item->CheckBox());  // the Tag tells the cylinder, not a text; the hint comes with the language pass
     item->OnCheckClick = [this](TKontrolkaCW* sender) {
         model_.SetInjectorChannel(sender->Cylinder - 1, sender->Checked());
         LayoutReadingsPanel(false);

@@ -79,6 +79,8 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         pnlStanStacyjki->setText(q(t.IgnitionText(model.GetIgnitionState())));
         ui::SetHint(pnlTrybPracy, q(t.GetText("10", "003")));
         ui::SetHint(pnlStanPolaczenia, q(t.GetText("10", "004")));
+        // The single-page view names the page and its neighbours by their (new) tab captions.
+        if (grdTabFull->isVisibleTo(this)) DockTabSheet(PageControlMain->currentIndex());
 
         // The message history window, when it is open.
         if (FrmPGKomunikaty && FrmPGKomunikaty->isVisible()) t.TranslateForm(FrmPGKomunikaty);

@@ -24,11 +24,13 @@
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/ProgramVersion.h"
+#include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
 namespace {
 
 constexpr int kStartButtons = 12;
+constexpr std::int32_t kBackTag = -600603500;  // [6]003500 "Back"
 constexpr int kStartColumns = 4;
 // The page a start-view or single-view button stands for.
 constexpr const char* kPageProperty = "halvanePage";
@@ -91,6 +93,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
     btMenuB01->setObjectName(QStringLiteral("btMenuB01"));
     btMenuB02 = new QPushButton(QStringLiteral("Back"), grdTabFull);
     btMenuB02->setObjectName(QStringLiteral("btMenuB02"));
+    ui::SetTag(btMenuB02, kBackTag);
     btMenuB03 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QString(), grdTabFull);
     btMenuB03->setObjectName(QStringLiteral("btMenuB03"));
     btMenuB03->setLayoutDirection(Qt::RightToLeft);  // the arrow after the caption

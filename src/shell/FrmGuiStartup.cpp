@@ -41,6 +41,7 @@ namespace {
 // The controller's line: 19200 baud, odd parity, 8 data bits, 1 stop bit.
 constexpr DWORD kControllerBaud = 19200;
 constexpr std::int32_t kConnectTag = -301000020;
+constexpr std::int32_t kConnectionMenuTag = 4;  // [5]4 "Connection"
 // A plugged adapter raises its uevents within a few hundred milliseconds.
 constexpr int kDeviceChangeQuietMs = 500;
 
@@ -176,6 +177,7 @@ void TFrmGui::buildLayout() {
     resize(1024, 700);
     menuPolaczenie = menuBar()->addMenu(QStringLiteral("Connection"));
     menuPolaczenie->setObjectName(QStringLiteral("menuPolaczenie"));
+    ui::SetTag(menuPolaczenie->menuAction(), kConnectionMenuTag);
     menuPolaczRozlacz = new QAction(QStringLiteral("Connect"), this);
     menuPolaczRozlacz->setObjectName(QStringLiteral("menuPolaczRozlacz"));
     ui::SetTag(menuPolaczRozlacz, kConnectTag);

@@ -20,6 +20,7 @@ constexpr const char* kWorkModeOption = "1";
 // The menu texts of the two modes (their Tags translate them).
 constexpr int kBasicModeText = 11;
 constexpr int kAdvancedModeText = 12;
+constexpr std::int32_t kWizardTag = -600648200;  // [6]048200 "Wizard", the wizard page's caption
 
 enum TWorkMode : int { wmBasic = 0, wmAdvanced = 1 };
 
@@ -57,8 +58,9 @@ void TFrmGui::buildWorkModeMenu() {
     menuTrybZaawansowany = item("menuTrybZaawansowany", kAdvancedModeText);
     connect(menuTrybPodstawowy, &QAction::triggered, this, [this] { SetWorkMode(wmBasic, true); });
     connect(menuTrybZaawansowany, &QAction::triggered, this, [this] { SetWorkMode(wmAdvanced, true); });
-    menuWizard = menuTrybPracy->addAction(QStringLiteral("Wizard"));
+    menuWizard = menuTrybPracy->addAction(QString::fromStdString(ModulJezyka->TextByTag(kWizardTag)));
     menuWizard->setObjectName(QStringLiteral("menuWizard"));
+    ui::SetTag(menuWizard, kWizardTag);
     menuWizard->setVisible(false);
     connect(menuWizard, &QAction::triggered, this, [this] { menuWizardClick(); });
 }

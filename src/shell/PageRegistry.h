@@ -26,22 +26,23 @@ struct TPageEntry {
     TPageId id;
     const char* sheet;    // the tab sheet's object name
     const char* caption;  // the tab's text
-    // The sheet's Tag, the key of its caption in the language texts (section 6,
-    // key Tag x 100); 0 while the caption has no text of its own there.
+    // The sheet's Tag, the key of its caption in the language texts (a
+    // component Tag: section 6, key Tag x 100, or a negative Tag's encoded
+    // section and key); 0 while the caption has no text of its own there.
     std::int32_t captionTag;
 };
 
 inline constexpr TPageEntry kPages[] = {
-    {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 0},
-    {TPageId::Wizard, "tbsWizard", "Wizard", 0},
-    {TPageId::Map, "tbsMapa", "Maps", 0},
-    {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", 0},
-    {TPageId::Errors, "tbsBledy", "Errors", 0},
+    {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 140},
+    {TPageId::Wizard, "tbsWizard", "Wizard", 482},
+    {TPageId::Map, "tbsMapa", "Maps", 481},
+    {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", -400012},
+    {TPageId::Errors, "tbsBledy", "Errors", 139},
     {TPageId::Obd, "tbsOBD", "OBD", 0},
-    {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 0},
+    {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 483},
     {TPageId::Firmware, "tbsFirmware", "Firmware", 0},
-    {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 0},
-    {TPageId::Readings, "Readings", "Readings", 0},
+    {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 484},
+    {TPageId::Readings, "Readings", "Readings", 485},
 };
 inline constexpr int kPageCount = static_cast<int>(std::size(kPages));
 

@@ -164,22 +164,36 @@ TEST(ModulJezyka, MeasuredListTextsKeepTheWidest) {
     EXPECT_EQ(texts.GetLongestListText(), "a much longer item");
 }
 
-TEST(ModulJezyka, TheProgramCarriesEnglishAndTheOtherLanguagesFallBackToIt) {
+TEST(ModulJezyka, TheProgramCarriesNineLanguagesEachInItsOwnWords) {
     TModulJezyka texts;
     ASSERT_TRUE(texts.LoadLanguage(ljEnglish));
     EXPECT_EQ(texts.GetText("0", "2"), "English");
     EXPECT_EQ(texts.MessageText(72), "Application has already been started!");
-    const std::pair<int, const char*> names[] = {
-        {ljPolish, "Polish (Polski)"}, {ljRussian, "Russian (P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9)"},
-        {ljSpanish, "Espa\xC3\xB1ol"}, {ljTurkish, "T\xC3\xBCrk\xC3\xA7" "e"}, {ljSerbian, "Srpski"},
-        {ljGreek, "Greek (\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC)"},
-        {ljHungarian, "Hungarian (Magyar)"}, {ljCzech, "Czech(\xC4\x8C" "esky)"},
+    struct Carried {
+        int id;
+        const char* name;
+        const char* started;  // [11]072, read back from the UTF-16 resource
     };
-    for (const auto& [id, name] : names) {
-        ASSERT_TRUE(texts.LoadLanguage(id)) << id;
-        EXPECT_EQ(texts.GetText("0", "2"), name) << id;
-        EXPECT_EQ(texts.GetText("0", "0"), std::to_string(id)) << id;
-        EXPECT_EQ(texts.MessageText(72), "Application has already been started!") << id;
+    const Carried languages[] = {
+        {ljPolish, "Polish (Polski)", "Program jest ju\xC5\xBC uruchomiony!"},
+        {ljRussian, "Russian (P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9)",
+         "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD0\xB0 \xD1\x83\xD0\xB6\xD0\xB5 "
+         "\xD0\xB7\xD0\xB0\xD0\xBF\xD1\x83\xD1\x89\xD0\xB5\xD0\xBD\xD0\xB0!"},
+        {ljSpanish, "Espa\xC3\xB1ol", "\xC2\xA1" "El programa ya est\xC3\xA1 en marcha!"},
+        {ljTurkish, "T\xC3\xBCrk\xC3\xA7" "e", "Program zaten \xC3\xA7" "al\xC4\xB1\xC5\x9F\xC4\xB1yor!"},
+        {ljSerbian, "Srpski", "Program je ve\xC4\x87 pokrenut!"},
+        {ljGreek, "Greek (\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC)",
+         "\xCE\xA4\xCE\xBF \xCF\x80\xCF\x81\xCF\x8C\xCE\xB3\xCF\x81\xCE\xB1\xCE\xBC\xCE\xBC\xCE\xB1 \xCE\xB5\xCE\xBA\xCF\x84\xCE\xB5\xCE\xBB\xCE\xB5\xCE\xAF\xCF\x84\xCE\xB1\xCE\xB9 \xCE\xAE\xCE\xB4\xCE\xB7!"},
+        {ljHungarian, "Hungarian (Magyar)", "A program m\xC3\xA1r fut!"},
+        {ljCzech, "Czech(\xC4\x8C" "esky)", "Program ji\xC5\xBE b\xC4\x9B\xC5\xBE\xC3\xAD!"},
+    };
+    for (const auto& language : languages) {
+        ASSERT_TRUE(texts.LoadLanguage(language.id)) << language.id;
+        EXPECT_EQ(texts.GetText("0", "2"), language.name) << language.id;
+        EXPECT_EQ(texts.GetText("0", "0"), std::to_string(language.id)) << language.id;
+        EXPECT_EQ(texts.MessageText(72), language.started) << language.id;
+        EXPECT_NE(texts.MessageText(72), "Application has already been started!") << language.id;
+        EXPECT_TRUE(texts.KeysAskedButMissing().empty()) << language.id;
     }
 }
 

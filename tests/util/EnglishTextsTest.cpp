@@ -9,34 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "util/LanguageFile.h"
+#include "LanguageFileTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Key = std::pair<std::string, std::string>;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Section -> key -> text of a language file kept as UTF-8 in resources/lang.
-std::map<Key, std::string> languageFile(const std::string& name, int* duplicates = nullptr) {
-    std::map<Key, std::string> texts;
-    std::istringstream lines(readFile(fs::path(HALVANE_SOURCE_DIR) / "resources" / "lang" / name));
-    std::string raw, section;
-    while (std::getline(lines, raw)) {
-        const auto line = util::ParseLanguageLine(raw);
-        if (line.kind == util::LanguageLine::Kind::Section) section = line.section;
-        if (line.kind != util::LanguageLine::Kind::Text) continue;
-        if (!texts.emplace(Key{section, line.key}, line.text).second && duplicates) ++*duplicates;
-    }
-    return texts;
-}
+using lang_test::Key;
+using lang_test::languageFile;
+using lang_test::readFile;
 
 std::string keyOf(unsigned number, const char* format) {
     char key[32];
