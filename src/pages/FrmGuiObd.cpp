@@ -62,7 +62,7 @@ void TFrmGui::createObdPage() {
     hooks.RefreshSettingControls = [this] { RefreshSettingControls(TRefresh::Live); };
     hooks.SetSheetVisible = [this](const char* sheet, bool visible) { setSheetVisible(sheet, visible); };
     hooks.UpdateTabButtons = [this] { UpdateTabButtons(); };
-    hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord())); };
+    hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord()), false); };
     hooks.AddObdTraces = [this] { AddObdScopeChannels(); };
     hooks.ShowConnectionState = [this](int state) { ShowConnectionState(state); };
 }
