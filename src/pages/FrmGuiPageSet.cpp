@@ -76,6 +76,8 @@ void TFrmGui::applyDialogLanguage(QWidget* form) {
     if (!pages_) return;
     if (form == pages_->gasLevel.get()) pages_->gasLevel->Translate();
     else if (form == pages_->injectors.get()) InitInjectorBankPanels();
+    else if (form == pages_->programSettings.get())
+        pages_->programSettings->TekstKomunikatu = ModulJezyka->GetText("11", "037");
 }
 
 void TFrmGui::createPages() {
@@ -229,6 +231,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    createProgramSettings();
 
     // The readings panel is shown once the window stands (sized items first).
     readings.Panel().ComputeReadingItemSize();

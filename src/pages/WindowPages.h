@@ -11,6 +11,7 @@
 #include "dialogs/SettingDialogForm.h"
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/FirmwarePage.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
@@ -37,4 +38,6 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFirmwarePage> firmware;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
+    // The program settings dialog (kept for the run; its boxes keep their states between openings).
+    std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
 };

@@ -68,6 +68,7 @@ class TFrmWskaznikPoziomuGazu;
 class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
+class TFrmUstawieniaProgramu;
 struct TReportChecks;
 class TSerialPort;
 class TIxenLANPort;
@@ -426,6 +427,13 @@ public:
     void menuSlaveClick();
     void menuSterownikClick();  // the menu opens: its items enabled
 
+    // --- program settings dialog, factory settings, erasing the options
+    //     (src/pages/FrmGuiProgramSettings.cpp) ---
+    void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
+    void RestoreDefaultOptions();        // the dialog's factory-settings button
+    void Skasujustawienia1Click();       // erases every option and closes the program
+    TFrmUstawieniaProgramu& ProgramSettingsDialog();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -466,6 +474,12 @@ private:
     QMenu* menuWskazniki = nullptr;
     QAction* MenuNozzleCalc = nullptr;  // hidden
     QAction* menuWyslijZgloszenie = nullptr;
+
+    // Program settings (src/pages/FrmGuiProgramSettings.cpp).
+    QMenu* menuProgram = nullptr;
+    QAction* menuUstawieniaProgramu = nullptr;
+    QAction* Skasujustawienia1 = nullptr;
+    void createProgramSettings();
 
     void buildLayout();
     void formCreate(const TStartupPaths& paths);

@@ -62,16 +62,19 @@ void TFrmGui::SetFirmwareUpdateLock(bool on) {
         EnableInjectorCheckboxes(false);
         ShowStatusProgress(false);
         menuWskazniki->setEnabled(false);
+        menuProgram->setEnabled(false);
     } else {
         EnableInjectorCheckboxes(true);
         ShowStatusProgress(true);
         menuWskazniki->setEnabled(true);
+        menuProgram->setEnabled(true);
     }
     forEachPage([on](TPage& page) { page.Lock(TBusyLock::FirmwareUpdate, on); });
 }
 
 void TFrmGui::enableLockedControls(bool on) {
     menuWskazniki->setEnabled(on);
+    menuProgram->setEnabled(on);
     forEachPage([on](TPage& page) { page.Lock(TBusyLock::Connecting, !on); });
     EnableInjectorCheckboxes(on);
 }
