@@ -169,7 +169,7 @@ bool TSterownik::OnLoaderIdentification(const std::uint8_t* packet, unsigned siz
         // A bootloader answers nothing but its blocks: requests still waiting
         // (a late reply's follow-up) would only hold the first block back.
         if (!obd) ClearTxQueue();
-        if (SendImageBlock(obd, n)) {
+        if (SendImageBlock(obd, t.next, n)) {
             t.next += n;
             return true;
         }
@@ -178,10 +178,10 @@ bool TSterownik::OnLoaderIdentification(const std::uint8_t* packet, unsigned siz
     return false;
 }
 
-bool TSterownik::SendImageBlock(bool obd, std::uint32_t n) {
+bool TSterownik::SendImageBlock(bool obd, std::uint32_t at, std::uint32_t n) {
     const TImageTransfer& t = imageTransfer_;
-    if (obd) return WriteBlock(6, kObdBlock, t.next - t.start, n, t.blockSize, t.end - t.start, t.image.data() + t.next);
-    return WriteArea(15, t.image.data() + t.start, t.next - t.start, n, t.blockSize, t.end - t.start);
+    if (obd) return WriteBlock(6, kObdBlock, at - t.start, n, t.blockSize, t.end - t.start, t.image.data() + at);
+    return WriteArea(15, t.image.data() + t.start, at - t.start, n, t.blockSize, t.end - t.start);
 }
 
 void TSterownik::OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, bool obd) {
@@ -193,14 +193,23 @@ void TSterownik::OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, boo
     }
     const unsigned written = unsigned(packet[kHeader1] | packet[kHeader1 + 1] << 8);
     const std::uint32_t n = t.next < t.end ? std::min(t.blockSize, t.end - t.next) : 0;
-    const bool inOrder = written + 1 == (t.next - t.start) / t.blockSize;
+    const std::uint32_t sent = (t.next - t.start + t.blockSize - 1) / t.blockSize;  // blocks sent, the last in flight
+    const bool inOrder = written + 1 == sent;
+    // A second answer to the block before the one in flight: that block's answer
+    // came after its time-out, the block went again, and both answers arrive.
+    // The repeated one took the answer slot of the block in flight, so that
+    // block is sent again rather than its answer left without a time-out.
+    if (written + 2 == sent) {
+        const std::uint32_t inFlight = t.start + (sent - 1) * t.blockSize;
+        if (SendImageBlock(obd, inFlight, t.next - inFlight)) return;
+    }
     if (n > 0 && inOrder) {
         if (!obd) {
             // Which controller the upload is meant for, as the image says.
             const std::uint8_t target = t.image[16];
             targetDevice_ = target <= 2 ? target : 0;
         }
-        if (SendImageBlock(obd, n)) {
+        if (SendImageBlock(obd, t.next, n)) {
             RaiseEvent(obd ? ceObdFirmwareProgress : ceFirmwareProgress);
             t.next += n;
             return;

@@ -671,7 +671,7 @@ private:
     // Firmware transfer and switch panel steps.
     bool OnLoaderIdentification(const std::uint8_t* packet, unsigned size);
     void OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, bool obd);
-    bool SendImageBlock(bool obd, std::uint32_t n);
+    bool SendImageBlock(bool obd, std::uint32_t at, std::uint32_t n);
     std::uint32_t SwitchPanelLoaderBlock() const;
     bool OnSwitchLoaderReply(int message, const std::uint8_t* packet, unsigned size);
     void OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned size);

@@ -523,4 +523,6 @@ void TFirmwarePage::Translate() {
     for (QTableWidget* grid : {asgridFirmware, asgridFirmwareModulObd, AdvStringGrid1})
         grid->setHorizontalHeaderLabels({q(text("10", "085")), q(text("10", "038")), q(text("10", "037")),
                                          grid == asgridFirmwareModulObd ? QString() : q(text("6", "036800"))});
+    // The notes and versions in the new language; the installer stays on the page he is on.
+    ScanFirmwareFiles(false);
 }

@@ -1,10 +1,13 @@
 // Firmware uploads end to end: the real model, transport and COM port against
 // the simulated devices' loaders behind a pseudo-terminal, for the controller,
 // the OBD module and the switch panel, each whole and under the faults of a
-// real line: a dropped block reply, the link closing in the middle, a block
+// real line: a dropped block reply, a reply later than its time-out, the link
+// closing in the middle, a block
 // the loader refuses, and the last block refused or its reply lost for good.
 // The line is unpaced, so a whole image takes seconds.
 #include <algorithm>
+#include <cctype>
+#include <tuple>
 #include <functional>
 
 #include "common/FirmwareImages.h"
@@ -16,7 +19,7 @@ namespace {
 using sim::Bytes;
 
 enum class Device { Controller, ObdModule, SwitchPanel };
-enum class Fault { None, DropReply, HangUp, Refuse, RefuseLast, LoseLast };
+enum class Fault { None, DropReply, LateReply, HangUp, Refuse, RefuseLast, LoseLast };
 
 const char* Name(Device d) {
     return d == Device::Controller ? "controller" : d == Device::ObdModule ? "OBD module" : "switch panel";
@@ -25,6 +28,7 @@ const char* Name(Fault f) {
     switch (f) {
     case Fault::None: return "whole";
     case Fault::DropReply: return "dropped reply";
+    case Fault::LateReply: return "late reply";
     case Fault::HangUp: return "hang-up";
     case Fault::Refuse: return "refused block";
     case Fault::RefuseLast: return "refused last block";
@@ -35,6 +39,8 @@ const char* Name(Fault f) {
 
 // The block at which a fault strikes.
 constexpr unsigned kFaultBlock = 5;
+// Later than any block's reply time-out (the line time and 250 ms).
+constexpr sim::Micros kLateAnswer = 900'000;
 
 struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
     PtyFirmwareUpload() {
@@ -123,6 +129,17 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
             switch (fault) {
             case Fault::None: break;
             case Fault::Refuse: Loader(b, d).refuseBlock = kFaultBlock; break;
+            case Fault::LateReply: {
+                // One block's answer comes after its time-out (a busy line or machine): the block is
+                // sent again, and both answers arrive, the second while the next block is in flight.
+                auto seen = std::make_shared<unsigned>(0);
+                b.setObserver([&b, d, seen](const sim::LoggedRequest& l) {
+                    if (!IsBlock(l.request, d)) return;
+                    ++*seen;
+                    b.faults().delay = *seen == kFaultBlock - 1 ? kLateAnswer : 0;
+                });
+                break;
+            }
             case Fault::DropReply:
             case Fault::HangUp: {
                 // Counted by the blocks as they arrive: strikes at the answer of block kFaultBlock.
@@ -165,16 +182,21 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
     int Outcomes(std::int32_t code) const {
         return int(std::count_if(data4.begin(), data4.end(), [&](const auto& e) { return e.first == code; }));
     }
-    void UploadWholeAndUnderEveryFault(Device d);
+    void UploadUnder(Device d, Fault f);
 };
 
-void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
+void PtyFirmwareUpload::UploadUnder(Device d, Fault f) {
     {
-        for (Fault f : {Fault::None, Fault::DropReply, Fault::HangUp, Fault::Refuse, Fault::RefuseLast, Fault::LoseLast}) {
+        {
             SCOPED_TRACE(std::string(Name(d)) + ", " + Name(f));
             ASSERT_TRUE(PlugIn());
             ASSERT_TRUE(ConnectToLive());
-            ASSERT_TRUE(PumpUntil([&] { return FirstReadsDone(); }));
+            // The simulator answered the first reads and the model took the answers in (on a busy
+            // machine the model may still be on the line that was unplugged when the simulator is done).
+            ASSERT_TRUE(PumpUntil([&] {
+                return FirstReadsDone() && Live() && model.IsLive() && model.Transport && model.Transport->IsValid() &&
+                       !model.GetControllerInfo().bootloader;
+            }, 60000));
             Prepare(d);
             Arm(f);
             events.clear();
@@ -186,11 +208,14 @@ void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
             const std::vector<Bytes> blocks = BlocksReceived();
             const bool controllerOrModule = d != Device::SwitchPanel;
             const bool retried = f == Fault::DropReply && controllerOrModule;
-            const bool complete = f == Fault::None || retried;
+            const bool late = f == Fault::LateReply;
+            const bool complete = f == Fault::None || retried || late;
             EXPECT_EQ(LastOutcome(DoneEvent()), complete ? itoComplete : itoCutShort);
             EXPECT_EQ(Outcomes(DoneEvent()), 1) << "one done event, with its outcome";
             const Bytes held = Sim([&](sim::Bus& b) { return Loader(b, d).image; });
-            if (complete) {
+            if (late) {
+                EXPECT_EQ(held, payload) << "the late answer's block sent again, the second answer of it let pass";
+            } else if (complete) {
                 EXPECT_EQ(held, payload);
                 const std::size_t blockCount = blocks.size() - (retried ? 1 : 0);
                 // Progress per acknowledged block that sent the next one (the panel: per block sent).
@@ -240,8 +265,29 @@ void PtyFirmwareUpload::UploadWholeAndUnderEveryFault(Device d) {
     }
 }
 
-TEST_F(PtyFirmwareUpload, Controller) { UploadWholeAndUnderEveryFault(Device::Controller); }
-TEST_F(PtyFirmwareUpload, ObdModule) { UploadWholeAndUnderEveryFault(Device::ObdModule); }
-TEST_F(PtyFirmwareUpload, SwitchPanel) { UploadWholeAndUnderEveryFault(Device::SwitchPanel); }
+// One test per device and fault, so that each upload has the whole of a test's time on a busy machine.
+struct PtyFirmwareUploadCase : PtyFirmwareUpload, ::testing::WithParamInterface<std::tuple<Device, Fault>> {};
+
+TEST_P(PtyFirmwareUploadCase, WholeOrUnderAFault) { UploadUnder(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Device, Fault>>& info) {
+    std::string name = std::string(Name(std::get<0>(info.param))) + "_" + Name(std::get<1>(info.param));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+constexpr Fault kEveryFault[] = {Fault::None,   Fault::DropReply,  Fault::LateReply, Fault::HangUp,
+                                 Fault::Refuse, Fault::RefuseLast, Fault::LoseLast};
+INSTANTIATE_TEST_SUITE_P(Loaders, PtyFirmwareUploadCase,
+                         ::testing::Combine(::testing::Values(Device::Controller, Device::ObdModule),
+                                            ::testing::ValuesIn(kEveryFault)),
+                         CaseName);
+// The panel's loader answers each block with the request for the next: no time-out to miss.
+INSTANTIATE_TEST_SUITE_P(Panel, PtyFirmwareUploadCase,
+                         ::testing::Combine(::testing::Values(Device::SwitchPanel),
+                                            ::testing::Values(Fault::None, Fault::DropReply, Fault::HangUp, Fault::Refuse,
+                                                              Fault::RefuseLast, Fault::LoseLast)),
+                         CaseName);
 
 }  // namespace

@@ -46,6 +46,10 @@ struct PtySessionFixture : LiveSessionFixture<Port> {
     // A controller on a new terminal behind the stable name; with sameDevices
     // the devices of the last one, as they were left, on a new line.
     bool PlugIn(bool sameDevices = false) {
+        // The name goes before the line: a pseudo-terminal's number is reused at once by
+        // whichever program asks next, and the port, opening again, must not follow the
+        // stale name to another test's terminal.
+        fs::remove(line);
         if (server) server->stop();
         if (sameDevices && bus) {
             bus->reconnect();

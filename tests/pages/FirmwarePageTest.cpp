@@ -1,0 +1,239 @@
+// The firmware page offscreen over a model with a recording link: the
+// controller upload's gating as a table of cases (the build's warnings, the
+// default-settings search, the loader, the work mode of the last live frame),
+// the images it refuses, an armed transfer dropped when a controller is
+// identified anew, and a language change that rescans without leaving the
+// page the installer is on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "common/FirmwareImages.h"
+#include "model/LiveRecord.h"
+#include "model/ModelFakes.h"
+#include "pages/FirmwarePage.h"
+#include "shell/ModulJezyka.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_images::Bytes;
+
+enum Mode : std::uint8_t { kPetrol = 0, kWaiting = 1, kSwitchingOver = 2, kGas = 3, kNoStatus = 0xFF };
+// The reset into the loader (class 4, command 5) and the request for petrol (class 4, command 1).
+constexpr int kCommandClass = 4, kReset = 5, kToPetrol = 1;
+
+// The window's handler as far as the page hears of it: a controller transfer's end, with its outcome.
+struct TransferEnds {
+    TFirmwarePage* page = nullptr;
+    void OnEvent(std::int32_t code, void* data, std::int32_t length) {
+        if (code != ceFirmwareDone || !page) return;
+        std::int32_t outcome = itoCutShort;
+        if (data && length == 4) std::memcpy(&outcome, data, 4);
+        page->ShowFirmwareProgress(outcome == itoComplete ? TTransferStep::Complete : TTransferStep::CutShort);
+    }
+};
+
+struct FirmwarePage : ::testing::Test {
+    fs::path root = fs::temp_directory_path() / ("halvane-firmware-page-" + std::to_string(::getpid()));
+    model_test::LiveModel live;
+    TSterownik& model = live.model;
+    TModulJezyka language;
+    QWidget window, sheet, panelArea;
+    TFirmwarePage page{window, model, language};
+    TransferEnds ends{&page};
+    std::vector<std::string> boxes, status;
+    std::map<std::string, int> answers;  // by text; Yes unless named
+    int locks = 0, tabShown = 0;
+    ui::MessageBoxHook previous;
+
+    FirmwarePage() {
+        fs::remove_all(root);
+        fs::create_directories(root / "Firmware");
+        language.LoadLanguage(ljEnglish);
+        model.SetEventHandler(TControllerEventHandler(&ends, &TransferEnds::OnEvent));
+        previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            boxes.push_back(r.text);
+            const auto it = answers.find(r.text);
+            return it == answers.end() ? int(ui::idYes) : it->second;
+        });
+        TFirmwarePageHooks& h = page.Hooks;
+        h.CheckConnected = [] { return true; };
+        h.MasterSlavePresent = [] { return false; };
+        h.SetFirmwareUpdateLock = [this](bool on) { locks += on ? 1 : 0; };
+        h.ShowStatusMessage = [this](const std::string& text) { status.push_back(text); };
+        h.ShowFirmwareTab = [this] { ++tabShown; };
+        h.FolderRoots = [this] { return std::vector<std::string>{root.string()}; };
+        page.Build(sheet, nullptr, panelArea);
+        // The simulated controller's identification: target word 02 01 04 03, a plain controller of
+        // 224 flash pages, its firmware of 2026.
+        std::uint8_t* id = model.images().identification;
+        id[2] = 2, id[3] = 1, id[4] = 4, id[5] = 3;
+        id[41] = 1;
+        id[48] = 26, id[49] = 1, id[50] = 15;
+    }
+    ~FirmwarePage() override {
+        ui::SetMessageBoxHook(previous);
+        fs::remove_all(root);
+    }
+    std::string Text(const char* section, const char* key) { return language.GetText(section, key); }
+    void Put(const Bytes& image) {
+        std::ofstream(root / "Firmware" / "image.img", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    }
+    void SetLiveMode(std::uint8_t mode) {
+        model.LiveRecord()[model::kLiveStatusLength] = mode == kNoStatus ? 0 : 4;
+        model.LiveRecord()[model::kLiveModeByte] = mode == kNoStatus ? 0 : mode;
+    }
+    int Commands(int code) const {
+        int n = 0;
+        for (const model_test::Request& r : live.link.requests) n += r.requestClass == kCommandClass && r.code == code;
+        return n;
+    }
+    std::string Memo() { return sheet.findChild<QPlainTextEdit*>("memoInfoBoot")->toPlainText().toStdString(); }
+    QTableWidget* Grid() { return sheet.findChild<QTableWidget*>("asgridFirmware"); }
+};
+
+TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllersState) {
+    struct Case {
+        const char* what;
+        std::uint8_t build;
+        bool defaultsInProgram, loader;
+        std::uint8_t mode;
+        std::vector<std::string> questions;  // [section]key, in order
+        const char* refused;                 // the question answered No, or null
+        bool armed, startedNow, waitsForPetrol;
+    };
+    const Case cases[] = {
+        {"build 199 on petrol, defaults found", 199, true, false, kPetrol, {"11006"}, nullptr, true, true, false},
+        {"build 199, other defaults", 199, false, false, kPetrol, {"11102", "11006"}, nullptr, true, true, false},
+        {"build 199, other defaults refused", 199, false, false, kPetrol, {"11102"}, "11102", false, false, false},
+        {"build 200: special use, no search", 200, false, false, kPetrol, {"11100", "11006"}, nullptr, true, true, false},
+        {"build 200 refused", 200, true, false, kPetrol, {"11100"}, "11100", false, false, false},
+        {"upload refused", 90, true, false, kPetrol, {"11006"}, "11006", false, false, false},
+        {"the loader: no search", 90, false, true, kGas, {"11006"}, nullptr, true, true, false},
+        {"no status block yet", 90, true, false, kNoStatus, {"11006"}, nullptr, true, true, false},
+        {"gas: asks for petrol", 90, true, false, kGas, {"11006"}, nullptr, true, false, true},
+        {"waiting: asks for petrol", 90, true, false, kWaiting, {"11006"}, nullptr, true, false, true},
+        {"switching over: told to switch", 90, true, false, kSwitchingOver, {"11006", "11007"}, nullptr, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.EndImageTransfer();
+        page.ControllerIdentified();
+        test_images::ControllerImageSpec spec;
+        spec.targetDevice = 0;  // a plain controller's image
+        spec.build = c.build;
+        Bytes program;
+        const Bytes image = test_images::ControllerImage(spec, &program);
+        Put(image);
+        std::uint8_t* table = model.images().settingsTable;
+        for (std::size_t i = 0; i < 512; i += 4) table[i] = c.defaultsInProgram ? program[1000 + i] : std::uint8_t(i * 7 + 1);
+        model.images().identification[0] = c.loader ? 1 : 0;
+        model.ControllerInfo().bootloader = c.loader;
+        SetLiveMode(c.mode);
+        // A special-use image is listed under its own filter button.
+        sheet.findChild<QRadioButton*>(c.build >= 200 ? "RadioButton1" : "rdbtnZwykle")->setChecked(true);
+        page.ScanFirmwareFiles(false);
+        ASSERT_EQ(Grid()->rowCount(), 1);
+        Grid()->setCurrentCell(0, 0);
+
+        answers.clear();
+        std::vector<std::string> expected;
+        for (const std::string& q : c.questions) expected.push_back(Text(q.substr(0, 2).c_str(), q.substr(2).c_str()));
+        if (c.refused) answers[Text(std::string(c.refused).substr(0, 2).c_str(), std::string(c.refused).substr(2).c_str())] = ui::idNo;
+        boxes.clear();
+        live.link.requests.clear();
+        locks = 0;
+        sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
+
+        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(model.GetImageTransfer().Running(), c.armed);
+        EXPECT_EQ(Commands(kReset), c.startedNow ? 1 : 0) << "the reset into the loader";
+        EXPECT_EQ(locks, c.startedNow ? 1 : 0) << "the window locked for the upload";
+        EXPECT_EQ(page.WaitingForPetrol(), c.waitsForPetrol);
+        if (c.startedNow) {
+            EXPECT_EQ(Memo(), Text("10", "067"));
+        }
+        if (!c.waitsForPetrol) continue;
+        const bool askedForPetrol = c.mode != kSwitchingOver;
+        EXPECT_EQ(Commands(kToPetrol), askedForPetrol ? 1 : 0);
+        if (askedForPetrol) {
+            EXPECT_EQ(Memo(), Text("10", "042"));
+        }
+        // Still not on petrol: nothing starts. The first petrol frame starts it, once.
+        page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+        EXPECT_EQ(Commands(kReset), 0);
+        SetLiveMode(kPetrol);
+        page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+        page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+        EXPECT_EQ(Commands(kReset), 1);
+        EXPECT_EQ(Memo(), Text("10", "067"));
+    }
+}
+
+TEST_F(FirmwarePage, ImagesTheControllerCannotTakeAreRefusedWithoutArming) {
+    test_images::ControllerImageSpec small;
+    small.fileSize = 65535;  // under 64 KiB: no program
+    test_images::ControllerImageSpec other;
+    other.key = {2, 1, 4, 4};  // another controller's target word
+    test_images::ControllerImageSpec large;
+    large.fileSize = 4 * 65536;  // more program than 224 flash pages hold
+    for (const auto& [what, spec] : {std::pair{"under 64 KiB", small}, {"another target word", other}, {"too large", large}}) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(page.UploadControllerFirmware(test_images::ControllerImage(spec)));
+        EXPECT_FALSE(model.GetImageTransfer().Running());
+    }
+    EXPECT_FALSE(page.UploadControllerFirmware({}));
+    // Nothing armed: a live frame on petrol starts nothing.
+    SetLiveMode(kPetrol);
+    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+    EXPECT_EQ(Commands(kReset), 0);
+    // A double click on the header row or past the last row does nothing.
+    page.AdvStringGrid1DblClickCell(Grid(), 0);
+    page.AdvStringGrid1DblClickCell(Grid(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnew) {
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(false);
+    Grid()->setCurrentCell(0, 0);
+    SetLiveMode(kGas);
+    sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
+    ASSERT_TRUE(page.WaitingForPetrol());
+    page.ControllerIdentified();
+    EXPECT_FALSE(model.GetImageTransfer().Running());
+    EXPECT_FALSE(page.WaitingForPetrol());
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), Text("11", "141"));
+    SetLiveMode(kPetrol);
+    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+    EXPECT_EQ(Commands(kReset), 0) << "never started on the controller identified since";
+}
+
+TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    spec.year = 27;  // newer than the controller's 2026
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(tabShown, 1) << "a newer image shows the page";
+    EXPECT_EQ(Memo(), Text("10", "043"));
+    fs::remove(root / "Firmware" / "image.img");
+    page.Translate();
+    EXPECT_EQ(Grid()->rowCount(), 0) << "rescanned";
+    EXPECT_EQ(tabShown, 1) << "the installer stays on the page he is on";
+}
+
+}  // namespace
