@@ -17,6 +17,7 @@
 #include "pages/InjectorSwitchOff.h"
 #include "pages/ReadingsPage.h"
 #include "pages/ServiceCommands.h"
+#include "pages/SettingsTransfer.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
 #include "shell/FrmGui.h"
@@ -39,6 +40,8 @@ struct TFrmGui::TPages {
     // The controller's records: the errors page and the change history on the information page.
     std::unique_ptr<TErrorsPage> errors;
     std::unique_ptr<TChangeHistoryPanel> history;
+    // Settings files: the selection dialog the model shows and the upload's progress.
+    std::unique_ptr<TSettingsTransfer> transfer;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).

@@ -397,6 +397,11 @@ public:
     bool RequestFreezeFrames();
     void OnFreezeFrameCaption(std::int32_t code);
     void ClearWorkStateLog();
+
+    // --- settings files and the settings upload (src/pages/FrmGuiSettingsFiles.cpp) ---
+    void menuZapiszUstawieniaClick();
+    void menuOdczytajUstawieniaClick();
+    void OnTransferModeChange();
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -512,7 +517,7 @@ private:
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
     void createReportWindow();  // with the report's menu item
-    void createRecordPages();   // the errors page and the change history (FrmGuiErrors.cpp)
+    void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -31,9 +31,6 @@ void TFrmGui::ShowCalibrationNoticeEvent() {}
 void TFrmGui::RebuildObdEraseSlots() {}
 void TFrmGui::ShowObdEraseList() {}
 void TFrmGui::RedrawMapChart() {}
-void TFrmGui::ShowUploadProgress(bool) {}
-void TFrmGui::RefuseUpload() {}
-void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}
 void TFrmGui::ShowObdFirmwareProgress(bool) {}
 void TFrmGui::ShowObdLive() {}
