@@ -98,6 +98,8 @@ public:
 
     // --- GUI services ---
     void SetServices(const model::Services& services) { services_ = services; }
+    // The settings-transfer window, made with the page that owns it.
+    void SetTransferWindow(model::SettingsTransferWindow* window) { services_.transferWindow = window; }
     const model::Services& GetServices() const { return services_; }
     // The gas-level indicator window while it exists, else null.
     void SetGasLevelSpinners(model::GasLevelSpinners* spinners) { gasLevelSpinners_ = spinners; }

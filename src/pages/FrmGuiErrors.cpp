@@ -1,5 +1,6 @@
 // The errors page, the freeze frames, the change history and the work-state
-// log: the window's operations forward to the page objects.
+// log, and the settings transfer: made here; the window's operations forward
+// to the page objects.
 #include <QTabWidget>
 
 #include "model/Sterownik.h"
@@ -31,6 +32,9 @@ void TFrmGui::createRecordPages() {
     p.history = std::make_unique<TChangeHistoryPanel>(*this, *Sterownik, *ModulJezyka);
     p.history->Hooks.ShowWindow = show;
     p.history->Build(*PageControlMain->widget(PageIndex(TPageId::ControllerInfo)));
+    p.transfer = std::make_unique<TSettingsTransfer>(*this, *Sterownik, *ModulJezyka);
+    p.transfer->Hooks.ShowWindow = show;
+    p.transfer->Hooks.ShowStatusMessage = [this](const std::string& text) { ShowStatusMessage(text); };
     if (p.service) p.service->Hooks.ShowChangeHistoryWindow = [this] { pages_->history->ShowWindow(); };
 }
 

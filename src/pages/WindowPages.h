@@ -24,6 +24,7 @@
 #include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
+#include "pages/SettingsTransfer.h"
 #include "pages/WindowKeys.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
@@ -51,6 +52,8 @@ struct TFrmGui::TPages {
     // The controller's records: the errors page and the change history on the information page.
     std::unique_ptr<TErrorsPage> errors;
     std::unique_ptr<TChangeHistoryPanel> history;
+    // Settings files: the selection dialog the model shows and the upload's progress.
+    std::unique_ptr<TSettingsTransfer> transfer;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The key preview and the administration password.

@@ -464,6 +464,11 @@ public:
     bool RequestFreezeFrames();
     void OnFreezeFrameCaption(std::int32_t code);
     void ClearWorkStateLog();
+
+    // --- settings files and the settings upload (src/pages/FrmGuiSettingsFiles.cpp) ---
+    void menuZapiszUstawieniaClick();
+    void menuOdczytajUstawieniaClick();
+    void OnTransferModeChange();
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -616,7 +621,7 @@ private:
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
-    void createRecordPages();   // the errors page and the change history (FrmGuiErrors.cpp)
+    void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -13,7 +13,4 @@ void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}
 void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
-void TFrmGui::ShowUploadProgress(bool) {}
-void TFrmGui::RefuseUpload() {}
-void TFrmGui::CloseUploadProgress() {}
 void TFrmGui::ShowObdModuleInfo(bool) {}

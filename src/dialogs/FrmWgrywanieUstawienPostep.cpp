@@ -1,0 +1,25 @@
+#include "dialogs/FrmWgrywanieUstawienPostep.h"
+
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "ui/ComponentTag.h"
+
+namespace {
+
+// The form's caption: [4]20 "Settings upload - progress".
+constexpr int kCaptionTag = 20;
+constexpr QSize kDesignedSize(420, 60);
+
+}  // namespace
+
+TFrmWgrywanieUstawienPostep::TFrmWgrywanieUstawienPostep(QWidget* owner)
+    : QDialog(owner), pbarWgrywanie(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("TFrmWgrywanieUstawienPostep"));
+    ui::SetTag(this, kCaptionTag);
+    setModal(false);
+    resize(kDesignedSize);
+    pbarWgrywanie->setObjectName(QStringLiteral("pbarWgrywanie"));
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(pbarWgrywanie);
+}
