@@ -20,6 +20,10 @@ void TFrmGui::createScopePage() {
     hooks.Ask = [this](const std::string& text) {
         return ui::ShowMessageBox(this, text, ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::idYes;
     };
+    hooks.Warn = [this](const std::string& text) {
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    };
+    hooks.DataFolder = [this] { return UstawieniaSystemowe.FolderDanych; };
     hooks.ShowAuxiliary = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, false); };
     hooks.ShowScopeTab = [this] { ShowTab(PageIndex(TPageId::Scope), true); };
     hooks.SetScopeTabVisible = [this](bool visible) { SetTabVisible(PageIndex(TPageId::Scope), visible); };
