@@ -9,6 +9,7 @@
 #include "dialogs/FrmOpoznieniePrzelaczenia.h"
 #include "dialogs/FrmPodrzewanieWtryskiwaczy.h"
 #include "dialogs/FrmProtokolOBD.h"
+#include "dialogs/FrmStartyAwaryjne.h"
 #include "dialogs/FrmSzybkiStart.h"
 #include "dialogs/FrmTypSilnika.h"
 #include "dialogs/FrmTypWtrysku.h"
@@ -27,6 +28,7 @@ std::unique_ptr<TSettingDialogForm> CreateSettingDialogForm(TDialogForm form, QW
     case TDialogForm::ObdProtocol: return std::make_unique<TFrmProtokolOBD>(owner);
     case TDialogForm::PetrolExtraInjections: return std::make_unique<TFrmDotryskiBenzynowe>(owner);
     case TDialogForm::CalibrationStart: return std::make_unique<TFrmKalibracjaStart>(owner);
+    case TDialogForm::EmergencyStarts: return std::make_unique<TFrmStartyAwaryjne>(owner);
     case TDialogForm::GasLevel:
     case TDialogForm::GasInjector:
     case TDialogForm::ProblemReport: break;  // window classes of their own, made with their hooks by the window

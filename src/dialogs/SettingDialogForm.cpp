@@ -1,24 +1,63 @@
 #include "dialogs/SettingDialogForm.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
+
+namespace {
+
+// [6]001900 "Close" and [6]017900 "Settings".
+constexpr std::intptr_t kCloseTag = 19;
+constexpr std::intptr_t kSettingsHeadingTag = 179;
+// Long enough for the window to stand and a settings control to have taken the focus.
+constexpr int kFocusDelayMs = 100;
+
+}  // namespace
 
 TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels)
     : QWidget(owner, Qt::Tool), form_(form) {
+    const TDialogFormEntry& entry = DialogFormEntry(form);
     setObjectName(QString::fromLatin1(DialogClassName(form)));
     auto* column = new QVBoxLayout(this);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("rchedtKomunikat"));
     message_->setWordWrap(true);
     column->addWidget(message_);
+    const bool small = entry.captionTag != 0;
+    if (small) {
+        ui::SetTag(this, entry.captionTag);
+        if (entry.staysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint);
+        auto* heading = new QLabel(this);
+        heading->setObjectName(QStringLiteral("Panel3"));
+        ui::SetTag(heading, kSettingsHeadingTag);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+        column->addWidget(heading);
+    }
     for (const char* name : panels) {
         auto* panel = new QWidget(this);
         panel->setObjectName(QString::fromLatin1(name));
         auto* panelColumn = new QVBoxLayout(panel);
         panelColumn->setContentsMargins(0, 0, 0, 0);
         column->addWidget(panel);
+    }
+    if (!small) return;
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("btnZamknijOkno"));
+    ui::SetTag(close_, kCloseTag);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    column->addWidget(close_, 0, Qt::AlignRight);
+    if (entry.focusClose) {
+        focusTimer_ = new QTimer(this);
+        focusTimer_->setObjectName(QStringLiteral("tmrFocus"));
+        focusTimer_->setSingleShot(true);
+        focusTimer_->setInterval(kFocusDelayMs);
+        connect(focusTimer_, &QTimer::timeout, close_, [this] { close_->setFocus(); });
     }
 }
 
@@ -32,4 +71,17 @@ void TSettingDialogForm::Translate(TModulJezyka& language) {
     language.TranslateForm(this);
     const TDialogFormEntry& entry = DialogFormEntry(form_);
     if (entry.messageSection) SetMessage(language.GetText(entry.messageSection, entry.messageKey));
+}
+
+void TSettingDialogForm::keyPressEvent(QKeyEvent* event) {
+    if (close_ && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TSettingDialogForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (focusTimer_) focusTimer_->start();
 }

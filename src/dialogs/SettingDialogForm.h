@@ -1,9 +1,12 @@
 #pragma once
 // What the setting dialogs share: a tool window named after its form class,
 // the form's message text at the top and the named panels its setting
-// controls go in, in the order the form lays them out. Each form is a class
-// of its own (Frm*.h) that fills itself; the main window creates and shows
-// it. GUI thread only.
+// controls go in, in the order the form lays them out. The small setting
+// dialogs (a caption Tag in the forms' registry) add the settings heading
+// over the panels and the close button under them; Esc closes them, and
+// the close button takes the focus once the window shows, so that no
+// settings control holds it. Each form is a class of its own (Frm*.h) that
+// fills itself; the main window creates and shows it. GUI thread only.
 #include <QWidget>
 #include <initializer_list>
 #include <string>
@@ -11,6 +14,8 @@
 #include "shell/DialogForms.h"
 
 class QLabel;
+class QPushButton;
+class QTimer;
 class TModulJezyka;
 
 class TSettingDialogForm : public QWidget {
@@ -22,12 +27,18 @@ public:
     void SetMessage(const std::string& text);
     // The form's texts by Tag and its message in the current language.
     void Translate(TModulJezyka& language);
+    // The small dialogs' close button (null for the forms of their own shape).
+    QPushButton* CloseButton() const { return close_; }
 
 protected:
     // owner: the main window; panels: the form's panels for setting controls, top to bottom.
     TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels);
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TDialogForm form_;
     QLabel* message_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QTimer* focusTimer_ = nullptr;
 };

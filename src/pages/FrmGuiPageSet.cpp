@@ -134,8 +134,9 @@ void TFrmGui::createPages() {
         return true;
     };
     settings.Hooks.Dialog = [this](const std::string& form) { return settingDialog(form); };
+    // Shown translated: the small dialogs' caption, heading and close button come from their Tags.
     settings.Hooks.ShowDialog = [this](TSettingDialogForm& dialog) {
-        ShowSubWindow(&dialog, true, TPlacement::OwnerCentre, false);
+        ShowSubWindow(&dialog, true, TPlacement::OwnerCentre, true);
     };
     settings.Build(sheet(TPageId::Settings));
     ApplySettingControlFonts();

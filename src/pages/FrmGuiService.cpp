@@ -4,9 +4,17 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "dialogs/FrmStartyAwaryjne.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
+
+namespace {
+
+// The controller's count of emergency starts.
+constexpr int kEmergencyStartsSetting = 126;
+
+}  // namespace
 
 void TFrmGui::createServiceCommands() {
     TPages& p = *pages_;
@@ -22,6 +30,11 @@ void TFrmGui::createServiceCommands() {
         return sound && sound->isVisible() ? sound : nullptr;
     };
     hooks.ShowControllerInfo = [this] { ShowTab(PageIndex(TPageId::ControllerInfo), true); };
+    hooks.ShowEmergencyStarts = [this] {
+        auto* dialog = static_cast<TFrmStartyAwaryjne*>(settingDialog(DialogClassName(TDialogForm::EmergencyStarts)));
+        dialog->SetCounter(QString::number(Sterownik->GetSetting(kEmergencyStartsSetting).value));
+        ShowSubWindow(dialog, true, TPlacement::OwnerCentre, true);
+    };
     hooks.ShowRefuelRegister = [this] { menuRejestrOstatniegoTankowaniaClick(); };
     hooks.AfterDefaultsRestored = [this] {
         pages_->switchPanel->RefreshSwitchStatusPanel();
@@ -68,3 +81,5 @@ void TFrmGui::ShowMasterSlaveMenu(bool present) { pages_->service->ShowMasterSla
 void TFrmGui::StartDefaultsTimer() { pages_->service->StartDefaultsTimer(); }
 
 void TFrmGui::StartIgnitionWireWarningTimer() { pages_->service->StartIgnitionWireWarningTimer(); }
+
+void TFrmGui::spdbtnLicznikAwaryjnyWiecejClick() { pages_->service->ShowEmergencyStarts(); }

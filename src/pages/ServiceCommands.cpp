@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "model/Sterownik.h"
@@ -115,6 +116,11 @@ void TServiceCommands::BuildButtons(QWidget& informationSheet, QWidget& settings
     row->addWidget(button(informationSheet, "btnDiagTestBuzzera", kBeeperButtonTag, &TServiceCommands::BeeperTest));
     row->addWidget(
         button(informationSheet, "btnDiagTestSzczelnosci", kTightnessButtonTag, &TServiceCommands::TightnessTest));
+    auto* more = new QToolButton(&informationSheet);
+    more->setObjectName(QStringLiteral("spdbtnLicznikAwaryjnyWiecej"));
+    more->setText(QStringLiteral("..."));
+    connect(more, &QToolButton::clicked, this, [this] { ShowEmergencyStarts(); });
+    row->addWidget(more);
     row->addStretch();
     if (QBoxLayout* column = layoutOf(informationSheet)) column->addLayout(row);
     QPushButton* factory =
@@ -203,6 +209,10 @@ void TServiceCommands::ShowControllerInfo() {
 void TServiceCommands::ShowChangeHistoryWindow() {
     if (Hooks.Busy && Hooks.Busy()) return;
     if (Hooks.ShowChangeHistoryWindow) Hooks.ShowChangeHistoryWindow();
+}
+
+void TServiceCommands::ShowEmergencyStarts() {
+    if (Hooks.ShowEmergencyStarts) Hooks.ShowEmergencyStarts();
 }
 
 void TServiceCommands::menuMasterSlaveClick() {

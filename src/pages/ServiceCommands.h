@@ -41,6 +41,8 @@ struct TServiceCommandsHooks {
     std::function<void()> ShowChangeHistoryWindow;
     // The gas level window with its refuelling register.
     std::function<void()> ShowRefuelRegister;
+    // The emergency-starts dialog shown.
+    std::function<void()> ShowEmergencyStarts;
     // After factory settings: the switch status panel re-applied and the settings grid fitted.
     std::function<void()> AfterDefaultsRestored;
 };
@@ -71,6 +73,7 @@ public:
     void QuickLoadSettings();
     void ShowControllerInfo();
     void ShowChangeHistoryWindow();
+    void ShowEmergencyStarts();
     // The sub-menu opens, or a choice was made: its check marks follow the model's target device.
     void menuMasterSlaveClick();
     void SelectTargetDevice(int device);  // 1 master, 2 slave

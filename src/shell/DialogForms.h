@@ -20,6 +20,7 @@ enum class TDialogForm : int {
     PetrolExtraInjections,
     CalibrationStart,
     ProblemReport,
+    EmergencyStarts,
 };
 
 struct TDialogFormEntry {
@@ -28,24 +29,31 @@ struct TDialogFormEntry {
     // The message text's section and key in the language texts; null section: no message.
     const char* messageSection;
     const char* messageKey;
+    // The small setting dialogs: the caption's key in language section 4 (the form's Tag), with
+    // the close button, the settings heading and Esc to close; 0: a form of its own shape.
+    int captionTag;
+    bool staysOnTop;
+    // The close button takes the focus once the window shows, so no settings control holds it.
+    bool focusClose;
 };
 
 inline constexpr TDialogFormEntry kDialogForms[] = {
-    {TDialogForm::EngineType, "TFrmTypSilnika", "11", "048"},
-    {TDialogForm::RpmSignal, "TFrmFiltrObrotow", nullptr, nullptr},
-    {TDialogForm::PetrolInjection, "TFrmTypWtrysku", "10", "006"},
-    {TDialogForm::GasInjector, "TFrmWtryskiwaczGazowy", nullptr, nullptr},
-    {TDialogForm::GasLevel, "TFrmWskaznikPoziomuGazu", nullptr, nullptr},
-    {TDialogForm::SwitchOverDelay, "TFrmOpoznieniePrzelaczenia", nullptr, nullptr},
-    {TDialogForm::InjectorHeating, "TFrmPodrzewanieWtryskiwaczy", nullptr, nullptr},
-    {TDialogForm::SwitchSound, "TFrmDzwiekPrzelaczenia", nullptr, nullptr},
-    {TDialogForm::AccelerationOptions, "TFrmOpcjePrzyspieszenia", nullptr, nullptr},
-    {TDialogForm::FastStart, "TFrmSzybkiStart", "11", "043"},
-    {TDialogForm::Adaptation, "TFrmAdaptacja", nullptr, nullptr},
-    {TDialogForm::ObdProtocol, "TFrmProtokolOBD", nullptr, nullptr},
-    {TDialogForm::PetrolExtraInjections, "TFrmDotryskiBenzynowe", nullptr, nullptr},
-    {TDialogForm::CalibrationStart, "TFrmKalibracjaStart", nullptr, nullptr},
-    {TDialogForm::ProblemReport, "TFrmWysylanieZgloszenia", nullptr, nullptr},
+    {TDialogForm::EngineType, "TFrmTypSilnika", "11", "048", 22, true, true},
+    {TDialogForm::RpmSignal, "TFrmFiltrObrotow", nullptr, nullptr, 3, true, false},
+    {TDialogForm::PetrolInjection, "TFrmTypWtrysku", "10", "006", 4, true, true},
+    {TDialogForm::GasInjector, "TFrmWtryskiwaczGazowy", nullptr, nullptr, 0, false, false},
+    {TDialogForm::GasLevel, "TFrmWskaznikPoziomuGazu", nullptr, nullptr, 0, false, false},
+    {TDialogForm::SwitchOverDelay, "TFrmOpoznieniePrzelaczenia", nullptr, nullptr, 9, true, true},
+    {TDialogForm::InjectorHeating, "TFrmPodrzewanieWtryskiwaczy", nullptr, nullptr, 28, false, true},
+    {TDialogForm::SwitchSound, "TFrmDzwiekPrzelaczenia", nullptr, nullptr, 8, true, true},
+    {TDialogForm::AccelerationOptions, "TFrmOpcjePrzyspieszenia", nullptr, nullptr, 29, false, true},
+    {TDialogForm::FastStart, "TFrmSzybkiStart", "11", "043", 10, true, true},
+    {TDialogForm::Adaptation, "TFrmAdaptacja", nullptr, nullptr, 6, true, true},
+    {TDialogForm::ObdProtocol, "TFrmProtokolOBD", nullptr, nullptr, 0, false, false},
+    {TDialogForm::PetrolExtraInjections, "TFrmDotryskiBenzynowe", nullptr, nullptr, 38, false, true},
+    {TDialogForm::CalibrationStart, "TFrmKalibracjaStart", nullptr, nullptr, 0, false, false},
+    {TDialogForm::ProblemReport, "TFrmWysylanieZgloszenia", nullptr, nullptr, 0, false, false},
+    {TDialogForm::EmergencyStarts, "TFrmStartyAwaryjne", nullptr, nullptr, 21, true, false},
 };
 inline constexpr int kDialogFormCount = static_cast<int>(std::size(kDialogForms));
 

@@ -427,6 +427,7 @@ public:
     void menuMasterClick();
     void menuSlaveClick();
     void menuSterownikClick();  // the menu opens: its items enabled
+    void spdbtnLicznikAwaryjnyWiecejClick();  // the emergency-starts dialog
 
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
+
+#include "gui_common/GuiEvents.h"
+#include "ui/ComponentTag.h"
 
 #include "dialogs/DialogFormFactory.h"
 #include "shell/ModulJezyka.h"
@@ -55,6 +59,37 @@ TEST(DialogForms, TranslationSetsTheMessageOfTheFormsThatHaveOne) {
             EXPECT_EQ(message.toStdString(), language.GetText(entry.messageSection, entry.messageKey));
         else
             EXPECT_EQ(message, QStringLiteral("before"));
+    }
+}
+
+TEST(DialogForms, TheSmallDialogsHaveTheirCaptionHeadingAndCloseButtonAndCloseOnEscOnly) {
+    QWidget owner;
+    TModulJezyka language;
+    language.LoadLanguage(ljEnglish);
+    for (const TDialogFormEntry& entry : kDialogForms) {
+        SCOPED_TRACE(entry.className);
+        if (OwnWindowClass(entry.form)) continue;
+        const auto dialog = CreateSettingDialogForm(entry.form, &owner);
+        if (entry.captionTag == 0) {  // a form of its own shape keeps it
+            EXPECT_EQ(dialog->CloseButton(), nullptr);
+            continue;
+        }
+        dialog->Translate(language);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), language.GetText("4", std::to_string(entry.captionTag)));
+        EXPECT_EQ(bool(dialog->windowFlags() & Qt::WindowStaysOnTopHint), entry.staysOnTop);
+        ASSERT_NE(dialog->CloseButton(), nullptr);
+        EXPECT_EQ(dialog->CloseButton()->text(), "Close");
+        EXPECT_EQ(dialog->findChild<QLabel*>("Panel3")->text(), "Settings");
+        EXPECT_EQ(dialog->findChild<QObject*>("tmrFocus") != nullptr, entry.focusClose);
+
+        dialog->show();
+        gui_test::KeyPress(dialog.get(), Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible()) << "Enter leaves a setting dialog open";
+        gui_test::KeyPress(dialog.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        dialog->show();
+        dialog->CloseButton()->click();
+        EXPECT_FALSE(dialog->isVisible());
     }
 }
 

@@ -1,0 +1,125 @@
+// The small setting dialogs in the main window, against the simulated
+// controller behind a pseudo-terminal: each opens from the detail button of
+// its setting with its caption, its settings controls and its close button,
+// an edit in it reaches the controller's memory, and Esc closes it; the
+// emergency-starts dialog opens from the controller information tab.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "MainWindowFixture.h"
+#include "controls/KontrolkaNastaw.h"
+#include "controls/MyComboBox.h"
+#include "controls/Spinner.h"
+#include "dialogs/SettingDialogForm.h"
+#include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
+#include "model/Sterownik.h"
+#include "pages/SettingsControls.h"
+
+namespace {
+
+using mainwindow_test::MainWindowSession;
+using Vcl::Ixenctrls::TKontrolkaNastaw;
+
+std::uint8_t Stored(sim::PtyServer& server, int setting) {
+    return server.withBus([&](sim::Bus& bus) { return bus.master().memory().area(8)[unsigned(setting)]; });
+}
+
+// Changes a control by the installer's means: a spinner step up (down at its top), another list item.
+void Edit(TKontrolkaNastaw* control) {
+    if (auto* spinner = control->Spinner(); spinner && control->ComboBox()->isHidden()) {
+        const int key = spinner->Position() < spinner->Max() ? Qt::Key_Up : Qt::Key_Down;
+        gui_test::KeyDown(spinner, key);
+        gui_test::KeyUp(spinner, key);
+        return;
+    }
+    auto* list = control->ComboBox();
+    list->setCurrentIndex(list->currentIndex() == 0 ? 1 : 0);
+    list->OnChange(list);
+}
+
+TEST_F(MainWindowSession, EverySmallSettingDialogOpensEditsTheControllerAndClosesOnEsc) {
+    struct Case {
+        const char* form;
+        int detailSetting;        // the main-page control whose detail button opens it
+        const char* detailPanel;
+        int editedSetting;        // an enabled control of the dialog (the others follow the dialog's first)
+        const char* dialogPanel;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"TFrmFiltrObrotow", 3, "grdpnlUstawieniaAuta", 3, "grdpnl", "RPM settings"},
+        {"TFrmTypWtrysku", 4, "grdpnlUstawieniaAuta", 1, "grdpnl", "Detecting injection type"},
+        {"TFrmOpoznieniePrzelaczenia", 34, "grdpnlPrzelaczenieGaz", 34, "grdpnl", "Switch-over delay - settings"},
+        {"TFrmSzybkiStart", 177, "grdpnlPrzelaczenieGaz", 177, "grdpnl", "Fast start - settings"},
+        {"TFrmTypSilnika", 0, "pnlNastawyPierwszy", 0, "grdpnl", "Engine type - settings"},
+        {"TFrmPodrzewanieWtryskiwaczy", 37, "grdpnlPrzelaczenieGaz", 37, "grdpnl", "Injectors heating"},
+        {"TFrmOpcjePrzyspieszenia", 57, "grdpnlKonfiguracjaInstalacji", 57, "grdpnl",
+         "Acceleration options - settings"},
+        {"TFrmDotryskiBenzynowe", 248, "grdpnlKonfiguracjaInstalacji", 248, "grdpnl", "Petrol adding"},
+        {"TFrmAdaptacja", 184, "pnlAdaptacjaZubozenie", 189, "grdpnl", "Adaptation - additional information"},
+    };
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto* main = window.SettingsControls().Find(c.detailSetting, QString::fromLatin1(c.detailPanel));
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(main->Button(), nullptr);
+        main->Button()->click();
+        auto* dialog = window.findChild<TSettingDialogForm*>(QString::fromLatin1(c.form));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
+        EXPECT_EQ(dialog->windowTitle().trimmed().toStdString(), c.caption);
+        EXPECT_EQ(dialog->CloseButton()->text(), "Close");
+        // The close button takes the focus from the settings controls once the window stands.
+        EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == dialog->CloseButton() ||
+                                           !dialog->isActiveWindow(); }, 2000));
+
+        TKontrolkaNastaw* control = gui_test::SettingControl(*dialog, c.editedSetting, c.dialogPanel);
+        ASSERT_NE(control, nullptr);
+        const std::uint8_t before = Stored(*server, c.editedSetting);
+        Edit(control);
+        EXPECT_TRUE(PumpUntil([&] { return Stored(*server, c.editedSetting) != before; }, 5000))
+            << "setting " << c.editedSetting << " stays " << int(before);
+
+        gui_test::KeyPress(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowSession, TheEmergencyStartsDialogShowsTheControllersCount) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QToolButton>(window, "spdbtnLicznikAwaryjnyWiecej")->click();
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmStartyAwaryjne");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Emergency start - settings");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("edtLicznikAwaryjnych")->text(),
+              QString::number(window.Sterownik->GetSetting(126).value));
+    dialog->CloseButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowSession, TheSwitchOverDelayDialogLooksAsDrawn) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.SettingsControls().Find(34, QStringLiteral("grdpnlPrzelaczenieGaz"))->Button()->click();
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmOpoznieniePrzelaczenia");
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
+    dialog->resize(520, dialog->sizeHint().height());
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(dialog), "switch-over-delay-dialog");
+    // The settings heading left out is seen.
+    dialog->findChild<QWidget*>("Panel3")->hide();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(dialog), "switch-over-delay-dialog");
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace
