@@ -12,6 +12,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
+#include "pages/AfrUnits.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/MapsPage.h"
 #include "pages/ReadingsPage.h"
@@ -38,6 +39,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSwitchPanelPage> switchPanel;
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
+    // The AFR display and the display units (on the main oscilloscope and the readings).
+    std::unique_ptr<TAfrUnits> afrUnits;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).

@@ -9,7 +9,6 @@ void TFrmGui::AddWorkStateEvent(std::int32_t) {}
 void TFrmGui::RemoveObdReadings() {}
 void TFrmGui::ShowObdFuelTrimReadings() {}
 void TFrmGui::ShowControllerProgramState() {}
-void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ScanFirmwareFiles() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::FillWorkStateGrid() {}
