@@ -20,6 +20,10 @@ void TFrmGui::createScopePage() {
     hooks.Ask = [this](const std::string& text) {
         return ui::ShowMessageBox(this, text, ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::idYes;
     };
+    hooks.Warn = [this](const std::string& text) {
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    };
+    hooks.DataFolder = [this] { return UstawieniaSystemowe.FolderDanych; };
     hooks.ShowAuxiliary = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, false); };
     hooks.ShowScopeTab = [this] { ShowTab(PageIndex(TPageId::Scope), true); };
     hooks.SetScopeTabVisible = [this](bool visible) { SetTabVisible(PageIndex(TPageId::Scope), visible); };
@@ -35,6 +39,13 @@ void TFrmGui::createScopePage() {
     hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };
     hooks.RecordUnderCursor = [this](int index, int size) { OnScopeRecordToMap(index, size); };
     scope.Build(*PageControlMain->widget(PageIndex(TPageId::Scope)));
+    // The stored AFR points and units, before the window's first translation.
+    p.afrUnits = std::make_unique<TAfrUnits>(*Sterownik, *ModulJezyka, Opcje(), p.Afr, scope.Scope());
+    p.afrUnits->LoadAfrPoints();
+    p.afrUnits->SetUnits(p.afrUnits->StoredUnits());
+    TAfrUnitsHooks& units = p.afrUnits->Hooks;
+    units.RefreshParameterCaptions = [this] { RefreshParameterCaptions(); };
+    units.ApplyLanguage = [this] { TranslateSelf(); };
     Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
         std::uint32_t colour = 0;
         if (!scope.TraceColour(id, colour)) return std::nullopt;
@@ -64,3 +75,30 @@ void TFrmGui::menuZapiszOscyloskopClick() { pages_->scope->menuZapiszOscyloskopC
 void TFrmGui::menuOdczytajOscyloskopClick() { pages_->scope->menuOdczytajOscyloskopClick(); }
 void TFrmGui::Oscyloskopwnowymoknie1Click() { pages_->scope->Oscyloskopwnowymoknie1Click(); }
 void TFrmGui::DockScope() { pages_->scope->DockScope(); }
+
+void TFrmGui::ApplyAfrSettings() { pages_->afrUnits->ApplyAfrSettings(AfrWlaczone, RodzajAfr); }
+void TFrmGui::SetUnits(int units) { pages_->afrUnits->SetUnits(units); }
+
+void TFrmGui::menuAFRWylaczClick() {
+    AfrWlaczone = false;
+    RodzajAfr = 0;
+    ApplyAfrSettings();
+}
+
+void TFrmGui::menuAFRL1Click() {
+    AfrWlaczone = true;
+    RodzajAfr = 1;
+    ApplyAfrSettings();
+}
+
+void TFrmGui::menuAFRL2Click() {
+    AfrWlaczone = true;
+    RodzajAfr = 2;
+    ApplyAfrSettings();
+}
+
+std::array<std::string, 4> TFrmGui::SaveAfrSettings(const std::array<std::string, 4>& texts) {
+    return pages_->afrUnits->SaveAfrSettings(texts);
+}
+
+std::array<std::string, 4> TFrmGui::RestoreAfrDefaults() { return pages_->afrUnits->RestoreAfrDefaults(); }

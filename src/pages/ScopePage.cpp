@@ -4,6 +4,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 
@@ -13,9 +16,11 @@
 #include "pages/FrmOscyloskop.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingNames.h"
+#include "pages/ScopeCsvExport.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
+#include "ui/FileDialog.h"
 #include "util/DelphiFormat.h"
 
 using namespace pages;
@@ -39,6 +44,12 @@ constexpr double kNoFuelTrim = -100;
 constexpr int kRecordedWorkModes[] = {1, 3, 4, 2};
 constexpr int kIgnitionOff = 1;
 constexpr int kIgnitionOn = 2;
+// The export dialogs.
+constexpr const char* kCsvFilter = "CSV (*.csv)|*.csv";
+constexpr const char* kCsvExtension = ".csv";
+constexpr const char* kPictureFilter =
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png";
+constexpr const char* kPictureExtension = ".jpeg";
 // The detached window's height; it takes the main window's width.
 constexpr int kDetachedHeight = 400;
 
@@ -98,6 +109,8 @@ void TScopePage::Build(QWidget& sheet) {
     add("spdbtnScopeOdczytaj", "Open", [this] { menuOdczytajOscyloskopClick(); });
     add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); });
     add("spdbtnScopeUstawienia", "Defaults", [this] { RestoreAllPlotLineDefaults(); });
+    add("spdbtnScopeExportCSV", "CSV", [this] { spdbtnScopeExportCSVClick(); });
+    add("spdbtnScopeZapiszObraz", "Picture", [this] { spdbtnScopeZapiszObrazClick(); });
     add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); });
     bar->addStretch(1);
 
@@ -373,6 +386,50 @@ bool TScopePage::TraceColour(int id, std::uint32_t& colour) const {
             return true;
         }
     return false;
+}
+
+// ---- export ----
+
+int TScopePage::ExportRecordCount() const {
+    if (scope_->RecordSize() <= 0) return 0;
+    if (fileView()) return int(scope_->LoadedBytes() / std::size_t(scope_->RecordSize()));
+    return scope_->Wrapped() ? int(TScope::kStoreSize / std::size_t(scope_->RecordSize())) : scope_->RecordCount();
+}
+
+void TScopePage::spdbtnScopeExportCSVClick() {
+    if (ExportRecordCount() == 0) return;
+    const TInformacjeSamochod& vehicle = model_.GetVehicleInfo();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ui::FileRequest request;
+    request.owner = &window_;
+    request.save = true;
+    request.filter = kCsvFilter;
+    request.fileName = CsvDefaultName(vehicle.make, vehicle.model, local);
+    std::optional<std::string> chosen = ui::AskFileName(request);
+    if (!chosen) return;
+    if (std::filesystem::path(*chosen).extension().empty()) *chosen += kCsvExtension;
+    const std::string header = CsvHeader(language_.GetText("10", "080"),
+                                         [this](int id) { return language_.ParameterName(unsigned(id)); });
+    // The records in time order: a live store that wrapped starts with its oldest slot.
+    const std::vector<std::uint8_t> records = Recording();
+    std::string error;
+    if (!WriteCsvFile(*chosen, header, records, scope_->RecordSize(), error) && Hooks.Warn) Hooks.Warn(error);
+}
+
+void TScopePage::spdbtnScopeZapiszObrazClick() {
+    ui::FileRequest request;
+    request.owner = &window_;
+    request.save = true;
+    request.filter = kPictureFilter;
+    if (Hooks.DataFolder) request.folder = Hooks.DataFolder();
+    std::optional<std::string> chosen = ui::AskFileName(request);
+    if (!chosen) return;
+    // A name without an extension takes the dialog's first type.
+    if (std::filesystem::path(*chosen).extension().empty()) *chosen += kPictureExtension;
+    std::string error;
+    if (!scope_->SavePicture(*chosen, &error) && Hooks.Warn) Hooks.Warn(error);
 }
 
 // ---- values under the cursor ----

@@ -47,6 +47,10 @@ struct TScopePageHooks {
     std::function<void(int id, const std::string& text)> ShowRecordedValue;
     std::function<void(int ignition)> ShowIgnitionState;
     std::function<void(int mode)> ShowWorkMode;
+    // A refusal or failure told with the product caption.
+    std::function<void(const std::string& text)> Warn;
+    // The data folder (where pictures are saved).
+    std::function<std::string()> DataFolder;
     // The record under the cursor of a recording, by index and size (the map chart's operating point follows it).
     std::function<void(int index, int size)> RecordUnderCursor;
 };
@@ -97,6 +101,10 @@ public:
     void menuZapiszOscyloskopClick();
     void menuOdczytajOscyloskopClick();
     void RestoreAllPlotLineDefaults();
+    // The recording as CSV, and the view as a picture (BMP, JPEG or PNG by the name's extension).
+    void spdbtnScopeExportCSVClick();
+    void spdbtnScopeZapiszObrazClick();
+    int ExportRecordCount() const;
     void SaveParameterDisplaySettings();
 
     // The trace colour of a reading (red in the low byte); false when the view has no such trace.

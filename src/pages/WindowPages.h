@@ -16,6 +16,7 @@
 #include "pages/FirmwarePage.h"
 #include "pages/ChangeHistoryPanel.h"
 #include "pages/ErrorsPage.h"
+#include "pages/AfrUnits.h"
 #include "pages/InjectorSwitchOff.h"
 #include "pages/MapsPage.h"
 #include "pages/ObdPage.h"
@@ -54,6 +55,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TChangeHistoryPanel> history;
     // Settings files: the selection dialog the model shows and the upload's progress.
     std::unique_ptr<TSettingsTransfer> transfer;
+    // The AFR display and the display units (on the main oscilloscope and the readings).
+    std::unique_ptr<TAfrUnits> afrUnits;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The key preview and the administration password.

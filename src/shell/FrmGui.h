@@ -449,6 +449,17 @@ public:
     void Oscyloskopwnowymoknie1Click();
     void DockScope();
 
+    // --- AFR and units (src/pages/FrmGuiScope.cpp, with the oscilloscope they convert) ---
+    bool AfrWlaczone = false;  // the AFR display on (not kept)
+    int RodzajAfr = 1;         // the lambda input of the wideband sensor: 1 or 2, 0 after "AFR off"
+    void SetUnits(int units);  // 0 standard, 1 US; kept in option "42"
+    void menuAFRWylaczClick();
+    void menuAFRL1Click();
+    void menuAFRL2Click();
+    // The AFR window's four edits saved (texts that are not numbers keep their point); the texts to show.
+    std::array<std::string, 4> SaveAfrSettings(const std::array<std::string, 4>& texts);
+    std::array<std::string, 4> RestoreAfrDefaults();
+
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);

@@ -5,7 +5,6 @@
 #include "shell/FrmGui.h"
 
 void TFrmGui::SetCalibrationRunning(bool) {}
-void TFrmGui::ApplyAfrSettings() {}
 void TFrmGui::ReloadSettingsPages(bool) {}
 void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowCalibrationFault() {}

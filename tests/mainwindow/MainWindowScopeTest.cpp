@@ -6,7 +6,10 @@
 
 #include <QTabWidget>
 #include <QToolButton>
+#include <QImage>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "MainWindowFixture.h"
 #include "controls/Scope.h"
@@ -124,6 +127,31 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     window.menuOdczytajOscyloskopClick();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
     EXPECT_EQ(window.ScopeRecording(), recorded);
+
+    // The recording exported: a CSV file (".csv" added to a bare name) with a line per record, and
+    // pictures by the extension typed, in any case (a bare name takes the dialog's first type, JPEG).
+    std::vector<ui::FileRequest> asked;
+    std::string chosen;
+    ui::SetFileDialogHook([&](const ui::FileRequest& r) -> std::optional<std::string> {
+        asked.push_back(r);
+        return chosen;
+    });
+    chosen = (root / "documents" / "drive").string();
+    gui_test::Find<QToolButton>(window, "spdbtnScopeExportCSV")->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].filter, "CSV (*.csv)|*.csv");
+    EXPECT_EQ(asked[0].fileName.rfind("Mark_Model_", 0), 0u) << asked[0].fileName;
+    std::ifstream csv(root / "documents" / "drive.csv", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + std::ptrdiff_t(recorded.size()) / scope->RecordSize());
+    EXPECT_EQ(text.rfind(window.ModulJezyka->GetText("10", "080") + ";", 0), 0u);
+    for (const char* name : {"shot.BMP", "shot.Png", "shot.jpeg", "shot"}) {
+        chosen = (root / "documents" / name).string();
+        gui_test::Find<QToolButton>(window, "spdbtnScopeZapiszObraz")->click();
+        const std::filesystem::path written = std::string(name) == "shot" ? root / "documents" / "shot.jpeg" : std::filesystem::path(chosen);
+        EXPECT_TRUE(std::filesystem::is_regular_file(written)) << name;
+        EXPECT_FALSE(QImage(QString::fromStdString(written.string())).isNull()) << name;
+    }
     ui::SetFileDialogHook(previousDialogs);
     window.PotwierdzZamkniecie = false;
 }

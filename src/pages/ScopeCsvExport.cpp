@@ -1,0 +1,138 @@
+#include "pages/ScopeCsvExport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "model/ArchiveImage.h"
+#include "model/LiveRecord.h"
+#include "pages/ScopeTraceSet.h"
+#include "util/CodePage1250.h"
+#include "util/DelphiFormat.h"
+
+namespace pages {
+
+namespace {
+
+constexpr char kSeparator = ';';
+constexpr const char* kLineEnd = "\r\n";
+// Status-block fields, counted from the mode byte.
+constexpr std::size_t kWorkModeBits = 3;
+constexpr std::size_t kEngineSpeed = 4;  // 16 bits, tens of RPM
+constexpr std::size_t kEngineLoad = 6;
+constexpr long double kEngineSpeedScale = 10;
+// Sensor-block fields (position from its length byte, scale; temperatures have their offset of 128).
+struct SensorField {
+    int position;
+    bool word;
+    long double scale;
+};
+constexpr SensorField kSensorFields[] = {
+    {1, true, 0.01L}, {3, true, 0.01L}, {5, true, 0.005L}, {7, true, 0.005L}, {9, false, 0.02L},
+};
+constexpr int kTemperaturePositions[] = {11, 13};
+constexpr int kTemperatureOffset = 128;
+constexpr SensorField kBattery{15, true, 0.005L};
+// Injection times: a petrol and a gas word per cylinder, four bytes a cylinder.
+constexpr int kCylinderBytes = 4;
+constexpr long double kPetrolTimeScale = 0.004L;
+constexpr long double kGasTimeScale = 0.1L;
+constexpr const char* kTimePicture = "0.00";
+// Bytes written to the file at a time.
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+const std::vector<int>& CsvParameterIds() {
+    static const std::vector<int> ids{1,  2,  3,  4,  7,  8,  9,  5,  6,  10, 13, 14, 15,
+                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
+    return ids;
+}
+
+std::string CsvHeader(const std::string& workModeName, const std::function<std::string(int id)>& longName) {
+    std::string header = workModeName;
+    for (const int id : CsvParameterIds()) header += kSeparator + longName(id);
+    return header;
+}
+
+bool AppendCsvLine(std::span<const std::uint8_t> record, std::string& line) {
+    const model::ReceivedBytes r(record.data(), record.size());
+    const TRecordBlocks blocks = LocateBlocks(record);
+    const std::size_t sensor = std::size_t(blocks.sensorBlock);
+    if (r[sensor] == 0) return false;
+    const auto status = [](std::size_t at) { return model::RecordOffsetFromModeByte(at); };
+    const auto field = [&line](const std::string& text) {
+        line += kSeparator;
+        line += text;
+    };
+    line += std::to_string(r[status(0)] & kWorkModeBits);
+    field(std::to_string(r.u16(status(kEngineSpeed)) * int(kEngineSpeedScale)));
+    field(std::to_string(r[status(kEngineLoad)]));
+    for (const SensorField& f : kSensorFields) {
+        const unsigned raw = f.word ? r.u16(sensor + std::size_t(f.position)) : r[sensor + std::size_t(f.position)];
+        field(util::FloatToStr(raw * f.scale));
+    }
+    for (const int at : kTemperaturePositions) field(std::to_string(int(r.u16(sensor + std::size_t(at))) - kTemperatureOffset));
+    field(util::FloatToStr(r.u16(sensor + std::size_t(kBattery.position)) * kBattery.scale));
+    const std::size_t injection = std::size_t(blocks.injectionBlock);
+    const int cylinders = r[injection] / kCylinderBytes;
+    for (int c = 0; c < cylinders; ++c) {
+        const std::size_t at = injection + 1 + std::size_t(kCylinderBytes * c);
+        field(util::FormatFloat(kTimePicture, r.u16(at) * kPetrolTimeScale));
+        field(util::FormatFloat(kTimePicture, r.u16(at + 2) * kGasTimeScale));
+    }
+    return true;
+}
+
+std::string CsvDefaultName(const std::string& make, const std::string& model, const std::tm& now) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &now);
+    return model::FileNamePart(Upper(Trimmed(make)), "Mark") + "_" + model::FileNamePart(Upper(Trimmed(model)), "Model") +
+           "_" + stamp;
+}
+
+bool WriteCsvFile(const std::string& path, const std::string& header, std::span<const std::uint8_t> recording,
+                  int recordSize, std::string& error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text = util::Utf8ToCp1250(header) + kLineEnd;
+    text.reserve(kWriteChunk + 1024);
+    bool ok = true;
+    const auto flush = [&] {
+        ok = ok && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+        text.clear();
+    };
+    if (recordSize > 0)
+        for (std::size_t at = 0; at + std::size_t(recordSize) <= recording.size(); at += std::size_t(recordSize)) {
+            if (AppendCsvLine(recording.subspan(at, std::size_t(recordSize)), text)) text += kLineEnd;
+            if (text.size() >= kWriteChunk) flush();
+        }
+    flush();
+    if (ok && std::fflush(file.get()) != 0) ok = false;
+    if (!ok) error = path + ": " + std::strerror(errno);
+    if (std::fclose(file.release()) != 0 && ok) {
+        error = path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace pages

@@ -1,0 +1,175 @@
+// The oscilloscope's CSV export: a small synthetic recording against the
+// golden file, the lines the Part's edge cases give, the locale's decimal
+// separator, the default name, and the records in time order after the
+// store wrapped.
+#include "pages/ScopeCsvExport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "controls/Afr.h"
+#include "controls/Scope.h"
+#include "model/Sterownik.h"
+#include "pages/ScopePage.h"
+#include "pages/ScopeTraceSet.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "sim/EngineState.h"
+#include "util/FormatSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kRecordSize = 128;
+
+// A stored live frame of the simulated controller (packet header included), cut to the record size.
+std::vector<std::uint8_t> Record(const sim::EngineState& engine) {
+    const sim::Bytes data = sim::buildLiveData(engine, sim::LiveFrameOptions{});
+    constexpr std::size_t kHeader = 6;
+    std::vector<std::uint8_t> record(kRecordSize, 0);
+    std::copy_n(data.begin(), std::min(data.size(), record.size() - kHeader), record.begin() + kHeader);
+    return record;
+}
+
+// Four records: a running engine on gas; one without a sensor block (skipped); one whose
+// injection count byte is 9 (two cylinders); one with its gas temperature word 0.
+std::vector<std::uint8_t> Recording() {
+    sim::EngineState engine;
+    engine.mode = sim::WorkMode::Gas;
+    engine.rpm = 2340;
+    engine.load = 37;
+    engine.map = 0.81;
+    engine.gasPressure = 1.23;
+    engine.lambda1 = 0.455;
+    engine.gasLevel = 2.5;
+    engine.reducerTemp = 71;
+    engine.gasTemp = 28;
+    engine.battery = 13.8;
+    std::vector<std::uint8_t> out = Record(engine);
+    std::vector<std::uint8_t> empty = Record(engine);
+    empty[std::size_t(pages::LocateBlocks(empty).sensorBlock)] = 0;
+    out.insert(out.end(), empty.begin(), empty.end());
+    engine.mode = sim::WorkMode::Petrol;
+    std::vector<std::uint8_t> nine = Record(engine);
+    nine[std::size_t(pages::LocateBlocks(nine).injectionBlock)] = 9;
+    out.insert(out.end(), nine.begin(), nine.end());
+    std::vector<std::uint8_t> cold = Record(engine);
+    const int gasTemp = pages::LocateBlocks(cold).sensorBlock + 13;
+    cold[std::size_t(gasTemp)] = cold[std::size_t(gasTemp) + 1] = 0;
+    out.insert(out.end(), cold.begin(), cold.end());
+    return out;
+}
+
+std::string Header() {
+    return pages::CsvHeader("Working mode", [](int id) { return "P" + std::to_string(id); });
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct CsvExport : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("halvane-csv-" + std::to_string(::getpid()));
+    CsvExport() { fs::create_directories(folder); }
+    ~CsvExport() override { fs::remove_all(folder); }
+};
+
+TEST_F(CsvExport, ASmallRecordingGivesTheGoldenFile) {
+    const fs::path out = folder / "drive.csv";
+    std::string error;
+    ASSERT_TRUE(pages::WriteCsvFile(out.string(), Header(), Recording(), kRecordSize, error)) << error;
+    const std::string written = Read(out);
+    const fs::path golden = fs::path(HALVANE_TEST_DATA_DIR) / "scope-export.csv";
+    // As with the reference pictures: HALVANE_UPDATE_REFERENCES=1 writes it (look at it before committing).
+    if (std::getenv("HALVANE_UPDATE_REFERENCES")) {
+        fs::create_directories(golden.parent_path());
+        fs::copy_file(out, golden, fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(written, Read(golden));
+    // Three lines and the header, every one ended by CR LF.
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 4);
+}
+
+TEST_F(CsvExport, LinesFollowTheRecords) {
+    const std::vector<std::uint8_t> records = Recording();
+    const auto line = [&](int k) {
+        std::string text;
+        const bool kept = pages::AppendCsvLine({records.data() + k * kRecordSize, std::size_t(kRecordSize)}, text);
+        return kept ? text : std::string("skipped");
+    };
+    EXPECT_EQ(line(1), "skipped");
+    const std::string nine = line(2);
+    EXPECT_EQ(std::count(nine.begin(), nine.end(), ';'), 10 + 4) << nine;  // 11 fields and two cylinders
+    EXPECT_NE(line(3).find(";-128;"), std::string::npos) << line(3);
+    // The locale's decimal separator.
+    util::TFormatSettings& settings = util::FormatSettings();
+    const util::TFormatSettings kept = settings;
+    settings.DecimalSeparator = U',';
+    const std::string comma = line(0);
+    settings = kept;
+    EXPECT_NE(comma.find(";0,81;1,23;"), std::string::npos) << comma;
+    EXPECT_EQ(comma.rfind("3;2340;37;", 0), 0u) << comma;
+}
+
+TEST_F(CsvExport, AnUnwritableFileSaysWhy) {
+    std::string error;
+    EXPECT_FALSE(pages::WriteCsvFile((folder / "gone" / "x.csv").string(), Header(), Recording(), kRecordSize, error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(CsvExportName, MakeAndModelTrimmedInUpperCaseOrTheirPlaceholders) {
+    std::tm at{};
+    at.tm_year = 126;
+    at.tm_mon = 11;
+    at.tm_mday = 13;
+    at.tm_hour = 9;
+    at.tm_min = 5;
+    at.tm_sec = 7;
+    EXPECT_EQ(pages::CsvDefaultName("", "", at), "Mark_Model_20261213_090507");
+    EXPECT_EQ(pages::CsvDefaultName("  skoda ", "octavia\t", at), "SKODA_OCTAVIA_20261213_090507");
+    EXPECT_EQ(pages::CsvDefaultName("a/b", "..", at), "A_B__._20261213_090507");
+}
+
+// A live store that went round: the export's records start with the oldest one.
+TEST_F(CsvExport, AWrappedStoreGivesItsRecordsOldestFirst) {
+    TSterownik model;
+    TModulJezyka language;
+    TOpcjeProgramuRejestr options;
+    options.SetRootKey(folder.string());
+    options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
+    TAfr afr;
+    QWidget window, sheet;
+    TScopePage page(window, model, language, options, afr);
+    page.Build(sheet);
+    TScope& scope = page.Scope();
+    scope.StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordSize});
+    const int capacity = int(TScope::kStoreSize / kRecordSize);
+    std::vector<std::uint8_t> record(kRecordSize);
+    for (int n = 1; n <= capacity + 2; ++n) {
+        record[0] = std::uint8_t(n);
+        record[1] = std::uint8_t(n >> 8);
+        record[2] = std::uint8_t(n >> 16);
+        scope.AddSample(record.data(), false);
+    }
+    const std::vector<std::uint8_t> ordered = page.Recording();
+    ASSERT_EQ(ordered.size(), std::size_t(capacity) * kRecordSize);
+    const auto number = [&](std::size_t k) {
+        const std::uint8_t* r = ordered.data() + k * kRecordSize;
+        return r[0] | r[1] << 8 | r[2] << 16;
+    };
+    EXPECT_EQ(number(0), 3);  // records 1 and 2 were overwritten
+    EXPECT_EQ(number(std::size_t(capacity) - 1), capacity + 2);
+    for (std::size_t k = 1; k < std::size_t(capacity); k += 997) EXPECT_EQ(number(k), number(k - 1) + 1) << k;
+    EXPECT_EQ(page.ExportRecordCount(), capacity);
+}
+
+}  // namespace
