@@ -191,6 +191,9 @@ void TMapsPage::ChooseChartColour(TMapColour which) {
 void TMapsPage::menuSzczegolyTabeliClick() { chart_->ToggleOverlay(); }
 
 void TMapsPage::Translate() {
+    for (int i = 0; i < int(std::size(kViewPages)); ++i)
+        if (kViewPages[i].textSection)
+            tabs_->setTabText(i, QString::fromStdString(language_.GetText(kViewPages[i].textSection, kViewPages[i].textKey)));
     chart_->Translate([this](int key) { return language_.GetText(kChartTexts, std::to_string(key)); });
     chart_->Refresh();
 }

@@ -59,10 +59,15 @@ public:
     struct TViewPage {
         const char* sheet;    // the page's component name (the tab's data)
         const char* caption;  // the tab's text
+        // Its text in the language texts (section, key); null: the caption is the same in every language.
+        const char* textSection;
+        const char* textKey;
     };
     static constexpr TViewPage kViewPages[] = {
-        {"tbsMapaSlupki", "Bars"}, {"tbsCzasy", "Times"},          {"tbsMapa2D", "2D"},  {"tbsMapa3D", "3D"},
-        {"tbsMapaTabela", "Table"}, {"tbsMapaKorekty", "Corrections"}, {"tbsMapaOBD", "OBD"}, {"tbsMapaMoc", "Power"}};
+        {"tbsMapaSlupki", "Bars", nullptr, nullptr},        {"tbsCzasy", "Times", nullptr, nullptr},
+        {"tbsMapa2D", "2D", nullptr, nullptr},              {"tbsMapa3D", "3D", nullptr, nullptr},
+        {"tbsMapaTabela", "Table", "19", "47"},             {"tbsMapaKorekty", "Corrections", nullptr, nullptr},
+        {"tbsMapaOBD", "OBD", nullptr, nullptr},            {"tbsMapaMoc", "Power", "6", "014500"}};
     static constexpr int kTimesPage = 1;
     static constexpr int kCorrectionsPage = 5;
     static constexpr int kObdPage = 6;

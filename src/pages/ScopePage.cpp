@@ -32,6 +32,11 @@ constexpr const char* kLayoutOption = "25";
 constexpr const char* kZeroLineOption = "26";
 // The pause button's Tag is 183 running, 184 paused; its hint is section [6] key "%04u01" of it.
 constexpr std::int32_t kPauseTagRunning = 183;
+// The save button's caption.
+constexpr struct {
+    const char* section;
+    const char* key;
+} kSaveText{"6", "026700"};
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
@@ -107,7 +112,7 @@ void TScopePage::Build(QWidget& sheet) {
     add("spdbtnScopeZoomOut", "-", [this] { spdbtnScopeZoomOutClick(); });
     add("spdbtnScopeZoomIn", "+", [this] { spdbtnScopeZoomInClick(); });
     add("spdbtnScopeOdczytaj", "Open", [this] { menuOdczytajOscyloskopClick(); });
-    add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); });
+    save_ = add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); });
     add("spdbtnScopeUstawienia", "Defaults", [this] { RestoreAllPlotLineDefaults(); });
     add("spdbtnScopeExportCSV", "CSV", [this] { spdbtnScopeExportCSVClick(); });
     add("spdbtnScopeZapiszObraz", "Picture", [this] { spdbtnScopeZapiszObrazClick(); });
@@ -478,6 +483,7 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
 }
 
 void TScopePage::Translate() {
+    save_->setText(QString::fromStdString(language_.GetText(kSaveText.section, kSaveText.key)));
     SetScopePauseGlyph(scope_->Paused);
     scope_->Redraw();
 }

@@ -145,6 +145,7 @@ private:
     QWidget* panel_ = nullptr;  // pnlOscyloskop
     TScope* scope_ = nullptr;
     QToolButton* pause_ = nullptr;
+    QToolButton* save_ = nullptr;  // its caption follows the language
     QToolButton* zeroLine_ = nullptr;
     std::unique_ptr<TFrmOscyloskop> detached_;
     // The traces as specified, in the view's order, and the blocks their offsets were placed for.

@@ -40,7 +40,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Errors, "tbsBledy", "Errors", 139},
     {TPageId::Obd, "tbsOBD", "OBD", 0},
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 483},
-    {TPageId::Firmware, "tbsFirmware", "Firmware", 0},
+    {TPageId::Firmware, "tbsFirmware", "Firmware", 487},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 484},
     {TPageId::Readings, "Readings", "Readings", 485},
 };
