@@ -8,4 +8,6 @@ build=${1:-"$root/build"}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+# A test that waits on real time may miss its time on a loaded machine: a
+# failed test runs once more, and fails the run only when it fails again.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2

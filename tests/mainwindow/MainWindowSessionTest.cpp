@@ -469,8 +469,10 @@ TEST_F(MainWindowSession, APortThatCannotBeOpenedSaysItsNameDevicePathAndCauseIn
             all += record.Tekst + " | ";
         return all;
     };
-    // The controller's line goes away: the window tries to open the port again and again.
+    // The controller's line goes away, its device node with it (a pseudo-terminal's number is
+    // soon another program's): the window tries to open the port again and again.
     server->stop();
+    std::filesystem::remove(line);
     const std::vector<std::vector<std::string>> said = {
         {name + ": ", line.string() + ": ", "gone"},            // the device path that is gone
         {name + ": ", "no device path is known by this name"},  // the name kept for no device at all
