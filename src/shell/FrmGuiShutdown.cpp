@@ -57,7 +57,8 @@ TFrmGui::~TFrmGui() {
     ftdiPort_->SynchronousClose = true;
     ixenConnection_->Close();
     ixenConnection_->SetCommPort(nullptr);
-    // 4. Freed in the order nothing refers to what is gone.
+    // 4. Freed in the order nothing refers to what is gone: the pages let go of the model first.
+    pages_.reset();
     link_.reset();
     sterownik_.reset();
     Sterownik = nullptr;
