@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ComponentTag.h"
+#include "ui/GridCells.h"
 
 namespace {
 
@@ -14,17 +15,6 @@ namespace {
 constexpr std::int32_t kFormTag = 36;
 constexpr int kColumns = 3;
 constexpr QSize kDesignedSize(480, 300);
-
-class CentredCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
 
 }  // namespace
 
@@ -38,7 +28,7 @@ TFrmWartosciOBD::TFrmWartosciOBD(QWidget* owner) : QDialog(owner) {
     column->setContentsMargins(0, 0, 0, 0);
     sgridObdPidy = new QTableWidget(1, kColumns, this);
     sgridObdPidy->setObjectName(QStringLiteral("sgridObdPidy"));
-    sgridObdPidy->setItemDelegate(new CentredCells(sgridObdPidy));
+    sgridObdPidy->setItemDelegate(new ui::CentredCells(sgridObdPidy));
     sgridObdPidy->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgridObdPidy->verticalHeader()->setVisible(false);
     sgridObdPidy->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

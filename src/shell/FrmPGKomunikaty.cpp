@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ComponentTag.h"
+#include "ui/GridCells.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ constexpr QSize kDesignedSize(640, 360);
 constexpr int kFontPoints = 8;
 
 // Every cell centred both ways, whatever the item says.
-class CentredCells : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignCenter;
-    }
-};
-
 }  // namespace
 
 TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner) : QDialog(owner) {
@@ -41,7 +31,7 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner) : QDialog(owner) {
     column->setContentsMargins(0, 0, 0, 0);
     sgridHistoriaKomunikatow = new QTableWidget(1, kColumns, this);
     sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
-    sgridHistoriaKomunikatow->setItemDelegate(new CentredCells(sgridHistoriaKomunikatow));
+    sgridHistoriaKomunikatow->setItemDelegate(new ui::CentredCells(sgridHistoriaKomunikatow));
     sgridHistoriaKomunikatow->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgridHistoriaKomunikatow->setSelectionBehavior(QAbstractItemView::SelectRows);
     // One line per record, as the grid's fixed row height shows it.
