@@ -230,6 +230,7 @@ void TFrmGui::createPages() {
 
     createScopePage();
     createMapsPage();
+    createCalibrationPage();
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();

@@ -14,6 +14,7 @@
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "dialogs/FrmAbout.h"
 #include "pages/FirmwarePage.h"
+#include "pages/CalibrationPage.h"
 #include "pages/ChangeHistoryPanel.h"
 #include "pages/ErrorsPage.h"
 #include "pages/AfrUnits.h"
@@ -49,6 +50,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFirmwarePage> firmware;
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
+    // The calibration page (its start dialog is one of the setting dialogs above).
+    std::unique_ptr<TCalibrationPage> calibration;
     std::unique_ptr<TObdPage> obd;
     // The controller's records: the errors page and the change history on the information page.
     std::unique_ptr<TErrorsPage> errors;

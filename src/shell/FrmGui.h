@@ -507,6 +507,23 @@ public:
     void ShowAdminFeatures();  // after the administration password: the service features, for the run
     // The six page keys: vehicle data, advanced settings, calibration, oscilloscope, maps, errors (0: none).
     std::array<std::int32_t, 6> KlawiszeZakladek{};
+    // --- the calibration page: start, notices, stop, the multiplier slider and the live
+    //     frame's calibration texts (src/pages/FrmGuiCalibration.cpp, page in
+    //     src/pages/CalibrationPage.h) ---
+    void btnStartKalibracjaClick();
+    void OnCalibrationStart();
+    void btnStopKalibracjaClick();
+    void EnableInjectionItems(bool enabled);
+    void ShowCalibrationNotice(int state, const std::string& text);
+    void OnCalibrationNoticeButton(QObject* button);
+    void OnIdleSliderChange();
+    void SyncCalibrationPressureCheck();
+    // Every live frame: the engine speed and injection type in the calibration start and
+    // injection-type dialogs while they show.
+    virtual void ShowCalibrationLive();
+    // The live frames carry calibration data while the calibration page or the injection-type dialog shows.
+    bool CalibrationDataWanted() const;
+
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
@@ -633,6 +650,7 @@ private:
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
+    void createCalibrationPage();  // src/pages/FrmGuiCalibration.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

@@ -340,7 +340,15 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (waits.show) ShowStatusMessage(*waits.show);
     if (waits.clearInfo) edtpnlDolnyInfo->clear();
     RefreshGasLevelWindow();
+    ShowCalibrationLive();
+    if (!CalibrationDataWanted()) Sterownik->SetCalibrationDataRequest(false);
     ShowInjectorHeating(t.fifthStateFlag != 0);
+}
+
+// The pages' own steps of a settings read (the calibration slider's base, the
+// start dialog's pressure check, ...): every page hears it.
+void TFrmGui::ReloadSettingsPages(bool fromFile) {
+    forEachPage([fromFile](TPage& page) { page.SettingsRead(fromFile); });
 }
 
 void TFrmGui::onSettingsRecomputed() {

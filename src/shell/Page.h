@@ -17,4 +17,6 @@ public:
     virtual void Lock(TBusyLock /*lock*/, bool /*on*/) {}
     // A page was shown with activation (OnPageActivated); every page hears which one.
     virtual void Activate(TPageId /*shown*/) {}
+    // The controller's settings read, or a settings file's loaded: the page's own steps.
+    virtual void SettingsRead(bool /*fromFile*/) {}
 };

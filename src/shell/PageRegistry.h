@@ -12,6 +12,7 @@
 enum class TPageId : int {
     Settings,        // the advanced settings
     Wizard,          // the configuration wizard (no work mode shows its tab)
+    Calibration,     // the automatic calibration
     Map,             // the map chart
     Scope,           // the main oscilloscope
     Errors,          // the controller's errors and the work-state log
@@ -35,6 +36,7 @@ struct TPageEntry {
 inline constexpr TPageEntry kPages[] = {
     {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 140},
     {TPageId::Wizard, "tbsWizard", "Wizard", 482},
+    {TPageId::Calibration, "tbsKalibracja", "Calibration", 65},
     {TPageId::Map, "tbsMapa", "Maps", 481},
     {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", -400012},
     {TPageId::Errors, "tbsBledy", "Errors", 139},
