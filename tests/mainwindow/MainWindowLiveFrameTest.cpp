@@ -1,9 +1,11 @@
 // The notification handler's live-frame steps in the main window, connected
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
-// in the window's model, with the reactions each step owes it.
+// in the window's model, with the reactions each step owes it; then a new
+// gas-injector mask on the injection items.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <array>
@@ -14,7 +16,9 @@
 #include "MainWindowFixture.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "gui_common/FindWidget.h"
+#include "controls/KontrolkaCW.h"
 #include "model/Sterownik.h"
+#include "pages/ReadingsPanel.h"
 #include "shell/PageRegistry.h"
 
 namespace {
@@ -164,6 +168,14 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
             if (call != "event 7" && call != "event 1" && call != "event 2") calls.push_back(call);
         EXPECT_EQ(calls, step.calls);
         if (step.check) step.check(window, model);
+    }
+
+    // A new gas-injector mask: each injection item's box shows its channel (bit n, cylinder n + 1).
+    model.GetTransmission().channelMask = 0x05;
+    window.OnControllerEvent(ceInjectorMaskChanged, nullptr, 0);
+    for (auto* item : window.Readings().InjectionItems()) {
+        SCOPED_TRACE(item->Cylinder);
+        EXPECT_EQ(item->CheckBox()->isChecked(), item->Cylinder == 1 || item->Cylinder == 3);
     }
 }
 

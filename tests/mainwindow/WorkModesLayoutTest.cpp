@@ -99,9 +99,10 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsTrybZaawansowany", "tbsMapa",     "tbsOscyloskop", "tbsBledy",
-                              "tbsSterownikInformacje", "tbsFirmware", "Readings"};
-const Names kBasicPages = {"tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kAdvancedPages = {"tbsTrybZaawansowany", "tbsKalibracja", "tbsMapa",    "tbsOscyloskop",
+                              "tbsBledy",            "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kBasicPages = {"tbsKalibracja",          "tbsMapa",     "tbsOscyloskop", "tbsBledy",
+                           "tbsSterownikInformacje", "tbsFirmware", "Readings"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();
