@@ -15,6 +15,7 @@
 
 #include "MainWindowFixture.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "dialogs/FrmTypWtrysku.h"
 #include "gui_common/FindWidget.h"
 #include "controls/KontrolkaCW.h"
 #include "model/Sterownik.h"
@@ -156,6 +157,19 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {"feed"},
                      [](LiveFrameWindow&, TSterownik& m) { EXPECT_EQ(m.LiveRequestCode() & 0x20, 0); }});
+    steps.push_back({"the injection-type dialog keeps calibration data on and shows the type",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         w.SettingDialogWindow("TFrmTypWtrysku")->show();
+                         m.SetCalibrationDataRequest(true);
+                         m.GetTransmission().injectionType = 1;
+                     },
+                     {"feed"},
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         EXPECT_NE(m.LiveRequestCode() & 0x20, 0);
+                         auto* dialog = static_cast<TFrmTypWtrysku*>(w.SettingDialogWindow("TFrmTypWtrysku"));
+                         EXPECT_EQ(dialog->pnlWykrytyTypWtrysku->text().toStdString(), "Semi-sequential");
+                         dialog->close();
+                     }});
 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
