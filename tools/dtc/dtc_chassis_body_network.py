@@ -181,6 +181,13 @@ def network(t):
     # Software incompatibility, in the order of the first lost-communication codes.
     for i, (_, en, pl) in enumerate(modules[:12]):
         one(t, code("U0301", i), f"Software incompatibility with the {en}", f"Niezgodność oprogramowania: {pl}")
+    # From U0313 the block names its own order.
+    names = {key: (en, pl) for key, en, pl in modules}
+    later = ("U0112", "U0114", "U0121", "U0122", "U0128", "U0129", "U0130", "U0131", "U0132", "U0140", "U0155", "U0164",
+             "U0166", "U0167", "U0168", "U0126", "U0212", "U0127", "U0141")
+    for i, key in enumerate(later):
+        en, pl = names[key]
+        one(t, code("U0313", i), f"Software incompatibility with the {en}", f"Niezgodność oprogramowania: {pl}")
     one(t, "U0400", "Invalid data received", "Odebrano nieprawidłowe dane")
 
 
