@@ -391,6 +391,8 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
     ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
     Run(500);
+    page.ShowObdModuleInfo();  // as the window does on the module's information
+    EXPECT_EQ(sheet.findChild<QLabel*>("pnlModulObdNumerSeryjny")->text(), "SIM-OBD-0001");
     language.TranslateForm(&sheet);  // the captions by Tag, as the window's language pass gives them
     sheet.show();
     auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
@@ -410,6 +412,9 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     // One element left out of each is seen.
     page.CodeItems()[1]->SetDescription({});
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(codes), "obd-codes");
+    sheet.findChild<QLabel*>("pnlModulObdWersjaOprogramowania")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    page.ShowObdModuleInfo();
     sheet.findChild<QLabel*>("pnlProtokolOBD")->clear();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
     tabs->setCurrentIndex(0);
