@@ -427,6 +427,13 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P2527", "Vacuum reservoir pressure sensor: circuit low input", "Czujnik ciśnienia zbiornika podciśnienia: niski sygnał w obwodzie"},
         {"P2821", "Pressure control solenoid H: control circuit open", "Elektrozawór regulacji ciśnienia H: przerwa w obwodzie sterowania"},
         {"U0315", "Software incompatibility with the anti-lock brake system module", "Niezgodność oprogramowania: moduł ABS"},
+        // Invalid data names the modules in the software-incompatibility order, from the gateways on 301 places
+        // after the lost communication.
+        {"U0415", "Invalid data received from the anti-lock brake system module", "Nieprawidłowe dane odebrane: moduł ABS"},
+        {"U0422", "Invalid data received from the body control module", "Nieprawidłowe dane odebrane: moduł nadwozia"},
+        {"U0452", "Invalid data received from the restraints control module",
+         "Nieprawidłowe dane odebrane: moduł poduszek powietrznych"},
+        {"U0119", "Lost communication with the fuel-fired heater", "Utrata komunikacji: nagrzewnica paliwowa"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.
