@@ -6,4 +6,3 @@
 #include "shell/FrmGui.h"
 
 void TFrmGui::ShowVehicleInfo() {}
-void TFrmGui::ShowObdModuleInfo(bool) {}
