@@ -65,7 +65,7 @@ TEST_F(LanguageSweep, EveryLanguageShowsItsOwnTextsOnEveryPageMenuAndDialog) {
 // The English run with every text marked: a worded text without the mark was
 // written by the code itself and would stay English in every language. Data
 // (port names, the controller's records, the window title with the product),
-// codes in capitals and the value lists the program carries are not texts.
+// codes and serial numbers in capitals and the value lists the program carries are not texts.
 TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -76,7 +76,8 @@ TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
     Choose(window, ljEnglish);
     ASSERT_NO_FATAL_FAILURE(Reconnect(window));
     const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
-    const QRegularExpression code(QStringLiteral("^[A-Z0-9 ]+$"));
+    // Codes and serial numbers: capitals and digits, with their separators.
+    const QRegularExpression code(QStringLiteral("^[A-Z0-9 ./-]+$"));
     const auto data = [&window](const gui_test::ShownText& shown) {
         return shown.where == QStringLiteral("FrmGui") || shown.where.startsWith("FrmGui/menuPolaczenie/port") ||
                LanguageItem(shown) || shown.where.contains(QStringLiteral("sgridHistoriaZmian"));
