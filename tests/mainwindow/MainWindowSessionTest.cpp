@@ -133,7 +133,8 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     ASSERT_NE(settingsColumn, nullptr);
     window.resize(1000, 700);
     window.ShowTab(0, false);
-    QApplication::processEvents();
+    // The layout pass refits the fonts; the nested layouts follow in rounds of posted events.
+    for (int round = 0; round < 8; ++round) QApplication::processEvents();
     for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
         if (!control->isVisible()) continue;
         EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->Caption().toStdString();
