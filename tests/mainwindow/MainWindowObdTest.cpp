@@ -216,6 +216,12 @@ TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheL
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return chooser->isVisible(); }));
     EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
+    // Neither the close box nor Esc ends it without a choice.
+    chooser->close();
+    gui_test::KeyPress(chooser, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
     chooser->btnWyborSterownik->click();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
     window.ShowTab(PageIndex(TPageId::Obd), true);
