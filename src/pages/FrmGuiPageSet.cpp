@@ -245,6 +245,7 @@ void TFrmGui::createPages() {
     createServiceCommands();
     createRecordPages();
     createProgramSettings();
+    createAfrMenus();
     createWindowKeys();
     createHelpMenu();
 
