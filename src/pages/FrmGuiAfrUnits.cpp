@@ -46,6 +46,8 @@ void TFrmGui::createAfrMenus() {
     controller.addSeparator();
     QMenu* afr = controller.addMenu(text(kAfrMenuTag));
     afr->setObjectName(QStringLiteral("nameMenuAFR1"));
+    // The controller menu's rules enable the sub-menu by its item's name.
+    afr->menuAction()->setObjectName(QStringLiteral("nameMenuAFR1"));
     ui::SetTag(afr->menuAction(), kAfrMenuTag);
     QAction* lambda1 = addItem(*afr, "menuAFRL1", kLambdaTag(1), text(kLambdaTag(1)));
     QAction* lambda2 = addItem(*afr, "menuAFRL2", kLambdaTag(2), text(kLambdaTag(2)));

@@ -156,6 +156,12 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&afr), "afr-window");
     EXPECT_DOUBLE_EQ(window.Opcje().ReadFloatDef("45", 0), 5);
     EXPECT_DOUBLE_EQ(window.Afr().Afr2, 22.39);
+    // The controller menu's rules reach the AFR sub-menu as it opens (the simulated model is not an AFR model).
+    item("nameMenuAFR1")->setEnabled(false);
+    item("menuUstawieniaAVR")->setEnabled(false);
+    emit gui_test::Find<QMenu>(window, "menuSterownik")->aboutToShow();
+    EXPECT_TRUE(item("nameMenuAFR1")->isEnabled());
+    EXPECT_TRUE(item("menuUstawieniaAVR")->isEnabled());
     window.PotwierdzZamkniecie = false;
 }
 

@@ -15,15 +15,18 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "MainWindowFixture.h"
 #include "controls/Scope.h"
+#include "controls/Wykres3D.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
+#include "sim/DemoDrive.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -307,6 +310,40 @@ TEST_F(MainWindowSession, ThePlotLineWindowEditsATracesLook) {
     // Esc closes it.
     gui_test::KeyPress(plot, Qt::Key_Escape);
     EXPECT_FALSE(plot->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The animated drive of the simulator (as `halvane-sim --animate` runs it): the tab records the
+// readings as they move, and the maps tab's operating point follows the engine speed.
+TEST_F(MainWindowSession, TheAnimatedDriveIsRecordedAsItMoves) {
+    server->withBus([](sim::Bus& onBus) { onBus.master().engineScript = sim::demoDrive; });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    const int first = scope->RecordCount();
+    // The lambda probes swing rich and lean once a second: 30 records (3 s) hold both.
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= first + 30; }));
+    const wykres* lambda = Trace(*scope, 7);
+    const wykres* rpm = Trace(*scope, 1);
+    ASSERT_TRUE(lambda && rpm);
+    std::set<int> lambdaValues, rpmValues;
+    for (int i = first; i < scope->RecordCount(); ++i) {
+        const std::uint8_t* record = scope->Store() + std::size_t(i) * std::size_t(scope->RecordSize());
+        const auto word = [&](const wykres* t) { return record[t->offset] | record[t->offset + 1] << 8; };
+        lambdaValues.insert(word(lambda));
+        rpmValues.insert(word(rpm));
+    }
+    EXPECT_TRUE(lambdaValues.count(160) && lambdaValues.count(20)) << lambdaValues.size();  // 0.8 V and 0.1 V
+    EXPECT_GT(rpmValues.size(), 3u);
+
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    std::set<int> positions;
+    ASSERT_TRUE(PumpUntil([&] {
+        positions.insert(chart->CurrentPoint().rpmPosition);
+        return positions.size() >= 3;
+    }));
     window.PotwierdzZamkniecie = false;
 }
 
