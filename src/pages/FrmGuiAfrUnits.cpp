@@ -53,6 +53,11 @@ void TFrmGui::createAfrMenus() {
     QAction* lambda2 = addItem(*afr, "menuAFRL2", kLambdaTag(2), text(kLambdaTag(2)));
     QAction* off = addItem(*afr, "menuAFRWylacz", kAfrOffTag, text(kAfrOffTag));
     for (QAction* item : {lambda1, lambda2}) item->setCheckable(true);
+    // The ticks show the chosen input when the sub-menu opens.
+    connect(afr, &QMenu::aboutToShow, this, [this, lambda1, lambda2] {
+        lambda1->setChecked(AfrWlaczone && RodzajAfr == 1);
+        lambda2->setChecked(AfrWlaczone && RodzajAfr == 2);
+    });
     connect(lambda1, &QAction::triggered, this, [this] { menuAFRL1Click(); });
     connect(lambda2, &QAction::triggered, this, [this] { menuAFRL2Click(); });
     connect(off, &QAction::triggered, this, [this] { menuAFRWylaczClick(); });
@@ -92,45 +97,11 @@ void TFrmGui::createAfrMenus() {
     connect(window.btnDomyslne, &QPushButton::clicked, this, [this] { RestoreAfrDefaults(); });
 }
 
-void TFrmGui::ApplyAfrSettings() { pages_->afrUnits->ApplyAfrSettings(AfrWlaczone, RodzajAfr); }
-void TFrmGui::SetUnits(int units) { pages_->afrUnits->SetUnits(units); }
-
 void TFrmGui::menuJednostki1Click() {
     const int stored = Opcje().ReadIntegerDef(kUnitsOption, 1);
     if (stored != 1 && stored != 2) return;
     if (auto* metric = findChild<QAction*>(QStringLiteral("menuJednostkiSTD"))) metric->setChecked(stored == 1);
     if (auto* us = findChild<QAction*>(QStringLiteral("menuJednostkiUSA"))) us->setChecked(stored == 2);
-}
-
-namespace {
-
-// The AFR menu's ticks: the chosen lambda input only.
-void tickAfrInput(QWidget& window, int input) {
-    for (int i = 1; i <= 2; ++i)
-        if (auto* item = window.findChild<QAction*>(QStringLiteral("menuAFRL%1").arg(i))) item->setChecked(i == input);
-}
-
-}  // namespace
-
-void TFrmGui::menuAFRWylaczClick() {
-    tickAfrInput(*this, 0);
-    AfrWlaczone = false;
-    RodzajAfr = 0;
-    ApplyAfrSettings();
-}
-
-void TFrmGui::menuAFRL1Click() {
-    tickAfrInput(*this, 1);
-    AfrWlaczone = true;
-    RodzajAfr = 1;
-    ApplyAfrSettings();
-}
-
-void TFrmGui::menuAFRL2Click() {
-    tickAfrInput(*this, 2);
-    AfrWlaczone = true;
-    RodzajAfr = 2;
-    ApplyAfrSettings();
 }
 
 TFrmUstawieniaAFR& TFrmGui::AfrWindow() { return *pages_->afrWindow; }

@@ -76,6 +76,7 @@ void TFrmGui::SetupScopeChannelsForLink() {
     pages_->scope->SetupScopeChannelsForLink(Sterownik->GetIdentificationWord());
 }
 
+void TFrmGui::ShowPlotLineSettings(int id) { pages_->scope->ShowPlotLineSettings(id); }
 void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
@@ -90,4 +91,24 @@ void TFrmGui::menuZapiszOscyloskopClick() { pages_->scope->menuZapiszOscyloskopC
 void TFrmGui::menuOdczytajOscyloskopClick() { pages_->scope->menuOdczytajOscyloskopClick(); }
 void TFrmGui::Oscyloskopwnowymoknie1Click() { pages_->scope->Oscyloskopwnowymoknie1Click(); }
 void TFrmGui::DockScope() { pages_->scope->DockScope(); }
-void TFrmGui::ShowPlotLineSettings(int id) { pages_->scope->ShowPlotLineSettings(id); }
+
+void TFrmGui::ApplyAfrSettings() { pages_->afrUnits->ApplyAfrSettings(AfrWlaczone, RodzajAfr); }
+void TFrmGui::SetUnits(int units) { pages_->afrUnits->SetUnits(units); }
+
+void TFrmGui::menuAFRWylaczClick() {
+    AfrWlaczone = false;
+    RodzajAfr = 0;
+    ApplyAfrSettings();
+}
+
+void TFrmGui::menuAFRL1Click() {
+    AfrWlaczone = true;
+    RodzajAfr = 1;
+    ApplyAfrSettings();
+}
+
+void TFrmGui::menuAFRL2Click() {
+    AfrWlaczone = true;
+    RodzajAfr = 2;
+    ApplyAfrSettings();
+}

@@ -452,7 +452,8 @@ public:
     void DockScope();
     void ShowPlotLineSettings(int id);  // a reading's trace look; the same id again closes the window
 
-    // --- AFR and units (src/pages/FrmGuiAfrUnits.cpp) ---
+    // --- AFR and units (src/pages/FrmGuiScope.cpp; the menus, the AFR window and the pressure switch in
+    //     src/pages/FrmGuiAfrUnits.cpp) ---
     bool AfrWlaczone = false;  // the AFR display on (not kept)
     int RodzajAfr = 1;         // the lambda input of the wideband sensor: 1 or 2, 0 after "AFR off"
     void SetUnits(int units);  // 0 standard, 1 US; kept in option "42"

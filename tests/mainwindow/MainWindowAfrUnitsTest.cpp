@@ -91,18 +91,23 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     ASSERT_NE(Trace(*scope, 7), nullptr);
     const std::string lambdaName = Trace(*scope, 7)->name;
     const auto item = [&](const char* name) { return gui_test::Find<QAction>(window, name); };
+    // The sub-menu ticks the chosen input as it opens.
+    const auto openAfrMenu = [&] { emit gui_test::Find<QMenu>(window, "nameMenuAFR1")->aboutToShow(); };
     item("menuAFRL1")->trigger();
+    openAfrMenu();
     EXPECT_TRUE(item("menuAFRL1")->isChecked());
     EXPECT_TRUE(Trace(*scope, 7)->showsAfr);
     EXPECT_EQ(Trace(*scope, 7)->name, "AFR");
     EXPECT_EQ(window.Sterownik->GetLiveParameter(7).afrDisplay, 1);
     item("menuAFRL2")->trigger();
+    openAfrMenu();
     EXPECT_FALSE(item("menuAFRL1")->isChecked());
     EXPECT_TRUE(item("menuAFRL2")->isChecked());
     EXPECT_FALSE(Trace(*scope, 7)->showsAfr);
     EXPECT_EQ(Trace(*scope, 7)->name, lambdaName);
     EXPECT_TRUE(Trace(*scope, 8)->showsAfr);
     item("menuAFRWylacz")->trigger();
+    openAfrMenu();
     EXPECT_FALSE(item("menuAFRL2")->isChecked());
     EXPECT_FALSE(Trace(*scope, 8)->showsAfr);
     EXPECT_EQ(window.RodzajAfr, 0);
