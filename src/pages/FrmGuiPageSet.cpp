@@ -253,6 +253,7 @@ void TFrmGui::createPages() {
     p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
     createProgramSettings();
+    createAfrMenus();
     createWindowKeys();
     createHelpMenu();
 

@@ -13,6 +13,7 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "dialogs/FrmAbout.h"
+#include "dialogs/FrmUstawieniaAFR.h"
 #include "pages/FirmwarePage.h"
 #include "pages/CalibrationPage.h"
 #include "pages/ChangeHistoryPanel.h"
@@ -60,6 +61,7 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSettingsTransfer> transfer;
     // The AFR display and the display units (on the main oscilloscope and the readings).
     std::unique_ptr<TAfrUnits> afrUnits;
+    std::unique_ptr<TFrmUstawieniaAFR> afrWindow;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The key preview and the administration password.

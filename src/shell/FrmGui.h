@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
 class TFrmUstawieniaProgramu;
+class TFrmUstawieniaAFR;
 class TFrmAbout;
 class QTimer;
 struct TReportChecks;
@@ -448,17 +450,27 @@ public:
     void menuOdczytajOscyloskopClick();
     void Oscyloskopwnowymoknie1Click();
     void DockScope();
+    void ShowPlotLineSettings(int id);  // a reading's trace look; the same id again closes the window
 
-    // --- AFR and units (src/pages/FrmGuiScope.cpp, with the oscilloscope they convert) ---
+    // --- AFR and units (src/pages/FrmGuiScope.cpp; the menus, the AFR window and the pressure switch in
+    //     src/pages/FrmGuiAfrUnits.cpp) ---
     bool AfrWlaczone = false;  // the AFR display on (not kept)
     int RodzajAfr = 1;         // the lambda input of the wideband sensor: 1 or 2, 0 after "AFR off"
     void SetUnits(int units);  // 0 standard, 1 US; kept in option "42"
+    void menuJednostki1Click();  // the units menu opens: its ticks from the option
     void menuAFRWylaczClick();
     void menuAFRL1Click();
     void menuAFRL2Click();
-    // The AFR window's four edits saved (texts that are not numbers keep their point); the texts to show.
-    std::array<std::string, 4> SaveAfrSettings(const std::array<std::string, 4>& texts);
-    std::array<std::string, 4> RestoreAfrDefaults();
+    // The AFR window: opened modal; its edits saved (a text that is not a number keeps its point),
+    // saved and closed, or the default points.
+    void menuUstawieniaAVRClick();
+    TFrmUstawieniaAFR& AfrWindow();
+    void SaveAfrSettings();
+    void SaveAndCloseAfrSettings();
+    void RestoreAfrDefaults();
+    // The gas pressure shown absolute (with the manifold pressure) or differential: the check box's
+    // state, or toggled (the menu item, F4).
+    void OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState);
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
@@ -649,6 +661,7 @@ private:
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
+    void createAfrMenus();      // the AFR items of the controller menu, the units menu (FrmGuiAfrUnits.cpp)
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
     void createCalibrationPage();  // src/pages/FrmGuiCalibration.cpp
     TReportChecks reportChecks() const;
