@@ -95,6 +95,8 @@ TSwitchPanelPage::TSwitchPanelPage(QWidget& window, TSterownik& model, TModulJez
 
 TSwitchPanelPage::~TSwitchPanelPage() {
     stopTimer();
+    // A picture sends Leave and Hide events as it dies; none may reach a half-destroyed page.
+    for (QLabel* picture : {fixedPicture_, composedPicture_}) picture->removeEventFilter(statusFilter_.get());
     delete statusPanel_;
 }
 
@@ -416,7 +418,8 @@ void TSwitchPanelPage::UpdateSwitchPanelPicture(int fuelState, int level) {
 }
 
 bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
-    auto* picture = static_cast<QLabel*>(watched);
+    auto* picture = qobject_cast<QLabel*>(watched);
+    if (!picture) return false;
     if (event->type() == QEvent::Leave && picture == composedPicture_) {
         picture->unsetCursor();
         return false;
