@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "model/Sterownik.h"
 #include "pages/AdminLogView.h"
@@ -136,12 +138,16 @@ QWidget* TFrmAdministracja::buildLogGroup() {
 QWidget* TFrmAdministracja::buildCalibrationPage() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
+    std::vector<QLineEdit*> edits;
     for (const auto& [name, caption] : kDiagnosticEdits) {
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
         form->addRow(text(caption), edit);
+        edits.push_back(edit);
     }
+    // The last five show the live calibration values.
+    std::copy(edits.end() - kCalibrationValues, edits.end(), calibrationEdits_.begin());
     return page;
 }
 

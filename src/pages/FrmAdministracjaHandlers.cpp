@@ -12,6 +12,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
 #include "ui/VclColor.h"
+#include "util/DelphiFormat.h"
 #include "util/DelphiParse.h"
 
 namespace {
@@ -142,6 +143,13 @@ void TFrmAdministracja::UncheckAfrSwitch() {
 void TFrmAdministracja::SetAbsolutePressure(bool on) { cisnienieAbs_->setChecked(on); }
 
 bool TFrmAdministracja::OfflineMapCursor() const { return kursorMapyOffline_->isChecked(); }
+
+void TFrmAdministracja::ShowCalibrationValues(const double (&values)[kCalibrationValues]) {
+    // Idle multiplier, second multiplier, pressure and temperature corrections, gas injection time.
+    static constexpr const char* kPictures[kCalibrationValues] = {"0.00", "0.00", "0.00000", "0.00000", "0.00"};
+    for (int i = 0; i < kCalibrationValues; ++i)
+        calibrationEdits_[std::size_t(i)]->setText(QString::fromStdString(util::FormatFloat(kPictures[i], values[i])));
+}
 
 void TFrmAdministracja::showEvent(QShowEvent* event) {
     if (Hooks.Showing) Hooks.Showing();

@@ -3,8 +3,10 @@
 // the strict hex entry, the erase question, the dumps and the coloured,
 // bounded log, and its look.
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -17,6 +19,7 @@
 #include "pages/AdminPanelRules.h"
 #include "pages/FrmAdministracja.h"
 #include "ui/VclColor.h"
+#include "util/DelphiFormat.h"
 
 namespace {
 
@@ -149,7 +152,7 @@ TEST_F(AdministrationSession, SwitchPanelRequestsReachTheControllerWithTheirByte
     window.PotwierdzZamkniecie = false;
 }
 
-TEST_F(AdministrationSession, ErasingTheChangeHistoryAsksFirst) {
+TEST_F(AdministrationSession, ErasingTheHistoryAsksFirstAndTheObdCommandTakesOnlyANumber) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TFrmAdministracja& admin = Open(window);
@@ -163,6 +166,21 @@ TEST_F(AdministrationSession, ErasingTheChangeHistoryAsksFirst) {
     answer = ui::idYes;
     Press(admin, "btnKasowanieHZS");
     EXPECT_TRUE(WaitFor(4, kEraseHistory));
+
+    // The OBD module command: a decimal number, else the conversion's message and nothing sent.
+    constexpr unsigned kObdModuleClass = 6;
+    boxes.clear();
+    In<QLineEdit>(admin, "edtObdModulAdmin")->setText("13x");
+    Press(admin, "Button1");
+    EXPECT_EQ(boxes, std::vector<std::string>{"'13x' is not a valid integer value"});
+    In<QLineEdit>(admin, "edtObdModulAdmin")->setText("139");
+    Press(admin, "Button1");
+    const auto command = WaitFor(kObdModuleClass, 139);
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->data.empty());
+    const auto sent = SentOfClass(kObdModuleClass);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.message == 139; }), 1)
+        << "the refused entry sent nothing";
     window.PotwierdzZamkniecie = false;
 }
 
@@ -208,6 +226,56 @@ TEST_F(AdministrationSession, TheLogShowsTheModelInColourWhileOpenAndStaysBounde
     gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
     EXPECT_EQ(window.AdministrationWindow(), &admin);
     EXPECT_TRUE(window.Sterownik->HasLogHandler());
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheController) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ClearLog();
+    TFrmAdministracja& admin = Open(window);
+    // Opening shows the pressure options as read and writes nothing back.
+    constexpr unsigned kPressureOptions = 31;
+    const auto controllerOptions = [&] {
+        return server->withBus([](sim::Bus& b) { return b.master().memory().area(8)[kPressureOptions]; });
+    };
+    const std::uint8_t before = controllerOptions();
+    EXPECT_EQ(In<QCheckBox>(admin, "cbxKorekta5Bar")->isChecked(), (before & 4) != 0);
+    EXPECT_EQ(In<QCheckBox>(admin, "chbxTabelkaOdCisnienia")->isChecked(), (before & 2) != 0);
+    PumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(SentOfClass(2).empty()) << "nothing written on opening";
+
+    // The 5-bar correction box reaches the controller's memory.
+    In<QCheckBox>(admin, "cbxKorekta5Bar")->click();
+    const bool on = In<QCheckBox>(admin, "cbxKorekta5Bar")->isChecked();
+    ASSERT_TRUE(PumpUntil([&] { return ((controllerOptions() & 4) != 0) == on; }));
+    EXPECT_EQ(controllerOptions() & ~4, before & ~4);
+
+    // The live calibration values on the calibration page.
+    ASSERT_TRUE(PumpUntil([&] { return !In<QLineEdit>(admin, "LabeledEdit1")->text().isEmpty(); }));
+    EXPECT_EQ(In<QLineEdit>(admin, "LabeledEdit3")->text().toStdString(),
+              util::FormatFloat("0.00000", window.Sterownik->GetTransmission().calibrationValues[2]));
+
+    // AFR: the inputs listed, the switch turning the display on, the menu's "AFR off" unticking it.
+    auto* inputs = In<QComboBox>(admin, "cbxAFR");
+    ASSERT_EQ(inputs->count(), 2);
+    EXPECT_EQ(inputs->currentData().toInt(), window.RodzajAfr);
+    EXPECT_FALSE(inputs->isEnabled());
+    In<QCheckBox>(admin, "chbxObslugaAFR")->click();
+    EXPECT_TRUE(window.AfrWlaczone);
+    EXPECT_TRUE(inputs->isEnabled());
+    window.menuAFRWylaczClick();
+    EXPECT_FALSE(In<QCheckBox>(admin, "chbxObslugaAFR")->isChecked());
+
+    // The idle slider box alternates between checked and grey, and sets the chart option bit.
+    auto* slider = In<QCheckBox>(admin, "CheckBox1");
+    EXPECT_EQ(slider->checkState(), Qt::PartiallyChecked);
+    slider->click();
+    EXPECT_EQ(slider->checkState(), Qt::Checked);
+    EXPECT_EQ(window.Sterownik->ChartOptionOverride() & 8, 8);
+    slider->click();
+    EXPECT_EQ(slider->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(window.Sterownik->ChartOptionOverride() & 8, 0);
     window.PotwierdzZamkniecie = false;
 }
 
