@@ -254,6 +254,18 @@ TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheCont
     ASSERT_TRUE(PumpUntil([&] { return ((controllerOptions() & 4) != 0) == on; }));
     EXPECT_EQ(controllerOptions() & ~4, before & ~4);
 
+    // Settings read again: the boxes follow the model, and their handlers write nothing back.
+    PumpUntil([&] { return window.Sterownik->Transport->GetTxQue().empty(); }, 5000);
+    ClearLog();
+    TNastawa& options = window.Sterownik->GetSetting(kPressureOptions);
+    options.value ^= 2 | 4;
+    window.OnControllerEvent(ceSettingsRead, nullptr, 0);
+    EXPECT_EQ(In<QCheckBox>(admin, "cbxKorekta5Bar")->isChecked(), !on);
+    EXPECT_EQ(In<QCheckBox>(admin, "chbxTabelkaOdCisnienia")->isChecked(), (options.value & 2) != 0);
+    PumpUntil([] { return false; }, 500);
+    for (const Sent& write : SentOfClass(2))
+        EXPECT_NE(write.message >> 4, kSettingsArea) << "a setting written by the settings read";
+
     // The live calibration values on the calibration page.
     ASSERT_TRUE(PumpUntil([&] { return !In<QLineEdit>(admin, "LabeledEdit1")->text().isEmpty(); }));
     EXPECT_EQ(In<QLineEdit>(admin, "LabeledEdit3")->text().toStdString(),
