@@ -84,6 +84,8 @@ void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
 void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     pages_->scope->FeedLiveFrame(frame, length);
     pages_->maps->FeedLiveFrame(frame, length);
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible())
+        admin->ShowCalibrationValues(Sterownik->GetTransmission().calibrationValues);
 }
 double TFrmGui::ScopeRecordedSeconds() const { return pages_ ? pages_->scope->RecordedSeconds() : 0; }
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return pages_->scope->Recording(); }
@@ -99,6 +101,7 @@ void TFrmGui::menuAFRWylaczClick() {
     AfrWlaczone = false;
     RodzajAfr = 0;
     ApplyAfrSettings();
+    if (TFrmAdministracja* admin = AdministrationWindow()) admin->UncheckAfrSwitch();
 }
 
 void TFrmGui::menuAFRL1Click() {

@@ -24,6 +24,7 @@
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/AdminAccess.h"
+#include "pages/FrmAdministracja.h"
 #include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
@@ -67,6 +68,8 @@ struct TFrmGui::TPages {
     // The key preview and the administration password.
     std::unique_ptr<TAdminAccess> adminAccess;
     std::unique_ptr<TWindowKeys> keys;
+    // The administration window, made on the first use of its menu.
+    std::unique_ptr<TFrmAdministracja> admin;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
     std::unique_ptr<TFrmAbout> about;

@@ -73,6 +73,7 @@ class TFrmWysylanieZgloszenia;
 class TFrmUstawieniaProgramu;
 class TFrmUstawieniaAFR;
 class TFrmAbout;
+class TFrmAdministracja;
 class QTimer;
 struct TReportChecks;
 class TSerialPort;
@@ -536,6 +537,13 @@ public:
     // The live frames carry calibration data while the calibration page or the injection-type dialog shows.
     bool CalibrationDataWanted() const;
 
+    // --- the administration window (src/pages/FrmGuiAdministration.cpp; the window in
+    //     src/pages/FrmAdministracja.h) ---
+    void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
+    // The model's log handler while the window is open: lines reach it only while it is visible.
+    void AdminLog(const std::string& text, std::uint32_t colour);
+    TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    void ShowAdminPressureOptions();  // settings read: the window's pressure options follow, sending nothing
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
@@ -649,6 +657,7 @@ private:
     void createPages();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
     void createWindowKeys();       // the key preview and the administration menu (src/pages/FrmGuiKeys.cpp)
+    void createAdministration();   // the administration window and its wiring (src/pages/FrmGuiAdministration.cpp)
     QAction* menuAdministracja = nullptr;  // "ADM", hidden until the administration password is given
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel

@@ -195,6 +195,7 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
+    ShowAdminPressureOptions();
     ShowInjectorBankPanels();
     if (fromFile) {
         // A file's OBD readings: the fuel trims when the controller has them, else none.
