@@ -29,6 +29,7 @@ void TFrmGui::RescanPorts() {
         info.FriendlyName = path;
     }
     PortyCom.Sort();
+    StartBluetoothPortsInstall();
 }
 
 
