@@ -17,4 +17,6 @@ public:
     virtual void Lock(TBusyLock /*lock*/, bool /*on*/) {}
     // A page was shown with activation (OnPageActivated); every page hears which one.
     virtual void Activate(TPageId /*shown*/) {}
+    // The controller's own features shown (a controller answers) or hidden (an OBD module alone).
+    virtual void ShowControllerFeatures(bool /*on*/) {}
 };
