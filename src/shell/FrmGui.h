@@ -88,6 +88,9 @@ class SingleInstanceLock;
 class DeviceChangeMonitor;
 class SleepMonitor;
 class SessionEndSignals;
+namespace bluetooth {
+class TBlueToothPortsInstall;
+}
 }
 
 // The chosen connection (options "1000"-"1004").
@@ -116,6 +119,8 @@ struct TStartupPaths {
     TModulJezyka::LanguageSource Languages{};
     // The folder of the program file (its Docs and Drivers folders): the program's own when empty.
     std::string ProgramFolder{};
+    // The bus BlueZ is reached on: empty for the system bus; tests give a private one.
+    std::string BluetoothBusAddress{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -560,6 +565,11 @@ public:
     void menuSprawdzAktualizacjeClick();  // stops the update timer; no update request is made
     TFrmAbout& AboutBox();
 
+    // --- the Bluetooth serial-port preparation (FrmGuiBluetooth.cpp) ---
+    // Releases a finished preparation and starts one while option "1005" allows it.
+    void StartBluetoothPortsInstall();
+    std::unique_ptr<shell::bluetooth::TBlueToothPortsInstall> BlueToothPortsInstall;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -706,6 +716,7 @@ private:
     std::unique_ptr<TIxenLANPort> lanPort_;
     std::unique_ptr<shell::SleepMonitor> sleepMonitor_;
     std::unique_ptr<shell::SessionEndSignals> sessionEnd_;
+    std::string bluetoothBus_;
     bool linkUpAtSuspend_ = false;
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;
