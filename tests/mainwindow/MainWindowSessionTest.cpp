@@ -531,11 +531,13 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
 // thread it started, so none of them reports to a dispatcher that is gone.
 TEST_F(MainWindowSession, ClosingTheWindowWithTheLinkLiveEndsEveryThreadItStarted) {
     // Qt's pooled threads (its image conversions, for one) carry none of the
-    // program's work and idle on for a while: not counted.
+    // program's work and idle on for a while, and QtDBus keeps its connection
+    // thread until the application ends: not counted.
     const auto Threads = [] {
         const std::vector<std::string> names = test_common::ThreadNames();
-        return std::size_t(std::count_if(names.begin(), names.end(),
-                                         [](const std::string& name) { return name != "Thread (pooled)"; }));
+        return std::size_t(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return name != "Thread (pooled)" && name != "QDBusConnection";
+        }));
     };
     const std::size_t before = Threads();
     {
