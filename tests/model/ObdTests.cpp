@@ -436,6 +436,14 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0452", "Invalid data received from the restraints control module",
          "Nieprawidłowe dane odebrane: moduł poduszek powietrznych"},
         {"U0119", "Lost communication with the fuel-fired heater", "Utrata komunikacji: nagrzewnica paliwowa"},
+        // The hybrid machines' stretch numbers on in hex up to the inverters.
+        {"P0A3C", "Drive motor A inverter over temperature", "Przegrzanie falownika silnika napędowego A"},
+        {"P0A60", "Drive motor A phase V current: fault", "Prąd fazy V silnika napędowego A: usterka"},
+        {"P0A77", "Generator phase W current: too high", "Prąd fazy W generatora: zbyt wysoki"},
+        {"P0AA5", "Hybrid battery negative contactor: circuit stuck open",
+         "Stycznik ujemny akumulatora trakcyjnego: obwód zablokowany w pozycji otwartej"},
+        // Codes the standard leaves reserved stay unknown.
+        {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.
