@@ -415,6 +415,8 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0401", "Invalid data received from the engine control module A", "Nieprawidłowe dane odebrane: moduł sterowania silnikiem A"},
         {"U0302", "Software incompatibility with the transmission control module",
          "Niezgodność oprogramowania: moduł sterowania skrzynią biegów"},
+        {"P2174", "Throttle actuator control system: sudden low air flow detected",
+         "Układ sterowania przepustnicą: wykryto nagły spadek przepływu powietrza"},
         {"P2444", "Secondary air injection pump, bank 1: stuck on", "Pompa powietrza wtórnego, rząd 1: zablokowana w pozycji włączonej"},
         {"P000C", "Camshaft position, intake A, bank 2: slow response", "Położenie wałka rozrządu dolotowego A, rząd 2: wolna reakcja"},
         {"P0A0B", "High voltage system interlock: performance problem",
