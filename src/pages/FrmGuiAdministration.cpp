@@ -7,7 +7,7 @@
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
 

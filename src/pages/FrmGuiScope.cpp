@@ -6,7 +6,7 @@
 #include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/FrmOscyloskop.h"
+#include "dialogs/FrmOscyloskop.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"

@@ -15,7 +15,7 @@
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
-#include "pages/FrmOscyloskop.h"
+#include "dialogs/FrmOscyloskop.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingNames.h"
 #include "pages/ScopeCsvExport.h"

@@ -24,7 +24,7 @@
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/AdminAccess.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 #include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"

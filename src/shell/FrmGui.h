@@ -536,7 +536,7 @@ public:
     bool CalibrationDataWanted() const;
 
     // --- the administration window (src/pages/FrmGuiAdministration.cpp; the window in
-    //     src/pages/FrmAdministracja.h) ---
+    //     src/dialogs/FrmAdministracja.h) ---
     void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
     // The model's log handler while the window is open: lines reach it only while it is visible.
     void AdminLog(const std::string& text, std::uint32_t colour);

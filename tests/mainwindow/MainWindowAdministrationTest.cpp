@@ -16,8 +16,8 @@
 #include "MainWindowFixture.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
-#include "pages/AdminPanelRules.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/AdminPanelRules.h"
+#include "dialogs/FrmAdministracja.h"
 #include "ui/VclColor.h"
 #include "util/DelphiFormat.h"
 

@@ -1,6 +1,6 @@
 // The administration window's controls and their wiring. The captions are
 // the window's own (it is not translated).
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "model/Sterownik.h"
-#include "pages/AdminLogView.h"
+#include "dialogs/AdminLogView.h"
 
 namespace {
 

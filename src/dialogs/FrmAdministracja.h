@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
 
 class QCheckBox;
 class QComboBox;

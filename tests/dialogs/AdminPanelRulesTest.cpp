@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
 #include "protocol/IxenPacketHeader1.h"
 
 namespace {

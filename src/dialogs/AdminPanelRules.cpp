@@ -1,4 +1,4 @@
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
 
 #include <algorithm>
 #include <cstdio>

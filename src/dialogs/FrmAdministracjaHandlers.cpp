@@ -7,8 +7,8 @@
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/AdminLogView.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/AdminLogView.h"
+#include "dialogs/FrmAdministracja.h"
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
 #include "ui/VclColor.h"
