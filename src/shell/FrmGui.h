@@ -231,6 +231,7 @@ public:
     virtual void ShowCalibrationStage();
     virtual void ShowInjectorMask();
     virtual void ShowCalibrationNoticeEvent();
+    virtual void CloseCalibrationNotice();  // the link closed: no question or result stays up
     virtual void RebuildObdEraseSlots();
     virtual void ShowObdEraseList();
     virtual void RedrawMapChart();
@@ -421,6 +422,9 @@ public:
     TReadingsPanel& Readings();
     TGaugeWindows& Gauges();  // the 100 gauge-window slots
     TSettingsControls& SettingsControls();
+    // After the installer's edit of a setting reached the model: what else follows that setting
+    // (src/pages/FrmGuiSettings.cpp).
+    void SettingWritten(int settingId, int position, int previousValue);
     TAfr& Afr();
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
@@ -548,6 +552,7 @@ public:
     // The model's log handler while the window is open: lines reach it only while it is visible.
     void AdminLog(const std::string& text, std::uint32_t colour);
     TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    bool AdministrationShowing() const;
     void ShowAdminPressureOptions();  // settings read: the window's pressure options follow, sending nothing
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---

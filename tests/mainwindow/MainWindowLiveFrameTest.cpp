@@ -1,10 +1,12 @@
 // The notification handler's live-frame steps in the main window, connected
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
-// in the window's model, with the reactions each step owes it; then a new
+// in the window's model, with the reactions each step owes it (the
+// simulator's request log shows what reached the controller); then a new
 // gas-injector mask on the injection items.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +16,13 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaCW.h"
+#include "controls/Scope.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
 #include "gui_common/FindWidget.h"
-#include "controls/KontrolkaCW.h"
 #include "model/Sterownik.h"
+#include "pages/FrmAdministracja.h"
 #include "pages/ReadingsPanel.h"
 #include "shell/PageRegistry.h"
 
@@ -52,6 +56,15 @@ struct LiveFrameSteps : MainWindowSession {
         config.master.modelType = 41;
         config.master.versionMajor = 20;  // the series whose setting 247 is edited on petrol only
     }
+    // Error-block reads (class 0, message 2) the controller received.
+    int ErrorBlockReads() {
+        return server->withBus([](sim::Bus& b) {
+            int n = 0;
+            for (const sim::LoggedRequest& r : b.log())
+                if (r.request.format == 1 && r.request.context() == 0 && r.request.message == 2) ++n;
+            return n;
+        });
+    }
 };
 
 struct Step {
@@ -73,6 +86,13 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     frame[4] = 0x11;
 
     const auto noWaits = [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().waitReasons.clear(); };
+    const auto edit = [&](const char* name) {
+        return gui_test::Find<QLineEdit>(*window.AdministrationWindow(), name)->text().toStdString();
+    };
+    auto* calibrationScope = static_cast<TScope*>(gui_test::Find<QWidget>(window, "ScopeKalibracja"));
+    ASSERT_NE(calibrationScope, nullptr);
+    int errorReads = 0;
+    int calibrationRecords = 0;
     std::vector<Step> steps = {
         {"the connecting lock drops the frame", [](LiveFrameWindow& w, TSterownik&) { w.BlokadaLaczenia = true; }, {},
          [](LiveFrameWindow& w, TSterownik&) { w.BlokadaLaczenia = false; }},
@@ -121,11 +141,18 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      }});
     // The map chart takes the frame with its mark on a copy: the frame handed on stays as received.
     steps.push_back({"the maps page shows",
-                     [](LiveFrameWindow& w, TSterownik&) { w.ShowTab(PageIndex(TPageId::Map), true); }, {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         w.ShowTab(PageIndex(TPageId::Map), true);
+                         calibrationRecords = calibrationScope->RecordCount();
+                     },
+                     {"feed"},
                      [&](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_EQ(w.fed, frame.data());
                          EXPECT_EQ(frame[4], 0x11);
                          EXPECT_EQ(m.LiveRequestCode() & 0x20, 0);  // no calibration data
+                         // The calibration oscilloscope records on other pages too, without drawing.
+                         EXPECT_FALSE(calibrationScope->isVisible());
+                         EXPECT_GE(calibrationScope->RecordCount(), calibrationRecords + 1);
                      }});
     // The calibration page: calibration data in the frames, the chart still fed, the start
     // dialog's speed and injection type kept current.
@@ -141,6 +168,13 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      [&](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_NE(m.LiveRequestCode() & 0x20, 0);
                          EXPECT_EQ(frame[4], 0x11);
+                         // The calibration oscilloscope recorded the frame as it came, and draws it.
+                         EXPECT_TRUE(calibrationScope->isVisible());
+                         ASSERT_GT(calibrationScope->RecordCount(), 0);
+                         const int size = calibrationScope->RecordSize();
+                         const std::uint8_t* last =
+                             calibrationScope->Store() + std::size_t(calibrationScope->RecordCount() - 1) * size;
+                         EXPECT_TRUE(std::equal(last, last + size, frame.begin()));
                          auto* dialog = gui_test::Find<TFrmKalibracjaStart>(w, "TFrmKalibracjaStart");
                          ASSERT_NE(dialog, nullptr);
                          EXPECT_EQ(dialog->edtObroty->text().trimmed().toStdString(), "950");
@@ -170,6 +204,62 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          EXPECT_EQ(dialog->pnlWykrytyTypWtrysku->text().toStdString(), "Semi-sequential");
                          dialog->close();
                      }});
+
+    // The errors-present byte: a change reads the error block, the same byte again does not.
+    steps.push_back({"errors appear: the error block is read",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         // The controller reports errors in its own frames too; their read done, the window forgets them.
+                         server->withBus([](sim::Bus& b) { b.master().engine().errors = true; });
+                         ASSERT_TRUE(PumpUntil([&] { return m.GetTransmission().errors != 0 && w.BledyObecne; }));
+                         PumpUntil([&] { return m.Transport->GetTxQue().empty(); });
+                         PumpUntil([] { return false; }, 400);
+                         w.BledyObecne = false;
+                         errorReads = ErrorBlockReads();
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_TRUE(w.BledyObecne);
+                         EXPECT_TRUE(PumpUntil([&] { return ErrorBlockReads() == errorReads + 1; }));
+                     }});
+    steps.push_back({"the same errors byte: no read",
+                     [](LiveFrameWindow&, TSterownik&) {},
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         PumpUntil([] { return false; }, 400);
+                         EXPECT_EQ(ErrorBlockReads(), errorReads + 1);
+                     }});
+    // The injector heating: its start and its end each recorded once.
+    steps.push_back({"the gas injectors are heated",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().fifthStateFlag = 1; },
+                     {"feed", "event 8"},
+                     nullptr});
+    steps.push_back({"still heated", [](LiveFrameWindow&, TSterownik&) {}, {"feed"}, nullptr});
+    steps.push_back({"heating over",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().fifthStateFlag = 0; },
+                     {"feed", "event 9"},
+                     nullptr});
+    // An open administration window shows the twelve calibration values; a closed one is left alone.
+    steps.push_back({"the administration window shows the calibration values",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         w.ShowAdminFeatures();
+                         w.menuAdministracjaClick();
+                         m.GetTransmission().calibration.multiplier = 140;
+                         m.GetTransmission().calibration.referenceTime = 3.25;
+                         m.GetTransmission().calibrationValues[4] = 4.5;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         EXPECT_EQ(edit("MnoznikIxen"), "1.40");
+                         EXPECT_EQ(edit("wolneObrotyOdniesienieSrednia"), "3.2500000");
+                         EXPECT_EQ(edit("LabeledEdit5"), "4.50");
+                     }});
+    steps.push_back({"closed, it is not written",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         w.AdministrationWindow()->close();
+                         m.GetTransmission().calibration.multiplier = 150;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(edit("MnoznikIxen"), "1.40"); }});
 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
