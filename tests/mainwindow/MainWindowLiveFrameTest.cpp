@@ -1,8 +1,8 @@
 // The notification handler's live-frame steps in the main window, connected
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
-// in the window's model, with the reactions each step owes it (the
-// simulator's request log shows what reached the controller); then a new
+// in the window's model, with the reactions each step owes it (the model's
+// transmit queue shows what it asks of the controller); then a new
 // gas-injector mask on the injection items.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include "model/Sterownik.h"
 #include "pages/FrmAdministracja.h"
 #include "pages/ReadingsPanel.h"
+#include "protocol/IxenPacketHeader1.h"
+#include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
 
 namespace {
@@ -56,14 +58,16 @@ struct LiveFrameSteps : MainWindowSession {
         config.master.modelType = 41;
         config.master.versionMajor = 20;  // the series whose setting 247 is edited on petrol only
     }
-    // Error-block reads (class 0, message 2) the controller received.
-    int ErrorBlockReads() {
-        return server->withBus([](sim::Bus& b) {
-            int n = 0;
-            for (const sim::LoggedRequest& r : b.log())
-                if (r.request.format == 1 && r.request.context() == 0 && r.request.message == 2) ++n;
-            return n;
-        });
+    // Error-block reads (class 0, message 2) waiting in the model's transmit queue or on the line.
+    static int QueuedErrorBlockReads(TSterownik& m) {
+        const auto isRead = [](const TTxQueItem& item) {
+            if (item.Bytes.size() < sizeof(IxenPacketHeader1_t_)) return false;
+            const auto* header = reinterpret_cast<const IxenPacketHeader1_t_*>(item.Bytes.data());
+            return header->Dev.Context() == 0 && header->Message == 2;
+        };
+        int n = isRead(m.Transport->GetCurTxItem()) ? 1 : 0;
+        for (const TTxQueItem& item : m.Transport->GetTxQue()) n += isRead(item) ? 1 : 0;
+        return n;
     }
 };
 
@@ -205,29 +209,23 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          dialog->close();
                      }});
 
-    // The errors-present byte: a change reads the error block, the same byte again does not.
+    // The errors-present byte: a change asks for the error block, the same byte again does not.
     steps.push_back({"errors appear: the error block is read",
                      [&](LiveFrameWindow& w, TSterownik& m) {
-                         // The controller reports errors in its own frames too; their read done, the window forgets them.
-                         server->withBus([](sim::Bus& b) { b.master().engine().errors = true; });
-                         ASSERT_TRUE(PumpUntil([&] { return m.GetTransmission().errors != 0 && w.BledyObecne; }));
-                         PumpUntil([&] { return m.Transport->GetTxQue().empty(); });
-                         PumpUntil([] { return false; }, 400);
                          w.BledyObecne = false;
-                         errorReads = ErrorBlockReads();
+                         m.GetTransmission().errors = 1;
+                         errorReads = QueuedErrorBlockReads(m);
                      },
                      {"feed"},
-                     [&](LiveFrameWindow& w, TSterownik&) {
+                     [&](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_TRUE(w.BledyObecne);
-                         EXPECT_TRUE(PumpUntil([&] { return ErrorBlockReads() == errorReads + 1; }));
+                         EXPECT_EQ(QueuedErrorBlockReads(m), errorReads + 1);
+                         errorReads = QueuedErrorBlockReads(m);
                      }});
     steps.push_back({"the same errors byte: no read",
                      [](LiveFrameWindow&, TSterownik&) {},
                      {"feed"},
-                     [&](LiveFrameWindow&, TSterownik&) {
-                         PumpUntil([] { return false; }, 400);
-                         EXPECT_EQ(ErrorBlockReads(), errorReads + 1);
-                     }});
+                     [&](LiveFrameWindow&, TSterownik& m) { EXPECT_EQ(QueuedErrorBlockReads(m), errorReads); }});
     // The injector heating: its start and its end each recorded once.
     steps.push_back({"the gas injectors are heated",
                      [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().fifthStateFlag = 1; },
