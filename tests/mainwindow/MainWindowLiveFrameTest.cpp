@@ -27,6 +27,7 @@
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
+#include "shell/WindowCodes.h"
 
 namespace {
 
@@ -258,6 +259,31 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {"feed"},
                      [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(edit("MnoznikIxen"), "1.40"); }});
+
+    // The status line's panels follow the frame: work mode, ignition, and "Connected" on every frame.
+    const auto panel = [&](const char* name) { return gui_test::Find<QLabel>(window, name)->text().toStdString(); };
+    steps.push_back({"the panels show gas with the ignition off",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         m.GetTransmission().workMode = wmGas;
+                         m.GetTransmission().ignition = 1;
+                         w.ShowConnectionState(csNoConnection);
+                     },
+                     {"refresh settings", "feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_EQ(panel("pnlTrybPracy"), w.ModulJezyka->WorkModeText(wmGas));
+                         EXPECT_EQ(panel("pnlStanStacyjki"), w.ModulJezyka->IgnitionText(1));
+                         EXPECT_EQ(panel("pnlStanPolaczenia"), "Connected");
+                     }});
+    steps.push_back({"and petrol with the ignition on again",
+                     [](LiveFrameWindow&, TSterownik& m) {
+                         m.GetTransmission().workMode = wmPetrol;
+                         m.GetTransmission().ignition = 2;
+                     },
+                     {"refresh settings", "feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_EQ(panel("pnlTrybPracy"), w.ModulJezyka->WorkModeText(wmPetrol));
+                         EXPECT_EQ(panel("pnlStanStacyjki"), w.ModulJezyka->IgnitionText(2));
+                     }});
 
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
