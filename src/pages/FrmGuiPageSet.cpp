@@ -168,8 +168,8 @@ void TFrmGui::createPages() {
     // The injectors window shows the picture of the controller's channel count; the nozzle
     // calculator follows the settings it takes while it shows.
     controls.AfterRefresh = [this] { GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels); };
-    controls.AfterWrite = [this](int settingId, int, int) {
-        if (NozzleCalculator().isVisible()) NozzleCalculator().SetSettingInput(settingId, Sterownik->GetSetting(settingId).value);
+    controls.AfterWrite = [this](int settingId, int position, int previous) {
+        SettingWritten(settingId, position, previous);
     };
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());

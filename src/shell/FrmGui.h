@@ -231,6 +231,7 @@ public:
     virtual void ShowCalibrationStage();
     virtual void ShowInjectorMask();
     virtual void ShowCalibrationNoticeEvent();
+    virtual void CloseCalibrationNotice();  // the link closed: no question or result stays up
     virtual void RebuildObdEraseSlots();
     virtual void ShowObdEraseList();
     virtual void RedrawMapChart();
@@ -659,6 +660,9 @@ private:
     TReadingsPanel& Readings();
     TGaugeWindows& Gauges();  // the 100 gauge-window slots
     TSettingsControls& SettingsControls();
+    // After the installer's edit of a setting reached the model: what else follows that setting
+    // (src/pages/FrmGuiSettings.cpp).
+    void SettingWritten(int settingId, int position, int previousValue);
     // The dialogs the window made (each in its page's src/pages/FrmGui<Page>.cpp); tests find them by name.
     QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     TFrmWskaznikPoziomuGazu& GasLevelWindow();
@@ -667,6 +671,7 @@ private:
     TFrmUstawieniaAFR& AfrWindow();
     TFrmWysylanieZgloszenia* ReportWindow() const;
     TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    bool AdministrationShowing() const;
     TFrmUstawieniaProgramu& ProgramSettingsDialog();
     TFrmAbout& AboutBox();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)

@@ -248,6 +248,7 @@ void TFrmGui::onLinkClosed(std::int32_t reason) {
     ShowFirmwareLinkClosed();
     ShowConnectionState(csNoConnection);
     ShowNotLive();
+    CloseCalibrationNotice();
     PolaczenieGotowe = false;
     SetCalibrationRunning(false);
     SetConnectingLock(false);
@@ -284,6 +285,8 @@ void TFrmGui::onLinkStage() {
             ShowTab(ZakladkaPrzedUspieniem, true);
         ZakladkaPrzedUspieniem = -1;
         EndSwitchFirmwareExchange(true);
+        // An open administration window comes to the front again, the model's log handed to it.
+        if (AdministrationShowing()) menuAdministracjaClick();
         UpdateTabButtons();
         FillNozzleCalculator();
         return;

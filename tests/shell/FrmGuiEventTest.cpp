@@ -97,6 +97,7 @@ public:
     RECORD0(ShowCalibrationStage)
     RECORD0(ShowInjectorMask)
     RECORD0(ShowCalibrationNoticeEvent)
+    RECORD0(CloseCalibrationNotice)
     RECORD0(RebuildObdEraseSlots)
     RECORD0(ShowObdEraseList)
     RECORD0(RedrawMapChart)
@@ -186,8 +187,8 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         // connection state 3, the calibration dialogs' texts, injector heating last.
         {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowCalibrationLive",
              "ShowInjectorHeating(0)"}, "", "Connected"},
-        // Link closed while the port reopens: scope paused, calibration stopped.
-        {7, {"PauseScope", "ShowFirmwareLinkClosed", "SetCalibrationRunning(0)"}, "", none},
+        // Link closed while the port reopens: scope paused, the calibration notice closed, calibration stopped.
+        {7, {"PauseScope", "ShowFirmwareLinkClosed", "CloseCalibrationNotice", "SetCalibrationRunning(0)"}, "", none},
         {9, {"PauseScope"}, "", none},
         {10, {}, "Controller not found.", none},
         {12, {"FillChangeHistoryGrid"}, "", none},
