@@ -103,7 +103,7 @@ TFirmwarePage::TFirmwarePage(QWidget& window, TSterownik& model, TModulJezyka& l
 
 TFirmwarePage::~TFirmwarePage() = default;
 
-void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea) {
+void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea) {
     auto* layout = new QGridLayout(&sheet);
     const auto radio = [&sheet](const char* name, std::int32_t tag) {
         auto* r = new QRadioButton(&sheet);
@@ -137,12 +137,6 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea)
     layout->addWidget(btnWgrajFirmware, 3, 1);
     layout->setRowStretch(1, 1);
 
-    QWidget& obdArea = obdHost ? *obdHost : *new QWidget(&sheet);
-    if (!obdHost) {
-        obdArea.setObjectName("tbsModulOBD");
-        layout->addWidget(&obdArea, 4, 0, 1, 2);
-        layout->setRowStretch(4, 1);
-    }
     auto* obd = new QGridLayout(&obdArea);
     pnlModulObdStanProgramu = new QLabel(&obdArea);
     pnlModulObdStanProgramu->setObjectName("pnlModulObdStanProgramu");
@@ -218,12 +212,26 @@ void TFirmwarePage::ScanFirmwareFiles(bool showTab) {
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::Controller);
     const TFirmwareListing listing = ListControllerFirmware(sources(files), model_.images().identification, filter());
     fillGrid(asgridFirmware, listing);
-    if (listing.newer) {
-        memoInfoBoot->setPlainText(QString::fromStdString(text("10", "043")));
-        if (showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
-    } else {
-        memoInfoBoot->clear();
-    }
+    showControllerNote(listing.newer ? text("10", "043") : std::string());
+    if (listing.newer && showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
+}
+
+// The catalog's note under the lock note, which the scan that follows every
+// identification must not wipe: it is the installer's only word on why the
+// controller is locked.
+void TFirmwarePage::showControllerNote(const std::string& catalogNote) {
+    std::string note = lockNote_;
+    if (!note.empty() && !catalogNote.empty()) note += '\n';
+    memoInfoBoot->setPlainText(QString::fromStdString(note + catalogNote));
+}
+
+void TFirmwarePage::ShowControllerLockNote(const std::string& text) {
+    if (!memoInfoBoot) return;
+    lockNote_ = text;
+    QPalette palette = memoInfoBoot->palette();
+    palette.setColor(QPalette::Text, text.empty() ? QColor(Qt::black) : QColor(Qt::red));
+    memoInfoBoot->setPalette(palette);
+    showControllerNote({});
 }
 
 void TFirmwarePage::chbxFirmwareMasterSlaveClick() { ScanFirmwareFiles(true); }
@@ -498,7 +506,7 @@ void TFirmwarePage::ControllerIdentified() {
     if (!model_.GetControllerInfo().bootloader) dropArmedTransfer();
     if (!pbarAktualizacja) return;
     pbarAktualizacja->setValue(pbarAktualizacja->minimum());
-    memoInfoBoot->clear();
+    ShowControllerLockNote({});
 }
 
 void TFirmwarePage::LinkClosed() {

@@ -35,6 +35,8 @@ struct TSettingsControlsHooks {
     std::function<void(const TSettingDialogRequest& request)> ShowDialog;
     // Whether the engine-type dialog is showing (its own text warns of a change).
     std::function<bool()> EngineTypeDialogShown;
+    // After an engine-type change: the pages that follow the engine type.
+    std::function<void()> EngineTypeChanged;
 };
 
 class TSettingsControls {

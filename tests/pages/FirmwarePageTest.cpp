@@ -47,7 +47,7 @@ struct FirmwarePage : ::testing::Test {
     model_test::LiveModel live;
     TSterownik& model = live.model;
     TModulJezyka language;
-    QWidget window, sheet, panelArea;
+    QWidget window, sheet, obdArea, panelArea;
     TFirmwarePage page{window, model, language};
     TransferEnds ends{&page};
     std::vector<std::string> boxes, status;
@@ -72,7 +72,7 @@ struct FirmwarePage : ::testing::Test {
         h.ShowStatusMessage = [this](const std::string& text) { status.push_back(text); };
         h.ShowFirmwareTab = [this] { ++tabShown; };
         h.FolderRoots = [this] { return std::vector<std::string>{root.string()}; };
-        page.Build(sheet, nullptr, panelArea);
+        page.Build(sheet, obdArea, panelArea);
         // The simulated controller's identification: target word 02 01 04 03, a plain controller of
         // 224 flash pages, its firmware of 2026.
         std::uint8_t* id = model.images().identification;
@@ -111,6 +111,9 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         std::vector<std::string> questions;  // [section]key, in order
         const char* refused;                 // the question answered No, or null
         bool armed, startedNow, waitsForPetrol;
+        // The listed file replaced before it loads: by one under 64 KiB (no program, so the
+        // search is skipped) or by another controller's image.
+        enum { kSame, kShort, kOtherTarget } onDisk = kSame;
     };
     const Case cases[] = {
         {"build 199 on petrol, defaults found", 199, true, false, kPetrol, {"11006"}, nullptr, true, true, false},
@@ -124,6 +127,10 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         {"gas: asks for petrol", 90, true, false, kGas, {"11006"}, nullptr, true, false, true},
         {"waiting: asks for petrol", 90, true, false, kWaiting, {"11006"}, nullptr, true, false, true},
         {"switching over: told to switch", 90, true, false, kSwitchingOver, {"11006", "11007"}, nullptr, true, false, true},
+        {"under 64 KiB: no program, no search, refused", 90, false, false, kPetrol, {"11006"}, nullptr, false, false, false,
+         Case::kShort},
+        {"another target word: refused", 90, false, false, kPetrol, {"11102", "11006"}, nullptr, false, false, false,
+         Case::kOtherTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +152,14 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         page.ScanFirmwareFiles(false);
         ASSERT_EQ(Grid()->rowCount(), 1);
         Grid()->setCurrentCell(0, 0);
+        if (c.onDisk == Case::kShort) {
+            spec.fileSize = 65535;
+            Put(test_images::ControllerImage(spec));
+        } else if (c.onDisk == Case::kOtherTarget) {
+            spec.key = {2, 1, 4, 4};
+            spec.seed = 99;
+            Put(test_images::ControllerImage(spec));
+        }
 
         answers.clear();
         std::vector<std::string> expected;
@@ -203,23 +218,28 @@ TEST_F(FirmwarePage, ImagesTheControllerCannotTakeAreRefusedWithoutArming) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnew) {
+TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnewOrTheLinkCloses) {
     test_images::ControllerImageSpec spec;
     spec.targetDevice = 0;
     Put(test_images::ControllerImage(spec));
     page.ScanFirmwareFiles(false);
-    Grid()->setCurrentCell(0, 0);
-    SetLiveMode(kGas);
-    sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
-    ASSERT_TRUE(page.WaitingForPetrol());
-    page.ControllerIdentified();
-    EXPECT_FALSE(model.GetImageTransfer().Running());
-    EXPECT_FALSE(page.WaitingForPetrol());
-    ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.back(), Text("11", "141"));
-    SetLiveMode(kPetrol);
-    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
-    EXPECT_EQ(Commands(kReset), 0) << "never started on the controller identified since";
+    for (const bool linkClosed : {false, true}) {
+        SCOPED_TRACE(linkClosed ? "the link closed" : "a controller identified anew");
+        Grid()->setCurrentCell(0, 0);
+        SetLiveMode(kGas);
+        status.clear();
+        sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
+        ASSERT_TRUE(page.WaitingForPetrol());
+        if (linkClosed) page.LinkClosed();
+        else page.ControllerIdentified();
+        EXPECT_FALSE(model.GetImageTransfer().Running());
+        EXPECT_FALSE(page.WaitingForPetrol());
+        ASSERT_FALSE(status.empty());
+        EXPECT_EQ(status.back(), Text("11", "141"));
+        SetLiveMode(kPetrol);
+        page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+        EXPECT_EQ(Commands(kReset), 0) << "never started on the controller identified since";
+    }
 }
 
 TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
@@ -234,6 +254,33 @@ TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
     page.Translate();
     EXPECT_EQ(Grid()->rowCount(), 0) << "rescanned";
     EXPECT_EQ(tabShown, 1) << "the installer stays on the page he is on";
+}
+
+// A controller locked because it needs a newer program or firmware: the note
+// stays, in red, through the catalog scan that follows the identification,
+// with the catalog's own note under it, until the next identification.
+TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
+    QPlainTextEdit* memo = sheet.findChild<QPlainTextEdit*>("memoInfoBoot");
+    const auto red = [memo] { return memo->palette().color(QPalette::Text) == QColor(Qt::red); };
+    const std::string why = Text("10", "058");
+    page.ControllerIdentified();
+    page.ShowControllerLockNote(why);
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), why);
+    EXPECT_TRUE(red());
+
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    spec.year = 27;  // newer than the controller's 2026: the image that mends it
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), why + "\n" + Text("10", "043"));
+
+    page.ControllerIdentified();
+    EXPECT_EQ(Memo(), "");
+    EXPECT_FALSE(red());
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), Text("10", "043"));
 }
 
 }  // namespace

@@ -171,11 +171,14 @@ TEST_F(SettingsPage, LinkedRpmLimitsAreWrittenLimitedAndWarnedAfterTheWrite) {
     EXPECT_EQ(warnings[0], "Value can not be smaller than MINIMUM GAS RPM");
 }
 
+// The calibration's pressure check follows every engine-type change; the
+// warning is left to the engine-type dialog's own text while it shows.
 TEST_F(SettingsPage, AnEngineTypeChangeWarnsThatTheMapsNeedTheirPointsAgain) {
     ASSERT_TRUE(ConnectToLive());
     Run(2000);
     bool dialogShown = false;  // the engine-type dialog says so in its own text
     controls.Hooks.EngineTypeDialogShown = [&] { return dialogShown; };
+    controls.Hooks.EngineTypeChanged = [&] { order.push_back("pressure check"); };
     Control* engine = At(0, "pnlNastawyPierwszy");
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "with the engine-type dialog showing" : "on the settings page");
@@ -188,11 +191,12 @@ TEST_F(SettingsPage, AnEngineTypeChangeWarnsThatTheMapsNeedTheirPointsAgain) {
         EXPECT_TRUE(Arrives(0, other));
         if (shown) {
             EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(order, (std::vector<std::string>{"pressure check", "write 0"}));
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_EQ(warnings[0], "After change of setting: \"Engine type\" it is necessary to pick up the points "
                                    "on petrol and gas map again");
-            EXPECT_EQ(order, (std::vector<std::string>{"warn", "write 0"}));
+            EXPECT_EQ(order, (std::vector<std::string>{"pressure check", "warn", "write 0"}));
         }
     }
 }
