@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -53,6 +54,17 @@ constexpr unsigned kControllerBlock = 256;
 
 QColor StateColour(bool ok) { return ok ? QColor(0, 255, 0) : QColor(255, 0, 0); }
 
+// A program-state panel: one line, as wide as its longest state text needs.
+QLabel* MakeStatePanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(name);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMargin(2);
+    panel->setMinimumWidth(120);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return panel;
+}
+
 void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
@@ -85,12 +97,16 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     return bar;
 }
 
+// The notes take two lines at least (a lock note and the catalog's): the grid
+// above gives way, never the notes.
 QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setMaximumHeight(60);
-    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    memo->setMinimumHeight(2 * memo->fontMetrics().lineSpacing() +
+                           2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return memo;
 }
 
@@ -122,8 +138,7 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
         QObject::connect(r, &QRadioButton::clicked, [this] { chbxFirmwareMasterSlaveClick(); });
     }
     filters->addStretch(1);
-    pnlStanProgramu = new QLabel(&sheet);
-    pnlStanProgramu->setObjectName("pnlStanProgramu");
+    pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
     filters->addWidget(pnlStanProgramu);
     layout->addLayout(filters, 0, 0, 1, 2);
     asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kColumns);
@@ -138,9 +153,8 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     layout->setRowStretch(1, 1);
 
     auto* obd = new QGridLayout(&obdArea);
-    pnlModulObdStanProgramu = new QLabel(&obdArea);
-    pnlModulObdStanProgramu->setObjectName("pnlModulObdStanProgramu");
-    obd->addWidget(pnlModulObdStanProgramu, 0, 0, 1, 2);
+    pnlModulObdStanProgramu = MakeStatePanel(&obdArea, "pnlModulObdStanProgramu");
+    obd->addWidget(pnlModulObdStanProgramu, 0, 0, 1, 2, Qt::AlignLeft);
     asgridFirmwareModulObd = MakeGrid(&obdArea, "asgridFirmwareModulObd", kColumns);
     asgridFirmwareModulObd->setColumnHidden(kNameColumn, true);  // the module's grid names no file
     obd->addWidget(asgridFirmwareModulObd, 1, 0, 1, 2);
@@ -149,6 +163,7 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     btnWgrajFirmwareOBD = new QPushButton(&obdArea);
     btnWgrajFirmwareOBD->setObjectName("btnWgrajFirmwareOBD");
     obd->addWidget(btnWgrajFirmwareOBD, 2, 1);
+    obd->setRowStretch(1, 1);
 
     auto* panel = new QVBoxLayout(&switchArea);
     AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kColumns);

@@ -175,12 +175,12 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
     const fs::path tiny = DataFolder(window) / "tiny.img";
     Write(tiny, Bytes(image.begin(), image.begin() + 75));
     std::string askedIn;
-    const ui::FileDialogHook previous = ui::SetFileDialogHook([&](const ui::FileRequest& request) {
+    const ui::FileDialogHook previousDialogs = ui::SetFileDialogHook([&](const ui::FileRequest& request) {
         askedIn = request.folder;
         return std::optional<std::string>(tiny.string());
     });
     gui_test::Find<QPushButton>(*gui_test::Find<QWidget>(window, "tbsCentralkaCyfrowa"), "Button11")->click();
-    ui::SetFileDialogHook(previous);
+    ui::SetFileDialogHook(previousDialogs);
     EXPECT_EQ(fs::path(askedIn).filename(), "Firmware");
     EXPECT_FALSE(window.Sterownik->GetImageTransfer().Running());
     EXPECT_TRUE(exchange->isEnabled());

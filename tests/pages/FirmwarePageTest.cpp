@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <fstream>
 
 #include "common/FirmwareImages.h"
+#include "gui_common/ReferenceImage.h"
 #include "model/LiveRecord.h"
 #include "model/ModelFakes.h"
 #include "pages/FirmwarePage.h"
@@ -281,6 +284,58 @@ TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
     EXPECT_FALSE(red());
     page.ScanFirmwareFiles(true);
     EXPECT_EQ(Memo(), Text("10", "043"));
+}
+
+// The controller's catalog on its sheet and the OBD module's on its own, as
+// drawn: filter buttons and program state, images newest first with the newer
+// one chosen and its note, the bar and the button; the module's state, image
+// and button. Dates in a fixed locale (the grids follow the user's).
+TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto put = [this](const std::string& name, const Bytes& image) {
+        std::ofstream(root / "Firmware" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    };
+    const struct {
+        std::uint8_t year, build, mode;
+    } images[] = {{27, 95, 0}, {24, 90, 0}, {25, 91, 3}};
+    for (const auto& i : images) {
+        test_images::ControllerImageSpec spec;
+        spec.year = i.year;
+        spec.build = i.build;
+        spec.targetDevice = i.mode;
+        put("controller-" + std::to_string(i.build) + ".img", test_images::ControllerImage(spec));
+    }
+    test_images::ObdImageSpec module;
+    module.year = 25;
+    put("module.img", test_images::ObdModuleImage(module));
+    std::uint8_t* info = model.images().obdModuleInfo;
+    info[10] = 0, info[11] = 1, info[12] = 16, info[13] = 0;
+    page.ShowControllerProgramState();
+    page.ShowObdModuleProgramState();
+    page.ScanFirmwareFiles(false);
+    page.ScanObdModuleFirmwareFiles();
+    ASSERT_EQ(Grid()->rowCount(), 3);
+    auto* moduleGrid = obdArea.findChild<QTableWidget*>("asgridFirmwareModulObd");
+    ASSERT_EQ(moduleGrid->rowCount(), 1);
+    sheet.resize(720, 330);
+    obdArea.resize(720, 160);
+    sheet.show();
+    obdArea.show();
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
+
+    // One element left out of each is seen.
+    Grid()->setRowHidden(2, true);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    Grid()->setRowHidden(2, false);
+    sheet.findChild<QPlainTextEdit*>("memoInfoBoot")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    moduleGrid->setRowHidden(0, true);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
+    QLocale::setDefault(previousLocale);
 }
 
 }  // namespace
