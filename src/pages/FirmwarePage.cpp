@@ -97,16 +97,20 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-// The notes take two lines at least (a lock note and the catalog's): the grid
-// above gives way, never the notes.
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
+// Notes that ask the window for no height of their own: a share of their
+// area's room (the layout gives it), or, with lines, so many lines the grid
+// above gives way to.
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines = 0) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setMaximumHeight(60);
-    memo->setMinimumHeight(2 * memo->fontMetrics().lineSpacing() +
-                           2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
-    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    if (lines > 0) {
+        memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() +
+                             2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
+        memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
     return memo;
 }
 
@@ -143,7 +147,7 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     layout->addLayout(filters, 0, 0, 1, 2);
     asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kColumns);
     layout->addWidget(asgridFirmware, 1, 0, 1, 2);
-    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot");
+    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2);  // a lock note and the catalog's
     layout->addWidget(memoInfoBoot, 2, 0, 1, 2);
     pbarAktualizacja = MakeBar(&sheet, "pbarAktualizacja");
     layout->addWidget(pbarAktualizacja, 3, 0);
@@ -167,9 +171,10 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
 
     auto* panel = new QVBoxLayout(&switchArea);
     AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kColumns);
-    panel->addWidget(AdvStringGrid1, 1);
+    panel->addWidget(AdvStringGrid1, 3);
+    // The switch panel's page has no height to spare: its notes take a share of the catalog's room.
     Memo1 = MakeMemo(&switchArea, "Memo1");
-    panel->addWidget(Memo1);
+    panel->addWidget(Memo1, 1);
     pBarWymianaFirmwareCentralka = MakeBar(&switchArea, "pBarWymianaFirmwareCentralka");
     panel->addWidget(pBarWymianaFirmwareCentralka);
 
