@@ -264,6 +264,8 @@ public:
     // Identification: the controller's firmware bar and notes start afresh; a transfer
     // armed on the controller before is dropped.
     virtual void ShowFirmwareIdentified();
+    // Why the controller is locked (it needs a newer program or firmware), in red on the firmware page.
+    virtual void ShowControllerLockNote(const std::string& text);
     virtual void ShowFirmwareLinkClosed();
     // Every live frame: a transfer armed to wait for petrol starts on the first petrol frame.
     virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);

@@ -230,11 +230,13 @@ void TFrmGui::onIdentified(bool fromFile) {
         ForceSwitchPictureRedraw();
         if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()), true);
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
-        // A controller this program cannot handle is locked, and the installer is told why
-        // (on the status line until the firmware page has its own notes).
+        // A controller this program cannot handle is locked, and the installer is told why:
+        // in red on the firmware page and, wherever he is, on the status line.
         if (!fromFile && (info.needsNewerProgram || info.needsNewerFirmware)) {
             SetControllerFirmwareLock(true);
-            ShowStatusMessage(ModulJezyka->GetText("10", info.needsNewerProgram ? "035" : "058"));
+            const std::string why = ModulJezyka->GetText("10", info.needsNewerProgram ? "035" : "058");
+            ShowControllerLockNote(why);
+            ShowStatusMessage(why);
         }
         ApplyAfrSettings();
         UpdateTabButtons();

@@ -112,6 +112,7 @@ public:
     RECORD0(ScanSwitchPanelFirmwareFiles)
     RECORD0(ShowFirmwareIdentified)
     RECORD0(ShowFirmwareLinkClosed)
+    void ShowControllerLockNote(const std::string& text) override { calls.push_back("ShowControllerLockNote(" + text + ")"); }
     void StartFirmwareUploadOnPetrol(const std::uint8_t*, std::int32_t) override {
         calls.push_back("StartFirmwareUploadOnPetrol");
     }
@@ -367,8 +368,17 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
         window.BlokadaZapisuFirmware = false;
         window.Sterownik->ControllerInfo().needsNewerProgram = c.newerProgram;
         window.Sterownik->ControllerInfo().needsNewerFirmware = c.newerFirmware;
+        window.calls.clear();
         window.OnControllerEvent(ceIdentified, nullptr, 0);
         EXPECT_TRUE(window.BlokadaZapisuFirmware);
+        // The firmware page's note, before the catalog is scanned (the scan keeps it).
+        const auto note = std::find_if(window.calls.begin(), window.calls.end(), [](const std::string& call) {
+            return call.rfind("ShowControllerLockNote(", 0) == 0;
+        });
+        ASSERT_NE(note, window.calls.end());
+        EXPECT_EQ(note->find(c.text), std::string("ShowControllerLockNote(").size()) << *note;
+        EXPECT_LT(note - window.calls.begin(),
+                  std::find(window.calls.begin(), window.calls.end(), "ScanFirmwareFiles") - window.calls.begin());
         EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString().rfind(c.text, 0), 0u)
             << gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString();
         ASSERT_FALSE(window.ZdarzeniaPG.empty());
@@ -377,8 +387,10 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
     // Read from a file, the identification locks nothing and says nothing.
     window.BlokadaZapisuFirmware = false;
     gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->clear();
+    window.calls.clear();
     window.OnControllerEvent(ceIdentificationLoaded, nullptr, 0);
     EXPECT_FALSE(window.BlokadaZapisuFirmware);
+    for (const std::string& call : window.calls) EXPECT_EQ(call.rfind("ShowControllerLockNote", 0), std::string::npos);
     EXPECT_TRUE(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().isEmpty());
 }
 
