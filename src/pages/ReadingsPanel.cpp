@@ -360,9 +360,18 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
     }
 }
 
+int TReadingsPanel::StackedReadings() const {
+    return int(std::count_if(readings_.begin(), readings_.end(), [this](const TKontrolkaPB* item) {
+        return item->parentWidget() == sboxParametryBiezace_ && !item->isHidden();
+    }));
+}
+
 void TReadingsPanel::ComputeReadingItemSize() {
-    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
-    const auto size = ::ComputeReadingItemSize(sboxParametryBiezace_->height(), model_.CountVisibleParameters(),
+    // The caption's room follows from the column's width, not from the first item's label, which has its width
+    // only once the items are stacked at the size this computes.
+    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameRoomAt(sideColumn_->width());
+    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + StackedReadings();
+    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
                                                captionWidth);
     if (!size) return;
     itemHeight_ = size->itemHeight;
@@ -370,22 +379,17 @@ void TReadingsPanel::ComputeReadingItemSize() {
 }
 
 void TReadingsPanel::FitSideColumn() {
-    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
-    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + model_.CountVisibleParameters();
-    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
-                                               captionWidth);
-    if (!size || (size->itemHeight == itemHeight_ && size->barSize == barSize_)) return;
-    itemHeight_ = size->itemHeight;
-    barSize_ = size->barSize;
-    for (TKontrolkaPB* item : readings_) {
-        item->SetFontHeight(barSize_);
-        item->ShowBar(barsShown_, barSize_);
+    ComputeReadingItemSize();
+    if (barSize_ != fontsBarSize_) {
+        fontsBarSize_ = barSize_;
+        for (TKontrolkaPB* item : readings_) {
+            item->SetFontHeight(barSize_);
+            item->ShowBar(barsShown_, barSize_);
+        }
+        for (TKontrolkaCW* item : injectionItems_) item->SetFontHeight(barSize_);
     }
-    for (TKontrolkaCW* item : injectionItems_) {
-        item->SetFontHeight(barSize_);
-        for (TKontrolkaPB* half : {item->First(), item->Second()}) half->SetFontHeight(barSize_);
-    }
-    AdjustInjectionPanelHeight();
+    pnlCzasWtrysku_->setFixedHeight(
+        InjectionPanelHeight(mode_, pnlCzasWtryskuNaglowek_->height(), model_.ChannelCount(), itemHeight_));
 }
 
 void TReadingsPanel::StackReadingItems() {
@@ -412,11 +416,7 @@ void TReadingsPanel::SetInjectionPanelMode(int mode) {
     AdjustInjectionPanelHeight();
 }
 
-void TReadingsPanel::AdjustInjectionPanelHeight() {
-    pnlCzasWtrysku_->setFixedHeight(
-        InjectionPanelHeight(mode_, pnlCzasWtryskuNaglowek_->height(), model_.ChannelCount(), itemHeight_));
-    LayoutReadingsPanel(false);
-}
+void TReadingsPanel::AdjustInjectionPanelHeight() { LayoutReadingsPanel(false); }
 
 int TReadingsPanel::FoldInjectionRows() {
     SetInjectionPanelMode(::FoldInjectionPanel(mode_));
@@ -437,6 +437,8 @@ bool TReadingsPanel::ReadingsPanelShown() const { return !pnlReadings_->isHidden
 
 void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
     if (!valuesOnly) {
+        // Every change of the column's rows (mode, channels, readings shown) or size is laid out here.
+        FitSideColumn();
         const int top = pnlCzasWtryskuNaglowek_->height() + 1;
         int y = top;
         for (TKontrolkaCW* item : injectionItems_) {
@@ -578,9 +580,7 @@ int TReadingsPanel::IdOfCell(const QObject* label) const {
 bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == sideColumn_) {
-            FitSideColumn();
-        } else if (watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
+        if (watched == sideColumn_ || watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
             LayoutReadingsPanel(false);
         } else {
             for (const auto* grid : {&gridInjection_, &gridReadings_})

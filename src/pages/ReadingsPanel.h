@@ -95,8 +95,10 @@ public:
     // After a unit, AFR, pressure-mode or language change: names and values.
     void RefreshParameterCaptions();
     void UpdateReadingsVisibility(bool show);
+    // The item and bar size at which the side column's rows (the injection rows its mode shows and the readings
+    // stacked in its box) share its whole height, the caption's room as wide as the column gives it.
     void ComputeReadingItemSize();
-    // The side column's rows (injection rows shown and readings) share its whole height; fonts follow the rows.
+    // That size, every item's font and bar following it, and the injection panel's height for its mode.
     void FitSideColumn();
     void StackReadingItems();
     void SetReadingBarsHeight(bool show);
@@ -142,6 +144,8 @@ protected:
 
 private:
     void BuildSideColumn();
+    // The readings stacked in the side column's box.
+    int StackedReadings() const;
     void BuildBottomPanel();
     TReadingRow MakeRow(QWidget* grid, int cells, bool withCheck);
     void BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly);
@@ -169,6 +173,7 @@ private:
     const QObject* pressedName_ = nullptr;
     int itemHeight_ = 20;
     int barSize_ = 17;
+    int fontsBarSize_ = 0;  // the bar size the items' fonts were last set for
     int newItemHeight_ = 19;
     int mode_ = 0;
     bool heating_ = false;

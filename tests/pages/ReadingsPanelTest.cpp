@@ -197,24 +197,29 @@ TEST_F(ReadingsPage, InjectorCheckBoxSwitchesTheChannel) {
     EXPECT_FALSE(box->isEnabled());
 }
 
+// Each fold or unfold changes the column's rows: the rows shown share the
+// column's height anew, so a folded panel leaves no empty space below.
 TEST_F(ReadingsPage, InjectionPanelFoldsWithinItsThreeModes) {
     ASSERT_TRUE(Live());
     const int header = panel.InjectionPanel()->findChild<QWidget*>(QStringLiteral("pnlCzasWtryskuNaglowek"))->height();
-    const int item = panel.ItemHeight();
+    const int cylinders = model.ChannelCount();
     struct Step {
         QPushButton* button;
         int mode;
-        int height;
+        int injectionRows;
     };
     const Step steps[] = {
-        {panel.FoldButton(), 1, header + 1 + item},  {panel.FoldButton(), 2, header + 1},
-        {panel.FoldButton(), 2, header + 1},         {panel.UnfoldButton(), 1, header + 1 + item},
-        {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item}, {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item},
+        {panel.FoldButton(), 1, 1},   {panel.FoldButton(), 2, 0},   {panel.FoldButton(), 2, 0},
+        {panel.UnfoldButton(), 1, 1}, {panel.UnfoldButton(), 0, cylinders}, {panel.UnfoldButton(), 0, cylinders},
     };
+    const int column = panel.SideColumn()->height();
     for (const Step& s : steps) {
         s.button->click();
         EXPECT_EQ(panel.InjectionPanelMode(), s.mode);
-        EXPECT_EQ(panel.InjectionPanel()->height(), s.height);
+        const int item = panel.ItemHeight();
+        EXPECT_EQ(panel.InjectionPanel()->height(), header + 1 + s.injectionRows * item);
+        const int rows = s.injectionRows + model.CountVisibleParameters();
+        EXPECT_GT(header + 1 + rows * (item + 1), column) << "mode " << s.mode << ": the rows leave room below";
     }
     panel.SetInjectionPanelMode(7);
     EXPECT_EQ(panel.InjectionPanelMode(), 2);
