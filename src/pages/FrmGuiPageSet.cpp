@@ -244,6 +244,7 @@ void TFrmGui::createPages() {
     createReportWindow();
     createServiceCommands();
     createRecordPages();
+    createVehiclePage();
     createProgramSettings();
     createWindowKeys();
     createHelpMenu();

@@ -476,6 +476,17 @@ public:
     void OnFreezeFrameCaption(std::int32_t code);
     void ClearWorkStateLog();
 
+    // --- the vehicle page: vehicle and installer data, the service interval, the working-time
+    //     lock (src/pages/FrmGuiVehicle.cpp, page in src/pages/VehiclePage.h) ---
+    virtual void ShowServiceSettings();  // after a settings read: the interval and the lock state
+    virtual void ShowLockSupport();      // after an identification: the lock button for this controller
+    void StoreVehicleInfo();
+    int RemainingInspectionHours();
+    void ShowInspectionInterval(bool showHours, bool selectFromHours);
+    void ApplyInspectionInterval(int averageSpeed);
+    void UpdateLockButton();
+    void PwdLockClick();
+
     // --- settings files and the settings upload (src/pages/FrmGuiSettingsFiles.cpp) ---
     void menuZapiszUstawieniaClick();
     void menuOdczytajUstawieniaClick();
@@ -633,6 +644,7 @@ private:
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
+    void createVehiclePage();   // src/pages/FrmGuiVehicle.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();

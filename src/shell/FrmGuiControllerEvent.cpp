@@ -212,6 +212,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
     ShowObdEraseList();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
+    ShowServiceSettings();
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
@@ -238,6 +239,7 @@ void TFrmGui::onIdentified(bool fromFile) {
         ApplyAfrSettings();
         UpdateTabButtons();
         fillGaugeMenu();
+        ShowLockSupport();
     }
     if (!fromFile) ScanFirmwareFiles();
 }

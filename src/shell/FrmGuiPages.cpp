@@ -6,7 +6,6 @@
 
 void TFrmGui::SetCalibrationRunning(bool) {}
 void TFrmGui::ReloadSettingsPages(bool) {}
-void TFrmGui::ShowVehicleInfo() {}
 void TFrmGui::ShowCalibrationFault() {}
 void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}

@@ -17,4 +17,6 @@ public:
     virtual void Lock(TBusyLock /*lock*/, bool /*on*/) {}
     // A page was shown with activation (OnPageActivated); every page hears which one.
     virtual void Activate(TPageId /*shown*/) {}
+    // File view entered (on) or left: the page's edits are read-only while it shows a file.
+    virtual void FileView(bool /*on*/) {}
 };

@@ -23,6 +23,7 @@
 #include "pages/SettingsControls.h"
 #include "platform/ComPortAliases.h"
 #include "shell/ModulJezyka.h"
+#include "shell/PageRegistry.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     QWidget* settingsColumn = window.findChild<QWidget*>(QStringLiteral("pnlTrybZaawansowany"));
     ASSERT_NE(settingsColumn, nullptr);
     window.resize(1000, 700);
-    window.ShowTab(0, false);
+    window.ShowTab(PageIndex(TPageId::Settings), false);
     QApplication::processEvents();
     for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
         if (!control->isVisible()) continue;

@@ -99,9 +99,9 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsTrybZaawansowany", "tbsMapa",     "tbsOscyloskop", "tbsBledy",
+const Names kAdvancedPages = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsMapa",     "tbsOscyloskop", "tbsBledy",
                               "tbsSterownikInformacje", "tbsFirmware", "Readings"};
-const Names kBasicPages = {"tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kBasicPages = {"tbsInformacjeAuta", "tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje", "tbsFirmware", "Readings"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();
