@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "dialogs/DialogFormFactory.h"
+#include "dialogs/FrmDzwiekPrzelaczenia.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
 #include "pages/LiveValue.h"
@@ -136,7 +138,11 @@ void TFrmGui::createPages() {
     settings.Hooks.OpenDialogClass = [this](const TSettingDialogRequest& request) {
         if (request.dialog == TSettingDialog::GasLevel) ShowGasLevelWindow(0);
         else if (request.dialog == TSettingDialog::GasInjector) GasInjectorsWindow().Open(request.secondBank);
-        else return false;
+        else if (request.dialog == TSettingDialog::SwitchSound) {
+            auto* sound = static_cast<TFrmDzwiekPrzelaczenia*>(settingDialog(DialogClassName(request.dialog)));
+            sound->TestButton()->setEnabled(request.buzzerTest);
+            return false;  // shown as every setting dialog is
+        } else return false;
         return true;
     };
     settings.Hooks.Dialog = [this](const std::string& form) { return settingDialog(form); };
@@ -243,6 +249,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
     createVehiclePage();
     createProgramSettings();

@@ -2,8 +2,10 @@
 // guard of every controller command, and one-line forwards to the service
 // commands object.
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 
+#include "dialogs/FrmDzwiekPrzelaczenia.h"
 #include "dialogs/FrmStartyAwaryjne.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
@@ -41,6 +43,8 @@ void TFrmGui::createServiceCommands() {
         RequestLayout();
     };
     service.BuildMenu(*menuBar());
+    auto* sound = static_cast<TFrmDzwiekPrzelaczenia*>(settingDialog(DialogClassName(TDialogForm::SwitchSound)));
+    connect(sound->TestButton(), &QPushButton::clicked, &service, [&service] { service.BeeperTest(); });
     service.BuildButtons(*PageControlMain->widget(PageIndex(TPageId::ControllerInfo)),
                          *PageControlMain->widget(PageIndex(TPageId::Settings)));
     windowParts_.push_back(&service);

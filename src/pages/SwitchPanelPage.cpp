@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SwitchThemes.h"
+#include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "util/DelphiFormat.h"
@@ -33,6 +36,8 @@ constexpr const char* kFileFilter = "Text files (*.ini)|*.ini|All files |*.*";
 constexpr unsigned kClassicSettingsVersion = 0x300, kIntroVersion = 0x107;
 constexpr int kFixedPicture = pages::kFixedSwitchPicture, kComposedPicture = pages::kComposedSwitchPicture;
 constexpr int kPanelMargins[] = {8, 2, 8, 2};
+// [5]54 "Show/hide switch panel".
+constexpr std::intptr_t kShowHideMenuTag = 54;
 constexpr int kFactorySettingsCommand = 4, kPanelDevice = 4, kFactoryTimeOutMs = 250;
 
 std::string Trimmed(std::string s) {
@@ -95,6 +100,8 @@ TSwitchPanelPage::TSwitchPanelPage(QWidget& window, TSterownik& model, TModulJez
 
 TSwitchPanelPage::~TSwitchPanelPage() {
     stopTimer();
+    // A picture sends Leave and Hide events as it dies; none may reach a half-destroyed page.
+    for (QLabel* picture : {fixedPicture_, composedPicture_}) picture->removeEventFilter(statusFilter_.get());
     delete statusPanel_;
 }
 
@@ -396,6 +403,15 @@ int TSwitchPanelPage::SwitchStatusPanelHeight() const {
     return statusPanel_->isHidden() ? 0 : statusPanel_->sizeHint().height();
 }
 
+void TSwitchPanelPage::BuildMenuItem(QMenu& menu) {
+    menu.addSeparator();
+    auto* item = menu.addAction(QString::fromStdString(language_.MenuText(int(kShowHideMenuTag))));
+    item->setObjectName(QStringLiteral("menuPokazUkryjCentralke"));
+    item->setShortcut(QKeySequence(Qt::Key_F3));
+    ui::SetTag(item, kShowHideMenuTag);
+    QObject::connect(item, &QAction::triggered, &menu, [this] { menuPokazUkryjCentralkeClick(); });
+}
+
 void TSwitchPanelPage::menuPokazUkryjCentralkeClick() {
     if (!Hooks.CheckConnected || !Hooks.CheckConnected()) return;
     statusPanel_->setVisible(statusPanel_->isHidden());
@@ -416,7 +432,8 @@ void TSwitchPanelPage::UpdateSwitchPanelPicture(int fuelState, int level) {
 }
 
 bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
-    auto* picture = static_cast<QLabel*>(watched);
+    auto* picture = qobject_cast<QLabel*>(watched);
+    if (!picture) return false;
     if (event->type() == QEvent::Leave && picture == composedPicture_) {
         picture->unsetCursor();
         return false;

@@ -19,6 +19,7 @@
 
 class QEvent;
 class QLabel;
+class QMenu;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -56,6 +57,8 @@ public:
 
     // The tab's contents on its sheet.
     void Build(QWidget& sheet);
+    // The show/hide item (F3) of the status picture, at the end of the given menu.
+    void BuildMenuItem(QMenu& menu);
     // The status picture panel (the window places it beside the readings).
     QWidget* StatusPanel() const { return statusPanel_; }
     // The settings dialog (the gas level window hosts it on its switch page).

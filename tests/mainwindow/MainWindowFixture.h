@@ -41,6 +41,7 @@ struct MainWindowSession : ::testing::Test {
     std::unique_ptr<sim::Bus> bus;
     std::unique_ptr<sim::PtyServer> server;
     std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;  // each box's owner, beside its text
     int answer = ui::idYes;
     ui::MessageBoxHook previous;
 
@@ -52,6 +53,7 @@ struct MainWindowSession : ::testing::Test {
         platform::SetTimeSource(&time);
         previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
             boxes.push_back(r.text);
+            owners.push_back(r.owner);
             return answer;
         });
     }

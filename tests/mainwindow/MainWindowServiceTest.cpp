@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "MainWindowFixture.h"
+#include "dialogs/SettingDialogForm.h"
 #include "gui_common/ReferenceImage.h"
+#include "pages/SettingsControls.h"
 #include "model/Sterownik.h"
 
 namespace {
@@ -155,6 +157,11 @@ TEST_F(ServiceSession, WithoutAConnectionNothingIsQueued) {
         (window.*command)();
         EXPECT_EQ(boxes, std::vector<std::string>{"No connection with controller"});
     }
+    // The switch panel's picture is not shown or hidden without a controller either.
+    boxes.clear();
+    Item(window, "menuPokazUkryjCentralke")->trigger();
+    EXPECT_EQ(boxes, std::vector<std::string>{"No connection with controller"});
+    EXPECT_TRUE(gui_test::Find<QWidget>(window, "pnlCentralkaStanPolaczenia")->isHidden());
     window.PotwierdzZamkniecie = false;
 }
 
@@ -188,6 +195,53 @@ TEST_F(ServiceSession, TheMenuEnablesItsItemsForTheControllerAsItOpens) {
     // One item's state changed is seen.
     Item(window, "menuSzybkiGaz")->setEnabled(false);
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(menu), "service-menu");
+    window.PotwierdzZamkniecie = false;
+}
+
+// The switch-over sound window's buzzer test: offered for a classic switch panel only, and the same command as
+// the menu's.
+struct ClassicPanelSession : ServiceSession {
+    // No digital panel on the bus: the controller's switch type stays a classic one.
+    void Configure(sim::BusConfig& config) override { config.panel.reset(); }
+};
+
+QPushButton* OpenSoundWindow(TFrmGui& window) {
+    auto* main = window.SettingsControls().Find(39, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
+    if (!main || !main->Button()) return nullptr;
+    main->Button()->click();
+    auto* dialog = window.findChild<TSettingDialogForm*>(QStringLiteral("TFrmDzwiekPrzelaczenia"));
+    return dialog && dialog->isVisible() ? dialog->findChild<QPushButton*>(QStringLiteral("btnTestBuzzera")) : nullptr;
+}
+
+TEST_F(ServiceSession, TheSwitchOverSoundWindowOffersNoBuzzerTestForAnRgbPanel) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    QPushButton* test = OpenSoundWindow(window);
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(test->isEnabled());
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(ClassicPanelSession, TheSwitchOverSoundWindowsBuzzerTestBeepsAndItsRefusalStandsOverIt) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    QPushButton* test = OpenSoundWindow(window);
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(test->isEnabled());
+    EXPECT_EQ(test->text(), "Buzzer test");
+    ClearLog();
+    test->click();
+    EXPECT_EQ(CommandSent(kBeep), 2);
+
+    // Without the link the no-connection message is the sound window's, not the main window's.
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return !window.Sterownik->IsLive(); }));
+    boxes.clear();
+    owners.clear();
+    test->click();
+    EXPECT_EQ(boxes, std::vector<std::string>{"No connection with controller"});
+    ASSERT_EQ(owners.size(), 1u);
+    EXPECT_EQ(owners[0], test->window());
     window.PotwierdzZamkniecie = false;
 }
 

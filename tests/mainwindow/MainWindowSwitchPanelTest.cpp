@@ -3,6 +3,7 @@
 // panel after the connection reads it, the status picture stands beside the
 // readings, and the settings dialog on the gas level window's switch page
 // reaches the panel.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +36,14 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     auto* status = window.findChild<QWidget*>("pnlCentralkaStanPolaczenia");
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isHidden()) << "shown while connected";
+    // The controller menu's F3 item hides the picture and brings it back.
+    auto* showHide = gui_test::Find<QAction>(window, "menuPokazUkryjCentralke");
+    EXPECT_EQ(showHide->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(showHide->text(), "Show/hide switch panel");
+    showHide->trigger();
+    EXPECT_TRUE(status->isHidden());
+    showHide->trigger();
+    EXPECT_FALSE(status->isHidden());
 
     // The switch settings open the gas level window on its switch page; a brightness step reaches the panel.
     sheet->findChild<QPushButton*>("Button9")->click();
