@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,7 +299,7 @@ public:
     TModulJezyka* ModulJezyka = nullptr;
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
-    std::vector<TZdarzeniaPG> ZdarzeniaPG;
+    std::deque<TZdarzeniaPG> ZdarzeniaPG;  // newest first; grows at the front without moving the rest
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;
@@ -330,7 +331,7 @@ public:
 
     // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
     //     FrmGuiMessageHistory.cpp) ---
-    void FillMessageHistory();           // refills the history grid, newest first
+    void FillMessageHistory();           // makes the history window (its grid shows the history's model)
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
