@@ -8,7 +8,7 @@
 #   tsan: ThreadSanitizer over the display-free core.
 # Warnings do not stop these builds: the plain build (tools/test.sh) holds the
 # code to them. Line tables are the only debug information a report needs.
-# A compiler launcher comes from the environment (CMAKE_CXX_COMPILER_LAUNCHER=ccache).
+# Compilations go through ccache when it is installed (see CMakeLists.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=$1

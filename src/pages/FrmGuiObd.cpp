@@ -95,6 +95,8 @@ void TFrmGui::ShowObdState(int state) { pages_->obd->ShowObdState(state); }
 void TFrmGui::ShowObdEcu() { pages_->obd->ShowObdEcu(); }
 void TFrmGui::EnableObdControls(bool on) { pages_->obd->EnableObdControls(on); }
 void TFrmGui::ShowObdLive() { pages_->obd->ShowObdLive(); }
+// The firmware list of the module is the firmware page's; from a file or from the module, the panels are the same.
+void TFrmGui::ShowObdModuleInfo(bool) { pages_->obd->ShowObdModuleInfo(); }
 
 // Only the OBD module answers: the PID sheet shows; the controller's auto-erase list is not there.
 void TFrmGui::ObdModuleOnlyPages() { pages_->obd->ShowModuleOnlySheets(); }

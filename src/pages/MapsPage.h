@@ -64,9 +64,9 @@ public:
         const char* textKey;
     };
     static constexpr TViewPage kViewPages[] = {
-        {"tbsMapaSlupki", "Bars", nullptr, nullptr},        {"tbsCzasy", "Times", nullptr, nullptr},
+        {"tbsMapaSlupki", "Bars", "6", "049600"},          {"tbsCzasy", "Times", "6", "049700"},
         {"tbsMapa2D", "2D", nullptr, nullptr},              {"tbsMapa3D", "3D", nullptr, nullptr},
-        {"tbsMapaTabela", "Table", "19", "47"},             {"tbsMapaKorekty", "Corrections", nullptr, nullptr},
+        {"tbsMapaTabela", "Table", "19", "47"},             {"tbsMapaKorekty", "Corrections", "6", "049800"},
         {"tbsMapaOBD", "OBD", nullptr, nullptr},            {"tbsMapaMoc", "Power", "6", "014500"}};
     static constexpr int kTimesPage = 1;
     static constexpr int kCorrectionsPage = 5;

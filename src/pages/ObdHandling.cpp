@@ -51,6 +51,8 @@ void TObdPage::adminLog(const std::string& text, std::uint32_t colour) {
 
 void TObdPage::finishHandlingCheck() {
     if (Hooks.SetupScopeChannels) Hooks.SetupScopeChannels();
+    // A module of an earlier link shows no more; this link's module shows with its information.
+    if (!model_.Presence(kModulePresence)) moduleRow_->hide();
     const auto show = [this](const char* sheet, bool visible) {
         if (Hooks.SetSheetVisible) Hooks.SetSheetVisible(sheet, visible);
     };

@@ -61,8 +61,10 @@ void TObdPage::Build(QWidget& sheet) {
     auto* column = new QVBoxLayout(&sheet);
     auto* stateRow = new QWidget(&sheet);
     stateRow->setObjectName(QStringLiteral("pnlObdStan"));
-    auto* states = new QHBoxLayout(stateRow);
-    states->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout(stateRow);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* states = new QHBoxLayout;
+    rows->addLayout(states);
     pnlObdStanPolaczenia_ = StatePanel(stateRow, "pnlObdStanPolaczenia");
     pnlObdStanPolaczenia_->setFixedWidth(kStatePanelWidth);
     pnlProtokolOBD_ = StatePanel(stateRow, "pnlProtokolOBD");
@@ -71,6 +73,18 @@ void TObdPage::Build(QWidget& sheet) {
     states->addWidget(pnlObdStanPolaczenia_);
     states->addWidget(pnlProtokolOBD_);
     states->addWidget(pnlObdECU_, 1);
+    // The OBD module's serial number and software version, a row shown once a module answered.
+    moduleRow_ = new QWidget(stateRow);
+    moduleRow_->setObjectName(QStringLiteral("pnlModulObd"));
+    auto* module = new QHBoxLayout(moduleRow_);
+    module->setContentsMargins(0, 0, 0, 0);
+    pnlModulObdNumerSeryjny_ = StatePanel(moduleRow_, "pnlModulObdNumerSeryjny");
+    pnlModulObdNumerSeryjny_->setFixedWidth(kStatePanelWidth);
+    pnlModulObdWersjaOprogramowania_ = StatePanel(moduleRow_, "pnlModulObdWersjaOprogramowania");
+    module->addWidget(pnlModulObdNumerSeryjny_);
+    module->addWidget(pnlModulObdWersjaOprogramowania_, 1);
+    moduleRow_->hide();
+    rows->addWidget(moduleRow_);
     column->addWidget(stateRow);
 
     pgctrlObd_ = new QTabWidget(&sheet);
@@ -130,8 +144,13 @@ void TObdPage::ShowObdProtocol(int value) {
 
 void TObdPage::ShowObdEcu() { pnlObdECU_->setText(QString::fromStdString(model_.GetObdHandling().text)); }
 
-void TObdPage::ShowObdModuleState() {
-    ShowObdState(model_.IsObdModuleLoaderBusy() ? olsFirmware : model_.GetTransmission().obdLinkState);
+void TObdPage::ShowObdModuleInfo() {
+    const TInformacjeModuluOBD& info = model_.GetObdModuleInfo();
+    CheckBox17_->setVisible(model_.HasObdExtension());
+    pnlModulObdNumerSeryjny_->setText(QString::fromStdString(info.serial));
+    pnlModulObdWersjaOprogramowania_->setText(QString::fromStdString(info.versionText));
+    moduleRow_->show();
+    ShowObdState(info.bootloader ? olsFirmware : model_.GetTransmission().obdLinkState);
 }
 
 void TObdPage::EnableObdControls(bool on) {

@@ -115,8 +115,9 @@ public:
     void ShowObdState(int state);
     void ShowObdEcu();
     void EnableObdControls(bool on);
-    // The module's information: the state panel while it runs its loader.
-    void ShowObdModuleState();
+    // The OBD module's information: its serial number and software version, the
+    // erase-all box of a module with the OBD extension, the state (its loader or the link's).
+    void ShowObdModuleInfo();
     // Every OBD live frame: state, controls, protocol, values.
     void ShowObdLive();
     TFrmSposobObslugiObd& Chooser() { return *chooser_; }
@@ -148,6 +149,9 @@ private:
     QLabel* pnlObdStanPolaczenia_ = nullptr;
     QLabel* pnlProtokolOBD_ = nullptr;
     QLabel* pnlObdECU_ = nullptr;
+    QWidget* moduleRow_ = nullptr;
+    QLabel* pnlModulObdNumerSeryjny_ = nullptr;
+    QLabel* pnlModulObdWersjaOprogramowania_ = nullptr;
     QTabWidget* pgctrlObd_ = nullptr;
     QTableWidget* sgridObdPidy_ = nullptr;
     std::unique_ptr<TFrmWartosciOBD> valuesWindow_;

@@ -33,10 +33,8 @@ constexpr const char* kZeroLineOption = "26";
 // The pause button's Tag is 183 running, 184 paused; its hint is section [6] key "%04u01" of it.
 constexpr std::int32_t kPauseTagRunning = 183;
 // The save button's caption.
-constexpr struct {
-    const char* section;
-    const char* key;
-} kSaveText{"6", "026700"};
+// The section of the buttons' captions.
+constexpr const char* kCaptionSection = "6";
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
@@ -97,13 +95,15 @@ void TScopePage::Build(QWidget& sheet) {
     pause_ = toolButton("spdbtnScopePause", kPauseTagRunning, [this] { spdbtnScopePauseClick(); });
     pause_->setText(QStringLiteral("||"));
     bar->addWidget(pause_);
-    auto add = [&](const char* name, const char* text, std::function<void()> click) {
+    // A button with a key takes its caption from the language; a sign reads the same in every one.
+    auto add = [&](const char* name, const char* text, std::function<void()> click, const char* key = nullptr) {
         QToolButton* button = toolButton(name, 0, std::move(click));
         button->setText(QString::fromUtf8(text));
         bar->addWidget(button);
+        if (key) captions_.emplace_back(button, key);
         return button;
     };
-    add("spdbtnScopeKasujPrzebiegi", "Clear", [this] { spdbtnScopeKasujPrzebiegiClick(); });
+    add("spdbtnScopeKasujPrzebiegi", "Clear", [this] { spdbtnScopeKasujPrzebiegiClick(); }, "049900");
     zeroLine_ = add("spdbtnScopeMiejsceZerowe", "0", [this] { spdbtnScopeMiejsceZeroweClick(); });
     zeroLine_->setCheckable(true);
     add("spdbtnScopeWszystkieLinia", "=", [this] { spdbtnScopeWszystkieLiniaClick(); });
@@ -111,12 +111,12 @@ void TScopePage::Build(QWidget& sheet) {
     add("spdbtnScopeReczneRozmieszczenie", "M", [this] { spdbtnScopeReczneRozmieszczenieClick(); });
     add("spdbtnScopeZoomOut", "-", [this] { spdbtnScopeZoomOutClick(); });
     add("spdbtnScopeZoomIn", "+", [this] { spdbtnScopeZoomInClick(); });
-    add("spdbtnScopeOdczytaj", "Open", [this] { menuOdczytajOscyloskopClick(); });
-    save_ = add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); });
-    add("spdbtnScopeUstawienia", "Defaults", [this] { RestoreAllPlotLineDefaults(); });
+    add("spdbtnScopeOdczytaj", "Open", [this] { menuOdczytajOscyloskopClick(); }, "050000");
+    add("spdbtnScopeZapisz", "Save", [this] { menuZapiszOscyloskopClick(); }, "026700");
+    add("spdbtnScopeUstawienia", "Defaults", [this] { RestoreAllPlotLineDefaults(); }, "050100");
     add("spdbtnScopeExportCSV", "CSV", [this] { spdbtnScopeExportCSVClick(); });
-    add("spdbtnScopeZapiszObraz", "Picture", [this] { spdbtnScopeZapiszObrazClick(); });
-    add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); });
+    add("spdbtnScopeZapiszObraz", "Picture", [this] { spdbtnScopeZapiszObrazClick(); }, "050200");
+    add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); }, "050300");
     bar->addStretch(1);
 
     scope_ = new TScope(panel_);
@@ -483,7 +483,8 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
 }
 
 void TScopePage::Translate() {
-    save_->setText(QString::fromStdString(language_.GetText(kSaveText.section, kSaveText.key)));
+    for (const auto& [button, key] : captions_)
+        button->setText(QString::fromStdString(language_.GetText(kCaptionSection, key)));
     SetScopePauseGlyph(scope_->Paused);
     scope_->Redraw();
 }

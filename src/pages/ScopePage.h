@@ -145,7 +145,8 @@ private:
     QWidget* panel_ = nullptr;  // pnlOscyloskop
     TScope* scope_ = nullptr;
     QToolButton* pause_ = nullptr;
-    QToolButton* save_ = nullptr;  // its caption follows the language
+    // The buttons whose captions follow the language, with their keys in section 6.
+    std::vector<std::pair<QToolButton*, const char*>> captions_;
     QToolButton* zeroLine_ = nullptr;
     std::unique_ptr<TFrmOscyloskop> detached_;
     // The traces as specified, in the view's order, and the blocks their offsets were placed for.

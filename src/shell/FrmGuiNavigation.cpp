@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kStartButtons = 12;
 constexpr std::int32_t kBackTag = -600603500;  // [6]003500 "Back"
+constexpr std::int32_t kFullScreenTag = -600650400;  // [6]050400 "Full screen"
 constexpr int kStartColumns = 4;
 // The page a start-view or single-view button stands for.
 constexpr const char* kPageProperty = "halvanePage";
@@ -124,6 +125,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
 
     menuFullScreenView = new QAction(QStringLiteral("Full screen"), this);
     menuFullScreenView->setObjectName(QStringLiteral("menuFullScreenView"));
+    ui::SetTag(menuFullScreenView, kFullScreenTag);
     menuFullScreenView->setCheckable(true);
     menuFullScreenView->setShortcut(QKeySequence(Qt::Key_F11));
     addAction(menuFullScreenView);  // the key works wherever the focus is in the window

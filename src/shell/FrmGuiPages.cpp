@@ -11,4 +11,3 @@ void TFrmGui::ShowCalibrationSuccess() {}
 void TFrmGui::ShowCalibrationStage() {}
 void TFrmGui::ShowInjectorMask() {}
 void TFrmGui::ShowCalibrationNoticeEvent() {}
-void TFrmGui::ShowObdModuleInfo(bool) {}

@@ -14,6 +14,17 @@
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
+namespace {
+
+// The port items' texts, addressed as a Tag is (the menu is rebuilt outside a translation).
+constexpr std::int32_t kScanPortsTag = -600649100;    // [6]049100 "Scan ports"
+constexpr std::int32_t kAddPortTag = -600649200;      // [6]049200 "Add port..."
+constexpr std::int32_t kAddPortTitleTag = -600649300;  // [6]049300 "Add port"
+constexpr std::int32_t kDevicePathTag = -600649400;    // [6]049400 "Device path:"
+constexpr std::int32_t kNoSuchDeviceTag = -600649500;  // [6]049500 "no such device. ..."
+
+}  // namespace
+
 void TFrmGui::RescanPorts() {
     PortyCom.Clear();
     TCommEnumerator::GetPortList(PortyCom, true);
@@ -36,18 +47,21 @@ void TFrmGui::BuildConnectionMenu() {
     menuPolaczenie->clear();
     menuPolaczenie->addAction(menuPolaczRozlacz);
     menuPolaczenie->addSeparator();
-    QAction* scan = menuPolaczenie->addAction(QStringLiteral("Scan ports"));
+    const auto text = [this](std::int32_t tag) { return QString::fromStdString(ModulJezyka->TextByTag(tag)); };
+    QAction* scan = menuPolaczenie->addAction(text(kScanPortsTag));
     scan->setObjectName(QStringLiteral("menuSkanujPorty"));
+    ui::SetTag(scan, kScanPortsTag);
     connect(scan, &QAction::triggered, this, [this] {
         ScanFtdiDevices(0);
         RescanPorts();
         BuildConnectionMenu();
     });
-    QAction* add = menuPolaczenie->addAction(QStringLiteral("Add port..."));
+    QAction* add = menuPolaczenie->addAction(text(kAddPortTag));
     add->setObjectName(QStringLiteral("menuDodajPort"));
-    connect(add, &QAction::triggered, this, [this] {
+    ui::SetTag(add, kAddPortTag);
+    connect(add, &QAction::triggered, this, [this, text] {
         bool ok = false;
-        const QString path = QInputDialog::getText(this, QStringLiteral("Add port"), QStringLiteral("Device path:"),
+        const QString path = QInputDialog::getText(this, text(kAddPortTitleTag), text(kDevicePathTag),
                                                    QLineEdit::Normal, QStringLiteral("/dev/"), &ok);
         if (ok && !path.isEmpty()) AddPortPath(path.toStdString());
     });
@@ -84,7 +98,7 @@ unsigned TFrmGui::AddPortPath(const std::string& path) {
     // lists (it lists only devices that are there): said instead.
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        const std::string text = path + ": no such device. Check the path (a simulator prints the path of its line).";
+        const std::string text = path + ": " + ModulJezyka->TextByTag(kNoSuchDeviceTag);
         ShowStatusMessage(text);
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
         return 0;

@@ -9,17 +9,26 @@
 #include <QVBoxLayout>
 
 #include "shell/FrmGui.h"
+#include "ui/ComponentTag.h"
 
 namespace {
 
 enum TWizardStep : int { wsStart = 0, wsEnd = 1, wsNext = 2, wsBack = 3 };
 
+// The buttons' Tags: section 6, key Tag x 100.
+constexpr std::int32_t kStartTag = 488;  // [6]048800 "Start configuration"
+constexpr std::int32_t kFinishTag = 489; // [6]048900 "Finish"
+constexpr std::int32_t kEndTag = 490;    // [6]049000 "End"
+constexpr std::int32_t kBackTag = 35;    // [6]003500 "Back"
+constexpr std::int32_t kNextTag = 7132;  // [6]713200 "Next"
+
 constexpr const char* kWizardPages[] = {"tbsWStart",      "tbsWDaneAuta", "tbsWParametryInstalacji",
                                         "tbsWUstawieniaUzytkownika", "tbsWKalibracja", "tbsWKoniec"};
 
-QPushButton* WizardButton(QWidget* parent, const char* name, const char* text) {
+QPushButton* WizardButton(QWidget* parent, const char* name, const char* text, std::int32_t tag) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
     button->setObjectName(QString::fromLatin1(name));
+    ui::SetTag(button, tag);
     return button;
 }
 
@@ -41,17 +50,17 @@ void TFrmGui::buildWizard() {
     }
     QWidget* first = pageControlWizard->widget(0);
     QWidget* last = pageControlWizard->widget(pageControlWizard->count() - 1);
-    auto* start = WizardButton(first, "btnWRozpocznijKonfiguracje", "Start configuration");
+    auto* start = WizardButton(first, "btnWRozpocznijKonfiguracje", "Start configuration", kStartTag);
     first->layout()->addWidget(start);
-    auto* endOfWork = WizardButton(last, "btnWKoniecPracy", "Finish");
+    auto* endOfWork = WizardButton(last, "btnWKoniecPracy", "Finish", kFinishTag);
     last->layout()->addWidget(endOfWork);
 
     grdpnlWNawigacja = new QWidget(pageControlWizard->widget(1));
     grdpnlWNawigacja->setObjectName(QStringLiteral("grdpnlWNawigacja"));
     auto* row = new QHBoxLayout(grdpnlWNawigacja);
-    auto* back = WizardButton(grdpnlWNawigacja, "btnWWroc", "Back");
-    auto* end = WizardButton(grdpnlWNawigacja, "btnWKoniec", "End");
-    auto* next = WizardButton(grdpnlWNawigacja, "btnWDalej", "Next");
+    auto* back = WizardButton(grdpnlWNawigacja, "btnWWroc", "Back", kBackTag);
+    auto* end = WizardButton(grdpnlWNawigacja, "btnWKoniec", "End", kEndTag);
+    auto* next = WizardButton(grdpnlWNawigacja, "btnWDalej", "Next", kNextTag);
     row->addWidget(back);
     row->addStretch(1);
     row->addWidget(end);

@@ -21,6 +21,7 @@
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "gui_common/FindWidget.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "shell/BuiltInValueLists.h"
 #include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
@@ -29,6 +30,10 @@
 namespace {
 
 const char kMark[] = "\xE2\x80\xB9" "EN\xE2\x80\xBA";  // "‹EN›"
+// The value lists the program carries itself: gas injector and gas-level sensor types, in up to eight variants.
+constexpr int kGasInjectorTypeSetting = 9;
+constexpr int kGasLevelSensorSetting = 15;
+constexpr int kValueListVariants = 8;
 const int kLanguages[] = {ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech};
 
 // Texts that read the same in English and in a translation (codes, units, names).
@@ -142,6 +147,40 @@ TEST_F(LanguageSweep, EveryLanguageShowsItsOwnTextsOnEveryPageMenuAndDialog) {
             ADD_FAILURE() << "language " << language << " asked for [" << section << "]" << key << ", in no file";
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != &window) top->hide();
+    }
+}
+
+// The English run with every text marked: a worded text without the mark was
+// written by the code itself and would stay English in every language. Data
+// (port names, the controller's records, the window title with the product),
+// codes and serial numbers in capitals and the value lists the program carries are not texts.
+TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    marking = true;
+    Choose(window, ljPolish);
+    Choose(window, ljEnglish);
+    ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+    const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    // Codes and serial numbers: capitals and digits, with their separators.
+    const QRegularExpression code(QStringLiteral("^[A-Z0-9 ./-]+$"));
+    const auto data = [&window](const gui_test::ShownText& shown) {
+        return shown.where == QStringLiteral("FrmGui") || shown.where.startsWith("FrmGui/menuPolaczenie/port") ||
+               LanguageItem(shown) || shown.where.contains(QStringLiteral("sgridHistoriaZmian"));
+    };
+    std::set<QString> carried;
+    for (const int setting : {kGasInjectorTypeSetting, kGasLevelSensorSetting})
+        for (int variant = 0; variant < kValueListVariants; ++variant)
+            for (int index = 0; const auto text = BuiltInValueText(setting, variant, index); ++index)
+                carried.insert(QString::fromStdString(*text));
+    std::set<QString> reported;
+    for (const gui_test::ShownText& shown : OpenEverything(window)) {
+        if (shown.text.contains(QString::fromUtf8(kMark)) || !word.match(shown.text).hasMatch()) continue;
+        if (code.match(shown.text).hasMatch() || data(shown) || carried.count(shown.text)) continue;
+        if (reported.insert(shown.where + shown.text).second)
+            ADD_FAILURE() << shown.where.toStdString() << " shows \"" << shown.text.toStdString() << "\", no language text";
     }
 }
 

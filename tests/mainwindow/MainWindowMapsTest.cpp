@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QTabBar>
+#include <QTabWidget>
 
 #include "MainWindowFixture.h"
 #include "controls/Wykres3D.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
 #include "sim/MapLayout.h"
@@ -80,6 +82,53 @@ TEST_F(MainWindowSession, TheMapsTabShowsEditsAndFollowsTheController) {
     EXPECT_EQ(work[0], 120);
     EXPECT_GT(work[128], 120);
     EXPECT_LT(work[128], 140);
+    window.PotwierdzZamkniecie = false;
+}
+
+// Known maps in the controller, shown by the tab as the reference pictures have them: the
+// 3-D view of both maps and the table of the petrol map, with the operating point of a
+// steady engine.
+TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
+    server->withBus([](sim::Bus& onBus) {
+        sim::Bytes& petrol = onBus.master().memory().area(kPetrolMapArea);
+        sim::Bytes& gas = onBus.master().memory().area(kGasMapArea);
+        for (std::size_t at = 0; at < petrol.size() && at < gas.size(); ++at) {
+            const unsigned column = unsigned(at / kRowWidth), row = unsigned(at % kRowWidth);
+            petrol[at] = std::uint8_t(std::min(250u, 30 + 5 * column + 4 * row));
+            gas[at] = std::uint8_t(std::min(250u, 45 + 5 * column + 3 * row));
+        }
+        onBus.master().engine().rpm = 2500;
+        onBus.master().engine().load = 40;
+    });
+    TFrmGui window(paths, "");
+    window.resize(1000, 700);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->images().gasMap[3 * 32 + 5] == 45 + 15 + 15; }));
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    ASSERT_TRUE(PumpUntil([&] { return chart->CurrentPoint().rpmPosition == 100; }));
+    // The link closed, the tab keeps the maps and the last operating point.
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return !window.Sterownik->IsLive(); }));
+
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::Map));
+    sheet->resize(820, 520);
+    auto* tabs = gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki");
+    const struct {
+        int view;
+        const char* reference;
+    } views[] = {{mv3DMap, "maps-tab-3d"}, {mvTable, "maps-tab-table"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.reference);
+        tabs->setCurrentIndex(v.view);
+        QApplication::processEvents();
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet), v.reference);
+    }
+    // One cell of the petrol map changed is seen.
+    window.Sterownik->images().petrolMap[3 * 32 + 5] += 40;
+    window.RedrawMapChart();
+    QApplication::processEvents();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet), "maps-tab-table");
     window.PotwierdzZamkniecie = false;
 }
 

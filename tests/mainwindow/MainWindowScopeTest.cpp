@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,7 @@
 #include "controls/Scope.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
 #include "ui/FileDialog.h"
@@ -152,6 +154,80 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
         EXPECT_TRUE(std::filesystem::is_regular_file(written)) << name;
         EXPECT_FALSE(QImage(QString::fromStdString(written.string())).isNull()) << name;
     }
+    ui::SetFileDialogHook(previousDialogs);
+    window.PotwierdzZamkniecie = false;
+}
+
+// A known drive of 1200 records (two minutes): the simulator's frame with RPM, manifold pressure and the
+// first injection times swinging at their own rates.
+std::vector<std::uint8_t> KnownRecording(TScope& scope, const std::vector<std::uint8_t>& frame) {
+    constexpr int kRecords = 1200;
+    std::vector<std::uint8_t> recording;
+    const auto put = [&](std::vector<std::uint8_t>& record, int id, int value) {
+        const std::size_t at = std::size_t(Trace(scope, id)->offset);
+        record[at] = std::uint8_t(value & 0xFF);
+        record[at + 1] = std::uint8_t(value >> 8);
+    };
+    for (int i = 0; i < kRecords; ++i) {
+        std::vector<std::uint8_t> record = frame;
+        const double phase = i * 2 * M_PI / 400;
+        put(record, 1, int(150 + 100 * std::sin(phase)));         // RPM in tens
+        put(record, 3, int(60 + 40 * std::sin(2 * phase + 1)));   // manifold pressure in hundredths of a bar
+        put(record, 13, int(900 + 300 * std::cos(5 * phase)));    // petrol time, 4 us steps
+        put(record, 14, int(1100 + 300 * std::cos(5 * phase)));   // gas time
+        recording.insert(recording.end(), record.begin(), record.end());
+    }
+    return recording;
+}
+
+// An oscilloscope file given on the command line opens in the tab (file view), which shows the
+// known recording as the reference picture has it; saved again, the file holds the same recording.
+TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
+    const std::filesystem::path file = root / "documents" / "known.wScope";
+    std::vector<std::uint8_t> recording;
+    {
+        TFrmGui window(paths, "");
+        ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+        auto* scope = gui_test::Find<TScope>(window, "Scope");
+        ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 2; }));
+        window.DisconnectController();
+        ASSERT_TRUE(PumpUntil([&] { return scope->Paused; }));
+        recording = KnownRecording(*scope, Newest(*scope));
+        const auto previousDialogs = ui::SetFileDialogHook(
+            [&](const ui::FileRequest&) -> std::optional<std::string> { return file.string(); });
+        window.Sterownik->SaveScopeFile(recording.data(), recording.size());
+        ui::SetFileDialogHook(previousDialogs);
+        ASSERT_TRUE(std::filesystem::is_regular_file(file));
+        window.PotwierdzZamkniecie = false;
+    }
+
+    TFrmGui window(paths, file.string());
+    window.resize(1000, 700);
+    window.show();
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    ASSERT_TRUE(PumpUntil([&] { return window.TrybPodgladuPliku && scope->LoadedBytes() == recording.size(); }))
+        << (boxes.empty() ? "" : boxes.front());
+    EXPECT_EQ(gui_test::Find<QTabWidget>(window, "PageControlMain")->currentIndex(), PageIndex(TPageId::Scope));
+    EXPECT_EQ(window.ScopeRecording(), recording);
+
+    // The tab's panel (tool bar and view) at a fixed size.
+    auto* panel = gui_test::Find<QWidget>(window, "pnlOscyloskop");
+    panel->resize(900, 460);
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
+    // One trace left out is seen.
+    for (wykres& t : scope->Traces())
+        if (t.id == 3) t.visible = false;
+    scope->Redraw();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
+
+    const std::filesystem::path again = root / "documents" / "again.wScope";
+    const auto previousDialogs =
+        ui::SetFileDialogHook([&](const ui::FileRequest&) -> std::optional<std::string> { return again.string(); });
+    window.menuZapiszOscyloskopClick();
+    window.menuOdczytajOscyloskopClick();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
+    EXPECT_EQ(window.ScopeRecording(), recording);
     ui::SetFileDialogHook(previousDialogs);
     window.PotwierdzZamkniecie = false;
 }

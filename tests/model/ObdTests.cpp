@@ -416,14 +416,36 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0302", "Software incompatibility with the transmission control module",
          "Niezgodność oprogramowania: moduł sterowania skrzynią biegów"},
         {"P2444", "Secondary air injection pump, bank 1: stuck on", "Pompa powietrza wtórnego, rząd 1: zablokowana w pozycji włączonej"},
+        {"P000C", "Camshaft position, intake A, bank 2: slow response", "Położenie wałka rozrządu dolotowego A, rząd 2: wolna reakcja"},
+        {"P0A0B", "High voltage system interlock: performance problem",
+         "Blokada bezpieczeństwa układu wysokiego napięcia: niewłaściwe działanie"},
+        {"P0A20", "Drive motor torque sensor: circuit high input", "Czujnik momentu silnika napędowego: wysoki sygnał w obwodzie"},
+        {"P2056", "Reductant injector, bank 2 unit 2: circuit open", "Wtryskiwacz reduktora, rząd 2 jednostka 2: przerwa w obwodzie"},
+        {"P2216", "NOx sensor, bank 2: circuit high input", "Czujnik NOx, rząd 2: wysoki sygnał w obwodzie"},
+        {"P2417", "Oxygen sensor signals swapped, bank 2 sensor 2 / bank 2 sensor 3",
+         "Zamienione sygnały sond lambda, rząd 2 czujnik 2 / rząd 2 czujnik 3"},
+        {"P2527", "Vacuum reservoir pressure sensor: circuit low input", "Czujnik ciśnienia zbiornika podciśnienia: niski sygnał w obwodzie"},
+        {"P2821", "Pressure control solenoid H: control circuit open", "Elektrozawór regulacji ciśnienia H: przerwa w obwodzie sterowania"},
+        {"U0315", "Software incompatibility with the anti-lock brake system module", "Niezgodność oprogramowania: moduł ABS"},
+        // Invalid data names the modules in the software-incompatibility order, from the gateways on 301 places
+        // after the lost communication.
+        {"U0415", "Invalid data received from the anti-lock brake system module", "Nieprawidłowe dane odebrane: moduł ABS"},
+        {"U0422", "Invalid data received from the body control module", "Nieprawidłowe dane odebrane: moduł nadwozia"},
+        {"U0452", "Invalid data received from the restraints control module",
+         "Nieprawidłowe dane odebrane: moduł poduszek powietrznych"},
+        {"U0119", "Lost communication with the fuel-fired heater", "Utrata komunikacji: nagrzewnica paliwowa"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
+        // The makers' own blocks have no generic texts.
+        {"P1234", "Unknown code", "Nieznany kod"},
+        {"U1000", "Unknown code", "Nieznany kod"},
     };
     TSterownik model;
-    for (int language : {0, 1}) {
+    // Polish has its own table; every other language (English, Russian, Spanish, Czech, ...) reads the English one.
+    for (int language : {1, 2, 3, 4, 11}) {
         model.LoadTroubleCodeTexts(language);
         for (const Case& c : cases)
-            EXPECT_EQ(model.TroubleCodeText(c.code), language == 1 ? c.polish : c.english) << c.code;
+            EXPECT_EQ(model.TroubleCodeText(c.code), language == 1 ? c.polish : c.english) << c.code << " in language " << language;
     }
 }
 

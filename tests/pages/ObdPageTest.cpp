@@ -51,7 +51,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     QObject* choice = nullptr;  // the chooser's answer: a button, or null to close it by a new identification
     ui::MessageBoxHook previousBoxes;
 
-    ObdPageFixture() {
+    explicit ObdPageFixture(const sim::BusConfig& config = Config()) : InProcessSession(config) {
         readings.SideColumn()->resize(260, 640);
         page.Build(sheet);
         sheet.resize(720, 420);
@@ -157,7 +157,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
 };
 
 struct ObdPage : ObdPageFixture {
-    ObdPage() {
+    explicit ObdPage(const sim::BusConfig& config = Config()) : ObdPageFixture(config) {
         previousBoxes = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
             boxes.push_back(r.text);
             return ui::idYes;
@@ -391,6 +391,8 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     ASSERT_TRUE(RunUntil([&] { return page.CodeItems().size() == 4; }));
     ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
     Run(500);
+    page.ShowObdModuleInfo();  // as the window does on the module's information
+    EXPECT_EQ(sheet.findChild<QLabel*>("pnlModulObdNumerSeryjny")->text(), "SIM-OBD-0001");
     language.TranslateForm(&sheet);  // the captions by Tag, as the window's language pass gives them
     sheet.show();
     auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
@@ -410,12 +412,36 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     // One element left out of each is seen.
     page.CodeItems()[1]->SetDescription({});
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(codes), "obd-codes");
+    sheet.findChild<QLabel*>("pnlModulObdWersjaOprogramowania")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
+    page.ShowObdModuleInfo();
     sheet.findChild<QLabel*>("pnlProtokolOBD")->clear();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
     tabs->setCurrentIndex(0);
     QApplication::processEvents();
     Grid()->item(Row(0x05), 3)->setText({});
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+}
+
+struct ObdPageWithoutModule : ObdPage {
+    static sim::BusConfig NoModule() {
+        sim::BusConfig config = Config();
+        config.obdModule = false;
+        return config;
+    }
+    ObdPageWithoutModule() : ObdPage(NoModule()) {}
+};
+
+TEST_F(ObdPageWithoutModule, TheControllersObdAloneNeedsNoChoiceAndHidesTheModulesInformation) {
+    SetUpCar(false);
+    page.ShowObdModuleInfo();  // a module of an earlier link
+    QWidget* moduleRow = sheet.findChild<QWidget*>("pnlModulObd");
+    EXPECT_FALSE(moduleRow->isHidden());
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    EXPECT_TRUE(chooserText.empty()) << "one source: no question";
+    EXPECT_EQ(model.ObdSource(), osController);
+    EXPECT_TRUE(moduleRow->isHidden());
+    EXPECT_EQ(page.EraseSlots().size(), 8u);
 }
 
 TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {

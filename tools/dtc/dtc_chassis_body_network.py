@@ -85,8 +85,7 @@ def network(t):
     for start, en, pl in buses:
         each(t, start, [(f"{en}: {wen}", f"{pl}: {wpl}") for wen, wpl in wires])
     each(t, "U0073", [(f"Control module communication bus {s} off", f"Magistrala komunikacyjna modułów {s} wyłączona") for s in "ABCDE"])
-    # Lost communication (U01xx-U02xx); a module up to U0197 also has its
-    # invalid-data code 301 places on (U0401-U0498).
+    # Lost communication (U01xx-U02xx).
     modules = [
         ("U0100", "engine control module A", "moduł sterowania silnikiem A"),
         ("U0101", "transmission control module", "moduł sterowania skrzynią biegów"),
@@ -102,7 +101,12 @@ def network(t):
         ("U0111", "battery energy control module A", "moduł zarządzania energią akumulatora A"),
         ("U0112", "battery energy control module B", "moduł zarządzania energią akumulatora B"),
         ("U0114", "four-wheel drive clutch control module", "moduł sterowania sprzęgłem napędu 4x4"),
+        ("U0113", "emissions critical control information", "informacje sterujące istotne dla emisji spalin"),
         ("U0115", "engine control module B", "moduł sterowania silnikiem B"),
+        ("U0117", "power take-off control module", "moduł przystawki odbioru mocy"),
+        ("U0118", "fuel additive control module", "moduł dodatku do paliwa"),
+        ("U0119", "fuel-fired heater", "nagrzewnica paliwowa"),
+        ("U0120", "starter-generator control module", "moduł rozrusznika-generatora"),
         ("U0121", "anti-lock brake system module", "moduł ABS"),
         ("U0122", "vehicle dynamics control module", "moduł kontroli dynamiki pojazdu"),
         ("U0123", "yaw rate sensor module", "moduł czujnika prędkości obrotu nadwozia"),
@@ -173,15 +177,23 @@ def network(t):
         ("U0213", "mirror control module", "moduł lusterek"),
         ("U0214", "remote function actuation module", "moduł zdalnego sterowania funkcjami"),
     ]
+    names = {key: (en, pl) for key, en, pl in modules}
     for key, en, pl in modules:
         one(t, key, f"Lost communication with the {en}", f"Utrata komunikacji: {pl}")
-        if key <= "U0197":
+        # From the gateways on, a module's invalid-data code stands 301 places after its lost-communication code.
+        if "U0146" <= key <= "U0197":
             one(t, code(key, 301), f"Invalid data received from the {en}", f"Nieprawidłowe dane odebrane: {pl}")
     one(t, "U0300", "Internal control module software incompatibility", "Niezgodność oprogramowania modułów sterujących")
-    # Software incompatibility, in the order of the first lost-communication codes.
-    for i, (_, en, pl) in enumerate(modules[:12]):
-        one(t, code("U0301", i), f"Software incompatibility with the {en}", f"Niezgodność oprogramowania: {pl}")
     one(t, "U0400", "Invalid data received", "Odebrano nieprawidłowe dane")
+    # Software incompatibility (U0301-) and invalid data (U0401-) name the first modules in one order of
+    # their own: the lost-communication order up to U0112, then the modules below.
+    order = [key for key, _, _ in modules if key <= "U0112"]
+    order += ["U0114", "U0121", "U0122", "U0128", "U0129", "U0130", "U0131", "U0132", "U0140", "U0155", "U0164",
+              "U0166", "U0167", "U0168", "U0126", "U0212", "U0127", "U0141"]
+    for i, key in enumerate(order):
+        en, pl = names[key]
+        one(t, code("U0301", i), f"Software incompatibility with the {en}", f"Niezgodność oprogramowania: {pl}")
+        one(t, code("U0401", i), f"Invalid data received from the {en}", f"Nieprawidłowe dane odebrane: {pl}")
 
 
 def families(t):

@@ -89,6 +89,14 @@ def run(table, start, comp, conds):
             one(table, code(start, i), f"{en}: {cen}", f"{pl}: {cpl}")
 
 
+def run_at(table, keys, comp, conds):
+    """A run of conditions on codes named one by one (a block that counts on in hex in its last digit)."""
+    en, pl = comp
+    for key, cond in zip(keys, conds, strict=True):
+        cen, cpl = COND[cond]
+        one(table, key, f"{en}: {cen}", f"{pl}: {cpl}")
+
+
 def each(table, start, items, stride=1):
     """Single codes from start on: items are (English, Polish) pairs."""
     for i, (en, pl) in enumerate(items):

@@ -1,6 +1,6 @@
 """Generic powertrain codes P05xx-P06xx and P0Axx: vehicle speed, idle
 control and auxiliary inputs, control modules and outputs, hybrid drive."""
-from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, each, one, run, code
+from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, each, one, run, run_at, code
 
 
 def inputs_p05(t):
@@ -145,11 +145,24 @@ def modules_p06(t):
 def hybrid_p0a(t):
     run(t, "P0A00", ("Motor electronics coolant temperature sensor", "Czujnik temperatury cieczy chłodzącej elektroniki silnika elektrycznego"), RUN5)
     run(t, "P0A05", ("Motor electronics coolant pump", "Pompa cieczy chłodzącej elektroniki silnika elektrycznego"), CTRL3)
+    run(t, "P0A08", ("DC/DC converter status", "Stan przetwornicy DC/DC"), ["c", "lo", "hi"])
+    run_at(t, ["P0A0A", "P0A0B", "P0A0C", "P0A0D", "P0A0E"], ("High voltage system interlock", "Blokada bezpieczeństwa układu wysokiego napięcia"),
+           ["c", "perf", "lo", "hi", "int"])
     one(t, "P0A0F", "Engine failed to start", "Silnik nie uruchomił się")
+    run(t, "P0A11", ("DC/DC converter enable", "Załączanie przetwornicy DC/DC"), ["open", "lo", "hi"])
+    run(t, "P0A14", ("Engine mount control", "Sterowanie poduszką silnika"), ["open", "lo", "hi"])
+    run(t, "P0A17", ("Drive motor torque sensor", "Czujnik momentu silnika napędowego"), RUN5)
+    run(t, "P0A22", ("Generator torque sensor", "Czujnik momentu generatora"), RUN5)
+    run(t, "P0A27", ("Hybrid battery power-off", "Odłączanie zasilania akumulatora trakcyjnego"), ["c", "lo", "hi"])
+    run_at(t, ["P0A2A", "P0A2B", "P0A2C", "P0A2D", "P0A2E"], ("Drive motor A temperature sensor", "Czujnik temperatury silnika napędowego A"), RUN5)
+    one(t, "P0A2F", "Drive motor A over temperature", "Przegrzanie silnika napędowego A")
+    one(t, "P0A78", "Drive motor A inverter: performance problem", "Falownik silnika napędowego A: niewłaściwe działanie")
     one(t, "P0A7F", "Hybrid battery pack deterioration", "Zużycie akumulatora trakcyjnego układu hybrydowego")
     one(t, "P0A80", "Replace hybrid battery pack", "Wymienić akumulator trakcyjny układu hybrydowego")
     one(t, "P0A93", "Inverter cooling system: performance problem", "Układ chłodzenia falownika: niewłaściwe działanie")
+    one(t, "P0A90", "Drive motor A: performance problem", "Silnik napędowy A: niewłaściwe działanie")
     one(t, "P0A94", "DC/DC converter: performance problem", "Przetwornica DC/DC: niewłaściwe działanie")
+    one(t, "P0A95", "High voltage fuse", "Bezpiecznik układu wysokiego napięcia")
 
 
 def families(t):

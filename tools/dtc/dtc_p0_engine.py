@@ -8,6 +8,13 @@ def fuel_air_p00(t):
     run(t, "P0005", ("Fuel shutoff valve A", "Zawór odcięcia paliwa A"), CTRL3)
     one(t, "P0008", "Engine position system, bank 1: performance problem", "Układ położenia silnika, rząd 1: niewłaściwe działanie")
     one(t, "P0009", "Engine position system, bank 2: performance problem", "Układ położenia silnika, rząd 2: niewłaściwe działanie")
+    cams = (("P000A", "intake", "dolotowego", "A", 1), ("P000B", "exhaust", "wydechowego", "B", 1),
+            ("P000C", "intake", "dolotowego", "A", 2), ("P000D", "exhaust", "wydechowego", "B", 2))
+    for key, en, pl, s, bank in cams:
+        ben, bpl = BANK[bank]
+        one(t, key, f"Camshaft position, {en} {s}, {ben}: slow response", f"Położenie wałka rozrządu {pl} {s}, {bpl}: wolna reakcja")
+    one(t, "P000E", "Fuel volume regulator control: learning limit exceeded", "Sterowanie regulatorem ilości paliwa: przekroczona granica adaptacji")
+    one(t, "P000F", "Fuel system over-pressure relief valve activated", "Zadziałał zawór nadciśnieniowy układu paliwowego")
     for bank, start in ((1, "P0010"), (2, "P0020")):
         ben, bpl = BANK[bank]
         run(t, start, (f"Camshaft position actuator A, {ben}", f"Nastawnik położenia wałka rozrządu A, {bpl}"), ["c", "timing", "retard"])

@@ -26,6 +26,13 @@ def p20(t):
     for bank, start in ((1, "P2031"), (2, "P2034")):
         ben, bpl = BANK[bank]
         run(t, start, (f"Exhaust gas temperature sensor, {ben} sensor 2", f"Czujnik temperatury spalin, {bpl} czujnik 2"), LOHI)
+    run(t, "P2037", ("Reductant injection air pressure sensor", "Czujnik ciśnienia powietrza wtrysku reduktora"), RUN5)
+    run(t, "P2042", ("Reductant temperature sensor", "Czujnik temperatury reduktora"), RUN5)
+    for i, (bank, unit) in enumerate(((1, 1), (2, 1), (1, 2), (2, 2))):
+        ben, bpl = BANK[bank]
+        run(t, code("P2047", 3 * i), (f"Reductant injector, {ben} unit {unit}", f"Wtryskiwacz reduktora, {bpl} jednostka {unit}"), ["open", "lo", "hi"])
+    run(t, "P2059", ("Reductant injection air pump", "Pompa powietrza wtrysku reduktora"), CTRL3)
+    run(t, "P2062", ("Reductant supply", "Zasilanie reduktorem"), CTRL3)
     run(t, "P2065", ("Fuel level sensor B", "Czujnik poziomu paliwa B"), RUN5)
     one(t, "P2070", "Intake manifold tuning valve stuck open", "Zawór strojenia kolektora dolotowego zablokowany w pozycji otwartej")
     one(t, "P2071", "Intake manifold tuning valve stuck closed", "Zawór strojenia kolektora dolotowego zablokowany w pozycji zamkniętej")
@@ -74,6 +81,7 @@ def p21(t):
     for i, group in enumerate("ABCD"):
         run(t, code("P2146", 3 * i), (f"Fuel injector group {group} supply voltage", f"Napięcie zasilania grupy wtryskiwaczy {group}"), ["open", "lov", "hiv"])
     run(t, "P2158", ("Vehicle speed sensor B", "Czujnik prędkości pojazdu B"), ["c", "rp", "lo", "int"])
+    run(t, "P2169", ("Exhaust pressure regulator vent solenoid", "Elektrozawór odpowietrzenia regulatora ciśnienia spalin"), CTRL3)
     one(t, "P2162", "Vehicle speed sensor A/B correlation", "Korelacja czujników prędkości pojazdu A i B")
     each(t, "P2163", [(f"Throttle or pedal position sensor {s}: maximum stop performance",
                        f"Czujnik położenia przepustnicy lub pedału {s}: niewłaściwe położenie maksymalne") for s in "ABCDEF"])
@@ -112,6 +120,10 @@ def oxygen_stuck(t):
 def p22(t):
     run(t, "P2200", ("NOx sensor, bank 1", "Czujnik NOx, rząd 1"), RUN5)
     run(t, "P2205", ("NOx sensor heater control, bank 1", "Sterowanie grzałką czujnika NOx, rząd 1"), CTRL3)
+    run(t, "P2208", ("NOx sensor heater sense, bank 1", "Kontrola grzałki czujnika NOx, rząd 1"), RUN5)
+    run(t, "P2213", ("NOx sensor, bank 2", "Czujnik NOx, rząd 2"), RUN5)
+    run(t, "P2218", ("NOx sensor heater control, bank 2", "Sterowanie grzałką czujnika NOx, rząd 2"), CTRL3)
+    run(t, "P2221", ("NOx sensor heater sense, bank 2", "Kontrola grzałki czujnika NOx, rząd 2"), RUN5)
     run(t, "P2226", ("Barometric pressure sensor A", "Czujnik ciśnienia atmosferycznego A"), RUN5)
     for i, (bank, sensor) in enumerate(O2_SENSORS):
         en, pl = o2(bank, sensor)
@@ -169,6 +181,14 @@ def p23_p24(t):
         one(t, code("P2335", cyl), f"Cylinder {cyl}: above knock threshold", f"Cylinder {cyl}: przekroczony próg spalania stukowego")
     run(t, "P2400", ("Evaporative emission leak detection pump control", "Sterowanie pompą wykrywania wycieków oparów paliwa"), CTRL3)
     run(t, "P2403", ("Evaporative emission leak detection pump sense", "Obwód kontrolny pompy wykrywania wycieków oparów paliwa"), RUN5)
+    run(t, "P2408", ("Fuel cap sensor or switch", "Czujnik lub włącznik korka wlewu paliwa"), RUN5)
+    one(t, "P2413", "Exhaust gas recirculation system: performance problem", "Układ recyrkulacji spalin: niewłaściwe działanie")
+    for i, bank in enumerate((1, 2)):
+        en, pl = o2(bank, 1)
+        one(t, code("P2414", i), f"Oxygen sensor exhaust sample error, {en}", f"Błąd próbki spalin sondy lambda, {pl}")
+        ben, bpl = BANK[bank]
+        one(t, code("P2416", i), f"Oxygen sensor signals swapped, {ben} sensor 2 / {ben} sensor 3",
+            f"Zamienione sygnały sond lambda, {bpl} czujnik 2 / {bpl} czujnik 3")
     run(t, "P2418", ("Evaporative emission switching valve control", "Sterowanie zaworem przełączającym układu oparów paliwa"), CTRL3)
     each(t, "P2421", [
         ("Evaporative emission vent valve stuck open", "Zawór odpowietrzenia układu oparów paliwa zablokowany w pozycji otwartej"),
@@ -189,6 +209,9 @@ def p23_p24(t):
         ben, bpl = BANK[bank]
         each(t, start, [(f"Secondary air injection pump, {ben}: stuck on", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji włączonej"),
                         (f"Secondary air injection pump, {ben}: stuck off", f"Pompa powietrza wtórnego, {bpl}: zablokowana w pozycji wyłączonej")])
+    for i, bank in enumerate((1, 2)):
+        ben, bpl = BANK[bank]
+        one(t, code("P2448", i), f"Secondary air injection system: high air flow, {ben}", f"Układ powietrza wtórnego: zbyt duży przepływ, {bpl}")
     run(t, "P2450", ("Evaporative emission switching valve", "Zawór przełączający układu oparów paliwa"), ["stuckopen", "stuckclosed"])
     run(t, "P2452", ("Diesel particulate filter pressure sensor A", "Czujnik ciśnienia filtra cząstek stałych A"), RUN5)
     each(t, "P2457", [
@@ -209,6 +232,11 @@ def p25_p26(t):
     ])
     run(t, "P2505", ("Engine control module power input signal", "Sygnał zasilania modułu sterowania silnikiem"), RUN5)
     run(t, "P2510", ("Engine control module power relay sense", "Obwód kontrolny przekaźnika zasilania modułu silnika"), ["rp", "int"])
+    run(t, "P2512", ("Event data recorder request", "Żądanie rejestratora zdarzeń"), ["open", "lo", "hi"])
+    run(t, "P2515", ("Air conditioning refrigerant pressure sensor B", "Czujnik ciśnienia czynnika klimatyzacji B"), RUN4)
+    run(t, "P2519", ("Air conditioning request A", "Żądanie klimatyzacji A"), LOHI)
+    run(t, "P2522", ("Air conditioning request B", "Żądanie klimatyzacji B"), LOHI)
+    run(t, "P2525", ("Vacuum reservoir pressure sensor", "Czujnik ciśnienia zbiornika podciśnienia"), RUN5)
     run(t, "P2530", ("Ignition switch run position", "Położenie zapłonu stacyjki"), LOHI)
     run(t, "P2533", ("Ignition switch run or start position", "Położenie zapłonu lub rozruchu stacyjki"), LOHI)
     run(t, "P2536", ("Ignition switch accessory position", "Położenie akcesoriów stacyjki"), LOHI)
@@ -217,6 +245,9 @@ def p25_p26(t):
     one(t, "P2560", "Engine coolant level low", "Zbyt niski poziom cieczy chłodzącej")
     one(t, "P2561", "Air conditioning control module requests the malfunction lamp", "Moduł klimatyzacji żąda włączenia kontrolki MIL")
     run(t, "P2544", ("Torque management request input signal A", "Sygnał wejściowy żądania zarządzania momentem A"), RUN4)
+    run(t, "P2548", ("Torque management request input signal B", "Sygnał wejściowy żądania zarządzania momentem B"), RUN4)
+    run(t, "P2552", ("Throttle or fuel inhibit", "Blokada przepustnicy lub paliwa"), RUN4)
+    run(t, "P2567", ("Direct ozone reduction catalyst temperature sensor", "Czujnik temperatury katalizatora bezpośredniej redukcji ozonu"), RUN5)
     run(t, "P2562", ("Turbocharger boost control position sensor A", "Czujnik położenia sterowania doładowaniem A"), RUN5)
     run(t, "P2600", ("Coolant pump A", "Pompa cieczy chłodzącej A"), CTRL4)
     each(t, "P2604", [
@@ -226,6 +257,7 @@ def p25_p26(t):
         ("Intake air heater B: circuit low", "Grzałka powietrza dolotowego B: niskie napięcie w obwodzie"),
         ("Intake air heater B: circuit high", "Grzałka powietrza dolotowego B: wysokie napięcie w obwodzie"),
     ])
+    one(t, "P2609", "Intake air heater system: performance problem", "Układ grzałki powietrza dolotowego: niewłaściwe działanie")
     one(t, "P2610", "Control module internal engine off timer: performance problem", "Wewnętrzny licznik czasu postoju modułu sterującego: niewłaściwe działanie")
     run(t, "P2611", ("Air conditioning refrigerant distribution valve control", "Sterowanie zaworem rozdziału czynnika klimatyzacji"), CTRL3)
     run(t, "P2614", ("Camshaft position signal output", "Wyjście sygnału położenia wałka rozrządu"), ["open", "lov", "hiv"])
@@ -238,6 +270,8 @@ def p25_p26(t):
     run(t, "P2632", ("Fuel pump B control", "Sterowanie pompą paliwa B"), CTRL3)
     one(t, "P2635", "Fuel pump A: low flow or performance problem", "Pompa paliwa A: zbyt mały wydatek lub niewłaściwe działanie")
     one(t, "P2636", "Fuel transfer pump: insufficient flow", "Pompa przetłaczająca paliwa: niewystarczający przepływ")
+    run(t, "P2637", ("Torque management feedback signal A", "Sygnał zwrotny zarządzania momentem A"), RUN5)
+    run(t, "P2642", ("Torque management feedback signal B", "Sygnał zwrotny zarządzania momentem B"), RUN4)
     for i, (bank, arm) in enumerate(((1, "A"), (1, "B"), (2, "A"), (2, "B"))):
         ben, bpl = BANK[bank]
         run(t, code("P2646", 4 * i), (f"Rocker arm actuator {arm}, {ben}", f"Nastawnik dźwigienek zaworowych {arm}, {bpl}"),
@@ -252,7 +286,7 @@ def transmission_p27(t):
     run(t, "P2706", ("Shift solenoid F", "Elektrozawór zmiany biegów F"), SOLENOID)
     one(t, "P2711", "Unexpected mechanical gear disengagement", "Nieoczekiwane mechaniczne wyłączenie biegu")
     one(t, "P2712", "Hydraulic power unit leakage", "Wyciek z hydraulicznego zespołu zasilającego")
-    for start, s in (("P2713", "D"), ("P2722", "E"), ("P2731", "F")):
+    for start, s in (("P2713", "D"), ("P2722", "E"), ("P2731", "F"), ("P2807", "G"), ("P2816", "H")):
         comp = (f"Pressure control solenoid {s}", f"Elektrozawór regulacji ciśnienia {s}")
         run(t, start, comp, SOLENOID)
         run(t, code(start, 5), comp, CTRL4)
@@ -281,6 +315,9 @@ def transmission_p27(t):
     run(t, "P2793", ("Gear shift direction", "Kierunek zmiany biegów"), LOHI)
     one(t, "P2796", "Auxiliary transmission fluid pump control circuit: fault", "Obwód sterowania pomocniczej pompy oleju skrzyni biegów: usterka")
     one(t, "P2797", "Auxiliary transmission fluid pump: performance problem", "Pomocnicza pompa oleju skrzyni biegów: niewłaściwe działanie")
+    run(t, "P2800", ("Transmission range sensor B", "Czujnik zakresu skrzyni biegów B"), RUN5)
+    one(t, "P2805", "Transmission range sensor A/B correlation", "Korelacja czujników zakresu skrzyni biegów A i B")
+    one(t, "P2806", "Transmission range sensor alignment", "Ustawienie czujnika zakresu skrzyni biegów")
 
 
 def p2a(t):

@@ -1,0 +1,229 @@
+// The OBD page in the whole main window, connected to the simulated controller
+// through its line, once with the OBD module as the source and once with the
+// controller's built-in OBD (chosen in the chooser, as both answer): the PIDs
+// chosen reach the car, its codes show with their texts in the window's
+// language and are erased after the question, the auto-erase list reaches the
+// source's settings, and the module's information shows on the page.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "MainWindowFixture.h"
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "gui_common/FindWidget.h"
+#include "gui_common/GuiEvents.h"
+#include "model/Sterownik.h"
+#include "pages/ObdCodePanel.h"
+#include "shell/PageRegistry.h"
+#include "ui/ComponentTag.h"
+
+namespace {
+
+using mainwindow_test::Clock;
+using mainwindow_test::MainWindowSession;
+
+constexpr std::size_t kFirstSlotSetting = 216;  // the auto-erase list: two bytes a slot, last two digits first
+
+struct MainWindowObd : MainWindowSession {
+    // The car: codes of every kind (one the maker's own), a required PID with values.
+    void SetUpCar(bool module) {
+        server->withBus([module](sim::Bus& onBus) {
+            sim::ObdVehicle& car = onBus.obdVehicle();
+            car.required = {0x0C};
+            car.values = {{0x0C, {0x1A, 0xF8}}, {0x05, {0x5A}}, {0x0D, {0x32}}};
+            car.stored = {{0x03, 0x01}, {0x12, 0x34}};
+            car.pending = {{0x04, 0x20}};
+            car.permanent = {{0xC1, 0x00}};
+            if (module) {
+                onBus.master().identity().variant &= ~2;  // no built-in OBD: the module is the only source
+                onBus.obdModule()->settings[192] = 1;
+            } else {
+                onBus.master().memory().area(8)[192] = 1;
+                car.pluggedToController = true;
+            }
+        });
+    }
+    template <class F>
+    auto Car(F f) {
+        return server->withBus([&](sim::Bus& onBus) { return f(onBus.obdVehicle()); });
+    }
+    // The source's auto-erase list bytes, from the first slot on.
+    std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) {
+        return server->withBus([&](sim::Bus& onBus) {
+            std::vector<std::uint8_t> out;
+            for (std::size_t i = 0; i < count; ++i)
+                out.push_back(module ? onBus.obdModule()->settings[kFirstSlotSetting + i]
+                                     : onBus.master().memory().area(8)[kFirstSlotSetting + i]);
+            return out;
+        });
+    }
+
+    static QTableWidget* Grid(TFrmGui& window) { return gui_test::Find<QTableWidget>(window, "sgridObdPidy"); }
+    static QTableWidgetItem* Box(TFrmGui& window, int pid) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", pid);
+        QTableWidget* grid = Grid(window);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 1)->text() == QLatin1String(text)) return grid->item(row, 0);
+        return nullptr;
+    }
+    static bool Checked(TFrmGui& window, int pid) {
+        QTableWidgetItem* box = Box(window, pid);
+        return box && box->data(Qt::CheckStateRole).isValid() && box->checkState() == Qt::Checked;
+    }
+    static QList<TFrmKontrolkaBleduObd*> Panels(TFrmGui& window, const char* box) {
+        return gui_test::Find<QWidget>(window, box)->findChildren<TFrmKontrolkaBleduObd*>();
+    }
+    // The listed codes as "code description", in list order (the list is made again on every read).
+    static std::vector<std::string> Listed(TFrmGui& window) {
+        std::vector<std::string> out;
+        for (TFrmKontrolkaBleduObd* item : Panels(window, "sboxBledyOBD"))
+            out.push_back(item->Code() + " " + item->Description());
+        return out;
+    }
+    static TFrmKontrolkaBleduObd* Slot(TFrmGui& window, int number) {
+        for (TFrmKontrolkaBleduObd* slot : Panels(window, "sbxKasowanieBledowObd"))
+            if (slot->Number() == number) return slot;
+        return nullptr;
+    }
+    static void ChooseLanguage(TFrmGui& window, int language) {
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+            if (ui::Tag(item) == language) window.SelectLanguage(item);
+    }
+    // A request the connection sends once is asked again until its answer stands (a busy machine may lose it).
+    bool PumpAsking(const std::function<bool()>& done, const std::function<void()>& ask) {
+        auto next = Clock::now();
+        return PumpUntil([&] {
+            if (done()) return true;
+            if (Clock::now() >= next) {
+                ask();
+                next = Clock::now() + std::chrono::seconds(3);
+            }
+            return false;
+        }, 60000);
+    }
+
+    // Codes read, shown with their texts, erased after the question; the permanent one stays.
+    void ReadAndEraseCodes(TFrmGui& window) {
+        auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
+        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 4; }, [&] { read->click(); }));
+        const std::string p0301 = window.Sterownik->TroubleCodeText("P0301");
+        EXPECT_EQ(Listed(window), (std::vector<std::string>{"P0301 " + p0301, "P1234 Unknown code",
+                                                            "P0420 Catalyst system efficiency below threshold, bank 1",
+                                                            "U0100 Lost communication with the engine control module A"}));
+        // The texts follow the language: Polish has its own table, Czech reads the English one.
+        ChooseLanguage(window, ljPolish);
+        EXPECT_EQ(Listed(window)[2], "P0420 Sprawność katalizatora poniżej progu, rząd 1");
+        EXPECT_EQ(Listed(window)[1], "P1234 Nieznany kod");
+        ChooseLanguage(window, ljCzech);
+        EXPECT_EQ(Listed(window)[2], "P0420 Catalyst system efficiency below threshold, bank 1");
+        ChooseLanguage(window, ljEnglish);
+
+        answer = ui::idNo;
+        boxes.clear();
+        auto* erase = gui_test::Find<QPushButton>(window, "btnObdKasujBledy");
+        erase->click();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Are you sure you want to erase errors?"});
+        PumpUntil([] { return false; }, 1000);
+        EXPECT_EQ(Car([](sim::ObdVehicle& car) { return car.erasures; }), 0u);
+        answer = ui::idYes;
+        erase->click();
+        ASSERT_TRUE(PumpUntil([&] { return Listed(window).size() == 1; }));
+        EXPECT_TRUE(Car([](sim::ObdVehicle& car) { return car.stored.empty(); })) << "the car has no stored codes";
+        EXPECT_EQ(Listed(window)[0].substr(0, 5), "U0100");
+    }
+
+    // Two PIDs chosen in the grid reach the car; unchecking one sends the rest.
+    void ChoosePids(TFrmGui& window) {
+        ASSERT_TRUE(PumpUntil([&] { return Checked(window, 0x0C); })) << "the required PID ticked";
+        const auto selected = [&] { return Car([](sim::ObdVehicle& car) { return car.selected; }); };
+        Box(window, 0x05)->setCheckState(Qt::Checked);
+        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x05}; }));
+        Box(window, 0x0D)->setCheckState(Qt::Checked);
+        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x05, 0x0D}; }));
+        ASSERT_TRUE(PumpUntil([&] { return Checked(window, 0x05) && Checked(window, 0x0D); }));
+        Box(window, 0x05)->setCheckState(Qt::Unchecked);
+        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x0D}; }));
+    }
+
+    // A typed code and a listed code moved to the list reach the source's settings in list order.
+    void EditEraseList(TFrmGui& window, bool module, int slotCount) {
+        ASSERT_TRUE(PumpUntil([&] { return int(Panels(window, "sbxKasowanieBledowObd").size()) == slotCount; }));
+        TFrmKontrolkaBleduObd* first = Slot(window, 1);
+        ASSERT_NE(first, nullptr);
+        gui_test::TypeText(first->edtBlad, "P0300");
+        ASSERT_TRUE(PumpUntil([&] { return StoredSlots(module, 2) == std::vector<std::uint8_t>{0x00, 0x03}; }));
+        EXPECT_EQ(first->Description(), window.Sterownik->TroubleCodeText("P0300"));
+
+        auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
+        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 4; }, [&] { read->click(); }));
+        TFrmKontrolkaBleduObd* listed = nullptr;
+        for (TFrmKontrolkaBleduObd* item : Panels(window, "sboxBledyOBD"))
+            if (item->Code() == "P0420") listed = item;
+        ASSERT_NE(listed, nullptr);
+        boxes.clear();
+        listed->spdBtnKopiujBlad->click();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to move this error to automatic OBD errors erasing list ??"});
+        EXPECT_EQ(Slot(window, slotCount)->Code(), "P0420") << "the highest free slot";
+        ASSERT_TRUE(PumpUntil([&] {
+            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x20, 0x04, 0x00, 0x03};
+        }));
+
+        // Deleting a slot asks; the list without it is stored.
+        boxes.clear();
+        Slot(window, 1)->spdbtnUsunBlad->click();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to remove this OBD error from list ?"});
+        ASSERT_TRUE(PumpUntil([&] {
+            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x20, 0x04, 0x00, 0x00};
+        }));
+    }
+};
+
+TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAndTheModule) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osModule; }));
+    auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+    ASSERT_TRUE(PumpUntil([&] { return pages->isTabVisible(PageIndex(TPageId::Obd)); })) << "the handling check shows it";
+    window.ShowTab(PageIndex(TPageId::Obd), true);
+    EXPECT_FALSE(window.findChild<TFrmSposobObslugiObd*>()->isVisible()) << "one source: no question";
+
+    // The module's information on the page.
+    auto* serial = gui_test::Find<QLabel>(window, "pnlModulObdNumerSeryjny");
+    ASSERT_TRUE(PumpAsking([&] { return serial->text() == "SIM-OBD-0001"; },
+                           [&] { window.Sterownik->RequestObdModuleInfo(); }));
+    EXPECT_EQ(gui_test::Find<QLabel>(window, "pnlModulObdWersjaOprogramowania")->text().toStdString(),
+              window.Sterownik->GetObdModuleInfo().versionText);
+    EXPECT_FALSE(gui_test::Find<QWidget>(window, "CheckBox17")->isHidden()) << "the module has the OBD extension";
+
+    ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
+    ASSERT_NO_FATAL_FAILURE(EditEraseList(window, true, 16));
+    ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheListReachTheCarAndTheController) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    // Both sources answered: the chooser asks, and the controller's OBD is chosen.
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chooser->isVisible(); }));
+    EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
+    chooser->btnWyborSterownik->click();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    window.ShowTab(PageIndex(TPageId::Obd), true);
+
+    ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
+    ASSERT_NO_FATAL_FAILURE(EditEraseList(window, false, 8));
+    ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+}  // namespace
