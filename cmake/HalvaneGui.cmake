@@ -1,7 +1,7 @@
 # Qt side of the build: the GUI libraries, the program and their offscreen tests.
 # Left out entirely with HALVANE_CORE_ONLY (the sanitizer and fuzz builds).
 
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 
 # halvane_qt_library(<name> [DEPS targets...]): halvane_library with Qt's meta-object compiler.
 function(halvane_qt_library name)

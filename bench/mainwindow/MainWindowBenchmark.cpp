@@ -15,7 +15,9 @@
 //    readings page is on top, the bottom readings panel shown and three
 //    gauge windows open, as an installer watching the engine has them. The
 //    same again with the oscilloscope tab on top, recording and drawing each
-//    frame (same target).
+//    frame, and with the calibration page on top and its start dialog open
+//    (the map chart fed, the dialog's speed and injection type kept current)
+//    (same target).
 // 4. On that connected window: a full settings refresh, event 4 (read from
 //    the controller) and event 36 (loaded from a file) (target under 100 ms).
 // 5. The cost of staying live: the window connected to the simulator as a
@@ -68,6 +70,8 @@ constexpr int kReadingsPage = PageIndex(TPageId::Readings);
 constexpr int kOpenGauges = 3;
 // The second live-frame figure's view: the oscilloscope tab, recording and drawing.
 constexpr int kScopePage = PageIndex(TPageId::Scope);
+// The third: the calibration page with its start dialog open.
+constexpr int kCalibrationPage = PageIndex(TPageId::Calibration);
 constexpr double kSettingsRefreshTargetMs = 100;
 constexpr double kFirstPaintTargetMs = 1000;
 constexpr double kResidentTargetMb = 150;
@@ -221,7 +225,7 @@ InProcessRig* Connected() {
     return connectedRig.get();
 }
 
-std::vector<double> liveFrameMs, scopeFrameMs;
+std::vector<double> liveFrameMs, scopeFrameMs, calibrationFrameMs;
 int openGauges = 0;
 
 // Replays the recorded frames through the handler with a page on top, each drawn before the next.
@@ -272,6 +276,20 @@ void LiveFrameScopeTab(benchmark::State& state) {
     ReplayFrames(state, *rig, scopeFrameMs);
 }
 BENCHMARK(LiveFrameScopeTab)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+// The calibration page on top with its start dialog open: the chart fed, the dialog's texts kept current.
+void LiveFrameCalibrationPage(benchmark::State& state) {
+    InProcessRig* rig = Connected();
+    if (!rig->ready()) {
+        state.SkipWithError("no live frame from the simulator");
+        return;
+    }
+    PumpUntil([&] { return rig->tap().frames.size() >= 50; }, 10000);
+    rig->window()->ShowTab(kCalibrationPage, true);
+    rig->window()->btnStartKalibracjaClick();
+    ReplayFrames(state, *rig, calibrationFrameMs);
+}
+BENCHMARK(LiveFrameCalibrationPage)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 void SettingsRefresh(benchmark::State& state, std::int32_t code) {
     InProcessRig* rig = Connected();
@@ -433,6 +451,12 @@ int main(int argc, char** argv) {
                     "p99 %.3f ms over %zu frames (target p99 under %.0f ms); p99 / target %.3f\n",
                     openGauges, Percentile(scopeFrameMs, 0.50), Percentile(scopeFrameMs, 0.99), scopeFrameMs.size(),
                     kLiveFrameP99TargetMs, Percentile(scopeFrameMs, 0.99) / kLiveFrameP99TargetMs);
+    if (!calibrationFrameMs.empty())
+        std::printf("One live frame through the window (calibration page, start dialog open, %d gauges open): "
+                    "p50 %.3f ms, p99 %.3f ms over %zu frames (target p99 under %.0f ms); p99 / target %.3f\n",
+                    openGauges, Percentile(calibrationFrameMs, 0.50), Percentile(calibrationFrameMs, 0.99),
+                    calibrationFrameMs.size(), kLiveFrameP99TargetMs,
+                    Percentile(calibrationFrameMs, 0.99) / kLiveFrameP99TargetMs);
     for (const auto& [name, label] : {std::pair<const char*, const char*>{"SettingsRefresh/Read", "read (event 4)"},
                                       {"SettingsRefresh/Loaded", "loaded from a file (event 36)"}}) {
         for (const auto& [full, run] : reporter.byName)

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/FontHeight.h"
+
 namespace Vcl::Ixenctrls {
 
 namespace {
@@ -39,7 +41,7 @@ void TKontrolkaCW::SetHint(const QString& text) { checkBox_->setToolTip(text); }
 
 void TKontrolkaCW::SetFontHeight(int h) {
     QFont f = mark_->font();
-    f.setPixelSize(std::max(h, 1));
+    ui::SetLineHeight(f, h);
     mark_->setFont(f);
 }
 

@@ -49,10 +49,13 @@ TKontrolkaNastaw::TKontrolkaNastaw(QWidget* parent)
     spinner_->OnChange = [this](TSpinner*) { NotifyChange(); };
 
     combo_->setMaxVisibleItems(50);
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo_->setEditable(false);
     SetPointSize(combo_, kEditorPointSize, true);
     combo_->OnChange = [this](TMyComboBox*) { OnListChange(); };
 
+    // The spinner sizes itself to its font: the row's height follows it.
+    spinner_->installEventFilter(this);
     // Focus entering or leaving the row underlines its name.
     for (QWidget* w : {static_cast<QWidget*>(spinner_->findChild<QLineEdit*>()), static_cast<QWidget*>(combo_),
                        static_cast<QWidget*>(button_)})
@@ -142,7 +145,12 @@ constexpr int kVerticalGap = 2;
 
 QSize TKontrolkaNastaw::sizeHint() const { return {indent_ + kEditorWidth, EditorHeight() + kVerticalGap}; }
 
-QSize TKontrolkaNastaw::minimumSizeHint() const { return {indent_ + kMinimumEditorWidth, EditorHeight()}; }
+// A list asks for the width of its longest item, so that a window with room shows its choice whole.
+QSize TKontrolkaNastaw::minimumSizeHint() const {
+    const int editor = combo_->isHidden() ? kMinimumEditorWidth : std::max(kMinimumEditorWidth, combo_->sizeHint().width());
+    const int button = button_->isHidden() ? 0 : buttonWidth_;
+    return {indent_ + editor + button, EditorHeight()};
+}
 
 void TKontrolkaNastaw::Highlight(bool on) {
     setAutoFillBackground(on);
@@ -192,6 +200,11 @@ void TKontrolkaNastaw::SetCaptionUnderlined(bool on) {
 }
 
 bool TKontrolkaNastaw::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == spinner_ && e->type() == QEvent::Resize) {
+        LayoutEditors();
+        updateGeometry();
+        return false;
+    }
     if (e->type() == QEvent::FocusIn) SetCaptionUnderlined(true);
     else if (e->type() == QEvent::FocusOut && !isAncestorOf(QApplication::focusWidget())) SetCaptionUnderlined(false);
     return QFrame::eventFilter(watched, e);

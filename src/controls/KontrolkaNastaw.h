@@ -75,6 +75,7 @@ public:
     int Indent = kDefaultIndent;  // the caption's width
     int SettingId = 0;
     int BitNumber = -1;           // the bit of the setting edited, -1 for the whole value
+    bool OwnCaption = false;      // the owner writes the caption (an injector's number); a translation leaves it
     std::string BaseFormat;       // the spinner's picture without decorations the owner adds
     std::string NameText;
     std::array<std::uint8_t, 32> Data{};

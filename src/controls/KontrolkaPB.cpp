@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/ComponentTag.h"
+#include "ui/FontHeight.h"
 
 namespace Vcl::Ixenctrls {
 
@@ -55,7 +56,7 @@ void TKontrolkaPB::SetName(const QString& text) { name_->setText(text); }
 void TKontrolkaPB::SetFontHeight(int h) {
     for (QLabel* label : {name_, value_}) {
         QFont f = label->font();
-        f.setPixelSize(std::max(h, 1));
+        ui::SetLineHeight(f, h);
         label->setFont(f);
     }
     // The name's width, measured with its font at h points.

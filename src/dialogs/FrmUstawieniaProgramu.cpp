@@ -54,8 +54,10 @@ TFrmUstawieniaProgramu::TFrmUstawieniaProgramu(QWidget* owner) : QDialog(owner) 
     ui::SetTag(this, kFormTag);
     setObjectName(QStringLiteral("TFrmUstawieniaProgramu"));
     setWindowTitle(QStringLiteral("Program settings"));
-    setFixedSize(kClientSize);
+    resize(kClientSize);
     auto* columns = new QHBoxLayout(this);
+    // The designed size, widened where a language's texts need more.
+    columns->setSizeConstraint(QLayout::SetMinimumSize);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     columns->addLayout(left, 1);

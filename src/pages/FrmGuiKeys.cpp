@@ -62,6 +62,7 @@ void TFrmGui::createWindowKeys() {
     menuAdministracja = menuBar()->addAction(QStringLiteral("ADM"));
     menuAdministracja->setObjectName(QStringLiteral("menuAdministracja"));
     menuAdministracja->setVisible(false);
+    connect(menuAdministracja, &QAction::triggered, this, [this] { menuAdministracjaClick(); });
     // The program settings dialog edits the page keys: loaded when it opens, stored when it closes.
     TProgramSettingsHooks& settings = ProgramSettingsDialog().Hooks;
     settings.Shown = [this] { LoadHotKeys(); };

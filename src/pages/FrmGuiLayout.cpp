@@ -32,9 +32,11 @@ void TFrmGui::FitSettingControls() {
     TSettingFitProbe probe;
     probe.Apply = [&first](int size, int width) { first.SetFontAndMargin(size, width); };
     probe.Width = [&first] { return first.width(); };
-    probe.Height = [&first] { return first.height(); };
+    const int row = SettingRowHeight(pages_->settings->ViewHeight());
+    probe.Height = [row] { return row; };
     probe.EditorWidth = [&] { return editor().width(); };
-    probe.EditorHeight = [&] { return editor().height(); };
+    // The editor's own height at the size tried (its geometry is clipped to the row of the last pass).
+    probe.EditorHeight = [&first] { return first.minimumSizeHint().height(); };
     probe.CaptionTextWidth = [&](int size) { return TextWidth(first, size, caption); };
     probe.ListTextWidth = [&](int size) { return TextWidth(editor(), size, list); };
     const TSettingFit fit = FitSettingFont(probe);

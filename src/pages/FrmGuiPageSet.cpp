@@ -236,6 +236,7 @@ void TFrmGui::createPages() {
 
     createScopePage();
     createMapsPage();
+    createCalibrationPage();
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
     pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
@@ -253,6 +254,7 @@ void TFrmGui::createPages() {
     createRecordPages();
     createVehiclePage();
     createProgramSettings();
+    createAfrMenus();
     createWindowKeys();
     createHelpMenu();
 

@@ -1,5 +1,6 @@
 // The main window's operations on the oscilloscope tab: the page made and
 // hooked, and one-line forwards to it.
+#include <QColorDialog>
 #include <QTabWidget>
 
 #include "controls/KontrolkaPB.h"
@@ -9,6 +10,7 @@
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
+#include "ui/VclColor.h"
 
 void TFrmGui::createScopePage() {
     TPages& p = *pages_;
@@ -17,8 +19,20 @@ void TFrmGui::createScopePage() {
     TScopePageHooks& hooks = scope.Hooks;
     hooks.FirmwareBusy = [this] { return BlokadaZapisuFirmware || BlokadaAktualizacjiFirmware; };
     hooks.FileView = [this] { return TrybPodgladuPliku; };
-    hooks.Ask = [this](const std::string& text) {
-        return ui::ShowMessageBox(this, text, ui::MessageIcon::Question, ui::MessageButtons::YesNo) == ui::idYes;
+    hooks.Ask = [this](const std::string& text, QWidget* owner) {
+        return ui::ShowMessageBox(owner ? owner : this, text, ui::MessageIcon::Question, ui::MessageButtons::YesNo) ==
+               ui::idYes;
+    };
+    hooks.ConnectingLock = [this] { return BlokadaLaczenia; };
+    hooks.ChooseColour = [this](std::uint32_t initial) -> std::optional<std::uint32_t> {
+        const QColor chosen = QColorDialog::getColor(ui::ToQColor(ui::TColor(initial)), this);
+        if (!chosen.isValid()) return std::nullopt;
+        return std::uint32_t(ui::FromQColor(chosen));
+    };
+    hooks.RepaintReadingBar = [this](int id) {
+        for (Vcl::Ixenctrls::TKontrolkaPB* item : Readings().Readings())
+            if (item->ReadingId == id) item->update();
+        Readings().BottomPanel()->update();
     };
     hooks.Warn = [this](const std::string& text) {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
@@ -46,6 +60,7 @@ void TFrmGui::createScopePage() {
     TAfrUnitsHooks& units = p.afrUnits->Hooks;
     units.RefreshParameterCaptions = [this] { RefreshParameterCaptions(); };
     units.ApplyLanguage = [this] { TranslateSelf(); };
+    Readings().Hooks.OpenPlotLineSettings = [this](int id) { ShowPlotLineSettings(id); };
     Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
         std::uint32_t colour = 0;
         if (!scope.TraceColour(id, colour)) return std::nullopt;
@@ -61,6 +76,7 @@ void TFrmGui::SetupScopeChannelsForLink() {
     pages_->scope->SetupScopeChannelsForLink(Sterownik->GetIdentificationWord());
 }
 
+void TFrmGui::ShowPlotLineSettings(int id) { pages_->scope->ShowPlotLineSettings(id); }
 void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
@@ -68,6 +84,8 @@ void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
 void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     pages_->scope->FeedLiveFrame(frame, length);
     pages_->maps->FeedLiveFrame(frame, length);
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible())
+        admin->ShowCalibrationValues(Sterownik->GetTransmission().calibrationValues);
 }
 double TFrmGui::ScopeRecordedSeconds() const { return pages_ ? pages_->scope->RecordedSeconds() : 0; }
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return pages_->scope->Recording(); }
@@ -83,6 +101,7 @@ void TFrmGui::menuAFRWylaczClick() {
     AfrWlaczone = false;
     RodzajAfr = 0;
     ApplyAfrSettings();
+    if (TFrmAdministracja* admin = AdministrationWindow()) admin->UncheckAfrSwitch();
 }
 
 void TFrmGui::menuAFRL1Click() {
@@ -96,9 +115,3 @@ void TFrmGui::menuAFRL2Click() {
     RodzajAfr = 2;
     ApplyAfrSettings();
 }
-
-std::array<std::string, 4> TFrmGui::SaveAfrSettings(const std::array<std::string, 4>& texts) {
-    return pages_->afrUnits->SaveAfrSettings(texts);
-}
-
-std::array<std::string, 4> TFrmGui::RestoreAfrDefaults() { return pages_->afrUnits->RestoreAfrDefaults(); }

@@ -162,7 +162,7 @@ void TMapsPage::feed(const std::uint8_t* bytes, std::size_t size, bool live) {
 }
 
 void TMapsPage::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
-    if (!frame || length <= 0 || !Showing()) return;
+    if (!frame || length <= 0 || !(Showing() || (Hooks.CalibrationShowing && Hooks.CalibrationShowing()))) return;
     feed(frame, std::size_t(length), true);
 }
 

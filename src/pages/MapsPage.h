@@ -48,6 +48,8 @@ struct TMapsPageHooks {
     std::function<std::optional<std::uint32_t>(std::uint32_t initial)> ChooseColour;
     // The administration window's offline map cursor is ticked.
     std::function<bool()> OfflineMapCursor;
+    // The calibration page shows: the chart follows the live frames as on its own tab.
+    std::function<bool()> CalibrationShowing;
 };
 
 // The chart's colours the colour items set (each kept in its option).
@@ -87,7 +89,7 @@ public:
     void ChangeControlAlgorithm(int value);
     // The maps read or changed: the chart recomputed and redrawn, the tabs as the settings say.
     void RedrawMapChart();
-    // One live frame while the tab shows (the chart's operating point).
+    // One live frame while the tab or the calibration page shows (the chart's operating point).
     void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
     // A record under the oscilloscope's cursor, while the offline map cursor is ticked.
     void OnScopeRecordToMap(const std::uint8_t* record, int size);

@@ -1,5 +1,7 @@
 #include "pages/ReadingNames.h"
 
+#include <cstdio>
+
 #include "model/Sterownik.h"
 #include "pages/ReadingIds.h"
 #include "shell/ModulJezyka.h"
@@ -24,6 +26,12 @@ std::string TReadingNames::Name(int id, bool shortName) const {
         if (model_.GetSetting(kEngineTypeSetting).value == kEngineWithMaf && mafSource >= 0 &&
             mafSource <= kLastMafSource && (mafSource & 1) == id - kFirstLambdaReading)
             return language_.GetText("10", "104");
+    }
+    // Section 8 names the controller's parameters only: an OBD reading is named by its PID's text (mode 1).
+    if (IsObdReading(id)) {
+        char modeAndPid[8];
+        std::snprintf(modeAndPid, sizeof modeAndPid, "01%02X", unsigned(ObdPidOfReading(id)) & 0xFFu);
+        return language_.ObdPidText(modeAndPid);
     }
     std::string name = shortName ? language_.ParameterShortName(unsigned(id)) : language_.ParameterName(unsigned(id));
     if (id == kGasPressureReading && model_.IsAbsolutePressure()) name += " ABS";

@@ -18,6 +18,7 @@
 #include "platform/Dispatcher.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/FontHeight.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -57,7 +58,7 @@ void SetBackground(QWidget* w, std::uint32_t colour) {
 
 void SetPixelFont(QWidget* w, int height) {
     QFont f = w->font();
-    f.setPixelSize(std::max(height, 1));
+    ui::SetLineHeight(f, height);
     w->setFont(f);
 }
 
@@ -106,6 +107,7 @@ void TReadingsPanel::BuildSideColumn() {
     column->addWidget(sboxParametryBiezace_, 1);
     sboxParametryBiezace_->installEventFilter(this);
     pnlCzasWtrysku_->installEventFilter(this);
+    sideColumn_->installEventFilter(this);
 }
 
 TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck) {
@@ -244,7 +246,7 @@ TReadingsPanel::TKontrolkaPB* TReadingsPanel::CreateReadingItem(int id, QWidget*
         }
     }
     item->SetCaption(QStringLiteral("0"));
-    item->SetName(QString::fromStdString(language_.ParameterName(unsigned(id))));
+    item->SetName(QString::fromStdString(names_.Name(id, false)));
     item->SetFontHeight(barSize_);
     item->resize(item->width(), itemHeight_);
     item->ShowBar(barsShown_, barSize_);
@@ -365,6 +367,25 @@ void TReadingsPanel::ComputeReadingItemSize() {
     if (!size) return;
     itemHeight_ = size->itemHeight;
     barSize_ = size->barSize;
+}
+
+void TReadingsPanel::FitSideColumn() {
+    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
+    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + model_.CountVisibleParameters();
+    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
+                                               captionWidth);
+    if (!size || (size->itemHeight == itemHeight_ && size->barSize == barSize_)) return;
+    itemHeight_ = size->itemHeight;
+    barSize_ = size->barSize;
+    for (TKontrolkaPB* item : readings_) {
+        item->SetFontHeight(barSize_);
+        item->ShowBar(barsShown_, barSize_);
+    }
+    for (TKontrolkaCW* item : injectionItems_) {
+        item->SetFontHeight(barSize_);
+        for (TKontrolkaPB* half : {item->First(), item->Second()}) half->SetFontHeight(barSize_);
+    }
+    AdjustInjectionPanelHeight();
 }
 
 void TReadingsPanel::StackReadingItems() {
@@ -490,8 +511,9 @@ void TReadingsPanel::BuildReadingsPanel(std::vector<TReadingRow>& grid, bool inj
 
 void TReadingsPanel::FitRowFonts(const TReadingRow& row) {
     if (pnlReadings_->isHidden()) return;
+    // The cells fill the row's height; read from the row, as a resize of the row is seen before its cells move.
+    const int a = row.row->layout() ? row.row->layout()->contentsRect().height() : row.row->height();
     for (auto it = row.cells.rbegin(); it != row.cells.rend(); ++it) {
-        const int a = it->value->height();
         SetPixelFont(it->value, ValueCellFontHeight(a, it->value->width(), int(it->value->text().size())));
         SetPixelFont(it->name, NameCellFontHeight(a, it->name->width(), int(it->name->text().size())));
         const QMargins m = it->mark->contentsMargins();
@@ -556,7 +578,9 @@ int TReadingsPanel::IdOfCell(const QObject* label) const {
 bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
+        if (watched == sideColumn_) {
+            FitSideColumn();
+        } else if (watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
             LayoutReadingsPanel(false);
         } else {
             for (const auto* grid : {&gridInjection_, &gridReadings_})

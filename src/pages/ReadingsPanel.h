@@ -96,6 +96,8 @@ public:
     void RefreshParameterCaptions();
     void UpdateReadingsVisibility(bool show);
     void ComputeReadingItemSize();
+    // The side column's rows (injection rows shown and readings) share its whole height; fonts follow the rows.
+    void FitSideColumn();
     void StackReadingItems();
     void SetReadingBarsHeight(bool show);
 

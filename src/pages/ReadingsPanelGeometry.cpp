@@ -8,11 +8,13 @@ constexpr int kBarMargin = 3;
 constexpr int kCaptionWidthPerBar = 7;
 }  // namespace
 
+int InjectionRowsShown(int mode, int cylinders) {
+    if (mode == kInjectionPanelAllRows) return cylinders;
+    return mode == 1 ? 1 : 0;
+}
+
 int InjectionPanelHeight(int mode, int headerHeight, int cylinders, int itemHeight) {
-    const int base = headerHeight + 1;
-    if (mode == kInjectionPanelAllRows) return base + cylinders * itemHeight;
-    if (mode == 1) return base + itemHeight;
-    return base;
+    return headerHeight + 1 + InjectionRowsShown(mode, cylinders) * itemHeight;
 }
 
 std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibleReadings, int captionWidth) {

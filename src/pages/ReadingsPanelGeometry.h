@@ -10,7 +10,9 @@ constexpr int kInjectionPanelHeaderOnly = 2;
 // The hide button folds one step further, the show button unfolds one; both stay in 0..2.
 inline int FoldInjectionPanel(int mode) { return mode < kInjectionPanelHeaderOnly ? mode + 1 : kInjectionPanelHeaderOnly; }
 inline int UnfoldInjectionPanel(int mode) { return mode > kInjectionPanelAllRows ? mode - 1 : kInjectionPanelAllRows; }
-// The panel's height: header + 1, plus every cylinder's row (mode 0) or one row (mode 1).
+// The injection rows the panel shows: every cylinder's (mode 0), one (mode 1) or none.
+int InjectionRowsShown(int mode, int cylinders);
+// The panel's height: header + 1, plus the rows it shows.
 int InjectionPanelHeight(int mode, int headerHeight, int cylinders, int itemHeight);
 
 struct TReadingItemSize {

@@ -1,6 +1,7 @@
 #include "pages/ScopePage.h"
 
 #include <QHBoxLayout>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "controls/Scope.h"
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
+#include "dialogs/FrmUstawieniaWykresu.h"
 #include "pages/FrmOscyloskop.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingNames.h"
@@ -38,6 +40,9 @@ constexpr const char* kCaptionSection = "6";
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
+// The readings the absolute gas pressure adds up.
+constexpr int kGasPressureReading = 4;
+constexpr int kManifoldPressureReading = 3;
 // The lambda-1 reading, whose trace model option 42 hides.
 constexpr int kLambda1 = 7;
 // Readings with a value text of a live parameter; fuel trims show their percentage.
@@ -141,6 +146,11 @@ void TScopePage::Build(QWidget& sheet) {
     detached_ = std::make_unique<TFrmOscyloskop>(&window_);
     detached_->SetOnClose([this] { DockScope(); });
     detached_->OnKey = [this](int key, Qt::KeyboardModifiers modifiers) { scope_->KeyCommand(key, modifiers); };
+    plotLine_ = std::make_unique<TFrmUstawieniaWykresu>(&window_);
+    plotLine_->ChooseColour = [this](std::uint32_t initial) {
+        return Hooks.ChooseColour ? Hooks.ChooseColour(initial) : std::nullopt;
+    };
+    plotLine_->OnDefaults = [this] { RestorePlotLineDefaults(); };
 }
 
 // ---- traces ----
@@ -211,6 +221,8 @@ void TScopePage::SetupScopeChannels(int layoutWord, bool fromFile) {
     } else if (model_.HasObdFuelTrims()) {
         AddObdScopeChannels();
     }
+    // The combination names traces by their place in the view, which a new trace set changes.
+    CombinePressureTraces(model_.IsAbsolutePressure());
     if (Hooks.RefreshParameterCaptions) Hooks.RefreshParameterCaptions();
 }
 
@@ -229,6 +241,10 @@ void TScopePage::AddScopeChannel(const TTraceSpec& spec) {
 
 void TScopePage::AddObdScopeChannels() {
     for (const TTraceSpec& spec : FuelTrimTraces()) AddScopeChannel(spec);
+}
+
+void TScopePage::CombinePressureTraces(bool absolute) {
+    scope_->SetCombinedTraces(kGasPressureReading, kManifoldPressureReading, absolute);
 }
 
 void TScopePage::placeTraces(const std::uint8_t* record, std::size_t size) {
@@ -317,7 +333,7 @@ void TScopePage::PauseScope() {
 
 void TScopePage::spdbtnScopeKasujPrzebiegiClick() {
     if (!model_.IsLive()) return;
-    if (Hooks.Ask && Hooks.Ask(language_.GetText("11", "032"))) scope_->ClearSamples();
+    if (Hooks.Ask && Hooks.Ask(language_.GetText("11", "032"), nullptr)) scope_->ClearSamples();
 }
 
 void TScopePage::spdbtnScopeMiejsceZeroweClick() {
@@ -330,6 +346,8 @@ void TScopePage::spdbtnScopeMiejsceZeroweClick() {
 
 void TScopePage::setLayoutOption(int layout) {
     options_.WriteInteger(kLayoutOption, layout);
+    // Only the manual layout takes a trace's own Y position.
+    plotLine_->edtPoyzcjaY->setEnabled(layout == 0);
     scope_->Redraw();
 }
 
@@ -371,17 +389,22 @@ void TScopePage::SaveParameterDisplaySettings() {
 }
 
 void TScopePage::RestoreAllPlotLineDefaults() {
-    if (!Hooks.Ask || !Hooks.Ask(language_.GetText("11", "036"))) return;
+    if (!Hooks.Ask || !Hooks.Ask(language_.GetText("11", "036"), nullptr)) return;
     for (wykres& t : scope_->Traces()) {
-        const TTraceLook look = DefaultTraceStyle(t.id);
-        t.gain = look.gain;
-        t.colour = ui::TColor(look.colour);
-        t.verticalPosition = look.verticalPosition;
-        t.visible = t.id < 1 ? true : lambdaTraceVisible(t.id, look.visible);
+        applyDefaultLook(t);
+        if (Hooks.RepaintReadingBar) Hooks.RepaintReadingBar(t.id);
     }
     SaveParameterDisplaySettings();
     scope_->Redraw();
     if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();
+}
+
+void TScopePage::applyDefaultLook(wykres& t) {
+    const TTraceLook look = DefaultTraceStyle(t.id);
+    t.gain = look.gain;
+    t.colour = ui::TColor(look.colour);
+    t.verticalPosition = look.verticalPosition;
+    t.visible = t.id < 1 ? true : lambdaTraceVisible(t.id, look.visible);
 }
 
 bool TScopePage::TraceColour(int id, std::uint32_t& colour) const {

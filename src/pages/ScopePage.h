@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,27 @@ class QToolButton;
 class QWidget;
 class TAfr;
 class TFrmOscyloskop;
+class TFrmUstawieniaWykresu;
 class TModulJezyka;
 class TOpcjeProgramuRejestr;
 class TScope;
 class TSterownik;
 struct TScopeCursorReport;
+struct wykres;
 
 struct TScopePageHooks {
     // Controller firmware is written or the firmware-update lock holds.
     std::function<bool()> FirmwareBusy;
     // The window shows a file (its records are the loaded recording).
     std::function<bool()> FileView;
-    // A Yes/No question with the product caption; true for Yes.
-    std::function<bool(const std::string& text)> Ask;
+    // A Yes/No question with the product caption over owner (null: the window); true for Yes.
+    std::function<bool(const std::string& text, QWidget* owner)> Ask;
+    // The connecting lock holds (the plot-line settings are refused).
+    std::function<bool()> ConnectingLock;
+    // The colour dialog with a start colour (red in the low byte); nothing when cancelled.
+    std::function<std::optional<std::uint32_t>(std::uint32_t initial)> ChooseColour;
+    // The reading items of a reading repaint their bars (the trace's colour and visibility).
+    std::function<void(int id)> RepaintReadingBar;
     // Shows a window with the window's rules for auxiliary windows.
     std::function<void(QWidget& window)> ShowAuxiliary;
     // The oscilloscope tab shown and activated (the panel is back on it).
@@ -77,6 +86,8 @@ public:
     // A plain trace (the OBD fuel trims); nothing when the view has its id.
     void AddScopeChannel(const pages::TTraceSpec& trace);
     void AddObdScopeChannels();
+    // The gas pressure trace drawn as absolute pressure (plus the manifold pressure) or differential.
+    void CombinePressureTraces(bool absolute);
     // The recording of a loaded oscilloscope file, with the identification's record size and period.
     void LoadScopeRecording();
     // One live frame (the record); drawn when the tab or the detached window shows.
@@ -101,6 +112,13 @@ public:
     void menuZapiszOscyloskopClick();
     void menuOdczytajOscyloskopClick();
     void RestoreAllPlotLineDefaults();
+    // The plot-line settings window of a reading's trace (the same id again closes it), its changes on the
+    // selected trace (kind 1 Y position, 2 gain, 3 colour, 4 visible), and its defaults button.
+    void ShowPlotLineSettings(int id);
+    void OnPlotLineSettingChange(int kind, int value);
+    void RestorePlotLineDefaults();
+    TFrmUstawieniaWykresu& PlotLineWindow() { return *plotLine_; }
+    int SelectedTrace() const { return selected_; }
     // The recording as CSV, and the view as a picture (BMP, JPEG or PNG by the name's extension).
     void spdbtnScopeExportCSVClick();
     void spdbtnScopeZapiszObrazClick();
@@ -132,6 +150,10 @@ private:
     void placeTraces(const std::uint8_t* record, std::size_t size);
     bool lambdaTraceVisible(int id, bool visible);
     void setLayoutOption(int layout);
+    wykres* selectedTrace();
+    void applyDefaultLook(wykres& trace);
+    // The window's fields from a trace, the change callback detached meanwhile.
+    void fillPlotLineWindow(const wykres& trace);
     QToolButton* toolButton(const char* name, std::int32_t tag, std::function<void()> click);
     bool busy() const;
     bool fileView() const { return Hooks.FileView && Hooks.FileView(); }
@@ -149,6 +171,8 @@ private:
     std::vector<std::pair<QToolButton*, const char*>> captions_;
     QToolButton* zeroLine_ = nullptr;
     std::unique_ptr<TFrmOscyloskop> detached_;
+    std::unique_ptr<TFrmUstawieniaWykresu> plotLine_;
+    int selected_ = 0;  // ParametrWykresuWybrany: the trace the plot-line window shows
     // The traces as specified, in the view's order, and the blocks their offsets were placed for.
     std::vector<pages::TTraceSpec> specs_;
     pages::TRecordBlocks blocks_ = pages::DefaultBlocks();

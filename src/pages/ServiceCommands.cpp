@@ -243,6 +243,9 @@ void TServiceCommands::ignitionWireWarning() {
     ui::ShowMessageBox(&window_, language_.GetText("11", "095"), ui::MessageIcon::Warning);
 }
 
+// An OBD module alone has none of the controller's service commands.
+void TServiceCommands::ShowControllerFeatures(bool on) { menuSterownik_->menuAction()->setVisible(on); }
+
 void TServiceCommands::Lock(TBusyLock lock, bool on) {
     menuSterownik_->setEnabled(!on);
     if (lock == TBusyLock::FirmwareUpdate) menuMasterSlave_->setEnabled(!on);

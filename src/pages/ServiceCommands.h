@@ -86,6 +86,7 @@ public:
     QMenu* MasterSlaveMenu() const { return menuMasterSlave_; }
 
     void Lock(TBusyLock lock, bool on) override;
+    void ShowControllerFeatures(bool on) override;
 
 private:
     bool guarded(QWidget* owner = nullptr);

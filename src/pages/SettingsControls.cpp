@@ -132,8 +132,10 @@ void TSettingsControls::CreateAll(const ContainerOf& containerOf) {
             c->OnChange = [this](Control* sender) { GasPressureConfigFormat(sender, sender->Spinner()->Position()); };
             break;
         default:
-            if (entry.settingId >= kFirstInjectorCorrection && entry.settingId <= kLastInjectorCorrection)
+            if (entry.settingId >= kFirstInjectorCorrection && entry.settingId <= kLastInjectorCorrection) {
                 c->SetCaption(QString::fromStdString(InjectorCaption(entry.settingId)));
+                c->OwnCaption = true;
+            }
         }
     }
 }

@@ -25,6 +25,7 @@ TSettingsPage::~TSettingsPage() = default;
 
 void TSettingsPage::Build(QWidget& sheet) {
     auto* scroll = new QScrollArea(&sheet);
+    scroll_ = scroll;
     scroll->setWidgetResizable(true);
     auto* pageLayout = new QVBoxLayout(&sheet);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -37,6 +38,8 @@ void TSettingsPage::Build(QWidget& sheet) {
     controls_.CreateAll([this](const TSettingControlEntry& e) { return containerOf(e); });
     columnLayout->addStretch(1);
 }
+
+int TSettingsPage::ViewHeight() const { return scroll_ ? scroll_->viewport()->height() : 0; }
 
 void TSettingsPage::AdoptDialog(TSettingDialog form, QWidget& dialog) { adopted_[DialogClassName(form)] = &dialog; }
 

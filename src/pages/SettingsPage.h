@@ -12,6 +12,7 @@
 #include "pages/SettingsControls.h"
 #include "shell/Page.h"
 
+class QScrollArea;
 class QWidget;
 class TModulJezyka;
 class TSterownik;
@@ -41,6 +42,8 @@ public:
     void Build(QWidget& sheet);
 
     TSettingsControls& Controls() { return controls_; }
+    // The height the page shows its rows in (its scrolled view), 0 before Build.
+    int ViewHeight() const;
 
     // The setting dialogs that are open now; a hidden one is translated when it is shown next.
     void Translate() override;
@@ -54,6 +57,7 @@ private:
     TModulJezyka& language_;
     TSettingsControls controls_;
     QWidget* column_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     // The main pages' containers by name; the adopted dialog windows by form class name.
     std::map<std::string, QWidget*> containers_;
     std::map<std::string, QWidget*> adopted_;

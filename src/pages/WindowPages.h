@@ -13,7 +13,9 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "dialogs/FrmAbout.h"
+#include "dialogs/FrmUstawieniaAFR.h"
 #include "pages/FirmwarePage.h"
+#include "pages/CalibrationPage.h"
 #include "pages/ChangeHistoryPanel.h"
 #include "pages/ErrorsPage.h"
 #include "pages/AfrUnits.h"
@@ -22,6 +24,7 @@
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/AdminAccess.h"
+#include "pages/FrmAdministracja.h"
 #include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
@@ -50,6 +53,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFirmwarePage> firmware;
     std::unique_ptr<TScopePage> scope;
     std::unique_ptr<TMapsPage> maps;
+    // The calibration page (its start dialog is one of the setting dialogs above).
+    std::unique_ptr<TCalibrationPage> calibration;
     std::unique_ptr<TObdPage> obd;
     // The controller's records: the errors page and the change history on the information page.
     std::unique_ptr<TErrorsPage> errors;
@@ -58,11 +63,14 @@ struct TFrmGui::TPages {
     std::unique_ptr<TSettingsTransfer> transfer;
     // The AFR display and the display units (on the main oscilloscope and the readings).
     std::unique_ptr<TAfrUnits> afrUnits;
+    std::unique_ptr<TFrmUstawieniaAFR> afrWindow;
     // The controller menu and its service commands.
     std::unique_ptr<TServiceCommands> service;
     // The key preview and the administration password.
     std::unique_ptr<TAdminAccess> adminAccess;
     std::unique_ptr<TWindowKeys> keys;
+    // The administration window, made on the first use of its menu.
+    std::unique_ptr<TFrmAdministracja> admin;
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
     std::unique_ptr<TFrmAbout> about;

@@ -107,7 +107,10 @@ MailOutcome SendMail(const SmtpEndpoint& endpoint, const std::string& envelopeFr
         outcome.sent = true;
         return outcome;
     }
-    outcome.reason = error[0] ? error : curl_easy_strerror(result);
+    // The library's name for the failure is the same whatever stage it hit (a time-out
+    // during the connection and one during the transfer read alike); the detail follows.
+    outcome.reason = curl_easy_strerror(result);
+    if (error[0] && outcome.reason != error) outcome.reason += std::string(": ") + error;
     if (!serverReply.empty() && outcome.reason.find(serverReply) == std::string::npos)
         outcome.reason += " (" + serverReply + ")";
     return outcome;

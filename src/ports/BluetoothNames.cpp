@@ -5,6 +5,8 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -21,9 +23,37 @@ struct RfcommDevInfo {
     std::uint8_t dst[6];
     std::uint8_t channel;
 };
+// The kernel's binding request and device list (the same header).
+struct RfcommDevReq {
+    std::int16_t id;
+    std::uint32_t flags;
+    std::uint8_t src[6];
+    std::uint8_t dst[6];
+    std::uint8_t channel;
+};
+struct RfcommDevListHeader {
+    std::uint16_t count;  // the records follow, aligned as a record
+};
+constexpr std::size_t kRfcommListRecords = alignof(RfcommDevInfo) > sizeof(RfcommDevListHeader)
+                                               ? alignof(RfcommDevInfo)
+                                               : sizeof(RfcommDevListHeader);
 constexpr int kAfBluetooth = 31;
 constexpr int kBtProtoRfcomm = 3;
+constexpr unsigned long kRfcommCreateDev = _IOW('R', 200, int);
+constexpr unsigned long kRfcommGetDevList = _IOR('R', 210, int);
 constexpr unsigned long kRfcommGetDevInfo = _IOR('R', 211, int);
+// The kernel's own limit of rfcomm ttys.
+constexpr std::uint16_t kRfcommMaxDevices = 256;
+
+std::uint64_t addressOf(const std::uint8_t (&bytes)[6]) {
+    std::uint64_t address = 0;
+    for (int i = 5; i >= 0; --i) address = address << 8 | bytes[i];
+    return address;
+}
+
+void setAddress(std::uint8_t (&bytes)[6], std::uint64_t address) {
+    for (int i = 0; i < 6; ++i) bytes[i] = static_cast<std::uint8_t>(address >> (8 * i));
+}
 
 // A D-Bus call to BlueZ that does not answer in this time is given up.
 constexpr std::uint64_t kBlueZCallTimeoutUs = 2'000'000;
@@ -92,9 +122,39 @@ std::uint64_t RfcommRemoteAddress(const std::string& ttyName) {
     const bool ok = ::ioctl(s, kRfcommGetDevInfo, &info) == 0;
     ::close(s);
     if (!ok) return 0;
-    std::uint64_t address = 0;
-    for (int i = 5; i >= 0; --i) address = address << 8 | info.dst[i];
-    return address;
+    return addressOf(info.dst);
+}
+
+std::vector<std::uint64_t> RfcommBoundAddresses() {
+    std::vector<std::uint64_t> out;
+    const int s = ::socket(kAfBluetooth, SOCK_RAW | SOCK_CLOEXEC, kBtProtoRfcomm);
+    if (s < 0) return out;
+    std::vector<std::uint8_t> buffer(kRfcommListRecords + kRfcommMaxDevices * sizeof(RfcommDevInfo));
+    RfcommDevListHeader header{kRfcommMaxDevices};
+    std::memcpy(buffer.data(), &header, sizeof header);
+    const bool ok = ::ioctl(s, kRfcommGetDevList, buffer.data()) == 0;
+    ::close(s);
+    if (!ok) return out;
+    std::memcpy(&header, buffer.data(), sizeof header);
+    for (std::uint16_t i = 0; i < header.count && i < kRfcommMaxDevices; ++i) {
+        RfcommDevInfo info;
+        std::memcpy(&info, buffer.data() + kRfcommListRecords + i * sizeof info, sizeof info);
+        out.push_back(addressOf(info.dst));
+    }
+    return out;
+}
+
+int BindRfcomm(std::uint64_t adapter, std::uint64_t device, std::uint8_t channel) {
+    const int s = ::socket(kAfBluetooth, SOCK_RAW | SOCK_CLOEXEC, kBtProtoRfcomm);
+    if (s < 0) return errno;
+    RfcommDevReq request{};
+    request.id = -1;  // the next free number
+    setAddress(request.src, adapter);
+    setAddress(request.dst, device);
+    request.channel = channel;
+    const int result = ::ioctl(s, kRfcommCreateDev, &request) < 0 ? errno : 0;
+    ::close(s);
+    return result;
 }
 
 std::vector<std::pair<std::uint64_t, std::string>> BlueZDevices() {

@@ -20,15 +20,16 @@
 // options loaded at start, the save folders handed to the model),
 // FrmGuiLanguage.cpp (the language menu and the re-translation after a language
 // is loaded),
-// FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
-// the feature pages; those not built yet do nothing and are listed in
-// docs/architecture.md). The page operations are virtual so that a test can
-// record what the notification handler asks of the pages.
+// FrmGuiPorts.cpp and FrmGuiStatus.cpp. The page operations of the feature
+// pages are one-line forwards in each page's src/pages/FrmGui<Page>.cpp; they
+// are virtual so that a test can record what the notification handler asks of
+// the pages.
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ class TFrmWtryskiwaczGazowy;
 class TWndNozzleCalc;
 class TFrmWysylanieZgloszenia;
 class TFrmUstawieniaProgramu;
+class TFrmUstawieniaAFR;
 class TFrmAbout;
+class TFrmAdministracja;
 class QTimer;
 struct TReportChecks;
 class TSerialPort;
@@ -86,6 +89,9 @@ class SingleInstanceLock;
 class DeviceChangeMonitor;
 class SleepMonitor;
 class SessionEndSignals;
+namespace bluetooth {
+class TBlueToothPortsInstall;
+}
 }
 
 // The chosen connection (options "1000"-"1004").
@@ -114,6 +120,8 @@ struct TStartupPaths {
     TModulJezyka::LanguageSource Languages{};
     // The folder of the program file (its Docs and Drivers folders): the program's own when empty.
     std::string ProgramFolder{};
+    // The bus BlueZ is reached on: empty for the system bus; tests give a private one.
+    std::string BluetoothBusAddress{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -182,7 +190,7 @@ public:
     // after its translation by Tag (other forms: nothing).
     void ApplyLanguage(QWidget* form);
 
-    // --- page operations of the feature pages (FrmGuiPages.cpp) ---
+    // --- page operations of the feature pages (src/pages/FrmGui<Page>.cpp) ---
     enum class TRefresh { Live, SettingsFile };
     virtual void RefreshSettingControls(TRefresh variant);
     virtual void PauseScope();
@@ -449,17 +457,27 @@ public:
     void menuOdczytajOscyloskopClick();
     void Oscyloskopwnowymoknie1Click();
     void DockScope();
+    void ShowPlotLineSettings(int id);  // a reading's trace look; the same id again closes the window
 
-    // --- AFR and units (src/pages/FrmGuiScope.cpp, with the oscilloscope they convert) ---
+    // --- AFR and units (src/pages/FrmGuiScope.cpp; the menus, the AFR window and the pressure switch in
+    //     src/pages/FrmGuiAfrUnits.cpp) ---
     bool AfrWlaczone = false;  // the AFR display on (not kept)
     int RodzajAfr = 1;         // the lambda input of the wideband sensor: 1 or 2, 0 after "AFR off"
     void SetUnits(int units);  // 0 standard, 1 US; kept in option "42"
+    void menuJednostki1Click();  // the units menu opens: its ticks from the option
     void menuAFRWylaczClick();
     void menuAFRL1Click();
     void menuAFRL2Click();
-    // The AFR window's four edits saved (texts that are not numbers keep their point); the texts to show.
-    std::array<std::string, 4> SaveAfrSettings(const std::array<std::string, 4>& texts);
-    std::array<std::string, 4> RestoreAfrDefaults();
+    // The AFR window: opened modal; its edits saved (a text that is not a number keeps its point),
+    // saved and closed, or the default points.
+    void menuUstawieniaAVRClick();
+    TFrmUstawieniaAFR& AfrWindow();
+    void SaveAfrSettings();
+    void SaveAndCloseAfrSettings();
+    void RestoreAfrDefaults();
+    // The gas pressure shown absolute (with the manifold pressure) or differential: the check box's
+    // state, or toggled (the menu item, F4).
+    void OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState);
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
@@ -519,6 +537,30 @@ public:
     void ShowAdminFeatures();  // after the administration password: the service features, for the run
     // The six page keys: vehicle data, advanced settings, calibration, oscilloscope, maps, errors (0: none).
     std::array<std::int32_t, 6> KlawiszeZakladek{};
+    // --- the calibration page: start, notices, stop, the multiplier slider and the live
+    //     frame's calibration texts (src/pages/FrmGuiCalibration.cpp, page in
+    //     src/pages/CalibrationPage.h) ---
+    void btnStartKalibracjaClick();
+    void OnCalibrationStart();
+    void btnStopKalibracjaClick();
+    void EnableInjectionItems(bool enabled);
+    void ShowCalibrationNotice(int state, const std::string& text);
+    void OnCalibrationNoticeButton(QObject* button);
+    void OnIdleSliderChange();
+    void SyncCalibrationPressureCheck();
+    // Every live frame: the engine speed and injection type in the calibration start and
+    // injection-type dialogs while they show.
+    virtual void ShowCalibrationLive();
+    // The live frames carry calibration data while the calibration page or the injection-type dialog shows.
+    bool CalibrationDataWanted() const;
+
+    // --- the administration window (src/pages/FrmGuiAdministration.cpp; the window in
+    //     src/pages/FrmAdministracja.h) ---
+    void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
+    // The model's log handler while the window is open: lines reach it only while it is visible.
+    void AdminLog(const std::string& text, std::uint32_t colour);
+    TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    void ShowAdminPressureOptions();  // settings read: the window's pressure options follow, sending nothing
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
@@ -534,6 +576,11 @@ public:
     void RunDriverInstaller(const std::string& fileName);
     void menuSprawdzAktualizacjeClick();  // stops the update timer; no update request is made
     TFrmAbout& AboutBox();
+
+    // --- the Bluetooth serial-port preparation (FrmGuiBluetooth.cpp) ---
+    // Releases a finished preparation and starts one while option "1005" allows it.
+    void StartBluetoothPortsInstall();
+    std::unique_ptr<shell::bluetooth::TBlueToothPortsInstall> BlueToothPortsInstall;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -632,6 +679,7 @@ private:
     void createPages();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
     void createWindowKeys();       // the key preview and the administration menu (src/pages/FrmGuiKeys.cpp)
+    void createAdministration();   // the administration window and its wiring (src/pages/FrmGuiAdministration.cpp)
     QAction* menuAdministracja = nullptr;  // "ADM", hidden until the administration password is given
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
     void showInjectionPanel(bool on);  // the controller features' injection panel
@@ -644,8 +692,10 @@ private:
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
+    void createAfrMenus();      // the AFR items of the controller menu, the units menu (FrmGuiAfrUnits.cpp)
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
     void createVehiclePage();   // src/pages/FrmGuiVehicle.cpp
+    void createCalibrationPage();  // src/pages/FrmGuiCalibration.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();
     void buildLanguageMenu();
@@ -679,6 +729,7 @@ private:
     std::unique_ptr<TIxenLANPort> lanPort_;
     std::unique_ptr<shell::SleepMonitor> sleepMonitor_;
     std::unique_ptr<shell::SessionEndSignals> sessionEnd_;
+    std::string bluetoothBus_;
     bool linkUpAtSuspend_ = false;
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;

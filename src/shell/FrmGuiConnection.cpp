@@ -50,6 +50,7 @@ void TFrmGui::menuPolaczRozlaczClick() {
             }
         }
     }
+    StartBluetoothPortsInstall();
     messageBox("11", "059");
 }
 

@@ -195,6 +195,7 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
+    ShowAdminPressureOptions();
     ShowInjectorBankPanels();
     if (fromFile) {
         // A file's OBD readings: the fuel trims when the controller has them, else none.
@@ -342,7 +343,15 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (waits.show) ShowStatusMessage(*waits.show);
     if (waits.clearInfo) edtpnlDolnyInfo->clear();
     RefreshGasLevelWindow();
+    ShowCalibrationLive();
+    if (!CalibrationDataWanted()) Sterownik->SetCalibrationDataRequest(false);
     ShowInjectorHeating(t.fifthStateFlag != 0);
+}
+
+// The pages' own steps of a settings read (the calibration slider's base, the
+// start dialog's pressure check, ...): every page hears it.
+void TFrmGui::ReloadSettingsPages(bool fromFile) {
+    forEachPage([fromFile](TPage& page) { page.SettingsRead(fromFile); });
 }
 
 void TFrmGui::onSettingsRecomputed() {

@@ -103,6 +103,8 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         model.SetTransferFormItems({t.GetText("10", "063"), t.GetText("10", "064")});
         RefreshParameterCaptions();
     }
+    // The dialogs' captions take the room of the new language's widest.
+    ApplySettingControlFonts();
     // The widest texts, measured again by the settings refresh, size the next layout pass.
     RequestLayout();
 }

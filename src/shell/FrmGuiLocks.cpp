@@ -38,6 +38,8 @@ void TFrmGui::SetConnectingLock(bool on) {
         BlokadaLaczenia = true;
         PageControlMain->setVisible(false);
         enableLockedControls(false);
+        // The OBD menu stays off after the lock, until the OBD controls are enabled again.
+        if (menuObd) menuObd->setEnabled(false);
         ShowStatusMessage(ModulJezyka->GetText("10", "034"));
         ClearReadings();
         // No auxiliary window stays open over a connection being set up.
@@ -55,17 +57,22 @@ void TFrmGui::SetConnectingLock(bool on) {
 }
 
 void TFrmGui::SetFirmwareUpdateLock(bool on) {
+    const bool wasOn = BlokadaAktualizacjiFirmware;
     BlokadaAktualizacjiFirmware = on;
     if (on) {
         ShowConnectionState(csFirmware);
         ClearReadings();
         EnableInjectorCheckboxes(false);
+        ShowTabFull(SheetIndex(SheetName(TPageId::Firmware)), true);  // the firmware page alone
         ShowStatusProgress(false);
         menuTrybPracy->setEnabled(false);
         menuWskazniki->setEnabled(false);
         menuProgram->setEnabled(false);
     } else {
         EnableInjectorCheckboxes(true);
+        // Back to the start view, once the lock that showed the firmware page alone ends (a release
+        // asked while the lock was off, as at every connection start, leaves the view alone).
+        if (wasOn) btMenuB02Click();
         ShowStatusProgress(true);
         menuTrybPracy->setEnabled(true);
         menuWskazniki->setEnabled(true);

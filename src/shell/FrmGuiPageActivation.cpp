@@ -1,6 +1,7 @@
 // The work that follows the page the installer looks at: the reading bars beside
 // the oscilloscope, the controller's automatic error reading while the errors page
-// is open, and no calibration data in the live frames outside calibration.
+// is open, and calibration data in the live frames only for the calibration page
+// and the injection-type dialog.
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -13,7 +14,7 @@ void TFrmGui::OnPageActivated(int pageIndex) {
     // A recording being viewed has no controller to ask.
     if (!TrybPodgladuPliku) {
         Sterownik->SetAutoRead(pageIndex == PageIndex(TPageId::Errors));
-        Sterownik->SetCalibrationDataRequest(false);
+        Sterownik->SetCalibrationDataRequest(pageIndex == PageIndex(TPageId::Calibration) || CalibrationDataWanted());
     }
     RequestLayout();
 }

@@ -40,6 +40,7 @@ void TFrmGui::RescanPorts() {
         info.FriendlyName = path;
     }
     PortyCom.Sort();
+    StartBluetoothPortsInstall();
 }
 
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 
 #include "link/SerialPort.h"
+#include "shell/BluetoothPortsInstall.h"
 #include "ports/IxenLANPort.h"
 #include "shell/SessionEndSignals.h"
 #include "shell/SleepMonitor.h"
@@ -38,11 +39,14 @@ void TFrmGui::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // A lookup still running ends now; nothing waits for BlueZ.
+    if (BlueToothPortsInstall) BlueToothPortsInstall->StopBluetoothLookup();
     event->accept();
 }
 
 TFrmGui::~TFrmGui() {
     deviceMonitor_.reset();  // no port-list rebuild during the shut-down
+    BlueToothPortsInstall.reset();
     sleepMonitor_.reset();   // no suspend, resume or session end either; a held sleep delay ends
     sessionEnd_.reset();
     lanPort_->OnModemListUpdate = {};

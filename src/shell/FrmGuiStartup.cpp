@@ -19,6 +19,7 @@
 #include "platform/ComPortAliases.h"
 #include "protocol/TIxenConnection.h"
 #include "ports/IxenLANPort.h"
+#include "shell/BluetoothPortsInstall.h"
 #include "shell/DeviceChangeMonitor.h"
 #include "shell/SessionEndSignals.h"
 #include "shell/SleepMonitor.h"

@@ -24,6 +24,7 @@ void TFrmGui::startSystemEvents(const TStartupPaths& paths) {
     handlers.shuttingDown = [this] { SessionEnding(); };
     sleepMonitor_ = std::make_unique<shell::SleepMonitor>(paths.LogindBusAddress, std::move(handlers));
     sessionEnd_ = std::make_unique<shell::SessionEndSignals>([this] { SessionEnding(); });
+    bluetoothBus_ = paths.BluetoothBusAddress;
     setAcceptDrops(true);
 }
 

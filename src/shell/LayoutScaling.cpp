@@ -41,6 +41,8 @@ int StageCaptionFontSize(int captionHeight) {
     return static_cast<int>(std::ceil(captionHeight * kStageCaptionShare)) - 1;
 }
 
+int SettingRowHeight(int viewHeight) { return std::max(kSettingRowMinHeight, viewHeight / kSettingRowsShown); }
+
 TSettingFit FitSettingFont(const TSettingFitProbe& p) {
     TSettingFit fit;
     p.Apply(kSettingFontProbe, kSettingCaptionProbe);

@@ -45,6 +45,11 @@ constexpr int kSettingFontProbe = 25;     // the probe control's size before the
 constexpr int kSettingCaptionProbe = 100; // and its caption width
 constexpr int kSettingListPadding = 20;   // room beside the longest list text
 constexpr int kSettingFontMin = 7;
+// A settings row is as tall as the page shows this many at once, and never lower than the minimum: the
+// search's editors must stand in it (rows follow their editors, so the row of the last pass is no limit).
+constexpr int kSettingRowsShown = 14;
+constexpr int kSettingRowMinHeight = 20;
+int SettingRowHeight(int viewHeight);
 // The search gives up below this size (the sizes that fit nothing all end at the minimum).
 constexpr int kSettingFontFloor = 1;
 

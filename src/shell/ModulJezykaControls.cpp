@@ -27,8 +27,9 @@ bool TModulJezyka::translateControl(QWidget* control, std::int32_t tag) {
         if (tag > 0) at = TTagKey{kSettingKeyWidth, kSettingSection, std::int64_t(tag) * 100};
         const std::string section = at.Section();
         const std::string caption = GetText(section, at.Key());
-        if (editor->Group == 0 && editor->isVisible()) measureLabel(caption, editor);
-        editor->SetCaption(q(caption));
+        // Shown as its page shows: the page need not be on top to be measured.
+        if (editor->Group == 0 && !editor->isHidden()) measureLabel(caption, editor);
+        if (!editor->OwnCaption) editor->SetCaption(q(caption));
         ui::SetHint(editor, q(GetText(section, at.Key(2))));
         ui::SetShowHint(editor, true);
         ui::SetHint(editor->Button(), q(GetText(section, at.Key(1))));

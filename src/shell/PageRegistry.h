@@ -13,6 +13,7 @@ enum class TPageId : int {
     Vehicle,         // the vehicle and installer data, the service interval and the working-time lock
     Settings,        // the advanced settings
     Wizard,          // the configuration wizard (no work mode shows its tab)
+    Calibration,     // the automatic calibration
     Map,             // the map chart
     Scope,           // the main oscilloscope
     Errors,          // the controller's errors and the work-state log
@@ -37,6 +38,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Vehicle, "tbsInformacjeAuta", "Vehicle data", 7125},
     {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 140},
     {TPageId::Wizard, "tbsWizard", "Wizard", 482},
+    {TPageId::Calibration, "tbsKalibracja", "Calibration", 65},
     {TPageId::Map, "tbsMapa", "Maps", 481},
     {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", -400012},
     {TPageId::Errors, "tbsBledy", "Errors", 139},

@@ -7,30 +7,15 @@
 // an English text the language file never uses.
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTabWidget>
-#include <QTimer>
 #include <set>
 
-#include "ShownTexts.h"
-#include "controls/KontrolkaNastaw.h"
-#include "dialogs/FrmUstawieniaProgramu.h"
-#include "gui_common/FindWidget.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "LanguageSession.h"
 #include "pages/VehicleLists.h"
 #include "shell/BuiltInValueLists.h"
-#include "shell/ModulJezyka.h"
-#include "shell/PageRegistry.h"
-#include "ui/ComponentTag.h"
-#include "util/LanguageFile.h"
 
 namespace {
 
-const char kMark[] = "\xE2\x80\xB9" "EN\xE2\x80\xBA";  // "‹EN›"
 // The value lists the program carries itself: gas injector and gas-level sensor types, in up to eight variants.
 constexpr int kGasInjectorTypeSetting = 9;
 constexpr int kGasLevelSensorSetting = 15;
@@ -43,80 +28,8 @@ bool SameInEveryLanguage(const QString& text) {
     return codes.match(text).hasMatch() || text == QStringLiteral("Valvetronic");
 }
 
-struct LanguageSweep : mainwindow_test::MainWindowSession {
-    bool marking = false;
-    std::set<QString> englishTexts;  // every English text, to find one a translation left behind
-
-    LanguageSweep() {
-        paths.Languages = [this](int id) -> std::optional<std::vector<std::string>> {
-            auto lines = CarriedLanguageFile(id);
-            if (id != ljEnglish || !lines || !marking) return lines;
-            for (std::string& raw : *lines) {
-                const util::LanguageLine parsed = util::ParseLanguageLine(raw);
-                if (parsed.kind == util::LanguageLine::Kind::Text && !parsed.text.empty() && parsed.key != "0")
-                    raw = parsed.key + " = " + kMark + parsed.text;
-            }
-            return lines;
-        };
-        englishTexts = TextsOf(ljEnglish);
-    }
-    // The texts of one language file, to tell a same word from English left behind.
-    static std::set<QString> TextsOf(int id) {
-        std::set<QString> texts;
-        const std::vector<std::string> lines = CarriedLanguageFile(id).value();
-        for (const std::string& raw : lines) {
-            const util::LanguageLine parsed = util::ParseLanguageLine(raw);
-            if (parsed.kind == util::LanguageLine::Kind::Text) texts.insert(QString::fromStdString(parsed.text));
-        }
-        return texts;
-    }
-    static void Choose(TFrmGui& window, int language) {
-        for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
-            if (ui::Tag(item) == language) item->trigger();
-        QApplication::processEvents();
-    }
-    // Disconnected and connected again: the connection panel keeps its text
-    // through a language change while connected, and takes the new language's
-    // text with the next state.
-    void Reconnect(TFrmGui& window) {
-        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
-        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe; }));
-        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
-        ASSERT_TRUE(PumpUntil([&] { return window.PolaczenieGotowe; }));
-    }
-    // The language menu's items name each language in its own words, in every language.
-    static bool LanguageItem(const gui_test::ShownText& shown) { return shown.where.startsWith("FrmGui/menuJezyk/"); }
-    // Every page shown in turn, every menu opened, every setting's own window opened: the texts shown on the way.
-    static std::vector<gui_test::ShownText> OpenEverything(TFrmGui& window) {
-        std::vector<gui_test::ShownText> shown;
-        const auto take = [&] {
-            QApplication::processEvents();
-            std::vector<QWidget*> windows;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible()) windows.push_back(top);
-            for (gui_test::ShownText& text : gui_test::ShownTexts(windows)) shown.push_back(std::move(text));
-        };
-        for (QMenu* menu : window.findChildren<QMenu*>()) emit menu->aboutToShow();
-        for (int page = 0; page < kPageCount; ++page) {
-            window.ShowTab(page, true);
-            take();
-        }
-        window.ShowTab(PageIndex(TPageId::Settings), true);
-        for (auto* setting : window.findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
-            QPushButton* detail = setting->Button();
-            if (detail && detail->isVisibleTo(&window) && detail->isEnabled()) detail->click();
-        }
-        window.ShowReportWindow();
-        take();
-        // The program settings dialog is modal: its texts are taken while it shows.
-        QTimer::singleShot(0, &window, [&] {
-            take();
-            window.ProgramSettingsDialog().close();
-        });
-        gui_test::Find<QAction>(window, "menuUstawieniaProgramu")->trigger();
-        return shown;
-    }
-};
+using LanguageSweep = languages_test::LanguageSession;
+using languages_test::kMark;
 
 TEST_F(LanguageSweep, EveryLanguageShowsItsOwnTextsOnEveryPageMenuAndDialog) {
     TFrmGui window(paths, "");
@@ -146,8 +59,7 @@ TEST_F(LanguageSweep, EveryLanguageShowsItsOwnTextsOnEveryPageMenuAndDialog) {
             EXPECT_FALSE(QString::fromStdString(box).contains(QString::fromUtf8(kMark))) << box;
         for (const auto& [section, key] : window.ModulJezyka->KeysAskedButMissing())
             ADD_FAILURE() << "language " << language << " asked for [" << section << "]" << key << ", in no file";
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &window) top->hide();
+        CloseOthers(window);
     }
 }
 

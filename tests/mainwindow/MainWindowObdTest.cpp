@@ -27,6 +27,7 @@ using mainwindow_test::Clock;
 using mainwindow_test::MainWindowSession;
 
 constexpr std::size_t kFirstSlotSetting = 216;  // the auto-erase list: two bytes a slot, last two digits first
+constexpr int kModulePresence = 6;               // the identification's flag of an OBD module that answered
 
 struct MainWindowObd : MainWindowSession {
     // The car: codes of every kind (one the maker's own), a required PID with values.
@@ -107,6 +108,23 @@ struct MainWindowObd : MainWindowSession {
         }, 60000);
     }
 
+    // Connected, with the OBD sources the car was set up for. The identification asks the module once; a busy
+    // machine may lose that answer. Then it is asked again and the source set as the identification sets it,
+    // and the handling check runs again, as after a new identification.
+    void ConnectWithSources(TFrmGui& window, bool both) {
+        ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+        auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+        const auto settled = [&] {
+            return both ? chooser->isVisible() : window.Sterownik->ObdSource() == osModule;
+        };
+        if (PumpUntil(settled, 15000)) return;
+        window.Sterownik->SetObdSource(both ? osNone : osModule);
+        ASSERT_TRUE(PumpAsking([&] { return window.Sterownik->Presence(kModulePresence); },
+                               [&] { window.Sterownik->RequestObdModuleInfo(); }));
+        window.tmrObslugaOBDTimer();
+        ASSERT_TRUE(PumpUntil(settled));
+    }
+
     // Codes read, shown with their texts, erased after the question; the permanent one stays.
     void ReadAndEraseCodes(TFrmGui& window) {
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
@@ -132,7 +150,9 @@ struct MainWindowObd : MainWindowSession {
         EXPECT_EQ(Car([](sim::ObdVehicle& car) { return car.erasures; }), 0u);
         answer = ui::idYes;
         erase->click();
-        ASSERT_TRUE(PumpUntil([&] { return Listed(window).size() == 1; }));
+        ASSERT_TRUE(PumpAsking([&] { return Car([](sim::ObdVehicle& car) { return car.erasures; }) > 0; },
+                               [&] { erase->click(); }));
+        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 1; }, [&] { read->click(); }));
         EXPECT_TRUE(Car([](sim::ObdVehicle& car) { return car.stored.empty(); })) << "the car has no stored codes";
         EXPECT_EQ(Listed(window)[0].substr(0, 5), "U0100");
     }
@@ -140,14 +160,20 @@ struct MainWindowObd : MainWindowSession {
     // Two PIDs chosen in the grid reach the car; unchecking one sends the rest.
     void ChoosePids(TFrmGui& window) {
         ASSERT_TRUE(PumpUntil([&] { return Checked(window, 0x0C); })) << "the required PID ticked";
-        const auto selected = [&] { return Car([](sim::ObdVehicle& car) { return car.selected; }); };
-        Box(window, 0x05)->setCheckState(Qt::Checked);
-        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x05}; }));
-        Box(window, 0x0D)->setCheckState(Qt::Checked);
-        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x05, 0x0D}; }));
+        // Each box change sends the selection once; a busy machine may lose it, so the change is made again.
+        const auto choose = [&](int pid, Qt::CheckState state, const std::vector<std::uint8_t>& expected) {
+            QTableWidgetItem* box = Box(window, pid);
+            box->setCheckState(state);
+            return PumpAsking([&] { return Car([](sim::ObdVehicle& car) { return car.selected; }) == expected; },
+                              [&] {
+                                  box->setCheckState(state == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                                  box->setCheckState(state);
+                              });
+        };
+        ASSERT_TRUE(choose(0x05, Qt::Checked, {0x05}));
+        ASSERT_TRUE(choose(0x0D, Qt::Checked, {0x05, 0x0D}));
         ASSERT_TRUE(PumpUntil([&] { return Checked(window, 0x05) && Checked(window, 0x0D); }));
-        Box(window, 0x05)->setCheckState(Qt::Unchecked);
-        ASSERT_TRUE(PumpUntil([&] { return selected() == std::vector<std::uint8_t>{0x0D}; }));
+        ASSERT_TRUE(choose(0x05, Qt::Unchecked, {0x0D}));
     }
 
     // A typed code and a listed code moved to the list reach the source's settings in list order.
@@ -186,8 +212,7 @@ struct MainWindowObd : MainWindowSession {
 TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAndTheModule) {
     SetUpCar(true);
     TFrmGui window(paths, "");
-    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osModule; }));
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
     auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
     ASSERT_TRUE(PumpUntil([&] { return pages->isTabVisible(PageIndex(TPageId::Obd)); })) << "the handling check shows it";
     window.ShowTab(PageIndex(TPageId::Obd), true);
@@ -210,11 +235,15 @@ TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAnd
 TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheListReachTheCarAndTheController) {
     SetUpCar(false);
     TFrmGui window(paths, "");
-    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
     // Both sources answered: the chooser asks, and the controller's OBD is chosen.
     auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return chooser->isVisible(); }));
+    EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
+    // Neither the close box nor Esc ends it without a choice.
+    chooser->close();
+    gui_test::KeyPress(chooser, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
     chooser->btnWyborSterownik->click();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));

@@ -5,20 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "MainWindowFixture.h"
 #include "controls/Scope.h"
+#include "controls/Wykres3D.h"
+#include "dialogs/FrmUstawieniaWykresu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
+#include "sim/DemoDrive.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -229,6 +237,113 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
     EXPECT_EQ(window.ScopeRecording(), recording);
     ui::SetFileDialogHook(previousDialogs);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The plot-line window of a reading's trace: every change shows on the trace and is kept in the
+// options; its defaults button shows the default look without storing it.
+TEST_F(MainWindowSession, ThePlotLineWindowEditsATracesLook) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    auto* plot = gui_test::Find<TFrmUstawieniaWykresu>(window, "FrmUstawieniaWykresu");
+    ASSERT_NE(plot, nullptr);
+    const wykres* pressure = Trace(*scope, 3);  // manifold pressure
+    ASSERT_NE(pressure, nullptr);
+    window.ShowPlotLineSettings(3);
+    ASSERT_TRUE(plot->isVisible());
+    EXPECT_EQ(plot->edtNazwa->text().toStdString(), window.ModulJezyka->ParameterName(3));
+    EXPECT_EQ(plot->edtPoyzcjaY->value(), 70);
+    EXPECT_EQ(plot->edtWzmocnienie->value(), 1);
+    EXPECT_TRUE(plot->CheckBox1->isChecked());
+    EXPECT_EQ(plot->Colour(), 4227072u);
+    EXPECT_EQ(plot->windowTitle().toStdString(), window.ModulJezyka->GetText("4", "23"));
+    plot->resize(320, 220);
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(plot), "plot-line-window");
+    // The Y position is the trace's own only in the manual layout.
+    EXPECT_FALSE(plot->edtPoyzcjaY->isEnabled());
+    gui_test::Find<QToolButton>(window, "spdbtnScopeReczneRozmieszczenie")->click();
+    EXPECT_TRUE(plot->edtPoyzcjaY->isEnabled());
+
+    TOpcjeProgramuRejestr& options = window.Opcje();
+    plot->edtPoyzcjaY->setValue(33);
+    EXPECT_EQ(pressure->verticalPosition, 33);
+    EXPECT_EQ(options.ReadIntegerDef("W00301", 0), 33);
+    plot->edtWzmocnienie->setValue(60);  // beyond the range: 50
+    EXPECT_EQ(pressure->gain, 50);
+    EXPECT_EQ(options.ReadIntegerDef("W00302", 0), 50);
+    plot->ChooseColour = [](std::uint32_t initial) -> std::optional<std::uint32_t> {
+        EXPECT_EQ(initial, 4227072u);
+        return 0x0000FFu;  // red
+    };
+    plot->pnlKolor->click();
+    EXPECT_EQ(std::uint32_t(pressure->colour), 0x0000FFu);
+    EXPECT_EQ(options.ReadIntegerDef("W00303", 0), 0xFF);
+    plot->CheckBox1->click();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(plot), "plot-line-window");
+    EXPECT_FALSE(pressure->visible);
+    EXPECT_EQ(options.ReadIntegerDef("W00304", 1), 0);
+    // Another reading's trace takes the open window over; the same one again closes it.
+    window.ShowPlotLineSettings(4);
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(plot->edtPoyzcjaY->value(), 60);
+    EXPECT_EQ(pressure->verticalPosition, 33) << "filling the window changes no trace";
+    window.ShowPlotLineSettings(4);
+    EXPECT_FALSE(plot->isVisible());
+
+    // Defaults: asked over the window; shown and drawn, the options untouched.
+    window.ShowPlotLineSettings(3);
+    answer = ui::idNo;
+    plot->btnDomyslneWykresu->click();
+    EXPECT_EQ(pressure->verticalPosition, 33);
+    answer = ui::idYes;
+    boxes.clear();
+    plot->btnDomyslneWykresu->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], window.ModulJezyka->GetText("11", "035"));
+    EXPECT_EQ(pressure->verticalPosition, 70);
+    EXPECT_EQ(pressure->gain, 1);
+    EXPECT_TRUE(pressure->visible);
+    EXPECT_EQ(plot->edtPoyzcjaY->value(), 70);
+    EXPECT_TRUE(plot->CheckBox1->isChecked());
+    EXPECT_EQ(options.ReadIntegerDef("W00301", 0), 33);
+    // Esc closes it.
+    gui_test::KeyPress(plot, Qt::Key_Escape);
+    EXPECT_FALSE(plot->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The animated drive of the simulator (as `halvane-sim --animate` runs it): the tab records the
+// readings as they move, and the maps tab's operating point follows the engine speed.
+TEST_F(MainWindowSession, TheAnimatedDriveIsRecordedAsItMoves) {
+    server->withBus([](sim::Bus& onBus) { onBus.master().engineScript = sim::demoDrive; });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    const int first = scope->RecordCount();
+    // The lambda probes swing rich and lean once a second: 30 records (3 s) hold both.
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= first + 30; }));
+    const wykres* lambda = Trace(*scope, 7);
+    const wykres* rpm = Trace(*scope, 1);
+    ASSERT_TRUE(lambda && rpm);
+    std::set<int> lambdaValues, rpmValues;
+    for (int i = first; i < scope->RecordCount(); ++i) {
+        const std::uint8_t* record = scope->Store() + std::size_t(i) * std::size_t(scope->RecordSize());
+        const auto word = [&](const wykres* t) { return record[t->offset] | record[t->offset + 1] << 8; };
+        lambdaValues.insert(word(lambda));
+        rpmValues.insert(word(rpm));
+    }
+    EXPECT_TRUE(lambdaValues.count(160) && lambdaValues.count(20)) << lambdaValues.size();  // 0.8 V and 0.1 V
+    EXPECT_GT(rpmValues.size(), 3u);
+
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    std::set<int> positions;
+    ASSERT_TRUE(PumpUntil([&] {
+        positions.insert(chart->CurrentPoint().rpmPosition);
+        return positions.size() >= 3;
+    }));
     window.PotwierdzZamkniecie = false;
 }
 

@@ -134,7 +134,8 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     ASSERT_NE(settingsColumn, nullptr);
     window.resize(1000, 700);
     window.ShowTab(PageIndex(TPageId::Settings), false);
-    QApplication::processEvents();
+    // The layout pass refits the fonts; the nested layouts follow in rounds of posted events.
+    for (int round = 0; round < 8; ++round) QApplication::processEvents();
     for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
         if (!control->isVisible()) continue;
         EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->Caption().toStdString();
@@ -531,11 +532,13 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
 // thread it started, so none of them reports to a dispatcher that is gone.
 TEST_F(MainWindowSession, ClosingTheWindowWithTheLinkLiveEndsEveryThreadItStarted) {
     // Qt's pooled threads (its image conversions, for one) carry none of the
-    // program's work and idle on for a while: not counted.
+    // program's work and idle on for a while, and QtDBus keeps its connection
+    // thread until the application ends: not counted.
     const auto Threads = [] {
         const std::vector<std::string> names = test_common::ThreadNames();
-        return std::size_t(std::count_if(names.begin(), names.end(),
-                                         [](const std::string& name) { return name != "Thread (pooled)"; }));
+        return std::size_t(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return name != "Thread (pooled)" && name != "QDBusConnection";
+        }));
     };
     const std::size_t before = Threads();
     {

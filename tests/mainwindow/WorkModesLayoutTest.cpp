@@ -99,9 +99,11 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsMapa",     "tbsOscyloskop", "tbsBledy",
-                              "tbsSterownikInformacje", "tbsFirmware", "Readings"};
-const Names kBasicPages = {"tbsInformacjeAuta", "tbsMapa", "tbsOscyloskop", "tbsBledy", "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kAdvancedPages = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsKalibracja", "tbsMapa",
+                              "tbsOscyloskop",     "tbsBledy",            "tbsSterownikInformacje", "tbsFirmware",
+                              "Readings"};
+const Names kBasicPages = {"tbsInformacjeAuta", "tbsKalibracja",          "tbsMapa",     "tbsOscyloskop",
+                           "tbsBledy",          "tbsSterownikInformacje", "tbsFirmware", "Readings"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();

@@ -420,6 +420,8 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P0A0B", "High voltage system interlock: performance problem",
          "Blokada bezpieczeństwa układu wysokiego napięcia: niewłaściwe działanie"},
         {"P0A20", "Drive motor torque sensor: circuit high input", "Czujnik momentu silnika napędowego: wysoki sygnał w obwodzie"},
+        {"P0AA6", "Hybrid battery voltage system: isolation fault",
+         "Układ wysokiego napięcia akumulatora trakcyjnego: uszkodzenie izolacji"},
         {"P2056", "Reductant injector, bank 2 unit 2: circuit open", "Wtryskiwacz reduktora, rząd 2 jednostka 2: przerwa w obwodzie"},
         {"P2216", "NOx sensor, bank 2: circuit high input", "Czujnik NOx, rząd 2: wysoki sygnał w obwodzie"},
         {"P2417", "Oxygen sensor signals swapped, bank 2 sensor 2 / bank 2 sensor 3",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -343,6 +345,8 @@ TEST_F(SettingDetails, DetailButtonsOpenTheirSettingsDialogPrepared) {
     EXPECT_TRUE(shown.empty());
 }
 
+// A group's captions start at its own width and grow to the widest caption of
+// the group in that window, so no caption is cut and they all end together.
 TEST_F(SettingsPage, DialogGroupsTakeTheirFontsAndCaptionWidths) {
     controls.ApplyFonts();
     struct Case {
@@ -360,8 +364,16 @@ TEST_F(SettingsPage, DialogGroupsTakeTheirFontsAndCaptionWidths) {
         Control* control = At(c.setting, c.container);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->FontSize, c.font);
-        EXPECT_EQ(control->Indent, c.indent);
+        EXPECT_GE(control->Indent, c.indent);
         EXPECT_EQ(control->font().pointSize(), c.font);
+        for (const Control* other : controls.Controls()) {
+            if (other->Group != control->Group || other->window() != control->window()) continue;
+            EXPECT_EQ(other->Indent, control->Indent) << other->Caption().toStdString();
+            EXPECT_LE(QFontMetrics(other->font()).horizontalAdvance(other->Caption()) +
+                          Vcl::Ixenctrls::TKontrolkaNastaw::kCaptionLeftMargin,
+                      other->Indent)
+                << other->Caption().toStdString();
+        }
     }
     Control* main = At(36, "grdpnlPrzelaczenieGaz");  // the main pages are left to the layout pass
     EXPECT_EQ(main->FontSize, 0);

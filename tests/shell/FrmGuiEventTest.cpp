@@ -127,6 +127,7 @@ public:
     RECORD0(ShowSwitchInfo)
     RECORD0(ShowSwitchSettings)
     RECORD0(StartIgnitionWireWarningTimer)
+    RECORD0(ShowCalibrationLive)
 #undef RECORD0
 #undef RECORD1
 };
@@ -185,8 +186,9 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
               "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons", "ShowLockSupport"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
-        // connection state 3, injector heating last.
-        {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowInjectorHeating(0)"}, "", "Connected"},
+        // connection state 3, the calibration dialogs' texts, injector heating last.
+        {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowCalibrationLive",
+             "ShowInjectorHeating(0)"}, "", "Connected"},
         // Link closed while the port reopens: scope paused, calibration stopped.
         {7, {"PauseScope", "ShowFirmwareLinkClosed", "SetCalibrationRunning(0)"}, "", none},
         {9, {"PauseScope"}, "", none},

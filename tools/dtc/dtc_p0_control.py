@@ -156,6 +156,22 @@ def hybrid_p0a(t):
     run(t, "P0A27", ("Hybrid battery power-off", "Odłączanie zasilania akumulatora trakcyjnego"), ["c", "lo", "hi"])
     run_at(t, ["P0A2A", "P0A2B", "P0A2C", "P0A2D", "P0A2E"], ("Drive motor A temperature sensor", "Czujnik temperatury silnika napędowego A"), RUN5)
     one(t, "P0A2F", "Drive motor A over temperature", "Przegrzanie silnika napędowego A")
+    modules = [("Generator control module", "Moduł sterowania generatorem"),
+               ("Drive motor A control module", "Moduł sterowania silnikiem napędowym A"),
+               ("Drive motor B control module", "Moduł sterowania silnikiem napędowym B"),
+               ("Hybrid powertrain control module", "Moduł sterowania hybrydowym układem napędowym"),
+               ("Starter-generator control module", "Moduł sterowania rozrusznikiem-generatorem"),
+               ("Battery energy control module", "Moduł zarządzania energią akumulatora")]
+    for key, (en, pl) in zip(["P0A1A", "P0A1B", "P0A1C", "P0A1D", "P0A1E", "P0A1F"], modules, strict=True):
+        one(t, key, f"{en}: fault", f"{pl}: usterka")
+    run_at(t, ["P0A3F", "P0A40", "P0A41", "P0A42", "P0A43"], ("Drive motor A position sensor", "Czujnik położenia silnika napędowego A"), RUN5)
+    one(t, "P0A44", "Drive motor A position sensor: overspeed", "Czujnik położenia silnika napędowego A: przekroczona prędkość")
+    one(t, "P0A79", "Drive motor B inverter: performance problem", "Falownik silnika napędowego B: niewłaściwe działanie")
+    one(t, "P0A7A", "Generator inverter: performance problem", "Falownik generatora: niewłaściwe działanie")
+    one(t, "P0A92", "Hybrid generator: performance problem", "Generator układu hybrydowego: niewłaściwe działanie")
+    one(t, "P0AA1", "Hybrid battery positive contactor: circuit stuck closed", "Stycznik dodatni akumulatora trakcyjnego: obwód zablokowany w pozycji zamkniętej")
+    one(t, "P0AA4", "Hybrid battery negative contactor: circuit stuck closed", "Stycznik ujemny akumulatora trakcyjnego: obwód zablokowany w pozycji zamkniętej")
+    one(t, "P0AA6", "Hybrid battery voltage system: isolation fault", "Układ wysokiego napięcia akumulatora trakcyjnego: uszkodzenie izolacji")
     one(t, "P0A78", "Drive motor A inverter: performance problem", "Falownik silnika napędowego A: niewłaściwe działanie")
     one(t, "P0A7F", "Hybrid battery pack deterioration", "Zużycie akumulatora trakcyjnego układu hybrydowego")
     one(t, "P0A80", "Replace hybrid battery pack", "Wymienić akumulator trakcyjny układu hybrydowego")

@@ -1,0 +1,100 @@
+// The main window's side of the administration window: made on the first use
+// of the "ADM" menu and wired once, the model's log handed to it while it is
+// open, and the buttons it leaves to the window.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "controls/Scope.h"
+#include "model/Sterownik.h"
+#include "pages/FrmAdministracja.h"
+#include "pages/WindowPages.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+// The idle multiplier slider's bit among the chart options.
+constexpr std::uint8_t kIdleSliderChartBit = 8;
+// Absolute pressure: the gas pressure trace shown with the manifold pressure added.
+constexpr int kGasPressureTrace = 4, kManifoldPressureTrace = 3;
+
+}  // namespace
+
+void TFrmGui::createAdministration() {
+    TPages& p = *pages_;
+    p.admin = std::make_unique<TFrmAdministracja>(this, *Sterownik, p.scope->Scope(), *ModulJezyka);
+    TFrmAdministracja& admin = *p.admin;
+    TAdminPanelHooks& hooks = admin.Hooks;
+    hooks.LogLiveTransmission = [this](bool on) { Sterownik->SetLogLiveTransmission(on); };
+    hooks.LogObdLive = [this](bool on) { Sterownik->SetLogObdLive(on); };
+    hooks.LogOnWireEcho = [this](bool on) { Sterownik->SetLogOnWireEcho(on); };
+    hooks.BootOn = [this] { Sterownik->ResetController(); };
+    hooks.BootOff = [this] { Sterownik->RestartAfterUpload(); };
+    hooks.EraseHistory = [this] {
+        if (ui::ShowMessageBox(pages_->admin.get(), ModulJezyka->GetText("11", "171"), ui::MessageIcon::Question,
+                               ui::MessageButtons::YesNo) == ui::idYes)
+            Sterownik->EraseChangeHistory();
+    };
+    hooks.ResetAverages = [this] { Sterownik->ResetCalibrationAverages(); };
+    hooks.ObdTransmit = [this] {
+        Sterownik->ObdReadPidList();
+        Sterownik->ObdReadPidSelection();
+    };
+    hooks.ObdSourceChosen = [this](int source) { ApplyAdminObdSource(source); };
+    hooks.ShowObdMap = [this] {
+        // A page of the maps' own tabs: its tab widget holds it through its stack.
+        QWidget* map = findChild<QWidget*>(QStringLiteral("tbsMapaOBD"));
+        auto* tabs = map && map->parentWidget() ? qobject_cast<QTabWidget*>(map->parentWidget()->parentWidget()) : nullptr;
+        if (tabs) tabs->setTabVisible(tabs->indexOf(map), true);
+    };
+    hooks.IdleSlider = [this](bool checked) {
+        const std::uint8_t bits = Sterownik->ChartOptionOverride();
+        Sterownik->SetChartOptionOverride(checked ? bits | kIdleSliderChartBit : bits & ~kIdleSliderChartBit);
+    };
+    hooks.AfrInput = [this](int input) {
+        RodzajAfr = input;
+        ApplyAfrSettings();
+    };
+    hooks.AfrSwitch = [this](bool on) {
+        AfrWlaczone = on;
+        ApplyAfrSettings();
+    };
+    hooks.AbsolutePressure = [this](bool on) {
+        Sterownik->SetAbsolutePressure(on);
+        pages_->scope->Scope().SetCombinedTraces(kGasPressureTrace, kManifoldPressureTrace, on);
+        RefreshParameterCaptions();
+        RefreshReadings();
+        pages_->scope->Scope().update();
+    };
+    hooks.Showing = [this] {
+        if (RodzajAfr != 1 && RodzajAfr != 2) RodzajAfr = 1;
+        pages_->admin->FillAfr({ModulJezyka->GetText("10", "081"), ModulJezyka->GetText("10", "082")}, RodzajAfr,
+                               AfrWlaczone);
+    };
+    admin.SetAbsolutePressure(Sterownik->IsAbsolutePressure());
+    p.maps->Hooks.OfflineMapCursor = [this] { return pages_->admin->OfflineMapCursor(); };
+
+    // Top left of the work area, the designed width, the work area's height.
+    const QRect work = screen()->availableGeometry();
+    admin.resize(admin.width(), work.height());
+    admin.move(work.topLeft());
+}
+
+void TFrmGui::menuAdministracjaClick() {
+    if (!pages_->admin) createAdministration();
+    Sterownik->SetLogHandler(TControllerLogHandler(this, &TFrmGui::AdminLog));
+    TFrmAdministracja& admin = *pages_->admin;
+    admin.show();
+    admin.raise();
+    admin.activateWindow();
+}
+
+void TFrmGui::AdminLog(const std::string& text, std::uint32_t colour) {
+    if (pages_ && pages_->admin && pages_->admin->isVisible()) pages_->admin->AddLogLine(text, colour);
+}
+
+TFrmAdministracja* TFrmGui::AdministrationWindow() const { return pages_ ? pages_->admin.get() : nullptr; }
+
+void TFrmGui::ShowAdminPressureOptions() {
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible()) admin->ShowPressureOptions();
+}

@@ -1,0 +1,46 @@
+// The window at its default size (1024 x 700), not connected, with the
+// pages an installer reads first: the settings page (captions whole beside
+// their editors, rows as tall as their editors) and the readings page (the
+// injection times and readings sharing the column's height, in a font that
+// fills their rows), compared with reference pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "controls/KontrolkaPB.h"
+#include "gui_common/FindWidget.h"
+#include "gui_common/ReferenceImage.h"
+#include "gui_common/TemporaryHome.h"
+#include "shell/PageRegistry.h"
+
+namespace {
+
+constexpr QSize kDefaultWindow{1024, 700};
+constexpr int kLayoutRounds = 8;
+
+struct ReadablePages : gui_test::TemporaryHome {
+    ReadablePages() : TemporaryHome("readable-pages") {}
+    static QImage Page(TFrmGui& window, TPageId page) {
+        window.ShowTab(PageIndex(page), true);
+        for (int round = 0; round < kLayoutRounds; ++round) QApplication::processEvents();
+        return gui_test::Render(&window);
+    }
+};
+
+TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
+    auto window = Start();
+    window->PotwierdzZamkniecie = false;
+    window->resize(kDefaultWindow);
+    EXPECT_MATCHES_REFERENCE(Page(*window, TPageId::Settings), "settings-1024");
+    EXPECT_MATCHES_REFERENCE(Page(*window, TPageId::Readings), "readings-1024");
+    // A reading left out must show.
+    auto* box = gui_test::Find<QWidget>(*window, "sboxParametryBiezace");
+    for (auto* reading : box->findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
+        if (reading->isVisible()) {
+            reading->hide();
+            break;
+        }
+    EXPECT_DIFFERS_FROM_REFERENCE(Page(*window, TPageId::Readings), "readings-1024");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "controls/KontrolkaNastaw.h"
+#include "ui/ElidedLabel.h"
+
+namespace gui_test {
+
+namespace {
+
+// A button's frame and padding: its text needs this much on each side.
+constexpr int kButtonPadding = 4;
+// A group box's title sits between the frame's corners.
+constexpr int kGroupTitlePadding = 16;
+
+QString PathOf(const QObject* object) {
+    QString path = object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                  : object->objectName();
+    for (const QObject* up = object->parent(); up; up = up->parent())
+        if (!up->objectName().isEmpty()) path = up->objectName() + "/" + path;
+    return path;
+}
+
+QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+struct Finder {
+    std::vector<CutText>& found;
+
+    void Check(const QWidget* on, const QString& text, QSize needs, QSize has) {
+        if (text.trimmed().isEmpty() || (needs.width() <= has.width() && needs.height() <= has.height())) return;
+        found.push_back({PathOf(on), text,
+                         QStringLiteral("needs %1 x %2, has %3 x %4")
+                             .arg(needs.width()).arg(needs.height()).arg(has.width()).arg(has.height())});
+    }
+    // The room a one-line text takes in a widget's font.
+    static QSize TextSize(const QWidget* on, const QString& text) {
+        const QFontMetrics metrics(on->font());
+        return {metrics.horizontalAdvance(Plain(text)), metrics.height()};
+    }
+
+    void Label(const QLabel* label) {
+        // An elided label cuts by design and shows the whole text as its tool tip.
+        if (dynamic_cast<const ui::ElidedLabel*>(label) || label->text().isEmpty()) return;
+        if (label->wordWrap()) {
+            Check(label, label->text(), {0, label->heightForWidth(label->width())}, {0, label->height()});
+            return;
+        }
+        Check(label, label->text(), label->sizeHint(), label->size());
+    }
+    void Button(const QAbstractButton* button) {
+        if (button->text().isEmpty()) return;
+        if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+            Check(button, button->text(), button->sizeHint(), button->size());
+            return;
+        }
+        if (auto* tool = qobject_cast<const QToolButton*>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return;
+        QSize needs = TextSize(button, button->text());
+        if (!button->icon().isNull()) needs.rwidth() += button->iconSize().width() + kButtonPadding;
+        Check(button, button->text(), needs + QSize(2 * kButtonPadding, 0), button->size());
+    }
+    void Group(const QGroupBox* group) {
+        Check(group, group->title(), TextSize(group, group->title()) + QSize(kGroupTitlePadding, 0), group->size());
+    }
+    // A tab squeezed narrower than its text, or out of the bar (behind its scroll buttons).
+    void Tabs(const QTabBar* tabs) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                Check(tabs, tabs->tabText(i), TextSize(tabs, tabs->tabText(i)) + QSize(2 * kButtonPadding, 0),
+                      tabs->tabRect(i).intersected(tabs->rect()).size());
+    }
+    // An item the bar has no room for goes into its overflow menu: out of sight.
+    void MenuBar(const QMenuBar* bar) {
+        for (QAction* item : bar->actions()) {
+            if (!item->isVisible() || item->isSeparator()) continue;
+            const QRect at = bar->actionGeometry(item);
+            Check(bar, item->text(), at.isEmpty() ? QSize(1, 1) : at.size(), at.intersected(bar->rect()).size());
+        }
+    }
+    void Combo(const QComboBox* combo) {
+        if (combo->currentText().isEmpty()) return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        Check(combo, combo->currentText(), TextSize(combo, combo->currentText()), field.size());
+    }
+    // A settings control: its caption ends before its editor starts and stands
+    // in the row's height; the editor stands in it too.
+    void Setting(const Vcl::Ixenctrls::TKontrolkaNastaw* setting) {
+        using Vcl::Ixenctrls::TKontrolkaNastaw;
+        const QWidget* editor = setting->Spinner()->isHidden() ? static_cast<const QWidget*>(setting->ComboBox())
+                                                               : setting->Spinner();
+        const QSize caption = TextSize(setting, setting->Caption());
+        Check(setting, setting->Caption(), {TKontrolkaNastaw::kCaptionLeftMargin + caption.width(), caption.height()},
+              {editor->x(), setting->height()});
+        Check(setting, setting->Caption() + QStringLiteral(" (its editor)"), {0, editor->geometry().bottom() + 1},
+              {0, setting->height()});
+    }
+
+    void Widget(QWidget* w) {
+        if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(button);
+        else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
+        else if (auto* tabs = qobject_cast<QTabBar*>(w)) Tabs(tabs);
+        else if (auto* bar = qobject_cast<QMenuBar*>(w)) MenuBar(bar);
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) Combo(combo);
+        else if (auto* setting = qobject_cast<Vcl::Ixenctrls::TKontrolkaNastaw*>(w)) Setting(setting);
+    }
+};
+
+}  // namespace
+
+std::vector<CutText> CutTexts(const std::vector<QWidget*>& windows) {
+    std::vector<CutText> found;
+    Finder finder{found};
+    for (QWidget* window : windows) {
+        finder.Widget(window);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisibleTo(window)) finder.Widget(w);
+    }
+    return found;
+}
+
+}  // namespace gui_test

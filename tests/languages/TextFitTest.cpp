@@ -1,0 +1,80 @@
+// Texts that fit: the main window at its default size (1024 x 700),
+// connected to the simulated controller, in each of its nine languages; every
+// page, menu and setting dialog, the report window and the program settings
+// dialog are opened, and no caption, button, tab, menu bar item or setting
+// caption may show its text cut short or spilling over its control.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "LanguageSession.h"
+#include "TextFit.h"
+
+namespace {
+
+using languages_test::kAllLanguages;
+using TextFit = languages_test::LanguageSession;
+
+constexpr QSize kDefaultWindow{1024, 700};
+
+TEST_F(TextFit, EveryTextFitsItsControlInEveryLanguage) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    window.resize(kDefaultWindow);
+    for (const int language : kAllLanguages) {
+        Choose(window, language);
+        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        std::set<QString> reported;
+        OpenEverything(window, [&](const std::vector<QWidget*>& windows) {
+            for (const gui_test::CutText& cut : gui_test::CutTexts(windows))
+                if (reported.insert(cut.where + cut.text).second && reported.size() <= 60)
+                    ADD_FAILURE() << "language " << language << ": " << cut.where.toStdString() << " \""
+                                  << cut.text.toStdString() << "\" " << cut.why.toStdString();
+        });
+        CloseOthers(window);
+    }
+}
+
+// The finder finds each kind of cut text: a control a little too small for
+// its text is reported, the same control with room for it is not.
+TEST(TextFitFinder, FindsEachKindOfCutText) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("A caption of some length"), &window);
+    auto* wrapped = new QLabel(QStringLiteral("A long text that wraps over several lines of the label"), &window);
+    wrapped->setWordWrap(true);
+    auto* button = new QPushButton(QStringLiteral("Start configuration"), &window);
+    auto* check = new QCheckBox(QStringLiteral("Sound for detected errors"), &window);
+    auto* group = new QGroupBox(QStringLiteral("Service inspection"), &window);
+    auto* tabs = new QTabBar(&window);
+    tabs->addTab(QStringLiteral("Corrections"));
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
+    struct {
+        QWidget* control;
+        QSize roomy, tight;
+    } cases[] = {
+        {label, label->sizeHint(), label->sizeHint() - QSize(3, 0)},
+        {wrapped, {120, wrapped->heightForWidth(120)}, {120, wrapped->heightForWidth(120) - 3}},
+        {button, button->sizeHint() + QSize(20, 0), {QFontMetrics(button->font()).horizontalAdvance("Start"), 30}},
+        {check, check->sizeHint(), check->sizeHint() - QSize(5, 0)},
+        {group, {300, 60}, {40, 60}},
+        {tabs, tabs->sizeHint(), {tabs->sizeHint().width() / 2, tabs->sizeHint().height()}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& other : cases) other.control->resize(other.roomy);
+        window.show();
+        EXPECT_TRUE(gui_test::CutTexts({&window}).empty()) << c.control->metaObject()->className();
+        c.control->resize(c.tight);
+        const std::vector<gui_test::CutText> cut = gui_test::CutTexts({&window});
+        EXPECT_EQ(cut.size(), 1u) << c.control->metaObject()->className();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Every menu, menu item and tab of the main window against the rules of the
+// work modes, the controller (a controller, or an OBD module alone), the file
+// view and the two busy locks: one row per item, its visibility and enabling
+// as functions of the state, checked in every state in turn, so that a lock
+// released or a mode left that does not give an item back is caught too.
+// A page that brings items adds one row per item here.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <string>
+#include <vector>
+
+#include "gui_common/FindWidget.h"
+#include "gui_common/TemporaryHome.h"
+
+namespace {
+
+enum class Lock { None, Connecting, FirmwareUpdate };
+
+struct State {
+    int mode;         // 0 basic, 1 advanced
+    bool controller;  // false: an OBD module alone answers
+    bool fileView;
+    Lock lock;
+};
+
+std::string Describe(const State& s) {
+    static const char* const locks[] = {"no lock", "connecting lock", "firmware-update lock"};
+    return std::string(s.mode ? "advanced" : "basic") + (s.controller ? ", controller" : ", OBD module alone") +
+           (s.fileView ? ", file view, " : ", live, ") + locks[int(s.lock)];
+}
+
+using Rule = bool (*)(const State&);
+bool Always(const State&) { return true; }
+bool Never(const State&) { return false; }
+bool Unlocked(const State& s) { return s.lock == Lock::None; }
+bool NotConnecting(const State& s) { return s.lock != Lock::Connecting; }
+bool WithController(const State& s) { return s.controller; }
+// The OBD menu follows the OBD link (the OBD page's rule); here only: it is off while connecting.
+bool FollowsTheObdLink(const State& s) { return NotConnecting(s); }
+
+// A menu (by its menu's object name) or a menu item. A hidden item is never enabled.
+struct MenuRow {
+    const char* name;
+    Rule visible;
+    Rule enabled;
+};
+
+const MenuRow kMenus[] = {
+    {"menuPolaczenie", Always, Always},
+    {"menuPolaczRozlacz", Always, Always},
+    {"menuSkanujPorty", Always, Always},
+    {"menuDodajPort", Always, Always},
+    {"menuTrybPracy", Always, Unlocked},
+    {"menuTrybPodstawowy", Always, Always},
+    {"menuTrybZaawansowany", Always, Always},
+    {"menuWizard", Never, Always},
+    {"menuWskazniki", WithController, Unlocked},
+    {"menuProgram", Always, Unlocked},
+    {"menuUstawieniaProgramu", Always, Always},
+    {"menuSterownik", WithController, Unlocked},
+    {"menuMasterSlave", Never, Unlocked},  // shown only for a master-slave pair
+    {"menuObd", Always, FollowsTheObdLink},
+    {"menuBiezaceWartosciOBD", Always, Always},
+    {"menuWyslijZgloszenie", WithController, Always},
+    {"menuAdministracja", Never, Always},  // shown once the administrator's password was given
+    {"menuJezyk", Always, Always},
+    {"menuPomoc", Always, Always},
+};
+
+// A tab of the page control (visibility only: tabs are never disabled).
+struct TabRow {
+    const char* sheet;
+    Rule visible;
+};
+
+const TabRow kTabs[] = {
+    // The controller's identification shows the settings tab in both modes.
+    {"tbsTrybZaawansowany", WithController},
+    {"tbsWizard", Never},
+    {"tbsMapa", WithController},
+    {"tbsOscyloskop", WithController},
+    {"tbsBledy", WithController},
+    {"tbsSterownikInformacje", WithController},
+    {"tbsFirmware", WithController},
+    {"tbsCentralkaCyfrowa", Never},  // shown for a digital switch panel only
+};
+
+struct WholeShell : gui_test::TemporaryHome {
+    WholeShell() : TemporaryHome("whole-shell") {}
+
+    // The item's action: a menu item's own, a menu's menu action.
+    static QAction* Action(const QObject& window, const char* name) {
+        if (auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name))) return menu->menuAction();
+        return window.findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    // In the order of a session: the stored work mode, then what answered the connection.
+    void Enter(TFrmGui& window, const State& s) {
+        window.SetWorkMode(s.mode, false);
+        window.ApplyWorkModeVisibility(s.controller);
+        window.SetFileViewMode(s.fileView);
+        if (s.lock == Lock::Connecting) window.SetConnectingLock(true);
+        if (s.lock == Lock::FirmwareUpdate) window.SetFirmwareUpdateLock(true);
+    }
+    void Leave(TFrmGui& window, const State& s) {
+        if (s.lock == Lock::Connecting) window.SetConnectingLock(false);
+        if (s.lock == Lock::FirmwareUpdate) window.SetFirmwareUpdateLock(false);
+    }
+};
+
+TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLocks) {
+    auto window = Start();
+    auto* pages = gui_test::Find<QTabWidget>(*window, "PageControlMain");
+    ASSERT_TRUE(pages);
+    for (int mode : {0, 1})
+        for (bool controller : {true, false})
+            for (bool fileView : {false, true})
+                for (Lock lock : {Lock::None, Lock::Connecting, Lock::FirmwareUpdate}) {
+                    const State s{mode, controller, fileView, lock};
+                    SCOPED_TRACE(Describe(s));
+                    Enter(*window, s);
+                    for (const MenuRow& row : kMenus) {
+                        SCOPED_TRACE(row.name);
+                        QAction* action = Action(*window, row.name);
+                        ASSERT_TRUE(action);
+                        EXPECT_EQ(action->isVisible(), row.visible(s));
+                        if (row.enabled == FollowsTheObdLink) {
+                            if (!FollowsTheObdLink(s)) {
+                                EXPECT_FALSE(action->isEnabled());
+                            }
+                        } else {
+                            EXPECT_EQ(action->isEnabled(), row.visible(s) && row.enabled(s));
+                        }
+                    }
+                    for (const TabRow& row : kTabs) {
+                        SCOPED_TRACE(row.sheet);
+                        const int index = window->SheetIndex(row.sheet);
+                        ASSERT_GE(index, 0);
+                        EXPECT_EQ(pages->isTabVisible(index), row.visible(s));
+                    }
+                    // The page control is away while a connection is set up; the firmware-update
+                    // lock shows the firmware page alone.
+                    if (s.lock == Lock::Connecting) {
+                        EXPECT_FALSE(pages->isVisibleTo(window.get()));
+                    }
+                    if (s.lock == Lock::FirmwareUpdate && s.controller) {
+                        EXPECT_TRUE(pages->isVisibleTo(window.get()));
+                        EXPECT_EQ(pages->currentIndex(), window->SheetIndex("tbsFirmware"));
+                    }
+                    Leave(*window, s);
+                }
+}
+
+}  // namespace
