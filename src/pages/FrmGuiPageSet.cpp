@@ -254,6 +254,7 @@ void TFrmGui::createPages() {
     createRecordPages();
     createVehiclePage();
     createProgramSettings();
+    createFileMenus();
     createAfrMenus();
     createWindowKeys();
     createHelpMenu();

@@ -510,6 +510,9 @@ public:
     void menuZapiszUstawieniaClick();
     void menuOdczytajUstawieniaClick();
     void OnTransferModeChange();
+    // The Program menu's settings-file and oscilloscope-file items shown or hidden
+    // (src/pages/FrmGuiFileMenus.cpp).
+    void ShowFileMenus(bool on);
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -628,6 +631,15 @@ private:
     QAction* menuUstawieniaProgramu = nullptr;
     QAction* Skasujustawienia1 = nullptr;
     void createProgramSettings();
+
+    // The Program menu's file items (src/pages/FrmGuiFileMenus.cpp).
+    QMenu* menuPlikiUstawien = nullptr;
+    QAction* menuOdczytajUstawienia = nullptr;
+    QAction* menuZapiszUstawienia = nullptr;
+    QMenu* menuPlikiOscyloskopu = nullptr;
+    QAction* menuOdczytajOscyloskop = nullptr;
+    QAction* menuZapiszOscyloskop = nullptr;
+    void createFileMenus();
 
     // The Help menu (src/pages/FrmGuiAbout.cpp).
     QMenu* menuPomoc = nullptr;
