@@ -253,7 +253,9 @@ void TFrmGui::createPages() {
     createServiceCommands();
     p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
+    createVehiclePage();
     createProgramSettings();
+    createFileMenus();
     createAfrMenus();
     createWindowKeys();
     createHelpMenu();

@@ -20,14 +20,15 @@
 // options loaded at start, the save folders handed to the model),
 // FrmGuiLanguage.cpp (the language menu and the re-translation after a language
 // is loaded),
-// FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
-// the feature pages; those not built yet do nothing and are listed in
-// docs/architecture.md). The page operations are virtual so that a test can
-// record what the notification handler asks of the pages.
+// FrmGuiPorts.cpp and FrmGuiStatus.cpp. The page operations of the feature
+// pages are one-line forwards in each page's src/pages/FrmGui<Page>.cpp; they
+// are virtual so that a test can record what the notification handler asks of
+// the pages.
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <memory>
 #include <string>
@@ -189,7 +190,7 @@ public:
     // after its translation by Tag (other forms: nothing).
     void ApplyLanguage(QWidget* form);
 
-    // --- page operations of the feature pages (FrmGuiPages.cpp) ---
+    // --- page operations of the feature pages (src/pages/FrmGui<Page>.cpp) ---
     enum class TRefresh { Live, SettingsFile };
     virtual void RefreshSettingControls(TRefresh variant);
     virtual void PauseScope();
@@ -309,7 +310,7 @@ public:
     TModulJezyka* ModulJezyka = nullptr;
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
-    std::vector<TZdarzeniaPG> ZdarzeniaPG;
+    std::deque<TZdarzeniaPG> ZdarzeniaPG;  // newest first; grows at the front without moving the rest
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;
@@ -341,7 +342,7 @@ public:
 
     // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
     //     FrmGuiMessageHistory.cpp) ---
-    void FillMessageHistory();           // refills the history grid, newest first
+    void FillMessageHistory();           // makes the history window (its grid shows the history's model)
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
@@ -490,10 +491,24 @@ public:
     void OnFreezeFrameCaption(std::int32_t code);
     void ClearWorkStateLog();
 
+    // --- the vehicle page: vehicle and installer data, the service interval, the working-time
+    //     lock (src/pages/FrmGuiVehicle.cpp, page in src/pages/VehiclePage.h) ---
+    virtual void ShowServiceSettings();  // after a settings read: the interval and the lock state
+    virtual void ShowLockSupport();      // after an identification: the lock button for this controller
+    void StoreVehicleInfo();
+    int RemainingInspectionHours();
+    void ShowInspectionInterval(bool showHours, bool selectFromHours);
+    void ApplyInspectionInterval(int averageSpeed);
+    void UpdateLockButton();
+    void PwdLockClick();
+
     // --- settings files and the settings upload (src/pages/FrmGuiSettingsFiles.cpp) ---
     void menuZapiszUstawieniaClick();
     void menuOdczytajUstawieniaClick();
     void OnTransferModeChange();
+    // The Program menu's settings-file and oscilloscope-file items shown or hidden
+    // (src/pages/FrmGuiFileMenus.cpp).
+    void ShowFileMenus(bool on);
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -610,6 +625,15 @@ private:
     QAction* Skasujustawienia1 = nullptr;
     void createProgramSettings();
 
+    // The Program menu's file items (src/pages/FrmGuiFileMenus.cpp).
+    QMenu* menuPlikiUstawien = nullptr;
+    QAction* menuOdczytajUstawienia = nullptr;
+    QAction* menuZapiszUstawienia = nullptr;
+    QMenu* menuPlikiOscyloskopu = nullptr;
+    QAction* menuOdczytajOscyloskop = nullptr;
+    QAction* menuZapiszOscyloskop = nullptr;
+    void createFileMenus();
+
     // The Help menu (src/pages/FrmGuiAbout.cpp).
     QMenu* menuPomoc = nullptr;
     QAction* menuOProgramie = nullptr;
@@ -693,6 +717,7 @@ private:
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     void createAfrMenus();      // the AFR items of the controller menu, the units menu (FrmGuiAfrUnits.cpp)
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
+    void createVehiclePage();   // src/pages/FrmGuiVehicle.cpp
     void createCalibrationPage();  // src/pages/FrmGuiCalibration.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();

@@ -213,6 +213,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
     ShowObdEraseList();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
+    ShowServiceSettings();
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
@@ -241,6 +242,7 @@ void TFrmGui::onIdentified(bool fromFile) {
         ApplyAfrSettings();
         UpdateTabButtons();
         fillGaugeMenu();
+        ShowLockSupport();
     }
     if (!fromFile) ScanFirmwareFiles();
 }

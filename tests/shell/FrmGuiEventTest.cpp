@@ -87,6 +87,8 @@ public:
     RECORD0(FillChangeHistoryGrid)
     RECORD0(FillErrorGrids)
     RECORD0(ShowVehicleInfo)
+    RECORD0(ShowServiceSettings)
+    RECORD0(ShowLockSupport)
     RECORD1(ShowFirmwareProgress, TTransferStep)
     RECORD0(StartDefaultsTimer)
     RECORD0(RefreshObdPidSelection)
@@ -170,20 +172,21 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {2, {"LayoutReadingsPanel"}, "", none},
         {3, {"SetFileViewMode(1)", "LayoutReadingsPanel"}, "", none},
         // The settings pass: controls, page steps, the OBD erase slots and
-        // list, the readings' layout, the dialog fonts.
+        // list, the readings' layout, the dialog fonts, the service interval and the lock.
         {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "RebuildObdEraseSlots", "ShowObdEraseList",
-             "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", none},
+             "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "", none},
         // From a file: the OBD readings go first (the fresh settings image has
         // OBD fuel trims: their readings again), the file variants.
         {36, {"ShowObdFuelTrimReadings", "RefreshSettingControls(file)", "ReloadSettingsPages(1)", "RebuildObdEraseSlots",
-              "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", "Readout from file"},
+              "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "",
+         "Readout from file"},
         // Identification of a normal controller: program state, work-mode
-        // pages, switch picture, AFR, tab buttons, firmware catalog; from a
-        // file the scope channels instead of the catalog.
+        // pages, switch picture, AFR, tab buttons, the lock button, firmware
+        // catalog; from a file the scope channels instead of the catalog.
         {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
-             "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
+             "UpdateTabButtons", "ShowLockSupport", "ScanFirmwareFiles"}, "", none},
         {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
-              "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
+              "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons", "ShowLockSupport"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, the calibration dialogs' texts, injector heating last.
         {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowCalibrationLive",
@@ -324,13 +327,14 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_EQ(options.ReadStringDef("1003", ""), "first");
     EXPECT_EQ(options.ReadStringDef("1004", ""), "second");
 
-    window.ZakladkaPrzedUspieniem = 2;
+    window.ZakladkaPrzedUspieniem = PageIndex(TPageId::Map);
     window.calls.clear();
     window.Sterownik->SetLinkStage(lsLive);
     EXPECT_FALSE(window.BlokadaLaczenia);
     EXPECT_TRUE(window.PolaczenieGotowe);
     EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart", "ShowTab(2)",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart",
+                                                      "ShowTab(" + std::to_string(PageIndex(TPageId::Map)) + ")",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
 }
