@@ -18,7 +18,6 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
-#include "pages/SettingsControls.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ TEST_F(MainWindowSession, EverySmallSettingDialogOpensEditsTheControllerAndClose
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        auto* main = window.SettingsControls().Find(c.detailSetting, QString::fromLatin1(c.detailPanel));
+        auto* main = gui_test::SettingControl(window, c.detailSetting, c.detailPanel);
         ASSERT_NE(main, nullptr);
         ASSERT_NE(main->Button(), nullptr);
         main->Button()->click();
@@ -122,7 +121,7 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
         list->OnChange(list);
         ASSERT_TRUE(PumpUntil([&] { return Stored(*server, kEngineType) == value; }));
     };
-    TKontrolkaNastaw* onPage = window.SettingsControls().Find(kEngineType, QStringLiteral("pnlNastawyPierwszy"));
+    TKontrolkaNastaw* onPage = gui_test::SettingControl(window, kEngineType, "pnlNastawyPierwszy");
     ASSERT_NE(onPage, nullptr);
     ASSERT_NE(window.Sterownik->GetSetting(kEngineType).value, kWithoutPressure);
     EXPECT_FALSE(noPressureCheck->isChecked());
@@ -135,7 +134,7 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
     onPage->Button()->click();
     auto* dialog = window.findChild<TSettingDialogForm*>("TFrmTypSilnika");
     ASSERT_TRUE(dialog && dialog->isVisible());
-    TKontrolkaNastaw* inDialog = window.SettingsControls().Find(kEngineType, QStringLiteral("grdpnl"));
+    TKontrolkaNastaw* inDialog = gui_test::SettingControl(*dialog, kEngineType, "grdpnl");
     ASSERT_NE(inDialog, nullptr);
     boxes.clear();
     choose(inDialog, 0);
@@ -149,7 +148,7 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
 TEST_F(MainWindowSession, TheSwitchOverDelayDialogLooksAsDrawn) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    window.SettingsControls().Find(34, QStringLiteral("grdpnlPrzelaczenieGaz"))->Button()->click();
+    gui_test::SettingControl(window, 34, "grdpnlPrzelaczenieGaz")->Button()->click();
     auto* dialog = window.findChild<TSettingDialogForm*>("TFrmOpoznieniePrzelaczenia");
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
     dialog->resize(520, dialog->sizeHint().height());
