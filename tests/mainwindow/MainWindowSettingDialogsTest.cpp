@@ -121,7 +121,7 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
         list->OnChange(list);
         ASSERT_TRUE(PumpUntil([&] { return Stored(*server, kEngineType) == value; }));
     };
-    TKontrolkaNastaw* onPage = window.SettingsControls().Find(kEngineType, QStringLiteral("pnlNastawyPierwszy"));
+    TKontrolkaNastaw* onPage = gui_test::SettingControl(window, kEngineType, "pnlNastawyPierwszy");
     ASSERT_NE(onPage, nullptr);
     ASSERT_NE(window.Sterownik->GetSetting(kEngineType).value, kWithoutPressure);
     EXPECT_FALSE(noPressureCheck->isChecked());
@@ -134,7 +134,7 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
     onPage->Button()->click();
     auto* dialog = window.findChild<TSettingDialogForm*>("TFrmTypSilnika");
     ASSERT_TRUE(dialog && dialog->isVisible());
-    TKontrolkaNastaw* inDialog = window.SettingsControls().Find(kEngineType, QStringLiteral("grdpnl"));
+    TKontrolkaNastaw* inDialog = gui_test::SettingControl(*dialog, kEngineType, "grdpnl");
     ASSERT_NE(inDialog, nullptr);
     boxes.clear();
     choose(inDialog, 0);
