@@ -3,7 +3,6 @@
 // a read-only file view, which the next connection leaves for the
 // controller's own data.
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -12,7 +11,7 @@
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
-#include "pages/SettingsControls.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "ui/FileDialog.h"
 
@@ -105,8 +104,8 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     EXPECT_EQ(gui_test::Find<QComboBox>(window, "edtInfoMarka")->currentText(), "Skoda");
     EXPECT_FALSE(Vin(window)->isEnabled());
     EXPECT_EQ(window.Sterownik->images().settingValues[kShownSetting], savedValue);
-    ASSERT_FALSE(window.SettingsControls().Controls().empty());
-    for (auto* c : window.SettingsControls().Controls()) {
+    ASSERT_FALSE(gui_test::SettingControls(window).empty());
+    for (auto* c : gui_test::SettingControls(window)) {
         EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }
