@@ -468,6 +468,8 @@ public:
     // The gas pressure shown absolute (with the manifold pressure) or differential: the check box's
     // state, or toggled (the menu item, F4).
     void OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState);
+    // The hidden item of the AFR sub-menu: toggles PokazOdczytySond and keeps it in option "27".
+    void Pokaukryjwskazaniasondlambda1Click();
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +24,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
@@ -145,11 +145,7 @@ struct CalibrationPageFixture : InProcessSession, EnglishTexts {
         return true;
     }
     // Real time for the page's button timers.
-    static void Pump(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void Pump(int ms) { gui_test::PumpFor(ms); }
 };
 
 using CalibrationPage = CalibrationPageFixture;
