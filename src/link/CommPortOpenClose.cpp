@@ -120,23 +120,25 @@ bool TCommPort::CloseThread(TCommCloseReason Reason) {
     IOSync();
 
     result = 0;
-    // The thread frees itself on its own (FreeOnTerminate since its start)
-    // unless this call waits for it; after StopThread it may be gone.
+    // Unless this call waits for the thread and frees it, the port lets go of it: it frees itself when it
+    // ends, or at once when it has ended already (so it is not touched after that).
     if (canWait || Reason != ccReasonReOpen) {
         if (wait) {
-            thread->SetFreeOnTerminate(false);
+            thread->FreedByPort = true;
             thread->StopThread();
             thread->WaitFor();
             delete thread;
         } else {
             if (deviceOpen) result = ERROR_NOT_READY;  // the thread finishes the close by itself
             thread->StopThread();
+            thread->SetFreeOnTerminate(true);
         }
     } else {
         // A re-open from inside the thread's own event: the thread cannot be waited for.
         if (SynchronousClose) result = thread->CloseDevice() ? 0 : GetLastError();
         else if (deviceOpen) result = ERROR_NOT_READY;
         thread->StopThread();
+        thread->SetFreeOnTerminate(true);
     }
     if (EventState != 0) DoOnClosed(fileName, result, Reason);
     if (result != 0) SetLastError(result);

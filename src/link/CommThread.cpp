@@ -46,13 +46,14 @@ TCommPort::TCommThread::TCommThread(TCommPort* port, const UnicodeString& fileNa
     // The port may be gone when the thread ends: its life token tells.
     std::weak_ptr<TCommPort*> life = port->Life_;
     OnTerminate = [life](TThread* sender) {
+        auto* self = static_cast<TCommThread*>(sender);
         if (auto alive = life.lock(); alive && *alive) (*alive)->CommThreadTerminate(sender);
-        else if (auto* self = static_cast<TCommThread*>(sender); self->FatalException)
-            ShowException(self->FatalException);
+        else if (self->FatalException) ShowException(self->FatalException);
+        // The port has heard of the end and holds the thread no more, unless its close waits to free it.
+        if (!self->FreedByPort) self->SetFreeOnTerminate(true);
     };
     ReturnValue = 3;
     if (!createSuspended) Start();
-    SetFreeOnTerminate(true);  // after Start: an unstarted thread would be freed at once
 }
 
 TCommPort::TCommThread::~TCommThread() {

@@ -67,6 +67,10 @@ public:
     TCommErrorFlags EventErrors = 0;
     TCommErrorFlags TransferErrors = 0;
     std::exception_ptr FatalException;  // what ended Execute, if anything
+    // Main thread: the port's close waits for the thread and frees it. Otherwise the thread frees
+    // itself once the port lets go of it or has heard of its end (OnTerminate), never before: a
+    // thread whose end never reached the port (no main thread took the call) is the port's to free.
+    bool FreedByPort = false;
 
 protected:
     void Execute() override;

@@ -113,7 +113,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
     connect(btMenuB02, &QPushButton::clicked, this, [this] { btMenuB02Click(); });
     connect(btMenuB03, &QPushButton::clicked, this, [this] { btMenuB03Click(); });
     pageColumn->addWidget(grdTabFull);
-    column->replaceWidget(PageControlMain, widokStron_);
+    delete column->replaceWidget(PageControlMain, widokStron_);  // the item that held it
     PageControlMain->setParent(pages);
     pageColumn->addWidget(PageControlMain, 1);
     widokStron_->addWidget(grdTabButtons);

@@ -47,7 +47,7 @@ void TFrmGui::buildSidePanel(QLayout* column) {
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(0);
-    column->replaceWidget(widokStron_, row);
+    delete column->replaceWidget(widokStron_, row);  // the item that held it
     widokStron_->setParent(row);
     rowLayout->addWidget(widokStron_, 1);
 

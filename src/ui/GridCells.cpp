@@ -39,14 +39,19 @@ void FitColumnsOnResize(QWidget& grid, std::function<void()> fit) {
 }
 
 QVBoxLayout* ScrollingColumn(QWidget& sheet) {
-    auto* outer = new QVBoxLayout(&sheet);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // A sheet another part has laid out already keeps its layout (a widget takes one layout only): the
+    // area joins it and takes the room left.
+    auto* outer = qobject_cast<QBoxLayout*>(sheet.layout());
+    if (!outer) {
+        outer = new QVBoxLayout(&sheet);
+        outer->setContentsMargins(0, 0, 0, 0);
+    }
     auto* area = new QScrollArea(&sheet);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     auto* content = new QWidget(area);
     area->setWidget(content);
-    outer->addWidget(area);
+    outer->addWidget(area, 1);
     return new QVBoxLayout(content);
 }
 

@@ -31,8 +31,9 @@ void KeepColumnWidths(Grid& grid, Rule rule) {
     });
 }
 
-// A scrolling area filling the sheet, its content laid out by the returned
-// column: a page's rows never raise the window's minimum size.
+// A scrolling area filling the sheet (or the room its box layout leaves), its
+// content laid out by the returned column: a page's rows never raise the
+// window's minimum size.
 QVBoxLayout* ScrollingColumn(QWidget& sheet);
 
 // Read-only, whole rows selected, no row header, one line per row, columns sized by the program.

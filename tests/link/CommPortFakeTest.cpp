@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <stdexcept>
 #include <utility>
 
+#include "link/CommThread.h"
 #include "link/FakeComm.h"
 #include "link/PortFixture.h"
 #include "platform/ExceptionDisplay.h"
@@ -28,6 +30,7 @@ public:
     boost::shared_ptr<VCommPportInterface> CreateCommInterface() const override { return fake; }
     boost::shared_ptr<FakeComm> fake{new FakeComm};
     DWORD lastInQue() const { return LastInQue; }
+    bool threadFinished() const { return CommThread && CommThread->Finished(); }
 };
 
 struct FakePortTest : ::testing::Test {
@@ -487,4 +490,25 @@ TEST_F(FakePortTest, AnExceptionThatEndsTheThreadIsShownAndTheDeviceIsLetGo) {
     port->SetThreadedEvent(false);
     EXPECT_TRUE(port->Open("COM3"));
     SetExceptionDisplay(std::move(previous));
+}
+
+// No main thread takes the comm thread's calls (no dispatcher installed, as in a widget test, or one going
+// away): a thread that ends by itself after a failed open cannot tell the port. The port still holds it and
+// frees it once, whichever way it closes.
+TEST(PortWithoutMainThread, AThreadWhoseEndNeverReachedThePortIsFreedByThePortOnce) {
+    for (const bool synchronousClose : {true, false}) {
+        SCOPED_TRACE(synchronousClose ? "waiting close" : "background close");
+        auto port = std::make_unique<FakePort>();
+        const boost::shared_ptr<FakeComm> fake = port->fake;
+        port->SynchronousOpen = false;
+        port->SynchronousClose = synchronousClose;
+        fake->OpenResult = [](const UnicodeString&) { return DWORD{ERROR_BAD_DEVICE}; };
+        ASSERT_TRUE(port->Open("COM3"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!port->threadFinished() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(port->threadFinished());
+        port.reset();
+        EXPECT_EQ(fake.use_count(), 1);  // the thread went with the port and let the interface go
+    }
 }

@@ -67,7 +67,7 @@ struct AdministrationSession : MainWindowSession {
     static TFrmAdministracja& Open(TFrmGui& window) {
         window.ShowAdminFeatures();
         gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-        TFrmAdministracja* admin = window.AdministrationWindow();
+        auto* admin = dynamic_cast<TFrmAdministracja*>(gui_test::FindOrNull<QWidget>(window, "FrmAdministracja"));
         EXPECT_NE(admin, nullptr);
         EXPECT_TRUE(admin->isVisible());
         return *admin;
@@ -229,7 +229,7 @@ TEST_F(AdministrationSession, TheLogShowsTheModelInColourWhileOpenAndStaysBounde
     EXPECT_FALSE(window.Sterownik->HasLogHandler());
     // Opened again: the same window, the handler back.
     gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-    EXPECT_EQ(window.AdministrationWindow(), &admin);
+    EXPECT_EQ(gui_test::FindOrNull<QWidget>(window, "FrmAdministracja"), &admin);
     EXPECT_TRUE(window.Sterownik->HasLogHandler());
     // An open window is opened again when the link becomes live: the model's log is its own again.
     window.Sterownik->SetLogHandler({});

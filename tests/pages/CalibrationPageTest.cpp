@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +24,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
@@ -144,16 +144,6 @@ struct CalibrationPageFixture : InProcessSession, EnglishTexts {
         Run(2000);
         return true;
     }
-    // Real time for the page's button timers, with room for a loaded machine.
-    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > limitMs) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
 };
 
 using CalibrationPage = CalibrationPageFixture;
@@ -207,7 +197,7 @@ TEST_F(CalibrationPage, AStartFromThePageRunsToSuccessAndShowsTheResult) {
     EXPECT_EQ(Bar("pbarAutoKalibracja")->value(), 0);
     EXPECT_FALSE(page.Running());
     EXPECT_FALSE(Button("btnStopKalibracja")->isEnabled());
-    EXPECT_TRUE(PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }));
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }, 10000));
     EXPECT_TRUE(navigationEnabled);
     EXPECT_TRUE(menusEnabled);
     Notice().btnZamknijOkno->click();
@@ -325,7 +315,7 @@ TEST_F(CalibrationPage, AQuestionIsAnsweredOncePerClickAndTheRunGoesOn) {
     EXPECT_FALSE(Notice().btnKontynuuj->isEnabled());
     EXPECT_FALSE(Notice().btnPrzerwijKalibracje->isEnabled());
     Notice().btnKontynuuj->click();
-    EXPECT_TRUE(PumpUntil([&] { return Notice().btnKontynuuj->isEnabled(); }));
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Notice().btnKontynuuj->isEnabled(); }, 10000));
     EXPECT_TRUE(Notice().btnPrzerwijKalibracje->isEnabled());
     // The answer lets the machine go on; the good operating point closes the window.
     ASSERT_TRUE(RunUntil([&] { return model.GetTransmission().calibration.stage >= 3; }, 5000));
@@ -423,6 +413,11 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     bus.master().memory().area(8)[63] = 1;
     ASSERT_TRUE(ConnectAndSettle());
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "calibration_page_idle");
+    // Without the start button's caption the picture is another one.
+    const QString startCaption = Button("btnStartKalibracja")->text();
+    Button("btnStartKalibracja")->setText(QString());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_idle");
+    Button("btnStartKalibracja")->setText(startCaption);
     StartFromThePage(false, false);
     EXPECT_FALSE(page.Slider().isVisible());
     ASSERT_TRUE(RunUntil([&] { return model.GetTransmission().calibration.stage == 10; }, 120000));
@@ -435,8 +430,7 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     // Without the stage caption the picture is another one.
     const QString stage = Label("pnlNazwaEtapu")->text();
     Label("pnlNazwaEtapu")->clear();
-    EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&sheet), "calibration_page_running",
-                                               gui_test::TestReferenceFolders()));
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_running");
     Label("pnlNazwaEtapu")->setText(stage);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Notice().State(), cnsResult);
@@ -444,10 +438,16 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     EXPECT_EQ(mapTabShown, 0);
     EXPECT_TRUE(page.Slider().isVisible());
     EXPECT_TRUE(page.Slider().Enabled());  // now the installer adjusts the result
-    EXPECT_TRUE(PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }));
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }, 10000));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "calibration_page_finished");
+    // Without the slider, or the notice without its button's caption, the pictures are other ones.
+    page.Slider().hide();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_finished");
+    page.Slider().show();
     Notice().resize(460, 220);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&Notice()), "calibration_notice_result");
+    Notice().btnZamknijOkno->setText(QString());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&Notice()), "calibration_notice_result");
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The window's start: every part it builds finds its place, so Qt has nothing
+// to warn of; the controller information page, which two parts fill (the
+// service buttons and the change history), lays out both.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTableWidget>
+
+#include "gui_common/FindWidget.h"
+#include "gui_common/TemporaryHome.h"
+#include "shell/PageRegistry.h"
+
+namespace {
+
+QStringList* captured = nullptr;
+
+void Capture(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (captured && type != QtDebugMsg && type != QtInfoMsg) captured->push_back(text);
+}
+
+struct WindowStart : gui_test::TemporaryHome {
+    WindowStart() : TemporaryHome("window-start") {}
+};
+
+TEST_F(WindowStart, BuildsEveryPartWithoutALayoutWarningAndLaysOutTheInformationPage) {
+    QStringList messages;
+    captured = &messages;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(Capture);
+    auto window = std::make_unique<TFrmGui>(paths, "");
+    qInstallMessageHandler(previousHandler);
+    captured = nullptr;
+    EXPECT_TRUE(messages.filter(QStringLiteral("QLayout")).isEmpty()) << messages.join('\n').toStdString();
+
+    window->resize(1000, 700);
+    window->show();
+    window->ShowTab(PageIndex(TPageId::ControllerInfo), true);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* sheet = gui_test::FindOrNull<QWidget>(*window, QStringLiteral("tbsSterownikInformacje"));
+    ASSERT_NE(sheet, nullptr);
+    auto* grid = gui_test::FindOrNull<QTableWidget>(*sheet, QStringLiteral("sgridHistoriaZmian"));
+    auto* buzzer = gui_test::FindOrNull<QPushButton>(*sheet, QStringLiteral("btnDiagTestBuzzera"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(buzzer, nullptr);
+    // The history's scrolled area fills the sheet's width and the height the buttons leave.
+    QScrollArea* area = nullptr;
+    for (QWidget* w = grid->parentWidget(); w && w != sheet && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->width(), sheet->width() - 30);
+    EXPECT_GE(area->height(), sheet->height() / 2);
+    EXPECT_FALSE(area->geometry().intersects(buzzer->geometry()));
+    EXPECT_TRUE(buzzer->isVisible());
+    EXPECT_TRUE(grid->isVisible());
+}
+
+}  // namespace
