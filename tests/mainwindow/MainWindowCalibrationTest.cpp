@@ -16,11 +16,10 @@
 #include "controls/Scope.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
-#include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
-#include "pages/SettingsControls.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 
@@ -61,11 +60,10 @@ struct CalibrationWindow : MainWindowSession {
     }
     // A setting edited through its control as the installer's end of a scroll does.
     static void Edit(TFrmGui& window, int settingId, int value) {
-        TSettingsControls& controls = window.SettingsControls();
-        for (TSettingsControls::Control* control : controls.Controls())
+        for (Vcl::Ixenctrls::TKontrolkaNastaw* control : gui_test::SettingControls(window))
             if (control->SettingId == settingId) {
                 int position = value;
-                controls.SpinScroll(control, Vcl::Ixenctrls::scEndScroll, position);
+                control->FireScroll(Vcl::Ixenctrls::scEndScroll, position);
                 return;
             }
         ADD_FAILURE() << "no control of setting " << settingId;
@@ -185,7 +183,7 @@ TEST_F(CalibrationWindow, SettingEditsReachThePagesThatFollowThem) {
     ASSERT_GT(digital, 2);
     Edit(window, 112, 2);
     EXPECT_FALSE(pages->isTabVisible(tab));
-    EXPECT_FALSE(window.GasLevelWindow().Panel9()->isEnabled());
+    EXPECT_FALSE(gui_test::Find<QWidget>(window, "Panel9")->isEnabled());
     serial->clear();
     Edit(window, 112, digital);
     EXPECT_TRUE(pages->isTabVisible(tab));

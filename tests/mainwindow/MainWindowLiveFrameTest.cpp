@@ -24,7 +24,6 @@
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
-#include "pages/ReadingsPanel.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
@@ -93,7 +92,7 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
 
     const auto noWaits = [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().waitReasons.clear(); };
     const auto edit = [&](const char* name) {
-        return gui_test::Find<QLineEdit>(*window.AdministrationWindow(), name)->text().toStdString();
+        return gui_test::Find<QLineEdit>(*gui_test::Find<QWidget>(window, "FrmAdministracja"), name)->text().toStdString();
     };
     auto* calibrationScope = static_cast<TScope*>(gui_test::Find<QWidget>(window, "ScopeKalibracja"));
     ASSERT_NE(calibrationScope, nullptr);
@@ -255,7 +254,7 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      }});
     steps.push_back({"closed, it is not written",
                      [](LiveFrameWindow& w, TSterownik& m) {
-                         w.AdministrationWindow()->close();
+                         gui_test::Find<QWidget>(w, "FrmAdministracja")->close();
                          m.GetTransmission().calibration.multiplier = 150;
                      },
                      {"feed"},
