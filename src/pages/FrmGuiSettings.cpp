@@ -29,10 +29,9 @@ void TFrmGui::RefreshSettingControls(TRefresh variant) {
 void TFrmGui::SettingWritten(int settingId, int, int previousValue) {
     switch (settingId) {
     case kEngineType:
-        // Not while the engine-type dialog shows: it is the one editing the engine's settings.
-        if (const QWidget* dialog = SettingDialogWindow(DialogClassName(TDialogForm::EngineType));
-            !dialog || !dialog->isVisible())
-            SyncCalibrationPressureCheck();
+        // Whichever control changed it, the engine-type dialog's too: the start dialog's box must
+        // not wait for the next settings read. Only the page's warning leaves the dialog alone.
+        SyncCalibrationPressureCheck();
         break;
     case kControlAlgorithm:  // the injection-times view exists for the second algorithm only
     case kAdaptation: RedrawMapChart(); break;
