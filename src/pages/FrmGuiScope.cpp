@@ -80,6 +80,11 @@ void TFrmGui::ShowPlotLineSettings(int id) { pages_->scope->ShowPlotLineSettings
 void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
+void TFrmGui::ClearScopeViews() { pages_->scope->ClearViews(); }
+void TFrmGui::ShowLambda1(bool present) {
+    Readings().ShowLambda1Reading(present);
+    pages_->scope->ShowLambda1Trace(present);
+}
 // Every live frame: the oscilloscope records it, the chart takes it while the maps tab shows.
 void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     pages_->scope->FeedLiveFrame(frame, length);

@@ -27,6 +27,8 @@ using Vcl::Ixenctrls::NameWeight;
 using Vcl::Ixenctrls::ValueWeight;
 
 constexpr int kFixedReadings = 12;
+// The lambda-1 reading: shown only for controllers with that sensor.
+constexpr int kLambda1Reading = 7;
 constexpr int kCylinders = 8;
 // The OBD fuel trims' captions: short-term trims pink, long-term trims pale blue.
 constexpr std::uint32_t kShortTrimColour = 15124967;
@@ -367,12 +369,21 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
             continue;
         }
         switch (id) {
-        case 7: item->setVisible(model_.IsModel42Option()); break;
+        case kLambda1Reading: item->setVisible(model_.IsModel42Option()); break;
         case 8: item->setVisible(model_.IsNotModel41Or42Wrap()); break;
         case 11: item->setVisible(model_.HasControllerTemperature()); break;
         case 12: item->setVisible(model_.HasRailPressure()); break;
         default: break;
         }
+    }
+}
+
+void TReadingsPanel::ShowLambda1Reading(bool present) {
+    for (TKontrolkaPB* item : readings_) {
+        if (item->ReadingId != kLambda1Reading) continue;
+        item->setVisible(present);
+        if (present) StackReadingItems();
+        return;
     }
 }
 

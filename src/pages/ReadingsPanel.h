@@ -101,6 +101,8 @@ public:
     // After a unit, AFR, pressure-mode or language change: names and values.
     void RefreshParameterCaptions();
     void UpdateReadingsVisibility(bool show);
+    // The lambda-1 reading exactly while the controller has that sensor (restacked when it comes back).
+    void ShowLambda1Reading(bool present);
     // The item and bar size at which the side column's rows (the injection rows its mode shows and the readings
     // stacked in its box) share its whole height, the caption's room as wide as the column gives it.
     void ComputeReadingItemSize();

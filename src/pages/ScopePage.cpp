@@ -325,6 +325,25 @@ void TScopePage::LoadScopeRecording() {
     if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();
 }
 
+void TScopePage::ClearViews() {
+    if (TScope* view = calibrationView_.scope) view->ClearSamples();
+    for (TTraceView* view : {&mainView_, &calibrationView_}) {
+        if (!view->scope) continue;
+        view->scope->ClearTraces();
+        view->specs.clear();
+        view->scope->Redraw();
+    }
+}
+
+void TScopePage::ShowLambda1Trace(bool present) {
+    for (TTraceView* view : {&mainView_, &calibrationView_}) {
+        wykres* trace = view->scope ? view->scope->FindTrace(kLambda1) : nullptr;
+        if (!trace) continue;
+        trace->visible = present && lambda1Visible_;
+        view->scope->Redraw();
+    }
+}
+
 std::vector<std::uint8_t> TScopePage::Recording() const {
     if (!scope_->Live()) return {scope_->Store(), scope_->Store() + scope_->LoadedBytes()};
     model::RecordStore store;

@@ -96,6 +96,12 @@ public:
     void CombinePressureTraces(bool absolute);
     // The recording of a loaded oscilloscope file, with the identification's record size and period.
     void LoadScopeRecording();
+    // A file without a recording was opened: neither view keeps the traces (nor the calibration view
+    // the samples) of the controller shown before; the next link sets them up again.
+    void ClearViews();
+    // The lambda-1 trace of both views: shown while the controller has that sensor and the installer
+    // has not hidden it.
+    void ShowLambda1Trace(bool present);
     // One live frame (the record) to both views; each drawn while it shows (the main one also
     // in the detached window).
     void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);

@@ -291,6 +291,11 @@ public:
     void ShowObdProtocol(int value);
     void ShowObdState(int state);
     void EnableObdControls(bool on);
+    // The protocol dialog's save buttons: the user PIDs, the ECU address.
+    void SaveObdUserPids();
+    void SaveEcuAddress();
+    // After every settings refresh: the protocol dialog's ECU address and user PIDs.
+    void FillObdProtocolDialog();
 
     // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
     //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---
@@ -453,6 +458,10 @@ public:
     void Oscyloskopwnowymoknie1Click();
     void DockScope();
     void ShowPlotLineSettings(int id);  // a reading's trace look; the same id again closes the window
+    // A file without a recording: neither view keeps the traces of the controller shown before.
+    void ClearScopeViews();
+    // The lambda-1 reading and both views' lambda-1 trace, while the controller has that sensor.
+    void ShowLambda1(bool present);
 
     // --- AFR and units (src/pages/FrmGuiScope.cpp; the menus, the AFR window and the pressure switch in
     //     src/pages/FrmGuiAfrUnits.cpp) ---

@@ -188,7 +188,10 @@ void TFrmGui::onArchiveSaved(bool scope) {
     UstawieniaSystemowe.FolderOscyloskopu = scopeFolder;
     if (!settingsFolder.empty()) Opcje().WriteString("12", settingsFolder);
     if (!scopeFolder.empty()) Opcje().WriteString("13", scopeFolder);
-    if (scope) SetFileViewMode(true);
+    if (scope) {
+        SetFileViewMode(true);
+        if (!Sterownik->ArchiveState().scopeFileLoaded) ClearScopeViews();
+    }
     BledyObecne = !Sterownik->GetCurrentErrors().empty() || !Sterownik->GetStoredErrors().empty();
     edtpnlDolnyInfo->clear();
     LayoutReadingsPanel();
@@ -361,6 +364,7 @@ void TFrmGui::ReloadSettingsPages(bool fromFile) {
 
 void TFrmGui::onSettingsRecomputed() {
     RefreshParameterCaptions();
+    ShowLambda1(Sterownik->IsModel42Option());
 }
 
 void TFrmGui::messageBox(const std::string& section, const std::string& key, const std::string& suffix) {

@@ -2,32 +2,44 @@
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
 // in the window's model, with the reactions each step owes it (the model's
-// transmit queue shows what it asks of the controller); then a new
-// gas-injector mask on the injection items.
+// transmit queue shows what it asks of the controller), ending with a
+// controller image that waits for petrol; then a new gas-injector mask on
+// the injection items.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <array>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "common/FirmwareImages.h"
 #include "controls/KontrolkaCW.h"
 #include "controls/Scope.h"
 #include "dialogs/FrmAdministracja.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
+#include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
+#include "model/LiveRecord.h"
 #include "model/Sterownik.h"
+#include "pages/LiveValue.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
+#include "sim/EngineState.h"
 
 namespace {
 
@@ -55,9 +67,22 @@ public:
 };
 
 struct LiveFrameSteps : MainWindowSession {
+    static constexpr std::uint8_t kSeries = 20;  // the series whose setting 247 is edited on petrol only
     void Configure(sim::BusConfig& config) override {
         config.master.modelType = 41;
-        config.master.versionMajor = 20;  // the series whose setting 247 is edited on petrol only
+        config.master.versionMajor = kSeries;
+    }
+    // A newer image for this controller (its identification bytes 2-5, a master's image) in the
+    // firmware folder, listed when the controller is identified.
+    void WriteControllerImage(TFrmGui& window) {
+        test_images::ControllerImageSpec spec;
+        spec.year = 27;
+        spec.key = {2, kSeries, 4, 3};
+        const test_images::Bytes image = test_images::ControllerImage(spec);
+        const std::filesystem::path folder = std::filesystem::path(window.UstawieniaSystemowe.FolderDanych) / "Firmware";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "controller.IMG", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     }
     // Error-block reads (class 0, message 2) waiting in the model's transmit queue or on the line.
     static int QueuedErrorBlockReads(TSterownik& m) {
@@ -81,6 +106,7 @@ struct Step {
 
 TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     LiveFrameWindow window(paths, "");
+    WriteControllerImage(window);
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TSterownik& model = *window.Sterownik;
     ASSERT_TRUE(model.IsModel41Or42());
@@ -285,6 +311,109 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          EXPECT_EQ(panel("pnlStanStacyjki"), w.ModulJezyka->IgnitionText(2));
                      }});
 
+    // The OBD controls follow the OBD link of every frame.
+    auto* pidGrid = gui_test::Find<QWidget>(window, "sgridObdPidy");
+    auto* obdMenu = gui_test::Find<QMenu>(window, "menuObd");
+    steps.push_back({"the OBD link is up: the OBD controls are enabled",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().obdLinkState = 12; },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         EXPECT_TRUE(pidGrid->isEnabled());
+                         EXPECT_TRUE(obdMenu->isEnabled());
+                     }});
+    steps.push_back({"the OBD link is down: they are disabled",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().obdLinkState = 3; },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         EXPECT_FALSE(pidGrid->isEnabled());
+                         EXPECT_FALSE(obdMenu->isEnabled());
+                     }});
+    steps.push_back({"in test mode they are enabled again",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().obdLinkState = 13; },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) { EXPECT_TRUE(pidGrid->isEnabled()); }});
+
+    // The gas-level window, while it shows: its LEDs follow the level state, its panel the level reading.
+    TFrmWskaznikPoziomuGazu* gasLevel = nullptr;
+    const auto levelText = [](LiveFrameWindow& w, TSterownik& m) {
+        return QString::fromStdString(FormatLiveValue(m.GetLiveParameter(9), w.Afr(), true));
+    };
+    steps.push_back({"the gas-level window shows the level state and reading",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         w.ShowGasLevelWindow(0);
+                         gasLevel = gui_test::Find<TFrmWskaznikPoziomuGazu>(w, "FrmWskaznikPoziomuGazu");
+                         m.GetTransmission().reportedIndicatorLevel = 3;
+                         m.GetLiveParameter(9).value = 37;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         ASSERT_NE(gasLevel, nullptr);
+                         ASSERT_TRUE(gasLevel->isVisible());
+                         EXPECT_EQ(gasLevel->LedState(), 3);
+                         EXPECT_EQ(gasLevel->LevelLabel()->text(), levelText(w, m));
+                         EXPECT_FALSE(gasLevel->LevelLabel()->text().isEmpty());
+                     }});
+    steps.push_back({"a new state and reading",
+                     [](LiveFrameWindow&, TSterownik& m) {
+                         m.GetTransmission().reportedIndicatorLevel = 1;
+                         m.GetLiveParameter(9).value = 12;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         EXPECT_EQ(gasLevel->LedState(), 1);
+                         EXPECT_EQ(gasLevel->LevelLabel()->text(), levelText(w, m));
+                     }});
+    steps.push_back({"closed, the window is left alone",
+                     [&](LiveFrameWindow&, TSterownik& m) {
+                         gasLevel->close();
+                         m.GetTransmission().reportedIndicatorLevel = 4;
+                         m.GetLiveParameter(9).value = 90;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         EXPECT_EQ(gasLevel->LedState(), 1);
+                         EXPECT_NE(gasLevel->LevelLabel()->text(), levelText(w, m));
+                     }});
+
+    // Controller firmware armed on gas waits; the first frame on petrol starts its upload.
+    auto* bootInfo = gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot");
+    const std::string waitingText = window.ModulJezyka->GetText("10", "042");
+    const std::string uploadingText = window.ModulJezyka->GetText("10", "067");
+    const auto onGas = [](std::array<std::uint8_t, 512>& f) {
+        f[model::kLiveStatusLength] = 1;
+        f[model::kLiveModeByte] = 3;
+    };
+    steps.push_back({"an image armed on gas waits for petrol",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         server->withBus([](sim::Bus& b) { b.master().engine().mode = sim::WorkMode::Gas; });
+                         ASSERT_TRUE(PumpUntil([&] { return m.GetTransmission().workMode == wmGas; }));
+                         gui_test::Find<QRadioButton>(w, "rdbtnMasterSlave")->click();
+                         ASSERT_EQ(gui_test::Find<QTableWidget>(w, "asgridFirmware")->rowCount(), 1);
+                         gui_test::Find<QPushButton>(w, "btnWgrajFirmware")->click();
+                         ASSERT_EQ(bootInfo->toPlainText().toStdString(), waitingText);
+                         ASSERT_TRUE(m.GetImageTransfer().Running());
+                         onGas(frame);
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         EXPECT_EQ(bootInfo->toPlainText().toStdString(), waitingText);
+                         EXPECT_FALSE(window.BlokadaAktualizacjiFirmware);
+                     }});
+    steps.push_back({"a frame without its status block does not start it",
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         frame[model::kLiveStatusLength] = 0;
+                         frame[model::kLiveModeByte] = 0;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(bootInfo->toPlainText().toStdString(), waitingText); }});
+    steps.push_back({"the first frame on petrol starts the upload",
+                     [&](LiveFrameWindow&, TSterownik&) { frame[model::kLiveStatusLength] = 1; },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_EQ(bootInfo->toPlainText().toStdString(), uploadingText);
+                         EXPECT_TRUE(w.BlokadaAktualizacjiFirmware);
+                     }});
+
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.setUp(window, model);
@@ -297,6 +426,10 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
         EXPECT_EQ(calls, step.calls);
         if (step.check) step.check(window, model);
     }
+
+    // The upload is not carried out here: the transfer ends and the controller is left as it was.
+    model.EndImageTransfer();
+    window.SetFirmwareUpdateLock(false);
 
     // A new gas-injector mask: each injection item's box shows its channel (bit n, cylinder n + 1).
     model.GetTransmission().channelMask = 0x05;

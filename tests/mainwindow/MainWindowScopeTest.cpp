@@ -18,12 +18,14 @@
 #include <set>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
 #include "controls/Wykres3D.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
 #include "sim/DemoDrive.h"
@@ -344,6 +346,67 @@ TEST_F(MainWindowSession, TheAnimatedDriveIsRecordedAsItMoves) {
         positions.insert(chart->CurrentPoint().rpmPosition);
         return positions.size() >= 3;
     }));
+    window.PotwierdzZamkniecie = false;
+}
+
+// A model 42 controller whose option 243 is 0 has no lambda-1 sensor: its
+// reading and both oscilloscopes' traces of it stay hidden. Each settings
+// read decides anew; the installer's own choice to hide the trace holds.
+struct Lambda1Option : MainWindowSession {
+    void Configure(sim::BusConfig& config) override { config.master.modelType = 42; }
+    void Option(int value) {
+        server->withBus([value](sim::Bus& b) { b.master().memory().area(8).at(kOption) = std::uint8_t(value); });
+    }
+    static constexpr std::size_t kOption = 243;
+};
+
+TEST_F(Lambda1Option, TheLambda1TraceAndReadingFollowTheSettingsRead) {
+    Option(0);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    auto* calibrationScope = gui_test::Find<TScope>(window, "ScopeKalibracja");
+    ASSERT_NE(scope->FindTrace(7), nullptr);
+    ASSERT_NE(calibrationScope->FindTrace(7), nullptr);
+    Vcl::Ixenctrls::TKontrolkaPB* reading = nullptr;
+    for (auto* item : gui_test::ReadingItems(window))
+        if (item->ReadingId == 7 && !reading) reading = item;
+    ASSERT_NE(reading, nullptr);
+    const auto shown = [](TScope& view) { return view.FindTrace(7)->visible; };
+    EXPECT_FALSE(shown(*scope));
+    EXPECT_FALSE(shown(*calibrationScope));
+    EXPECT_TRUE(reading->isHidden());
+
+    // The option set: the next settings read shows the reading and both traces.
+    Option(1);
+    window.Sterownik->ReadSettingValues();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(int(kOption)).value == 1; }));
+    EXPECT_TRUE(shown(*scope));
+    EXPECT_TRUE(shown(*calibrationScope));
+    EXPECT_FALSE(reading->isHidden());
+
+    // The installer hides the trace in the plot-line window: a settings read keeps it hidden, the reading shows.
+    auto* plot = gui_test::Find<TFrmUstawieniaWykresu>(window, "FrmUstawieniaWykresu");
+    window.ShowPlotLineSettings(7);
+    ASSERT_TRUE(plot->CheckBox1->isChecked());
+    plot->CheckBox1->click();
+    EXPECT_FALSE(shown(*scope));
+    window.Sterownik->GetSetting(int(kOption)).value = 0;
+    window.Sterownik->ReadSettingValues();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(int(kOption)).value == 1; }));
+    EXPECT_FALSE(shown(*scope));
+    EXPECT_FALSE(shown(*calibrationScope));
+    EXPECT_FALSE(reading->isHidden());
+
+    // The option cleared again: hidden whatever the installer chose.
+    plot->CheckBox1->click();
+    EXPECT_TRUE(shown(*scope));
+    Option(0);
+    window.Sterownik->ReadSettingValues();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(int(kOption)).value == 0; }));
+    EXPECT_FALSE(shown(*scope));
+    EXPECT_FALSE(shown(*calibrationScope));
+    EXPECT_TRUE(reading->isHidden());
     window.PotwierdzZamkniecie = false;
 }
 

@@ -1,7 +1,9 @@
 // Settings files through the Program menu, end to end against the simulated
 // controller: the controller's settings saved, then opened without a link as
 // a read-only file view, which the next connection leaves for the
-// controller's own data.
+// controller's own data. A settings file has no recording: the oscilloscope
+// views drop the traces (and the calibration view the records) of the
+// controller shown before until the next connection sets them up.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Scope.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "ui/FileDialog.h"
@@ -83,6 +86,12 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     const std::string file = chosen + ".wSet";
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
 
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    auto* calibrationScope = gui_test::Find<TScope>(window, "ScopeKalibracja");
+    ASSERT_TRUE(PumpUntil([&] { return calibrationScope->RecordCount() > 0; }));
+    ASSERT_FALSE(scope->Traces().empty());
+    ASSERT_FALSE(calibrationScope->Traces().empty());
+
     // The controller moves on: another car's data and another setting.
     Car(kLaterCar);
     SetControllerSetting(kShownSetting, savedValue + 1);
@@ -110,6 +119,9 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(scope->Traces().empty());
+    EXPECT_TRUE(calibrationScope->Traces().empty());
+    EXPECT_EQ(calibrationScope->RecordCount(), 0);
 
     // The next connection leaves the file for the controller's own data.
     Item(window, "menuPolaczRozlacz")->trigger();
@@ -119,6 +131,8 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "WF0AXXWPMAFA12345"; }));
     EXPECT_TRUE(Vin(window)->isEnabled());
     EXPECT_EQ(window.Sterownik->images().settingValues[kShownSetting], savedValue + 1);
+    EXPECT_FALSE(scope->Traces().empty());
+    EXPECT_FALSE(calibrationScope->Traces().empty());
     window.PotwierdzZamkniecie = false;
 }
 
