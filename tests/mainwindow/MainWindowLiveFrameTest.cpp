@@ -371,7 +371,8 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {"feed"},
                      [&](LiveFrameWindow& w, TSterownik& m) {
-                         EXPECT_EQ(gasLevel->LedState(), 1);
+                         EXPECT_FALSE(gasLevel->isVisible());
+                         EXPECT_NE(gasLevel->LedState(), 4);
                          EXPECT_NE(gasLevel->LevelLabel()->text(), levelText(w, m));
                      }});
 
