@@ -28,7 +28,10 @@ void TFrmGui::createObdPage() {
     p.obd = std::make_unique<TObdPage>(*Sterownik, *ModulJezyka, Readings(), this);
     TObdPage& obd = *p.obd;
     obd.Build(*PageControlMain->widget(PageIndex(TPageId::Obd)));
-    obd.AttachProtocolDialog(*static_cast<TFrmProtokolOBD*>(settingDialog(DialogClassName(TDialogForm::ObdProtocol))));
+    auto& protocol = *static_cast<TFrmProtokolOBD*>(settingDialog(DialogClassName(TDialogForm::ObdProtocol)));
+    obd.AttachProtocolDialog(protocol);
+    protocol.SetOnSavePids([this] { SaveObdUserPids(); });
+    protocol.SetOnSaveAddress([this] { SaveEcuAddress(); });
     FillObdProtocolDialog();
     SetTabVisible(PageIndex(TPageId::Obd), false);  // the OBD handling check shows it for an OBD source
 

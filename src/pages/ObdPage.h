@@ -133,7 +133,7 @@ public:
     QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 
     // --- the protocol dialog's ECU address and user PIDs (ObdUserPids.cpp) ---
-    // The dialog the page fills and saves; its save buttons are wired here.
+    // The dialog the page fills and saves (the window wires its save buttons).
     void AttachProtocolDialog(TFrmProtokolOBD& dialog);
     // After every settings refresh: the ECU address and the user PIDs (settings 208-211) in the
     // edits; the address is editable only while the user ECU (setting 199) is on, nothing in file view.

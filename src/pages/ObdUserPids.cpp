@@ -16,7 +16,7 @@ namespace {
 // Settings 208-211 hold the user PIDs; setting 199 switches the user ECU address on.
 constexpr int kFirstUserPid = 208;
 constexpr int kUserEcu = 199;
-// MAF sources 4 and 5 read the engine load from the car (PID 04) as the fourth user PID.
+// MAF sources 4 and 5 need the car's PID 04 (calculated engine load) as the fourth user PID; the others none.
 constexpr int kMafLoadSources[] = {4, 5};
 constexpr const char* kEngineLoadPid = "04";
 constexpr const char* kNoPid = "00";
@@ -29,11 +29,7 @@ QString HexByte(int value) {
 
 }  // namespace
 
-void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
-    protocol_ = &dialog;
-    dialog.SetOnSaveAddress([this] { SaveEcuAddress(); });
-    dialog.SetOnSavePids([this] { SaveObdUserPids(); });
-}
+void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) { protocol_ = &dialog; }
 
 void TObdPage::FillProtocolDialog() {
     if (!protocol_) return;
