@@ -181,6 +181,7 @@ def hybrid_p0a(t):
     one(t, "P0A95", "High voltage fuse", "Bezpiecznik układu wysokiego napięcia")
     hybrid_machines_p0a(t)
     hybrid_battery_p0a(t)
+    low_voltage_p0a(t)
 
 
 # The three electric machines of a hybrid drive in the order the hybrid codes name them.
@@ -227,6 +228,20 @@ def hybrid_battery_p0a(t):
         keys = hex_keys(first, 3)
         one(t, keys[0], f"{en}: circuit fault", f"{pl}: usterka obwodu")
         one(t, keys[2], f"{en}: circuit stuck open", f"{pl}: obwód zablokowany w pozycji otwartej")
+    run_at(t, hex_keys("P0ABF", 5), ("Hybrid battery pack current sensor", "Czujnik prądu akumulatora trakcyjnego"), RUN5)
+    one(t, "P0AC4", "Hybrid powertrain control module requests the malfunction lamp",
+        "Moduł sterowania hybrydowym układem napędowym żąda włączenia kontrolki MIL")
+
+
+def low_voltage_p0a(t):
+    """The 14 V power module feeding the vehicle's low-voltage net, counted like the system voltage P0560-P0563."""
+    for key, (en, pl) in zip(hex_keys("P0A8B", 5), (
+            ("14 V power module system voltage: fault", "Napięcie instalacji modułu zasilania 14 V: usterka"),
+            ("14 V power module system voltage unstable", "Napięcie instalacji modułu zasilania 14 V niestabilne"),
+            ("14 V power module system voltage low", "Napięcie instalacji modułu zasilania 14 V zbyt niskie"),
+            ("14 V power module system voltage high", "Napięcie instalacji modułu zasilania 14 V zbyt wysokie"),
+            ("14 V power module system: performance problem", "Układ modułu zasilania 14 V: niewłaściwe działanie")), strict=True):
+        one(t, key, en, pl)
 
 
 def families(t):

@@ -277,7 +277,11 @@ def p25_p26(t):
         ben, bpl = BANK[bank]
         run(t, code("P2646", 4 * i), (f"Rocker arm actuator {arm}, {ben}", f"Nastawnik dźwigienek zaworowych {arm}, {bpl}"),
             ["stuckoff", "stuckon", "clo", "chi"])
-    for start, s in (("P2670", "B"), ("P2684", "C")):
+    # The second fuel shutoff valve and the fuel mode lamp of a vehicle that runs on two fuels.
+    run(t, "P2665", ("Fuel shutoff valve B", "Zawór odcięcia paliwa B"), CTRL3)
+    one(t, "P2668", "Fuel mode indicator lamp control circuit: fault", "Obwód sterowania kontrolki rodzaju paliwa: usterka")
+    # Supply A is P0657-P0659; B follows the fuel mode lamp directly.
+    for start, s in (("P2669", "B"), ("P2684", "C")):
         run(t, start, (f"Actuator supply voltage {s}", f"Napięcie zasilania nastawników {s}"), ["open", "lov", "hiv"])
 
 
