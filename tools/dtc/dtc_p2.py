@@ -249,6 +249,7 @@ def p25_p26(t):
     run(t, "P2548", ("Torque management request input signal B", "Sygnał wejściowy żądania zarządzania momentem B"), RUN4)
     run(t, "P2552", ("Throttle or fuel inhibit", "Blokada przepustnicy lub paliwa"), RUN4)
     run(t, "P2567", ("Direct ozone reduction catalyst temperature sensor", "Czujnik temperatury katalizatora bezpośredniej redukcji ozonu"), RUN5)
+    run(t, "P2578", ("Turbocharger or supercharger speed sensor", "Czujnik prędkości obrotowej turbosprężarki lub sprężarki"), RUN4)
     run(t, "P2562", ("Turbocharger boost control position sensor A", "Czujnik położenia sterowania doładowaniem A"), RUN5)
     run(t, "P2600", ("Coolant pump A", "Pompa cieczy chłodzącej A"), CTRL4)
     each(t, "P2604", [
