@@ -468,7 +468,7 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
          "Czujnik prędkości obrotowej turbosprężarki lub sprężarki: niski sygnał w obwodzie"},
         // Lost communication with the door nodes and the later body modules.
         {"U0215", "Lost communication with the door switch A", "Utrata komunikacji: przełącznik drzwi A"},
-        {"U0228", "Lost communication with the door window motor G", "Utrata komunikacji: silnik szyby drzwi G"},
+        {"U0228", "Lost communication with the door window motor G", "Utrata komunikacji: silnik podnośnika szyby drzwi G"},
         {"U0233", "Lost communication with the side obstacle detection control module, right",
          "Utrata komunikacji: moduł wykrywania przeszkód z boku, prawy"},
         {"U0238", "Lost communication with the digital audio control module D", "Utrata komunikacji: moduł cyfrowego audio D"},

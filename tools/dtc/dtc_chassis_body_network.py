@@ -179,7 +179,7 @@ def network(t):
     ]
     # The doors' own nodes, A-G as the door control modules U0199-U0205 count them.
     modules += [(code("U0215", i), f"door switch {s}", f"przełącznik drzwi {s}") for i, s in enumerate("ABCDEFG")]
-    modules += [(code("U0222", i), f"door window motor {s}", f"silnik szyby drzwi {s}") for i, s in enumerate("ABCDEFG")]
+    modules += [(code("U0222", i), f"door window motor {s}", f"silnik podnośnika szyby drzwi {s}") for i, s in enumerate("ABCDEFG")]
     modules += [
         ("U0229", "heated steering wheel module", "moduł podgrzewania kierownicy"),
         ("U0230", "rear gate module", "moduł klapy tylnej"),
