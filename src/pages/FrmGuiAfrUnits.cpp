@@ -29,6 +29,7 @@ constexpr std::int32_t kLambdaTag(int input) {
 }
 constexpr std::int32_t kAfrSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 37);
 constexpr const char* kUnitsOption = "42";
+constexpr const char* kLambdaReadingsOption = "27";
 
 QAction* addItem(QMenu& menu, const char* name, std::int32_t tag, const QString& text) {
     QAction* item = menu.addAction(text);
@@ -64,6 +65,11 @@ void TFrmGui::createAfrMenus() {
     afr->addSeparator();
     QAction* settings = addItem(*afr, "menuUstawieniaAVR", kAfrSettingsTag, text(kAfrSettingsTag));
     connect(settings, &QAction::triggered, this, [this] { menuUstawieniaAVRClick(); });
+    // Hidden, as the program has it: the lambda-readings switch is reached only through its handler.
+    QAction* lambdaReadings = afr->addAction(QString());
+    lambdaReadings->setObjectName(QStringLiteral("Pokaukryjwskazaniasondlambda1"));
+    lambdaReadings->setVisible(false);
+    connect(lambdaReadings, &QAction::triggered, this, [this] { Pokaukryjwskazaniasondlambda1Click(); });
     QAction* absolute =
         addItem(controller, "menuCisnienieBezgledneRoznicowe", kAbsolutePressureTag, text(kAbsolutePressureTag));
     absolute->setCheckable(true);
@@ -154,4 +160,9 @@ void TFrmGui::OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState) {
     RefreshParameterCaptions();
     RefreshReadings();
     pages_->scope->Scope().Redraw();
+}
+
+void TFrmGui::Pokaukryjwskazaniasondlambda1Click() {
+    PokazOdczytySond = !PokazOdczytySond;
+    Opcje().WriteBool(kLambdaReadingsOption, PokazOdczytySond);
 }

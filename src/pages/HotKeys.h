@@ -10,13 +10,16 @@
 
 #include <Qt>
 
+#include "shell/PageRegistry.h"
+
 // The hot-key numbers 0 to 6 are kept as options "H_KEY_0".."H_KEY_6" (0: no key).
 inline constexpr int kHotKeyNumbers = 7;
 std::string HotKeyOptionName(int number);
 
 // The pages the six keys open, in the order of KlawiszeZakladek.
-inline constexpr const char* kHotKeyPages[] = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsKalibracja",
-                                               "tbsOscyloskop", "tbsMapa", "tbsBledy"};
+inline constexpr const char* kHotKeyPages[] = {
+    kVehicleDataSheet,         SheetName(TPageId::Settings), SheetName(TPageId::Calibration),
+    SheetName(TPageId::Scope), SheetName(TPageId::Map),      SheetName(TPageId::Errors)};
 inline constexpr int kHotKeyPageCount = static_cast<int>(std::size(kHotKeyPages));
 using THotKeyCodes = std::array<std::int32_t, kHotKeyPageCount>;
 

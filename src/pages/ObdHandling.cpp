@@ -9,6 +9,7 @@
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "shell/ModulJezyka.h"
+#include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 #include "ui/VclColor.h"
 
@@ -60,19 +61,19 @@ void TObdPage::finishHandlingCheck() {
     switch (model_.ObdSource()) {
     case osController:
         adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
-        show("tbsOBD", model_.HasObdFuelTrims());
+        show(SheetName(TPageId::Obd), model_.HasObdFuelTrims());
         show("tbsMapaOBD", obdMaps);
         show("tbsModulOBD", false);
         break;
     case osModule:
         adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
-        show("tbsOBD", true);
+        show(SheetName(TPageId::Obd), true);
         show("tbsModulOBD", true);
         show("tbsMapaOBD", obdMaps);
         break;
     default:
         adminLog("\n\nBrak OBD\n\n", ui::clBlack);
-        show("tbsOBD", false);
+        show(SheetName(TPageId::Obd), false);
         show("tbsMapaOBD", false);
         break;
     }

@@ -298,7 +298,10 @@ double TScopePage::RecordedSeconds() const { return scope_->GetDuration(); }
 const std::uint8_t* TScopePage::RecordAt(int index, int size) const {
     if (index < 0 || size <= 0 || size != scope_->RecordSize()) return nullptr;
     const std::size_t end = (std::size_t(index) + 1) * std::size_t(size);
-    const std::size_t held = scope_->Live() ? TScope::kStoreSize : scope_->LoadedBytes();
+    // A live store holds its records up to the newest until it went round; a loaded one what the file gave.
+    const std::size_t held = !scope_->Live()      ? scope_->LoadedBytes()
+                             : scope_->Wrapped() ? TScope::kStoreSize
+                                                 : std::size_t(scope_->RecordCount()) * std::size_t(size);
     if (end > held) return nullptr;
     return scope_->Store() + std::size_t(index) * std::size_t(size);
 }

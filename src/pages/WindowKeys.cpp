@@ -5,12 +5,13 @@
 #include <QWindow>
 
 #include "pages/AdminAccess.h"
+#include "shell/PageRegistry.h"
 
 namespace {
 
-constexpr const char* kScopeSheet = "tbsOscyloskop";
-constexpr const char* kVehicleSheet = "tbsInformacjeAuta";
-constexpr const char* kSwitchSheet = "tbsCentralkaCyfrowa";
+constexpr const char* kScopeSheet = SheetName(TPageId::Scope);
+constexpr const char* kVehicleSheet = kVehicleDataSheet;
+constexpr const char* kSwitchSheet = SheetName(TPageId::SwitchPanel);
 
 }  // namespace
 

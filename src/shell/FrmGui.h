@@ -349,7 +349,6 @@ public:
     void spdbtnWyslijZgloszenieClick();  // saves the recording for a report; its window follows (event 46)
     void menuWyslijZgloszenieClick();
     void SendReport();                   // the report window's send button
-    TFrmWysylanieZgloszenia* ReportWindow() const;
     unsigned LicznikPrzelacznika = 0;
     int PokazanaStacyjka = 0;    // the ignition state last shown
     int PokazanyTrybPracy = 0;   // the work mode last shown
@@ -418,14 +417,10 @@ public:
     void CloseAuxiliaryWindows();
 
     // --- live readings, gauge windows and settings controls (src/pages/FrmGuiReadings.cpp) ---
-    TReadingsPanel& Readings();
-    TGaugeWindows& Gauges();  // the 100 gauge-window slots
-    TSettingsControls& SettingsControls();
     TAfr& Afr();
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
     void CloseIndicatorWindows(bool free);  // every gauge window closed, or freed at shut-down
-    QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();  // every live frame
@@ -436,17 +431,14 @@ public:
 
     // --- the gas level window, the gas injectors window and the nozzle calculator
     //     (src/pages/FrmGuiGasLevel.cpp, FrmGuiGasInjectors.cpp, FrmGuiNozzleCalc.cpp) ---
-    TFrmWskaznikPoziomuGazu& GasLevelWindow();
     void ShowGasLevelWindow(int page);  // 0 the gas level sensor, 1 the switch settings
     void menuRejestrOstatniegoTankowaniaClick();
     void ShowGasLevelImages(int state);  // the level LEDs of state -1 to 4
     void RefreshGasLevelWindow();        // every live frame, while the window shows
-    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
     void DrawInjectorIcons();
     void InitInjectorBankPanels();
     void ShowInjectorBankPanels();
     void MarkInjectorBank(int index, int bank, bool write);
-    TWndNozzleCalc& NozzleCalculator();
     void MenuNozzleCalcClick();
 
     // --- the oscilloscope tab and its window (src/pages/FrmGuiScope.cpp) ---
@@ -470,13 +462,14 @@ public:
     // The AFR window: opened modal; its edits saved (a text that is not a number keeps its point),
     // saved and closed, or the default points.
     void menuUstawieniaAVRClick();
-    TFrmUstawieniaAFR& AfrWindow();
     void SaveAfrSettings();
     void SaveAndCloseAfrSettings();
     void RestoreAfrDefaults();
     // The gas pressure shown absolute (with the manifold pressure) or differential: the check box's
     // state, or toggled (the menu item, F4).
     void OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState);
+    // The hidden item of the AFR sub-menu: toggles PokazOdczytySond and keeps it in option "27".
+    void Pokaukryjwskazaniasondlambda1Click();
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
@@ -547,14 +540,12 @@ public:
     void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
     // The model's log handler while the window is open: lines reach it only while it is visible.
     void AdminLog(const std::string& text, std::uint32_t colour);
-    TFrmAdministracja* AdministrationWindow() const;  // null until first opened
     void ShowAdminPressureOptions();  // settings read: the window's pressure options follow, sending nothing
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
     void RestoreDefaultOptions();        // the dialog's factory-settings button
     void Skasujustawienia1Click();       // erases every option and closes the program
-    TFrmUstawieniaProgramu& ProgramSettingsDialog();
 
     // --- the Help menu: About box, documentation, driver installers, update item
     //     (src/pages/FrmGuiAbout.cpp) ---
@@ -563,7 +554,6 @@ public:
     // An installer from the Drivers folder beside the program; [11]040 when it is not there.
     void RunDriverInstaller(const std::string& fileName);
     void menuSprawdzAktualizacjeClick();  // stops the update timer; no update request is made
-    TFrmAbout& AboutBox();
 
     // --- the Bluetooth serial-port preparation (FrmGuiBluetooth.cpp) ---
     // Releases a finished preparation and starts one while option "1005" allows it.
@@ -665,6 +655,20 @@ private:
         void operator()(TPages* pages) const;
     };
     void createPages();
+    // The readings page's objects (src/pages/FrmGuiReadings.cpp).
+    TReadingsPanel& Readings();
+    TGaugeWindows& Gauges();  // the 100 gauge-window slots
+    TSettingsControls& SettingsControls();
+    // The dialogs the window made (each in its page's src/pages/FrmGui<Page>.cpp); tests find them by name.
+    QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
+    TFrmWskaznikPoziomuGazu& GasLevelWindow();
+    TFrmWtryskiwaczGazowy& GasInjectorsWindow();
+    TWndNozzleCalc& NozzleCalculator();
+    TFrmUstawieniaAFR& AfrWindow();
+    TFrmWysylanieZgloszenia* ReportWindow() const;
+    TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    TFrmUstawieniaProgramu& ProgramSettingsDialog();
+    TFrmAbout& AboutBox();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
     void createWindowKeys();       // the key preview and the administration menu (src/pages/FrmGuiKeys.cpp)
     void createAdministration();   // the administration window and its wiring (src/pages/FrmGuiAdministration.cpp)

@@ -194,7 +194,7 @@ void TFrmGui::buildLayout() {
     for (const TPageEntry& entry : kPages) {
         auto* page = new QWidget(PageControlMain);
         page->setObjectName(QString::fromUtf8(entry.sheet));
-        if (entry.captionTag != 0) ui::SetTag(page, entry.captionTag);
+        ui::SetTag(page, entry.captionTag);
         PageControlMain->addTab(page, QString::fromUtf8(entry.caption));
     }
     buildWizard();

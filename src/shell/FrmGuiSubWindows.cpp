@@ -61,8 +61,10 @@ void TFrmGui::CloseAuxiliaryWindows() {
     for (const char* name : kAuxiliaryWindows) {
         const std::string formClass = std::string("T") + name;
         QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty : SettingDialogWindow(formClass);
-        // A dialog with a class of its own is the window's child named after its class.
+        // A dialog with a class of its own is the window's child named after its class, or after its
+        // form alone (the windows of the pages: gas level, gas injectors, oscilloscope, plot line, OBD values).
         if (!form) form = findChild<QWidget*>(QString::fromStdString(formClass), Qt::FindDirectChildrenOnly);
+        if (!form) form = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (form && form->isVisible()) form->close();
     }
     CloseIndicatorWindows(false);

@@ -11,6 +11,7 @@
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -25,12 +26,18 @@ constexpr std::int32_t kWizardTag = -600648200;  // [6]048200 "Wizard", the wiza
 enum TWorkMode : int { wmBasic = 0, wmAdvanced = 1 };
 
 // The pages both modes show; the advanced settings page only in the advanced mode.
-constexpr const char* kModePages[] = {"tbsInformacjeAuta", "tbsKalibracja", "tbsMapa", "tbsOscyloskop", "tbsBledy"};
+constexpr const char* kModePages[] = {kVehicleDataSheet, SheetName(TPageId::Calibration), SheetName(TPageId::Map),
+                                      SheetName(TPageId::Scope), SheetName(TPageId::Errors)};
 
 // The pages of the controller's own features (none of them exists with an OBD module alone).
-constexpr const char* kControllerPages[] = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsKalibracja",
-                                            "tbsMapa",           "tbsOscyloskop",       "tbsBledy",
-                                            "tbsFirmware",       "tbsSterownikInformacje"};
+constexpr const char* kControllerPages[] = {kVehicleDataSheet,
+                                            SheetName(TPageId::Settings),
+                                            SheetName(TPageId::Calibration),
+                                            SheetName(TPageId::Map),
+                                            SheetName(TPageId::Scope),
+                                            SheetName(TPageId::Errors),
+                                            SheetName(TPageId::Firmware),
+                                            SheetName(TPageId::ControllerInfo)};
 
 }  // namespace
 
@@ -73,10 +80,10 @@ void TFrmGui::SetWorkMode(int mode, bool store) {
     const bool advanced = mode == wmAdvanced;
     menuTrybPodstawowy->setChecked(!advanced);
     menuTrybZaawansowany->setChecked(advanced);
-    setSheetVisible("tbsTrybZaawansowany", advanced);
-    setSheetVisible("tbsWizard", false);
+    setSheetVisible(SheetName(TPageId::Settings), advanced);
+    setSheetVisible(SheetName(TPageId::Wizard), false);
     for (const char* name : kModePages) setSheetVisible(name, true);
-    if (!advanced) setSheetVisible("tbsOBD", false);  // the advanced mode leaves the OBD page as it is
+    if (!advanced) setSheetVisible(SheetName(TPageId::Obd), false);  // the advanced mode leaves the OBD page as it is
     UpdateTabButtons();
 }
 

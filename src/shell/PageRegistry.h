@@ -27,9 +27,9 @@ struct TPageEntry {
     TPageId id;
     const char* sheet;    // the tab sheet's object name
     const char* caption;  // the tab's text
-    // The sheet's Tag, the key of its caption in the language texts (a
-    // component Tag: section 6, key Tag x 100, or a negative Tag's encoded
-    // section and key); 0 while the caption has no text of its own there.
+    // The sheet's Tag, unique among the sheets: the key of its caption in the
+    // language texts (a component Tag: section 6, key Tag x 100, or a
+    // negative Tag's encoded section and key).
     std::int32_t captionTag;
 };
 
@@ -40,7 +40,7 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::Map, "tbsMapa", "Maps", 481},
     {TPageId::Scope, "tbsOscyloskop", "Oscilloscope", -400012},
     {TPageId::Errors, "tbsBledy", "Errors", 139},
-    {TPageId::Obd, "tbsOBD", "OBD", 0},
+    {TPageId::Obd, "tbsOBD", "OBD", -300007},  // the link state's "OBD": no page text of its own
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 483},
     {TPageId::Firmware, "tbsFirmware", "Firmware", 487},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 484},
@@ -53,11 +53,22 @@ constexpr int PageIndex(TPageId id) { return static_cast<int>(id); }
 constexpr const TPageEntry& PageEntry(TPageId id) { return kPages[PageIndex(id)]; }
 constexpr const char* SheetName(TPageId id) { return PageEntry(id).sheet; }
 
+// The vehicle data page's sheet, which the window does not build yet: places
+// that name it find no sheet and leave it be until the page joins kPages.
+inline constexpr const char* kVehicleDataSheet = "tbsInformacjeAuta";
+
 namespace page_registry_detail {
 constexpr bool InIdOrder() {
     for (int i = 0; i < kPageCount; ++i)
         if (PageIndex(kPages[i].id) != i) return false;
     return true;
 }
+constexpr bool TagsUnique() {
+    for (int i = 0; i < kPageCount; ++i)
+        for (int j = 0; j < i; ++j)
+            if (kPages[i].captionTag == kPages[j].captionTag) return false;
+    return true;
+}
 }  // namespace page_registry_detail
 static_assert(page_registry_detail::InIdOrder(), "kPages lists every page at the index of its id");
+static_assert(page_registry_detail::TagsUnique(), "every sheet has a Tag of its own");

@@ -1,6 +1,8 @@
 #pragma once
 // The main window's page parts found by their object names and types, in the
 // order the window made them: what a test of the whole window looks at.
+#include <QCheckBox>
+#include <QLabel>
 #include <QObject>
 #include <QToolButton>
 #include <vector>
@@ -47,6 +49,41 @@ inline Vcl::Ixenctrls::TKontrolkaNastaw* SettingControl(const QObject& window, i
         for (auto* control : panel->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>(Qt::FindDirectChildrenOnly))
             if (control->SettingId == settingId) return control;
     return nullptr;
+}
+
+// Every settings control of the window: its pages' and its setting dialogs'.
+inline std::vector<Vcl::Ixenctrls::TKontrolkaNastaw*> SettingControls(const QObject& window) {
+    const auto found = window.findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>();
+    return {found.begin(), found.end()};
+}
+
+// The injection-time item of a cylinder 1-8 in the side column, or null.
+inline Vcl::Ixenctrls::TKontrolkaCW* InjectionItem(const QObject& window, int cylinder) {
+    for (auto* item : InjectionItems(window))
+        if (item->Cylinder == cylinder) return item;
+    return nullptr;
+}
+
+// One row of a bottom readings panel grid (by object name: GridPanel26 the
+// injection times, GridPanel28 the readings): its cells' name and value
+// labels, and the injector check box of an injection row.
+struct ReadingRow {
+    QWidget* row = nullptr;
+    std::vector<QLabel*> names, values;
+    QCheckBox* check = nullptr;
+};
+inline std::vector<ReadingRow> BottomPanelRows(const QObject& window, const char* grid) {
+    std::vector<ReadingRow> rows;
+    if (auto* panel = Find<QWidget>(window, grid))
+        for (auto* row : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            ReadingRow r{row, {}, {}, row->findChild<QCheckBox*>()};
+            for (auto* name : row->findChildren<QLabel*>(QStringLiteral("pnlReadingItemName")))
+                r.names.push_back(name);
+            for (auto* value : row->findChildren<QLabel*>(QStringLiteral("pnlReadingItemValue")))
+                r.values.push_back(value);
+            rows.push_back(r);
+        }
+    return rows;
 }
 
 // The gauge window of a reading, or null while it has none.

@@ -103,7 +103,7 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
         // The program settings dialog is modal: it is visited while it shows.
         QTimer::singleShot(0, &window, [&] {
             take();
-            window.ProgramSettingsDialog().close();
+            gui_test::Find<QWidget>(window, "TFrmUstawieniaProgramu")->close();
         });
         gui_test::Find<QAction>(window, "menuUstawieniaProgramu")->trigger();
     }

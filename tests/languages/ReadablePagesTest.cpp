@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
@@ -41,6 +42,16 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
             break;
         }
     EXPECT_DIFFERS_FROM_REFERENCE(Page(*window, TPageId::Readings), "readings-1024");
+    // So must a setting's caption.
+    Page(*window, TPageId::Settings);
+    for (auto* control :
+         gui_test::Find<QWidget>(*window, "pnlTrybZaawansowany")->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>())
+        if (control->isVisible()) {
+            control->SetCaption(QString());
+            break;
+        }
+    QApplication::processEvents();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.get()), "settings-1024");
 }
 
 }  // namespace

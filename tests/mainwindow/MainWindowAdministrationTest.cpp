@@ -67,7 +67,7 @@ struct AdministrationSession : MainWindowSession {
     static TFrmAdministracja& Open(TFrmGui& window) {
         window.ShowAdminFeatures();
         gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-        TFrmAdministracja* admin = window.AdministrationWindow();
+        auto* admin = dynamic_cast<TFrmAdministracja*>(gui_test::FindOrNull<QWidget>(window, "FrmAdministracja"));
         EXPECT_NE(admin, nullptr);
         EXPECT_TRUE(admin->isVisible());
         return *admin;
@@ -225,7 +225,7 @@ TEST_F(AdministrationSession, TheLogShowsTheModelInColourWhileOpenAndStaysBounde
     EXPECT_TRUE(log.document()->isEmpty());
     // Opened again: the same window, the handler back.
     gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-    EXPECT_EQ(window.AdministrationWindow(), &admin);
+    EXPECT_EQ(gui_test::FindOrNull<QWidget>(window, "FrmAdministracja"), &admin);
     EXPECT_TRUE(window.Sterownik->HasLogHandler());
     window.PotwierdzZamkniecie = false;
 }

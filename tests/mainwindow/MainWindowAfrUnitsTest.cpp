@@ -10,20 +10,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QKeySequence>
 #include "MainWindowFixture.h"
-#include "gui_common/ReferenceImage.h"
 #include "controls/Afr.h"
 #include "controls/KontrolkaPB.h"
-#include "pages/GaugeWindow.h"
-#include "pages/GaugeWindows.h"
-#include "pages/ReadingsPanel.h"
-#include <QKeySequence>
-#include "dialogs/FrmUstawieniaAFR.h"
-#include "pages/LiveValue.h"
 #include "controls/Scope.h"
+#include "dialogs/FrmUstawieniaAFR.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/ReferenceImage.h"
+#include "gui_common/WindowParts.h"
 #include "model/Definitions.h"
 #include "model/Sterownik.h"
+#include "pages/GaugeWindow.h"
+#include "pages/LiveValue.h"
 
 namespace {
 
@@ -45,10 +44,10 @@ TEST_F(MainWindowSession, UnitsReRangeTheTracesAndAreKept) {
         ASSERT_EQ(Trace(*scope, 4)->unitConversion, kUnitBar);      // gas pressure
         const int loadUnit = Trace(*scope, 2)->unitConversion;
         window.ToggleGaugeWindow(4);  // gas pressure
-        ASSERT_NE(window.Gauges().At(4), nullptr);
-        EXPECT_EQ(window.Gauges().At(4)->Look().maximum, 5);
+        ASSERT_NE(gui_test::GaugeWindow(window, 4), nullptr);
+        EXPECT_EQ(gui_test::GaugeWindow(window, 4)->Look().maximum, 5);
         const auto readingText = [&](int id) {
-            for (const auto* item : window.Readings().Readings())
+            for (const auto* item : gui_test::ReadingItems(window))
                 if (item->ReadingId == id) return item->Caption().toStdString();
             return std::string("no item");
         };
@@ -60,14 +59,14 @@ TEST_F(MainWindowSession, UnitsReRangeTheTracesAndAreKept) {
         // The readings and the gauge follow at the next live frame: 60 °C is 140 °F, the pressure dial goes to 80 psi.
         EXPECT_TRUE(PumpUntil([&] { return readingText(5).rfind("140 " + window.ModulJezyka->UnitText(kUnitFahrenheit), 0) == 0; }))
             << readingText(5);
-        EXPECT_TRUE(PumpUntil([&] { return window.Gauges().At(4)->Look().maximum == 80; }));
+        EXPECT_TRUE(PumpUntil([&] { return gui_test::GaugeWindow(window, 4)->Look().maximum == 80; }));
         EXPECT_EQ(Trace(*scope, 5)->unit, window.ModulJezyka->UnitText(kUnitFahrenheit));
         EXPECT_EQ(Trace(*scope, 4)->unitConversion, kUnitPsi);
         EXPECT_EQ(Trace(*scope, 2)->unitConversion, loadUnit) << "other units untouched";
         EXPECT_EQ(window.Opcje().ReadIntegerDef("42", 0), 2);
         gui_test::Find<QAction>(window, "menuJednostkiSTD")->trigger();
         EXPECT_EQ(Trace(*scope, 5)->unitConversion, kUnitCelsius);
-        EXPECT_TRUE(PumpUntil([&] { return window.Gauges().At(4)->Look().maximum == 5; }));
+        EXPECT_TRUE(PumpUntil([&] { return gui_test::GaugeWindow(window, 4)->Look().maximum == 5; }));
         EXPECT_EQ(Trace(*scope, 4)->unitConversion, kUnitBar);
         EXPECT_EQ(window.Opcje().ReadIntegerDef("42", 0), 1);
         window.SetUnits(1);
@@ -115,7 +114,7 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
 
     // The AFR window from its menu item: letters keep the point's value, closing saves, the points are kept in
     // the options and the readings convert through them.
-    TFrmUstawieniaAFR& afr = window.AfrWindow();
+    TFrmUstawieniaAFR& afr = *gui_test::Find<TFrmUstawieniaAFR>(window, "FrmUstawieniaAFR");
     std::vector<std::string> shown;
     const auto texts = [&afr] {
         std::string all;
@@ -174,7 +173,7 @@ TEST_F(MainWindowSession, F4SwitchesTheGasPressureBetweenAbsoluteAndDifferential
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     const auto pressureName = [&] {
-        for (const auto* item : window.Readings().Readings())
+        for (const auto* item : gui_test::ReadingItems(window))
             if (item->ReadingId == 4) return item->Name().toStdString();
         return std::string("no item");
     };

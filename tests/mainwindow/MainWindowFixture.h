@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "platform/Time.h"
 #include "shell/FrmGui.h"
@@ -89,12 +90,7 @@ struct MainWindowSession : ::testing::Test {
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
-        const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (Clock::now() > until) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return gui_test::PumpUntil(done, limitMs);
     }
     static QAction* PortItem(TFrmGui& window, const std::string& name) {
         for (QAction* item : gui_test::Find<QMenu>(window, "menuPolaczenie")->actions())

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/Spinner.h"
 #include "dialogs/FrmRejestrTankowania.h"
@@ -17,9 +18,8 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
-#include "MainWindowFixture.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
-#include "pages/SettingsControls.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::uint8_t Stored(sim::PtyServer& server, int setting) {
 }
 
 QPushButton* DetailButton(TFrmGui& window, int setting) {
-    auto* control = window.SettingsControls().Find(setting, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
+    auto* control = gui_test::SettingControl(window, setting, "grdpnlKonfiguracjaInstalacji");
     return control ? control->Button() : nullptr;
 }
 
@@ -44,7 +44,7 @@ TEST_F(MainWindowSession, GasLevelWindowFromItsSettingWritesAThresholdToTheContr
     QPushButton* detail = DetailButton(window, 15);
     ASSERT_NE(detail, nullptr);
     detail->click();
-    TFrmWskaznikPoziomuGazu& gasLevel = window.GasLevelWindow();
+    TFrmWskaznikPoziomuGazu& gasLevel = *gui_test::Find<TFrmWskaznikPoziomuGazu>(window, "FrmWskaznikPoziomuGazu");
     ASSERT_TRUE(gasLevel.isVisible());
     // Its own setting rows hold the settings controls; its spinners the controller's thresholds.
     EXPECT_NE(gasLevel.Container("pnlWPG")->findChild<Vcl::Ixenctrls::TKontrolkaNastaw*>(), nullptr);
@@ -76,7 +76,7 @@ TEST_F(MainWindowSession, InjectorsWindowFromItsSettingSwitchesAnInjectorOffInTh
     QPushButton* detail = DetailButton(window, 9);
     ASSERT_NE(detail, nullptr);
     detail->click();
-    TFrmWtryskiwaczGazowy& injectors = window.GasInjectorsWindow();
+    TFrmWtryskiwaczGazowy& injectors = *gui_test::Find<TFrmWtryskiwaczGazowy>(window, "FrmWtryskiwaczGazowy");
     ASSERT_TRUE(injectors.isVisible());
     QWidget* picture = injectors.Picture(0);  // the simulated controller has four injectors
     ASSERT_TRUE(picture->isVisible());
@@ -95,7 +95,7 @@ TEST_F(MainWindowSession, NozzleCalculatorOpensFromItsHiddenItemAndAsksForThePow
     ASSERT_NE(gui_test::Find<QAction>(window, "MenuNozzleCalc"), nullptr);
     EXPECT_FALSE(gui_test::Find<QAction>(window, "MenuNozzleCalc")->isVisible());
     window.MenuNozzleCalcClick();
-    TWndNozzleCalc& calculator = window.NozzleCalculator();
+    TWndNozzleCalc& calculator = *gui_test::Find<TWndNozzleCalc>(window, "WndNozzleCalc");
     ASSERT_TRUE(calculator.isVisible());
     EXPECT_EQ(calculator.windowTitle(), QStringLiteral("Nozzle calculator"));
     // The simulated car's vehicle data give no engine power: no result, and the window says why.

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaCW.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
 #include "gui_common/FindWidget.h"
-#include "controls/KontrolkaCW.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
-#include "pages/ReadingsPanel.h"
 #include "shell/PageRegistry.h"
 
 namespace {
@@ -159,14 +159,14 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      [](LiveFrameWindow&, TSterownik& m) { EXPECT_EQ(m.LiveRequestCode() & 0x20, 0); }});
     steps.push_back({"the injection-type dialog keeps calibration data on and shows the type",
                      [](LiveFrameWindow& w, TSterownik& m) {
-                         w.SettingDialogWindow("TFrmTypWtrysku")->show();
+                         gui_test::Find<QWidget>(w, "TFrmTypWtrysku")->show();
                          m.SetCalibrationDataRequest(true);
                          m.GetTransmission().injectionType = 1;
                      },
                      {"feed"},
                      [](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_NE(m.LiveRequestCode() & 0x20, 0);
-                         auto* dialog = static_cast<TFrmTypWtrysku*>(w.SettingDialogWindow("TFrmTypWtrysku"));
+                         auto* dialog = gui_test::Find<TFrmTypWtrysku>(w, "TFrmTypWtrysku");
                          EXPECT_EQ(dialog->pnlWykrytyTypWtrysku->text().toStdString(), "Semi-sequential");
                          dialog->close();
                      }});
@@ -187,7 +187,7 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     // A new gas-injector mask: each injection item's box shows its channel (bit n, cylinder n + 1).
     model.GetTransmission().channelMask = 0x05;
     window.OnControllerEvent(ceInjectorMaskChanged, nullptr, 0);
-    for (auto* item : window.Readings().InjectionItems()) {
+    for (auto* item : gui_test::InjectionItems(window)) {
         SCOPED_TRACE(item->Cylinder);
         EXPECT_EQ(item->CheckBox()->isChecked(), item->Cylinder == 1 || item->Cylinder == 3);
     }

@@ -124,7 +124,20 @@ TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
         QApplication::processEvents();
         EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet), v.reference);
     }
-    // One cell of the petrol map changed is seen.
+    // One element left out is seen: an axis title of the 3-D view, then a
+    // cell of the petrol map changed in the table.
+    const auto chartTexts = [&](int blank) {
+        chart->Translate([&window, blank](int key) {
+            return key == blank ? std::string() : window.ModulJezyka->GetText("19", std::to_string(key));
+        });
+    };
+    tabs->setCurrentIndex(mv3DMap);
+    chartTexts(3);  // "Time[ms]"
+    window.RedrawMapChart();
+    QApplication::processEvents();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet), "maps-tab-3d");
+    chartTexts(-1);
+    tabs->setCurrentIndex(mvTable);
     window.Sterownik->images().petrolMap[3 * 32 + 5] += 40;
     window.RedrawMapChart();
     QApplication::processEvents();

@@ -11,7 +11,7 @@
 #include "MainWindowFixture.h"
 #include "dialogs/SettingDialogForm.h"
 #include "gui_common/ReferenceImage.h"
-#include "pages/SettingsControls.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 
 namespace {
@@ -206,7 +206,7 @@ struct ClassicPanelSession : ServiceSession {
 };
 
 QPushButton* OpenSoundWindow(TFrmGui& window) {
-    auto* main = window.SettingsControls().Find(39, QStringLiteral("grdpnlKonfiguracjaInstalacji"));
+    auto* main = gui_test::SettingControl(window, 39, "grdpnlKonfiguracjaInstalacji");
     if (!main || !main->Button()) return nullptr;
     main->Button()->click();
     auto* dialog = window.findChild<TSettingDialogForm*>(QStringLiteral("TFrmDzwiekPrzelaczenia"));

@@ -17,12 +17,11 @@
 #include "model/MachineIdentity.h"
 #include "model/Sterownik.h"
 #include "pages/GaugeWindow.h"
-#include "pages/GaugeWindows.h"
 #include "pages/LiveValue.h"
-#include "pages/ReadingsPanel.h"
-#include "pages/SettingsControls.h"
+#include "pages/ReadingIds.h"
 #include "platform/ComPortAliases.h"
 #include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -93,7 +92,6 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
 
     // The engine speed item follows the model on every live frame.
-    TReadingsPanel& readings = window.Readings();
     auto* rpm = gui_test::ReadingItems(window).front();
     ASSERT_EQ(rpm->ReadingId, 1);
     ASSERT_TRUE(PumpUntil([&] {
@@ -104,7 +102,7 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
 
     // The bottom readings panel stands under the pages and follows the same frames: its first reading row is
     // the engine speed, the injection grid has the simulated controller's cylinders.
-    QWidget* bottom = readings.BottomPanel();
+    QWidget* bottom = gui_test::Find<QWidget>(window, "pnlReadings");
     ASSERT_TRUE(bottom->isVisible());
     QWidget* pages = gui_test::Find<QTabWidget>(
         window, "PageControlMain");  // or the navigation view that holds it in the window's column
@@ -113,14 +111,16 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     const QRect bottomRect(bottom->mapTo(&window, QPoint(0, 0)), bottom->size());
     EXPECT_GE(bottomRect.top(), pagesRect.bottom()) << "the bottom panel must sit under the pages";
     EXPECT_GT(pagesRect.height(), bottomRect.height());
-    const TReadingCell& rpmCell = readings.ReadingRows().front().cells.front();
-    EXPECT_EQ(rpmCell.id, 1);
+    const gui_test::ReadingRow rpmRow = gui_test::BottomPanelRows(window, "GridPanel28").front();
+    EXPECT_EQ(ui::Tag(rpmRow.names.front()), ReadingNameTag(1));
+    const QLabel* rpmValue = rpmRow.values.front();
     ASSERT_TRUE(PumpUntil([&] {
-        return rpmCell.value->text().toStdString() ==
+        return rpmValue->text().toStdString() ==
                FormatLiveValue(window.Sterownik->GetLiveParameter(1), window.Afr(), false);
-    })) << rpmCell.value->text().toStdString();
+    })) << rpmValue->text().toStdString();
     int injectionRows = 0;
-    for (const TReadingRow& row : readings.InjectionRows()) injectionRows += row.row->isVisible() ? 1 : 0;
+    for (const gui_test::ReadingRow& row : gui_test::BottomPanelRows(window, "GridPanel26"))
+        injectionRows += row.row->isVisible() ? 1 : 0;
     EXPECT_EQ(injectionRows, window.Sterownik->GetSetting(1).value);
 
     // The settings controls show the controller's values.
@@ -188,7 +188,7 @@ TEST_F(MainWindowSession, ChangeHistoryRecordsCarryThisPcsIdentityAndTheSoftware
     EXPECT_EQ(h[kSoftwareByte], window.Sterownik->SoftwareIdentity());
 
     // A setting the installer changes: the day's record of setting changes.
-    auto* switchOver = window.SettingsControls().Find(36, QStringLiteral("grdpnlPrzelaczenieGaz"));
+    auto* switchOver = gui_test::SettingControl(window, 36, "grdpnlPrzelaczenieGaz");
     ASSERT_NE(switchOver, nullptr);
     const TNastawa& s = window.Sterownik->GetSetting(36);
     int position = s.value < s.maximum ? s.value + 1 : s.value - 1;
@@ -218,31 +218,29 @@ int NeedlePixels(TForm1& gauge) {
 TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameComesBack) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    TReadingsPanel& readings = window.Readings();
     auto* ignition = gui_test::Find<QLabel>(window, "pnlStanStacyjki");
     auto* workMode = gui_test::Find<QLabel>(window, "pnlTrybPracy");
     auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
-    auto* rpm = readings.Readings().front();
+    auto* rpm = gui_test::ReadingItems(window).front();
     ASSERT_EQ(rpm->ReadingId, 1);
-    const TReadingCell& rpmCell = readings.ReadingRows().front().cells.front();
-    const TReadingCell& petrolTime = readings.InjectionRows().front().cells.front();
+    const QLabel* rpmValue = gui_test::BottomPanelRows(window, "GridPanel28").front().values.front();
+    const QLabel* petrolTime = gui_test::BottomPanelRows(window, "GridPanel26").front().values.front();
     QAction* gaugeItem = nullptr;
     for (QAction* a : gui_test::Find<QMenu>(window, "menuWskazniki")->actions())
         if (a->text() == QStringLiteral("RPM")) gaugeItem = a;
     ASSERT_NE(gaugeItem, nullptr);
     gaugeItem->trigger();
-    TForm1* gauge = window.Gauges().At(1);
+    TForm1* gauge = gui_test::GaugeWindow(window, 1);
     ASSERT_NE(gauge, nullptr);
     auto live = [&] {
-        return rpm->Caption() != QStringLiteral("-") && rpmCell.value->text() != QStringLiteral("-") &&
-               petrolTime.value->text() != QStringLiteral("-") && gauge->Live() &&
-               !ignition->text().isEmpty() && !workMode->text().isEmpty();
+        return rpm->Caption() != QStringLiteral("-") && rpmValue->text() != QStringLiteral("-") &&
+               petrolTime->text() != QStringLiteral("-") && gauge->Live() && !ignition->text().isEmpty() &&
+               !workMode->text().isEmpty();
     };
     auto notLive = [&] {
-        return rpm->Caption() == QStringLiteral("-") && rpmCell.value->text() == QStringLiteral("-") &&
-               petrolTime.value->text() == QStringLiteral("-") && !gauge->Live() &&
-               ignition->text().isEmpty() && workMode->text().isEmpty() &&
-               !ignition->autoFillBackground() && !workMode->autoFillBackground();
+        return rpm->Caption() == QStringLiteral("-") && rpmValue->text() == QStringLiteral("-") &&
+               petrolTime->text() == QStringLiteral("-") && !gauge->Live() && ignition->text().isEmpty() &&
+               workMode->text().isEmpty() && !ignition->autoFillBackground() && !workMode->autoFillBackground();
     };
     ASSERT_TRUE(PumpUntil(live));
     EXPECT_GT(NeedlePixels(*gauge), 0);
@@ -250,7 +248,7 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     // Disconnect: not live; Connect: live again with the first frame.
     connect->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "No connection"; }));
-    EXPECT_TRUE(notLive()) << rpm->Caption().toStdString() << " " << rpmCell.value->text().toStdString() << " "
+    EXPECT_TRUE(notLive()) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
                            << ignition->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
     connect->trigger();
@@ -260,8 +258,8 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     // The simulator dies while connected: the link is lost, nothing stays live.
     server->stop();
     ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) != "Connected"; }));
-    ASSERT_TRUE(PumpUntil(notLive)) << rpm->Caption().toStdString() << " " << rpmCell.value->text().toStdString()
-                                    << " " << workMode->text().toStdString();
+    ASSERT_TRUE(PumpUntil(notLive)) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
+                                    << workMode->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
     window.PotwierdzZamkniecie = false;
 }
@@ -344,7 +342,7 @@ TEST_F(MainWindowSession, TheSideColumnLoadsTheInjectorsFromTheControllerAndASwi
     });
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    const auto item = [&](int cylinder) { return window.Readings().InjectionItem(cylinder); };
+    const auto item = [&](int cylinder) { return gui_test::InjectionItem(window, cylinder); };
     ASSERT_NE(item(4), nullptr);
     EXPECT_TRUE(item(1)->Checked());
     EXPECT_FALSE(item(2)->Checked());
@@ -427,8 +425,8 @@ TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
     EXPECT_TRUE(window.windowTitle().endsWith(QString::fromStdString(" [" + file + "]")))
         << window.windowTitle().toStdString();
     window.ApplyLanguage(&window);
-    ASSERT_FALSE(window.SettingsControls().Controls().empty());
-    for (auto* c : window.SettingsControls().Controls()) {
+    ASSERT_FALSE(gui_test::SettingControls(window).empty());
+    for (auto* c : gui_test::SettingControls(window)) {
         EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }

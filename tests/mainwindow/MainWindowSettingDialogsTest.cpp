@@ -17,7 +17,6 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
-#include "pages/SettingsControls.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST_F(MainWindowSession, EverySmallSettingDialogOpensEditsTheControllerAndClose
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
-        auto* main = window.SettingsControls().Find(c.detailSetting, QString::fromLatin1(c.detailPanel));
+        auto* main = gui_test::SettingControl(window, c.detailSetting, c.detailPanel);
         ASSERT_NE(main, nullptr);
         ASSERT_NE(main->Button(), nullptr);
         main->Button()->click();
@@ -110,7 +109,7 @@ TEST_F(MainWindowSession, TheEmergencyStartsDialogShowsTheControllersCount) {
 TEST_F(MainWindowSession, TheSwitchOverDelayDialogLooksAsDrawn) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    window.SettingsControls().Find(34, QStringLiteral("grdpnlPrzelaczenieGaz"))->Button()->click();
+    gui_test::SettingControl(window, 34, "grdpnlPrzelaczenieGaz")->Button()->click();
     auto* dialog = window.findChild<TSettingDialogForm*>("TFrmOpoznieniePrzelaczenia");
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
     dialog->resize(520, dialog->sizeHint().height());

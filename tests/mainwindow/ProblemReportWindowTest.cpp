@@ -26,6 +26,11 @@ public:
     std::vector<std::uint8_t> recording;
 };
 
+// The report window the window made.
+TFrmWysylanieZgloszenia* ReportWindow(const TFrmGui& window) {
+    return gui_test::Find<TFrmWysylanieZgloszenia>(window, "TFrmWysylanieZgloszenia");
+}
+
 std::vector<fs::path> ReportFiles(const std::string& folder) {
     std::vector<fs::path> files;
     std::error_code ignored;
@@ -47,7 +52,7 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("MailHost, MailUser, MailPassword, MailSupportAddress"), std::string::npos) << boxes[0];
     EXPECT_TRUE(ReportFiles(dataFolder).empty());
-    EXPECT_FALSE(window.ReportWindow()->isVisible());
+    EXPECT_FALSE(ReportWindow(window)->isVisible());
     boxes.clear();
 
     test_common::SmtpServer mailServer;
@@ -70,7 +75,7 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     const std::vector<fs::path> files = ReportFiles(dataFolder);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("___Audi_Model_", 0), 0u) << files[0];
-    TFrmWysylanieZgloszenia& report = *window.ReportWindow();
+    TFrmWysylanieZgloszenia& report = *ReportWindow(window);
     ASSERT_TRUE(report.isVisible());
     EXPECT_EQ(report.edtImieNazwisko->text(), QStringLiteral("Jan Nowak"));
     EXPECT_EQ(report.edtTelefon->text(), QStringLiteral("600 100 200"));
@@ -119,9 +124,9 @@ TEST_F(MainWindowSession, TheReportItemIsCaptionedByEachLanguagePassAndGoesWithT
 
     // A new connection closes the report window with the other auxiliary windows.
     window.ShowReportWindow();
-    ASSERT_TRUE(window.ReportWindow()->isVisible());
+    ASSERT_TRUE(ReportWindow(window)->isVisible());
     window.CloseAuxiliaryWindows();
-    EXPECT_FALSE(window.ReportWindow()->isVisible());
+    EXPECT_FALSE(ReportWindow(window)->isVisible());
 }
 
 }  // namespace

@@ -415,6 +415,8 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0401", "Invalid data received from the engine control module A", "Nieprawidłowe dane odebrane: moduł sterowania silnikiem A"},
         {"U0302", "Software incompatibility with the transmission control module",
          "Niezgodność oprogramowania: moduł sterowania skrzynią biegów"},
+        {"P2174", "Throttle actuator control system: sudden low air flow detected",
+         "Układ sterowania przepustnicą: wykryto nagły spadek przepływu powietrza"},
         {"P2444", "Secondary air injection pump, bank 1: stuck on", "Pompa powietrza wtórnego, rząd 1: zablokowana w pozycji włączonej"},
         {"P000C", "Camshaft position, intake A, bank 2: slow response", "Położenie wałka rozrządu dolotowego A, rząd 2: wolna reakcja"},
         {"P0A0B", "High voltage system interlock: performance problem",
@@ -436,6 +438,14 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0452", "Invalid data received from the restraints control module",
          "Nieprawidłowe dane odebrane: moduł poduszek powietrznych"},
         {"U0119", "Lost communication with the fuel-fired heater", "Utrata komunikacji: nagrzewnica paliwowa"},
+        // The hybrid machines' stretch numbers on in hex up to the inverters.
+        {"P0A3C", "Drive motor A inverter over temperature", "Przegrzanie falownika silnika napędowego A"},
+        {"P0A60", "Drive motor A phase V current: fault", "Prąd fazy V silnika napędowego A: usterka"},
+        {"P0A77", "Generator phase W current: too high", "Prąd fazy W generatora: zbyt wysoki"},
+        {"P0AA5", "Hybrid battery negative contactor: circuit stuck open",
+         "Stycznik ujemny akumulatora trakcyjnego: obwód zablokowany w pozycji otwartej"},
+        // Codes the standard leaves reserved stay unknown.
+        {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +24,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
@@ -145,11 +145,7 @@ struct CalibrationPageFixture : InProcessSession, EnglishTexts {
         return true;
     }
     // Real time for the page's button timers.
-    static void Pump(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void Pump(int ms) { gui_test::PumpFor(ms); }
 };
 
 using CalibrationPage = CalibrationPageFixture;
@@ -421,6 +417,11 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     bus.master().memory().area(8)[63] = 1;
     ASSERT_TRUE(ConnectAndSettle());
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "calibration_page_idle");
+    // Without the start button's caption the picture is another one.
+    const QString startCaption = Button("btnStartKalibracja")->text();
+    Button("btnStartKalibracja")->setText(QString());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_idle");
+    Button("btnStartKalibracja")->setText(startCaption);
     StartFromThePage(false, false);
     EXPECT_FALSE(page.Slider().isVisible());
     ASSERT_TRUE(RunUntil([&] { return model.GetTransmission().calibration.stage == 10; }, 120000));
@@ -433,8 +434,7 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     // Without the stage caption the picture is another one.
     const QString stage = Label("pnlNazwaEtapu")->text();
     Label("pnlNazwaEtapu")->clear();
-    EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&sheet), "calibration_page_running",
-                                               gui_test::TestReferenceFolders()));
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_running");
     Label("pnlNazwaEtapu")->setText(stage);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Notice().State(), cnsResult);
@@ -444,8 +444,14 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     EXPECT_TRUE(page.Slider().Enabled());  // now the installer adjusts the result
     Pump(TCalibrationPage::kStopPauseMs + 100);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "calibration_page_finished");
+    // Without the slider, or the notice without its button's caption, the pictures are other ones.
+    page.Slider().hide();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "calibration_page_finished");
+    page.Slider().show();
     Notice().resize(460, 220);
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&Notice()), "calibration_notice_result");
+    Notice().btnZamknijOkno->setText(QString());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&Notice()), "calibration_notice_result");
 }
 
 }  // namespace

@@ -19,20 +19,14 @@
 #include <string>
 
 #include "common/PrivateBus.h"
+#include "gui_common/EventPump.h"
 
 namespace shell_test {
 
 // Runs the event loop until done() holds; false after limitMs.
 template <class Done>
 bool WaitFor(Done done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return gui_test::PumpUntil(done, limitMs);
 }
 
 class BlueZMock {

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <functional>
 
+#include "gui_common/EventPump.h"
 #include "shell/DeviceChangeMonitor.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 inline bool Announce(const std::filesystem::path& device) {
     std::ofstream uevent(device / "uevent");
@@ -24,8 +24,7 @@ inline bool Announce(const std::filesystem::path& device) {
 
 // Pumps until done() holds or ms pass; done() is checked last.
 bool PumpFor(int ms, const std::function<bool()>& done = [] { return false; }) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    gui_test::PumpUntil(done, ms);
     return done();
 }
 

@@ -39,9 +39,10 @@ struct HelpMenu : gui_test::TemporaryHome {
     void RunAbout(TFrmGui& window, const std::function<void(TFrmAbout&)>& inside) {
         bool ran = false;
         QTimer::singleShot(0, &window, [&] {
-            inside(window.AboutBox());
+            auto* about = gui_test::Find<TFrmAbout>(window, "TFrmAbout");
+            inside(*about);
             ran = true;
-            window.AboutBox().close();
+            about->close();
         });
         gui_test::Find<QAction>(window, "menuOProgramie")->trigger();
         EXPECT_TRUE(ran);

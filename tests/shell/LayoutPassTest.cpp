@@ -11,7 +11,7 @@
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/TemporaryHome.h"
-#include "pages/SettingsControls.h"
+#include "gui_common/WindowParts.h"
 #include "shell/LayoutScaling.h"
 #include "shell/PageRegistry.h"
 
@@ -48,7 +48,7 @@ TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
     EXPECT_LE(window->RozmiarCzcionkiNastaw, shell::layout::kSettingFontStart);
     EXPECT_GT(window->SzerokoscOpisowNastaw, 0);
     int fitted = 0;
-    for (const auto* c : window->SettingsControls().Controls()) {
+    for (const auto* c : gui_test::SettingControls(*window)) {
         if (c->Group == 0 || c->Group == 2) {
             EXPECT_EQ(c->FontSize, window->RozmiarCzcionkiNastaw) << c->SettingId;
             EXPECT_EQ(c->Indent, window->SzerokoscOpisowNastaw + 5) << c->SettingId;

@@ -22,6 +22,7 @@
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
+#include "shell/ComponentTagKey.h"
 #include "shell/FrmGui.h"
 #include "shell/PageRegistry.h"
 #include "ui/MessageBox.h"
@@ -82,6 +83,9 @@ TEST_F(Navigation, EveryRegisteredPageIsTheSheetAtItsIndexWithItsCaption) {
                   QString::fromLatin1(entry.sheet));
         EXPECT_EQ(Caption(index), QString::fromLatin1(entry.caption));
         EXPECT_EQ(window->SheetIndex(entry.sheet), index);
+        // The sheet's Tag names its caption in the language texts.
+        const TTagKey key = DecodeComponentTag(entry.captionTag);
+        EXPECT_EQ(window->ModulJezyka->GetText(key.Section(), key.Key()), entry.caption) << entry.sheet;
     }
 }
 

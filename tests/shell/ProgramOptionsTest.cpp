@@ -58,6 +58,23 @@ TEST_F(ProgramOptions, AFirstStartStoresEveryOptionItReadsWithItsDefault) {
     EXPECT_TRUE(window->StartViewShowing());
 }
 
+TEST_F(ProgramOptions, TheHiddenLambdaReadingsItemTogglesItsOptionAndTheNextStartTakesIt) {
+    {
+        auto window = Start();
+        auto* item = gui_test::Find<QAction>(*window, "Pokaukryjwskazaniasondlambda1");
+        EXPECT_FALSE(item->isVisible());
+        ASSERT_TRUE(window->PokazOdczytySond);
+        item->trigger();
+        EXPECT_FALSE(window->PokazOdczytySond);
+        EXPECT_EQ(Stored().ReadInteger("27"), 0);
+        item->trigger();
+        EXPECT_TRUE(window->PokazOdczytySond);
+        EXPECT_EQ(Stored().ReadInteger("27"), 1);
+        item->trigger();
+    }
+    EXPECT_FALSE(Start()->PokazOdczytySond);
+}
+
 TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     {
         auto options = Stored();

@@ -34,7 +34,7 @@ struct ProgramSettingsWindow : gui_test::TemporaryHome {
 
     // The Program menu's item, with `inside` run while the dialog shows; the dialog then closes.
     void RunDialog(TFrmGui& window, const std::function<void(TFrmUstawieniaProgramu&)>& inside) {
-        TFrmUstawieniaProgramu& dialog = window.ProgramSettingsDialog();
+        TFrmUstawieniaProgramu& dialog = *gui_test::Find<TFrmUstawieniaProgramu>(window, "TFrmUstawieniaProgramu");
         bool ran = false;
         QTimer::singleShot(0, &window, [&] {
             EXPECT_TRUE(dialog.isVisible());

@@ -26,7 +26,6 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "pages/ReadingIds.h"
-#include "pages/ReadingsPanel.h"
 #include "platform/Time.h"
 #include "platform/VirtualTime.h"
 #include "shell/DateTimeValue.h"
@@ -234,24 +233,31 @@ struct LockedControls {
     bool gaugesMenu, foldButtons, injectorChecks;
 };
 static LockedControls Enabled(TFrmGui& window) {
-    TReadingsPanel& readings = window.Readings();
     bool checks = true;
-    for (auto* item : readings.InjectionItems()) checks = checks && item->CheckBox()->isEnabled();
-    for (const auto& row : readings.InjectionRows()) checks = checks && row.check->isEnabled();
+    for (auto* item : gui_test::InjectionItems(window))
+        checks = checks && item->CheckBox()->isEnabled();
+    for (const auto& row : gui_test::BottomPanelRows(window, "GridPanel26"))
+        checks = checks && row.check->isEnabled();
     return {gui_test::Find<QMenu>(window, "menuWskazniki")->menuAction()->isEnabled(),
-            readings.FoldButton()->isEnabled() && readings.UnfoldButton()->isEnabled(), checks};
+            gui_test::Find<QPushButton>(window, "btnSchowajWtr")->isEnabled() &&
+                gui_test::Find<QPushButton>(window, "btnPokazWtr")->isEnabled(),
+            checks};
 }
 
 TEST_F(StatusPanels, LocksDisableTheMenusAndInjectorControlsAndBlankTheControllerReadings) {
     window->show();
-    TReadingsPanel& readings = window->Readings();
-    auto* obd = readings.CreateReadingItem(ObdReadingId(12), readings.ReadingsBox());
-    ASSERT_FALSE(readings.Readings().empty());
-    for (auto* item : readings.Readings()) item->SetCaption(QStringLiteral("1234"));
+    window->SetObdReading(12, true);
+    const std::vector<Vcl::Ixenctrls::TKontrolkaPB*> readings = gui_test::ReadingItems(*window);
+    Vcl::Ixenctrls::TKontrolkaPB* obd = nullptr;
+    for (auto* item : readings)
+        if (item->ReadingId == ObdReadingId(12)) obd = item;
+    ASSERT_NE(obd, nullptr);
+    for (auto* item : readings)
+        item->SetCaption(QStringLiteral("1234"));
 
     // Controller readings read "-" (nothing stale is shown), the OBD module's stay.
     const auto expectBlanked = [&](const char* lock) {
-        for (auto* item : readings.Readings())
+        for (auto* item : readings)
             EXPECT_EQ(item->Caption(), item == obd ? QStringLiteral("1234") : QStringLiteral("-"))
                 << lock << " reading " << item->ReadingId;
     };
@@ -269,7 +275,8 @@ TEST_F(StatusPanels, LocksDisableTheMenusAndInjectorControlsAndBlankTheControlle
     expectEnabled(true, "connecting off");
     EXPECT_TRUE(Enabled(*window).foldButtons);
 
-    for (auto* item : readings.Readings()) item->SetCaption(QStringLiteral("1234"));
+    for (auto* item : readings)
+        item->SetCaption(QStringLiteral("1234"));
     window->SetFirmwareUpdateLock(true);
     expectBlanked("firmware");
     expectEnabled(false, "firmware on");

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "gui_common/FindWidget.h"
 #include "shell/FrmGui.h"
@@ -86,9 +87,19 @@ TEST_F(SubWindows, ShownCentredOnTheOwnerTranslatedAndClosedWithTheOthers) {
     window->ShowSubWindow(speedFilter, true, TFrmGui::TPlacement::OwnerCentre, false);
     EXPECT_EQ(gui_test::FindOrNull<QWidget>(*window, QStringLiteral("TFrmNoSuchDialog")), nullptr);
 
+    // So do the pages' windows, named after their forms.
+    std::vector<QWidget*> pageWindows;
+    for (const char* name : {"FrmWskaznikPoziomuGazu", "FrmWtryskiwaczGazowy", "FrmWartosciOBD", "FrmUstawieniaWykresu"}) {
+        QWidget* form = gui_test::Find<QWidget>(*window, name);
+        ASSERT_NE(form, nullptr);
+        form->show();
+        pageWindows.push_back(form);
+    }
+
     window->CloseAuxiliaryWindows();
     EXPECT_FALSE(history->isVisible());
     EXPECT_FALSE(speedFilter->isVisible());
+    for (QWidget* form : pageWindows) EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
     window->ShowSubWindow(history, true, TFrmGui::TPlacement::ScreenCentre, false);
     EXPECT_LE((history->frameGeometry().center() - work.center()).manhattanLength(), 4);  // integer centres round
     window->ShowSubWindow(history, false, TFrmGui::TPlacement::OwnerCentre, false);

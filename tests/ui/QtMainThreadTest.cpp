@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <atomic>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 
 #include "platform/Dispatcher.h"
 #include "platform/Time.h"
+#include "gui_common/EventPump.h"
 #include "ui/QtMainThread.h"
 #include "ui/QtTimeSource.h"
 
@@ -20,13 +20,7 @@ namespace {
 // Runs the Qt event loop until done() or a generous deadline (a hang fails, never a slow machine).
 template <typename Done>
 bool RunEventLoopUntil(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 10000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return gui_test::PumpUntil(done, 10000);
 }
 
 TEST(QtMainThread, WorkerCallsRunOnTheGuiThreadInPostingOrder) {

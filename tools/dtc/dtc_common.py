@@ -76,6 +76,14 @@ def code(start, step=0):
     return f"{letter}{first}{rest[0]}{number:02d}"
 
 
+def hex_keys(start, count):
+    """Consecutive codes of a block that numbers on in hex (P0A30, ..., P0A3F, P0A40)."""
+    number = int(start[2:], 16)
+    if number + count - 1 > 0xFFF:
+        raise SystemExit(f"{start} + {count} leaves the block")
+    return [f"{start[:2]}{number + i:03X}" for i in range(count)]
+
+
 def one(table, key, en, pl):
     table.append((key, en, pl))
 

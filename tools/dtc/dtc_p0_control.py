@@ -1,6 +1,6 @@
 """Generic powertrain codes P05xx-P06xx and P0Axx: vehicle speed, idle
 control and auxiliary inputs, control modules and outputs, hybrid drive."""
-from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, each, one, run, run_at, code
+from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, code, each, hex_keys, one, run, run_at
 
 
 def inputs_p05(t):
@@ -179,6 +179,54 @@ def hybrid_p0a(t):
     one(t, "P0A90", "Drive motor A: performance problem", "Silnik napędowy A: niewłaściwe działanie")
     one(t, "P0A94", "DC/DC converter: performance problem", "Przetwornica DC/DC: niewłaściwe działanie")
     one(t, "P0A95", "High voltage fuse", "Bezpiecznik układu wysokiego napięcia")
+    hybrid_machines_p0a(t)
+    hybrid_battery_p0a(t)
+
+
+# The three electric machines of a hybrid drive in the order the hybrid codes name them.
+MACHINES = (("Drive motor A", "silnika napędowego A"), ("Drive motor B", "silnika napędowego B"), ("Generator", "generatora"))
+
+
+def hybrid_machines_p0a(t):
+    """Temperature, position and current sensors of the electric machines, their phase currents and inverters.
+    This stretch of the block numbers on in hex throughout."""
+    motor_b, generator = MACHINES[1], MACHINES[2]
+    for (en, pl), first in ((motor_b, "P0A30"), (generator, "P0A36")):
+        keys = hex_keys(first, 6)
+        run_at(t, keys[:5], (f"{en} temperature sensor", f"Czujnik temperatury {pl}"), RUN5)
+        one(t, keys[5], f"{en} over temperature", f"Przegrzanie {pl}")
+    for key, (en, pl) in zip(hex_keys("P0A3C", 3), MACHINES):
+        one(t, key, f"{en} inverter over temperature", f"Przegrzanie falownika {pl}")
+    for (en, pl), first in ((motor_b, "P0A45"), (generator, "P0A4B")):
+        keys = hex_keys(first, 6)
+        run_at(t, keys[:5], (f"{en} position sensor", f"Czujnik położenia {pl}"), RUN5)
+        one(t, keys[5], f"{en} position sensor: overspeed", f"Czujnik położenia {pl}: przekroczona prędkość")
+    keys = hex_keys("P0A51", 12)
+    for i, (en, pl) in enumerate(MACHINES):
+        run_at(t, keys[4 * i:4 * i + 4], (f"{en} current sensor", f"Czujnik prądu {pl}"), RUN4)
+    keys = iter(hex_keys("P0A5D", 27))
+    for en, pl in MACHINES:
+        for phase in "UVW":
+            one(t, next(keys), f"{en} phase {phase} current: fault", f"Prąd fazy {phase} {pl}: usterka")
+            one(t, next(keys), f"{en} phase {phase} current: too low", f"Prąd fazy {phase} {pl}: zbyt niski")
+            one(t, next(keys), f"{en} phase {phase} current: too high", f"Prąd fazy {phase} {pl}: zbyt wysoki")
+    one(t, "P0A91", "Drive motor B: performance problem", "Silnik napędowy B: niewłaściwe działanie")
+
+
+def hybrid_battery_p0a(t):
+    """The hybrid battery pack: its state, its cooling fan and its contactors."""
+    for key, (en, pl) in zip(hex_keys("P0A7C", 3), (
+            ("Motor electronics over temperature", "Przegrzanie elektroniki silnika elektrycznego"),
+            ("Hybrid battery pack state of charge low", "Niski stan naładowania akumulatora trakcyjnego układu hybrydowego"),
+            ("Hybrid battery pack over temperature", "Przegrzanie akumulatora trakcyjnego układu hybrydowego"))):
+        one(t, key, en, pl)
+    run_at(t, hex_keys("P0A81", 5), ("Hybrid battery pack cooling fan 1", "Wentylator chłodzenia akumulatora trakcyjnego 1"),
+           ["c", "stuckoff", "stuckon", "clo", "chi"])
+    for first, (en, pl) in (("P0AA0", ("Hybrid battery positive contactor", "Stycznik dodatni akumulatora trakcyjnego")),
+                            ("P0AA3", ("Hybrid battery negative contactor", "Stycznik ujemny akumulatora trakcyjnego"))):
+        keys = hex_keys(first, 3)
+        one(t, keys[0], f"{en}: circuit fault", f"{pl}: usterka obwodu")
+        one(t, keys[2], f"{en}: circuit stuck open", f"{pl}: obwód zablokowany w pozycji otwartej")
 
 
 def families(t):

@@ -85,9 +85,10 @@ def p21(t):
     one(t, "P2162", "Vehicle speed sensor A/B correlation", "Korelacja czujników prędkości pojazdu A i B")
     each(t, "P2163", [(f"Throttle or pedal position sensor {s}: maximum stop performance",
                        f"Czujnik położenia przepustnicy lub pedału {s}: niewłaściwe położenie maksymalne") for s in "ABCDEF"])
-    each(t, "P2173", [
-        ("Throttle actuator control system: high air flow detected", "Układ sterowania przepustnicą: wykryto zbyt duży przepływ powietrza"),
+    each(t, "P2172", [
         ("Throttle actuator control system: sudden high air flow detected", "Układ sterowania przepustnicą: wykryto nagły wzrost przepływu powietrza"),
+        ("Throttle actuator control system: high air flow detected", "Układ sterowania przepustnicą: wykryto zbyt duży przepływ powietrza"),
+        ("Throttle actuator control system: sudden low air flow detected", "Układ sterowania przepustnicą: wykryto nagły spadek przepływu powietrza"),
         ("Throttle actuator control system: low air flow detected", "Układ sterowania przepustnicą: wykryto zbyt mały przepływ powietrza"),
     ])
     one(t, "P2176", "Throttle actuator control system: idle position not learned", "Układ sterowania przepustnicą: położenie biegu jałowego nie zaadaptowane")

@@ -1,0 +1,97 @@
+// The record a recording's cursor hands the map chart: an index and a size
+// from the chart, checked against the live store or the records a loaded file
+// holds, so a stale or hostile index reads nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <climits>
+#include <filesystem>
+#include <vector>
+
+#include "controls/Afr.h"
+#include "controls/Scope.h"
+#include "model/Sterownik.h"
+#include "pages/ScopePage.h"
+#include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kRecordSize = 128;
+constexpr int kStoreRecords = int(TScope::kStoreSize / kRecordSize);
+constexpr int kLoadedRecords = 5;
+
+struct ScopePageRecords : ::testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("halvane-record-at-" + std::to_string(::getpid()));
+    TSterownik model;
+    TModulJezyka language;
+    TOpcjeProgramuRejestr options;
+    TAfr afr;
+    QWidget window, sheet;
+    std::unique_ptr<TScopePage> page;
+
+    ScopePageRecords() {
+        fs::create_directories(folder);
+        options.SetRootKey(folder.string());
+        options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
+        page = std::make_unique<TScopePage>(window, model, language, options, afr);
+        page->Build(sheet);
+        page->Scope().StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordSize});
+    }
+    ~ScopePageRecords() override {
+        page.reset();
+        fs::remove_all(folder);
+    }
+    // The record's place in the store, or -1 when none is given.
+    long Place(int index, int size) const {
+        const std::uint8_t* record = page->RecordAt(index, size);
+        return record ? long(record - page->Scope().Store()) : -1;
+    }
+};
+
+struct Case {
+    const char* what;
+    int index, size;
+    long place;
+};
+
+TEST_F(ScopePageRecords, ALiveStoreGivesTheRecordsItHolds) {
+    std::vector<std::uint8_t> record(kRecordSize, 7);
+    for (int n = 0; n < 3; ++n) page->Scope().AddSample(record.data(), false);
+    const Case filling[] = {
+        {"first", 0, kRecordSize, 0},
+        {"newest", 2, kRecordSize, 2 * kRecordSize},
+        {"not recorded yet", 3, kRecordSize, -1},
+        {"negative", -1, kRecordSize, -1},
+        {"largest index", INT_MAX, kRecordSize, -1},
+        {"another record size", 0, kRecordSize / 2, -1},
+        {"no size", 0, 0, -1},
+    };
+    for (const Case& c : filling) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+    // Gone round, the whole store holds records.
+    for (int n = 3; n < kStoreRecords + 1; ++n) page->Scope().AddSample(record.data(), false);
+    ASSERT_TRUE(page->Scope().Wrapped());
+    const Case wrapped[] = {
+        {"last in the store", kStoreRecords - 1, kRecordSize, long(kStoreRecords - 1) * kRecordSize},
+        {"one past the store", kStoreRecords, kRecordSize, -1},
+    };
+    for (const Case& c : wrapped) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+}
+
+TEST_F(ScopePageRecords, ALoadedRecordingGivesOnlyItsOwnRecords) {
+    const std::vector<std::uint8_t> recording(std::size_t(kLoadedRecords) * kRecordSize, 3);
+    ASSERT_TRUE(page->Scope().LoadData(recording));
+    ASSERT_FALSE(page->Scope().Live());
+    const Case cases[] = {
+        {"first", 0, kRecordSize, 0},
+        {"last loaded", kLoadedRecords - 1, kRecordSize, long(kLoadedRecords - 1) * kRecordSize},
+        {"one past the file", kLoadedRecords, kRecordSize, -1},
+        {"past the file, inside the store", kStoreRecords - 1, kRecordSize, -1},
+        {"negative", -1, kRecordSize, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+}
+
+}  // namespace
