@@ -16,8 +16,9 @@
 //    gauge windows open, as an installer watching the engine has them. The
 //    same again with the oscilloscope tab on top, recording and drawing each
 //    frame, and with the calibration page on top and its start dialog open
-//    (the map chart fed, the dialog's speed and injection type kept current)
-//    (same target).
+//    (the map chart fed, the calibration oscilloscope recording and drawing
+//    each frame, the dialog's speed and injection type kept current) (same
+//    target).
 // 4. On that connected window: a full settings refresh, event 4 (read from
 //    the controller) and event 36 (loaded from a file) (target under 100 ms).
 // 5. The cost of staying live: the window connected to the simulator as a
@@ -277,7 +278,8 @@ void LiveFrameScopeTab(benchmark::State& state) {
 }
 BENCHMARK(LiveFrameScopeTab)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
-// The calibration page on top with its start dialog open: the chart fed, the dialog's texts kept current.
+// The calibration page on top with its start dialog open: the chart fed, the calibration oscilloscope
+// drawing, the dialog's texts kept current.
 void LiveFrameCalibrationPage(benchmark::State& state) {
     InProcessRig* rig = Connected();
     if (!rig->ready()) {

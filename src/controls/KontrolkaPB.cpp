@@ -94,13 +94,21 @@ void TKontrolkaPB::ShowBar(bool show, int size) {
     LayoutColumns();
 }
 
+int TKontrolkaPB::NameColumn(int rest) const {
+    const double total = valueWeight_ + nameWeight_;
+    return total > 0 ? static_cast<int>(rest * nameWeight_ / total) : rest / 2;
+}
+
+int TKontrolkaPB::NameRoomAt(int itemWidth) const {
+    return std::max(0, NameColumn(std::max(0, itemWidth - 2 * kSideMargin)) - kNameLeftMargin);
+}
+
 void TKontrolkaPB::LayoutColumns() {
     const int h = height();
     const int inner = std::max(0, width() - 2 * kSideMargin);
     const int bar = std::min(barColumn_, inner);
     const int rest = inner - bar;
-    const double total = valueWeight_ + nameWeight_;
-    const int nameW = total > 0 ? static_cast<int>(rest * nameWeight_ / total) : rest / 2;
+    const int nameW = NameColumn(rest);
     bar_->setGeometry(kSideMargin, barTop_, bar, std::max(0, h - barTop_ - barBottom_));
     name_->setGeometry(kSideMargin + bar, 0, nameW, std::max(0, h - 2));
     value_->setGeometry(kSideMargin + bar + nameW, 0, rest - nameW, std::max(0, h - 2));

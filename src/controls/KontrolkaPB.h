@@ -42,6 +42,9 @@ public:
     // Shows or hides the bar in a column of min(size, item height), centred.
     void ShowBar(bool show, int size);
     int BarColumnWidth() const { return barColumn_; }
+    // The room of the name's text (its column less its left margin) in an
+    // item this wide without its bar, before the item is laid out at it.
+    int NameRoomAt(int itemWidth) const;
     int BarTopMargin() const { return barTop_; }
     int BarBottomMargin() const { return barBottom_; }
 
@@ -74,6 +77,8 @@ protected:
 
 private:
     void LayoutColumns();
+    // The name column's share of the width left beside the bar.
+    int NameColumn(int rest) const;
 
     QWidget* bar_;
     QLabel* name_;

@@ -95,15 +95,15 @@ void TCalibrationPage::Build(QWidget& sheet) {
     // The calibration panel: the multiplier slider at its right edge, hidden until the idle stage shows it.
     pnlKalibracja = new QWidget(&sheet);
     pnlKalibracja->setObjectName(QStringLiteral("pnlKalibracja"));
-    auto* panelRow = new QHBoxLayout(pnlKalibracja);
-    panelRow->setContentsMargins(0, 0, 0, 0);
-    panelRow->addStretch(1);
+    panelRow_ = new QHBoxLayout(pnlKalibracja);
+    panelRow_->setContentsMargins(0, 0, 0, 0);
+    panelRow_->addStretch(1);
     suwak_ = new TSuwak(pnlKalibracja);
     suwak_->setObjectName(QStringLiteral("Suwak"));
     suwak_->setFixedWidth(kSliderWidth);
     suwak_->hide();
     suwak_->OnChange = [this](TSuwak*) { OnIdleSliderChange(); };
-    panelRow->addWidget(suwak_);
+    panelRow_->addWidget(suwak_);
     column->addWidget(pnlKalibracja, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -125,6 +125,11 @@ void TCalibrationPage::Build(QWidget& sheet) {
     column->addLayout(buttons);
     QObject::connect(btnStartKalibracja, &QPushButton::clicked, btnStartKalibracja, [this] { btnStartKalibracjaClick(); });
     QObject::connect(btnStopKalibracja, &QPushButton::clicked, btnStopKalibracja, [this] { btnStopKalibracjaClick(); });
+}
+
+void TCalibrationPage::PlaceScope(QWidget& view) {
+    delete panelRow_->takeAt(0);  // the room kept for it
+    panelRow_->insertWidget(0, &view, 1);
 }
 
 bool TCalibrationPage::ask(QWidget* owner, const std::string& text) { return Hooks.Ask && Hooks.Ask(owner, text); }
@@ -242,7 +247,7 @@ void TCalibrationPage::ShowCalibrationStage() {
 void TCalibrationPage::ShowCalibrationNoticeEvent() {
     const int code = model_.GetTransmission().calibration.noticeCode;
     if (code == -1) {
-        if (notice_->isVisible()) notice_->close();
+        CloseCalibrationNotice();
         return;
     }
     ShowCalibrationNotice(cnsQuestion, pages::CalibrationNoticeText(code, language_));
@@ -277,6 +282,10 @@ void TCalibrationPage::ShowCalibrationNotice(int state, const std::string& text)
     notice_->SetText(text);
     if (Hooks.ShowWindow) Hooks.ShowWindow(*notice_);
     notice_->setUpdatesEnabled(true);
+}
+
+void TCalibrationPage::CloseCalibrationNotice() {
+    if (notice_->isVisible()) notice_->close();
 }
 
 void TCalibrationPage::OnCalibrationNoticeButton(QObject* button) {

@@ -13,6 +13,7 @@
 
 #include "shell/Page.h"
 
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QProgressBar;
@@ -70,6 +71,9 @@ public:
     TCalibrationPage& operator=(const TCalibrationPage&) = delete;
 
     void Build(QWidget& sheet);
+    // The calibration oscilloscope beside the slider: made by the oscilloscope page on this panel.
+    QWidget& ScopePanel() { return *pnlKalibracja; }
+    void PlaceScope(QWidget& view);
 
     // The page's start button: errors cleared when asked, the start dialog shown.
     void btnStartKalibracjaClick();
@@ -85,6 +89,7 @@ public:
     void ShowCalibrationFault();
     void ShowCalibrationSuccess();
     void ShowCalibrationNotice(int state, const std::string& text);
+    void CloseCalibrationNotice();
     void OnCalibrationNoticeButton(QObject* button);
 
     // The slider moved: setting 55 = base + position, within its limits.
@@ -124,6 +129,7 @@ private:
     QWidget* sheet_ = nullptr;
     QWidget* GridPanel20 = nullptr;
     QWidget* pnlKalibracja = nullptr;
+    QHBoxLayout* panelRow_ = nullptr;  // the oscilloscope (or room for it), then the slider
     QPushButton* btnStartKalibracja = nullptr;
     QPushButton* btnStopKalibracja = nullptr;
     QLabel* pnlNazwaEtapu = nullptr;

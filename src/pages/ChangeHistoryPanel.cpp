@@ -70,9 +70,10 @@ void TChangeHistoryPanel::FillChangeHistoryGrid() {
     const QStringList headers{QString::fromStdString(language_.GetText("10", "013")),
                               QString::fromStdString(language_.GetText("10", "014")),
                               QString::fromStdString(language_.GetText("6", "038400"))};
+    // The window follows too when the controller has no history: it never
+    // shows another car's changes.
     FillGrid(*sgridHistoriaZmian, rows, headers);
-    // The window keeps what it showed when the controller has no history.
-    if (!rows.empty()) FillGrid(*window2_->Grid(), rows, headers);
+    FillGrid(*window2_->Grid(), rows, headers);
 }
 
 void TChangeHistoryPanel::btnHistoriaZmianNoweOknoClick() {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -54,6 +55,17 @@ constexpr unsigned kControllerBlock = 256;
 
 QColor StateColour(bool ok) { return ok ? QColor(0, 255, 0) : QColor(255, 0, 0); }
 
+// A program-state panel: one line, as wide as its longest state text needs.
+QLabel* MakeStatePanel(QWidget* parent, const char* name) {
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(name);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMargin(2);
+    panel->setMinimumWidth(120);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return panel;
+}
+
 void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
@@ -86,12 +98,20 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name) {
+// Notes that ask the window for no height of their own: a share of their
+// area's room (the layout gives it), or, with lines, so many lines the grid
+// above gives way to.
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines = 0) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setMaximumHeight(60);
     memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    if (lines > 0) {
+        memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() +
+                             2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
+        memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
     return memo;
 }
 
@@ -104,7 +124,7 @@ TFirmwarePage::TFirmwarePage(QWidget& window, TSterownik& model, TModulJezyka& l
 
 TFirmwarePage::~TFirmwarePage() = default;
 
-void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea) {
+void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea) {
     auto* layout = new QGridLayout(&sheet);
     const auto radio = [&sheet](const char* name, std::int32_t tag) {
         auto* r = new QRadioButton(&sheet);
@@ -123,13 +143,12 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea)
         QObject::connect(r, &QRadioButton::clicked, [this] { chbxFirmwareMasterSlaveClick(); });
     }
     filters->addStretch(1);
-    pnlStanProgramu = new QLabel(&sheet);
-    pnlStanProgramu->setObjectName("pnlStanProgramu");
+    pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
     filters->addWidget(pnlStanProgramu);
     layout->addLayout(filters, 0, 0, 1, 2);
     asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kColumns);
     layout->addWidget(asgridFirmware, 1, 0, 1, 2);
-    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot");
+    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2);  // a lock note and the catalog's
     layout->addWidget(memoInfoBoot, 2, 0, 1, 2);
     pbarAktualizacja = MakeBar(&sheet, "pbarAktualizacja");
     layout->addWidget(pbarAktualizacja, 3, 0);
@@ -138,16 +157,9 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea)
     layout->addWidget(btnWgrajFirmware, 3, 1);
     layout->setRowStretch(1, 1);
 
-    QWidget& obdArea = obdHost ? *obdHost : *new QWidget(&sheet);
-    if (!obdHost) {
-        obdArea.setObjectName("tbsModulOBD");
-        layout->addWidget(&obdArea, 4, 0, 1, 2);
-        layout->setRowStretch(4, 1);
-    }
     auto* obd = new QGridLayout(&obdArea);
-    pnlModulObdStanProgramu = new QLabel(&obdArea);
-    pnlModulObdStanProgramu->setObjectName("pnlModulObdStanProgramu");
-    obd->addWidget(pnlModulObdStanProgramu, 0, 0, 1, 2);
+    pnlModulObdStanProgramu = MakeStatePanel(&obdArea, "pnlModulObdStanProgramu");
+    obd->addWidget(pnlModulObdStanProgramu, 0, 0, 1, 2, Qt::AlignLeft);
     asgridFirmwareModulObd = MakeGrid(&obdArea, "asgridFirmwareModulObd", kColumns);
     asgridFirmwareModulObd->setColumnHidden(kNameColumn, true);  // the module's grid names no file
     obd->addWidget(asgridFirmwareModulObd, 1, 0, 1, 2);
@@ -156,12 +168,14 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget* obdHost, QWidget& switchArea)
     btnWgrajFirmwareOBD = new QPushButton(&obdArea);
     btnWgrajFirmwareOBD->setObjectName("btnWgrajFirmwareOBD");
     obd->addWidget(btnWgrajFirmwareOBD, 2, 1);
+    obd->setRowStretch(1, 1);
 
     auto* panel = new QVBoxLayout(&switchArea);
     AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kColumns);
-    panel->addWidget(AdvStringGrid1, 1);
+    panel->addWidget(AdvStringGrid1, 3);
+    // The switch panel's page has no height to spare: its notes take a share of the catalog's room.
     Memo1 = MakeMemo(&switchArea, "Memo1");
-    panel->addWidget(Memo1);
+    panel->addWidget(Memo1, 1);
     pBarWymianaFirmwareCentralka = MakeBar(&switchArea, "pBarWymianaFirmwareCentralka");
     panel->addWidget(pBarWymianaFirmwareCentralka);
 
@@ -219,12 +233,26 @@ void TFirmwarePage::ScanFirmwareFiles(bool showTab) {
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::Controller);
     const TFirmwareListing listing = ListControllerFirmware(sources(files), model_.images().identification, filter());
     fillGrid(asgridFirmware, listing);
-    if (listing.newer) {
-        memoInfoBoot->setPlainText(QString::fromStdString(text("10", "043")));
-        if (showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
-    } else {
-        memoInfoBoot->clear();
-    }
+    showControllerNote(listing.newer ? text("10", "043") : std::string());
+    if (listing.newer && showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
+}
+
+// The catalog's note under the lock note, which the scan that follows every
+// identification must not wipe: it is the installer's only word on why the
+// controller is locked.
+void TFirmwarePage::showControllerNote(const std::string& catalogNote) {
+    std::string note = lockNote_;
+    if (!note.empty() && !catalogNote.empty()) note += '\n';
+    memoInfoBoot->setPlainText(QString::fromStdString(note + catalogNote));
+}
+
+void TFirmwarePage::ShowControllerLockNote(const std::string& text) {
+    if (!memoInfoBoot) return;
+    lockNote_ = text;
+    QPalette palette = memoInfoBoot->palette();
+    palette.setColor(QPalette::Text, text.empty() ? QColor(Qt::black) : QColor(Qt::red));
+    memoInfoBoot->setPalette(palette);
+    showControllerNote({});
 }
 
 void TFirmwarePage::chbxFirmwareMasterSlaveClick() { ScanFirmwareFiles(true); }
@@ -499,7 +527,7 @@ void TFirmwarePage::ControllerIdentified() {
     if (!model_.GetControllerInfo().bootloader) dropArmedTransfer();
     if (!pbarAktualizacja) return;
     pbarAktualizacja->setValue(pbarAktualizacja->minimum());
-    memoInfoBoot->clear();
+    ShowControllerLockNote({});
 }
 
 void TFirmwarePage::LinkClosed() {

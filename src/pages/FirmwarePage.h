@@ -53,9 +53,8 @@ public:
     TFirmwarePage& operator=(const TFirmwarePage&) = delete;
 
     // The controller's catalog on the firmware sheet, the OBD module's in
-    // obdArea (null: below the controller's, until the OBD page hosts it),
-    // the switch panel's in switchArea.
-    void Build(QWidget& sheet, QWidget* obdArea, QWidget& switchArea);
+    // obdArea (the OBD page's module sheet), the switch panel's in switchArea.
+    void Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea);
 
     TFirmwarePageHooks Hooks;
 
@@ -94,6 +93,10 @@ public:
     // A controller identified: the bar back, the notes cleared; a transfer
     // armed on the controller before is dropped.
     void ControllerIdentified();
+    // A controller this program cannot serve (it needs a newer program or
+    // newer firmware): the note stays in red over the catalog's own note
+    // until the next identification.
+    void ShowControllerLockNote(const std::string& text);
     void LinkClosed();
     // Every live frame: an armed transfer waiting for petrol starts on the first petrol frame.
     void LiveFrame(const std::uint8_t* record, std::size_t size);
@@ -111,6 +114,7 @@ private:
     void warn(const std::string& section, const std::string& key);
     std::string text(const std::string& section, const std::string& key) const;
     void dropArmedTransfer();
+    void showControllerNote(const std::string& catalogNote);
 
     QWidget& window_;
     TSterownik& model_;
@@ -119,6 +123,7 @@ private:
     bool waitingForPetrol_ = false;
     bool started_ = false;
     bool dropping_ = false;  // an armed transfer being dropped: its end says so
+    std::string lockNote_;   // why the controller is locked, empty when it is not
 
     QRadioButton* rdbtnZwykle = nullptr;
     QRadioButton* rdbtnMasterSlave = nullptr;

@@ -7,7 +7,7 @@
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
 
@@ -15,8 +15,6 @@ namespace {
 
 // The idle multiplier slider's bit among the chart options.
 constexpr std::uint8_t kIdleSliderChartBit = 8;
-// Absolute pressure: the gas pressure trace shown with the manifold pressure added.
-constexpr int kGasPressureTrace = 4, kManifoldPressureTrace = 3;
 
 }  // namespace
 
@@ -59,13 +57,7 @@ void TFrmGui::createAdministration() {
         AfrWlaczone = on;
         ApplyAfrSettings();
     };
-    hooks.AbsolutePressure = [this](bool on) {
-        Sterownik->SetAbsolutePressure(on);
-        pages_->scope->Scope().SetCombinedTraces(kGasPressureTrace, kManifoldPressureTrace, on);
-        RefreshParameterCaptions();
-        RefreshReadings();
-        pages_->scope->Scope().update();
-    };
+    hooks.AbsolutePressure = [this](bool on) { OnWlaczWylaczCisnienieABS(on); };
     hooks.Showing = [this] {
         if (RodzajAfr != 1 && RodzajAfr != 2) RodzajAfr = 1;
         pages_->admin->FillAfr({ModulJezyka->GetText("10", "081"), ModulJezyka->GetText("10", "082")}, RodzajAfr,
@@ -94,6 +86,11 @@ void TFrmGui::AdminLog(const std::string& text, std::uint32_t colour) {
 }
 
 TFrmAdministracja* TFrmGui::AdministrationWindow() const { return pages_ ? pages_->admin.get() : nullptr; }
+
+bool TFrmGui::AdministrationShowing() const {
+    const TFrmAdministracja* admin = AdministrationWindow();
+    return admin && admin->isVisible();
+}
 
 void TFrmGui::ShowAdminPressureOptions() {
     if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible()) admin->ShowPressureOptions();

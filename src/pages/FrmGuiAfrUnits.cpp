@@ -3,7 +3,6 @@
 // AFR line kept in the options, and the absolute-pressure switch.
 #include <QAction>
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -150,11 +149,7 @@ void TFrmGui::OnWlaczWylaczCisnienieABS(std::optional<bool> checkBoxState) {
     const bool on = checkBoxState ? *checkBoxState : !Sterownik->IsAbsolutePressure();
     Sterownik->SetAbsolutePressure(on);
     // The administration panel's check box follows unless it was the one clicked.
-    if (!checkBoxState)
-        if (auto* box = findChild<QCheckBox*>(QStringLiteral("chbxCisnienieABS"))) {
-            const QSignalBlocker quiet(box);
-            box->setChecked(on);
-        }
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && !checkBoxState) admin->SetAbsolutePressure(on);
     if (auto* item = findChild<QAction*>(QStringLiteral("menuCisnienieBezgledneRoznicowe"))) item->setChecked(on);
     pages_->scope->CombinePressureTraces(on);
     RefreshParameterCaptions();

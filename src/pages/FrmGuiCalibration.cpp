@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "controls/KontrolkaCW.h"
+#include "controls/Scope.h"
 #include "controls/Wykres3D.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
@@ -48,6 +49,7 @@ void TFrmGui::createCalibrationPage() {
     hooks.SpeedText = [this] { return FormatLiveValue(Sterownik->GetLiveParameter(kEngineSpeedReading), Afr(), true); };
     hooks.FirstShown = [this] { FitSettingControls(); };
     p.calibration->Build(*PageControlMain->widget(PageIndex(TPageId::Calibration)));
+    p.calibration->PlaceScope(p.scope->BuildCalibrationView(p.calibration->ScopePanel()));
     p.maps->Hooks.CalibrationShowing = [this] { return pages_->calibration->Showing(); };
     p.maps->Hooks.StartCalibration = [this] { btnStartKalibracjaClick(); };  // the chart's calibration button
     pageAt_[PageIndex(TPageId::Calibration)] = p.calibration.get();
@@ -61,6 +63,7 @@ void TFrmGui::ShowCalibrationFault() { pages_->calibration->ShowCalibrationFault
 void TFrmGui::ShowCalibrationSuccess() { pages_->calibration->ShowCalibrationSuccess(); }
 void TFrmGui::ShowCalibrationStage() { pages_->calibration->ShowCalibrationStage(); }
 void TFrmGui::ShowCalibrationNoticeEvent() { pages_->calibration->ShowCalibrationNoticeEvent(); }
+void TFrmGui::CloseCalibrationNotice() { pages_->calibration->CloseCalibrationNotice(); }
 void TFrmGui::ShowCalibrationNotice(int state, const std::string& text) {
     pages_->calibration->ShowCalibrationNotice(state, text);
 }

@@ -24,6 +24,8 @@ void TFrmGui::ShowSwitchFirmwareProgress(TTransferStep step) { pages_->firmware-
 
 void TFrmGui::ShowFirmwareIdentified() { pages_->firmware->ControllerIdentified(); }
 
+void TFrmGui::ShowControllerLockNote(const std::string& text) { pages_->firmware->ShowControllerLockNote(text); }
+
 void TFrmGui::ShowFirmwareLinkClosed() { pages_->firmware->LinkClosed(); }
 
 void TFrmGui::StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length) {

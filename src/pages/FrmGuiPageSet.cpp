@@ -168,8 +168,8 @@ void TFrmGui::createPages() {
     // The injectors window shows the picture of the controller's channel count; the nozzle
     // calculator follows the settings it takes while it shows.
     controls.AfterRefresh = [this] { GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels); };
-    controls.AfterWrite = [this](int settingId, int, int) {
-        if (NozzleCalculator().isVisible()) NozzleCalculator().SetSettingInput(settingId, Sterownik->GetSetting(settingId).value);
+    controls.AfterWrite = [this](int settingId, int position, int previous) {
+        SettingWritten(settingId, position, previous);
     };
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());
@@ -209,8 +209,16 @@ void TFrmGui::createPages() {
     gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };
     SetTabVisible(PageIndex(TPageId::SwitchPanel), false);  // shown for a digital panel
 
-    // The firmware catalogs: the controller's and, until the OBD page hosts it, the OBD module's on the
-    // firmware tab, the switch panel's on its tab; the images carried in the program listed once.
+    createScopePage();
+    createMapsPage();
+    createCalibrationPage();
+
+    pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
+    pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    createObdPage();
+
+    // The firmware catalogs: the controller's on the firmware tab, the OBD module's on the OBD page's module
+    // sheet, the switch panel's on its tab; the images carried in the program listed once.
     p.firmware = std::make_unique<TFirmwarePage>(*this, *Sterownik, *ModulJezyka);
     TFirmwarePage& firmware = *p.firmware;
     TFirmwarePageHooks& fw = firmware.Hooks;
@@ -228,19 +236,12 @@ void TFrmGui::createPages() {
     fw.EndSwitchFirmwareExchange = [this](bool readInfo) { EndSwitchFirmwareExchange(readInfo); };
     fw.EnableSwitchExchange = [&switchPanel](bool on) { switchPanel.EnableFirmwareExchange(on); };
     fw.FolderRoots = [this] { return FirmwareFolderRoots(); };
-    firmware.Build(sheet(TPageId::Firmware), nullptr, *switchPanel.FirmwareArea());
+    firmware.Build(sheet(TPageId::Firmware), p.obd->ModuleFirmwareSheet(), *switchPanel.FirmwareArea());
+    p.obd->Hooks.ModuleFirmwareShown = [&firmware] { firmware.ScanObdModuleFirmwareFiles(); };
     panelHooks.ExchangeFirmware = [&firmware] { firmware.btnWymianaFirmwareCentralkaClick(); };
     panelHooks.ChooseFirmware = [&firmware] { firmware.Button11Click(); };
     ListResourceFirmware(kControllerFirmwareResource);
     ListResourceFirmware(kSwitchFirmwareResource);
-
-    createScopePage();
-    createMapsPage();
-    createCalibrationPage();
-
-    pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
-    pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
-    createObdPage();
 
     pageAt_[PageIndex(TPageId::SwitchPanel)] = p.switchPanel.get();
     pageAt_[PageIndex(TPageId::Firmware)] = p.firmware.get();
@@ -252,7 +253,9 @@ void TFrmGui::createPages() {
     createServiceCommands();
     p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
+    createVehiclePage();
     createProgramSettings();
+    createFileMenus();
     createAfrMenus();
     createWindowKeys();
     createHelpMenu();

@@ -6,7 +6,7 @@
 #include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/FrmOscyloskop.h"
+#include "dialogs/FrmOscyloskop.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
@@ -85,7 +85,7 @@ void TFrmGui::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     pages_->scope->FeedLiveFrame(frame, length);
     pages_->maps->FeedLiveFrame(frame, length);
     if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible())
-        admin->ShowCalibrationValues(Sterownik->GetTransmission().calibrationValues);
+        admin->ShowCalibrationValues(admin::DiagnosticTexts(Sterownik->GetTransmission()));
 }
 double TFrmGui::ScopeRecordedSeconds() const { return pages_ ? pages_->scope->RecordedSeconds() : 0; }
 std::vector<std::uint8_t> TFrmGui::ScopeRecording() const { return pages_->scope->Recording(); }

@@ -1,6 +1,13 @@
 // The main window's operations on the settings controls and the setting
-// dialogs: one-line forwards to the settings page and the dialogs.
+// dialogs: one-line forwards to the settings page and the dialogs, and what
+// the window does after the installer's edit of a setting.
+#include "model/Sterownik.h"
 #include "pages/WindowPages.h"
+
+namespace {
+// The settings whose edit the window follows up.
+constexpr int kEngineType = 0, kControlAlgorithm = 63, kSwitchType = 112, kAdaptation = 184;
+}  // namespace
 
 TSettingsControls& TFrmGui::SettingsControls() { return pages_->settings->Controls(); }
 
@@ -17,4 +24,23 @@ void TFrmGui::ApplySettingControlFonts() { SettingsControls().ApplyFonts(); }
 
 void TFrmGui::RefreshSettingControls(TRefresh variant) {
     SettingsControls().Refresh(variant == TRefresh::SettingsFile);
+}
+
+void TFrmGui::SettingWritten(int settingId, int, int previousValue) {
+    switch (settingId) {
+    case kEngineType:
+        // Whichever control changed it, the engine-type dialog's too: the start dialog's box must
+        // not wait for the next settings read. Only the page's warning leaves the dialog alone.
+        SyncCalibrationPressureCheck();
+        break;
+    case kControlAlgorithm:  // the injection-times view exists for the second algorithm only
+    case kAdaptation: RedrawMapChart(); break;
+    case kSwitchType:
+        pages_->switchPanel->SwitchTypeChanged(previousValue);
+        SetTabVisible(PageIndex(TPageId::SwitchPanel), Sterownik->HasDigitalSwitchPanel());
+        break;
+    default: break;
+    }
+    if (NozzleCalculator().isVisible())
+        NozzleCalculator().SetSettingInput(settingId, Sterownik->GetSetting(settingId).value);
 }

@@ -20,11 +20,15 @@ void RefreshGaugeDial(TForm1& window, const TParametrBiezacy& param, const std::
         window.SetUnit("x1000 " + unitText);
         window.SetValue(GaugeValue(kEngineSpeed, param));
         break;
+    // Pressures and temperatures name their unit too: their scale alone does not tell bar from psi or
+    // degrees Celsius from Fahrenheit.
     case 3: case 4: case 12:
+        window.SetUnit(unitText);
         if (param.unit == kUnitPsi) window.SetRange(0, 80, 8, window.Look().subDivisions);
         else window.SetRange(0, 5, 10, window.Look().subDivisions);
         break;
     case 5: case 6: case 11:
+        window.SetUnit(unitText);
         if (param.unit == kUnitFahrenheit) {
             window.SetRange(-40, 180, 11, 3);
             window.SetThreshold(-5, 33);

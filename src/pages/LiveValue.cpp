@@ -6,6 +6,10 @@
 
 double LiveDisplayValue(const TParametrBiezacy& param) { return DisplayValue(param.value, param.unit); }
 
+std::string LiveUnitText(const TParametrBiezacy& param) {
+    return param.afrDisplay == 0 && param.unitSuffix != 0 ? param.unitText : std::string();
+}
+
 std::string FormatLiveValue(const TParametrBiezacy& param, const TAfr& afr, bool withUnit) {
     if (param.afrDisplay != 0) return util::FormatFloat("0.0", afr.ToAfr(param.value));
     std::string text = util::FormatFloat(param.format, LiveDisplayValue(param));

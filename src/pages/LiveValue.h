@@ -15,3 +15,7 @@ double LiveDisplayValue(const TParametrBiezacy& param);
 // one decimal and no unit; any other the display value in its own format,
 // followed (withUnit) by " <unit> " when its unit is shown, else by one blank.
 std::string FormatLiveValue(const TParametrBiezacy& param, const TAfr& afr, bool withUnit);
+
+// The unit FormatLiveValue puts after the value: nothing for a reading shown
+// as AFR or one whose unit is not shown.
+std::string LiveUnitText(const TParametrBiezacy& param);

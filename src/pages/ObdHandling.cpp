@@ -63,12 +63,12 @@ void TObdPage::finishHandlingCheck() {
         adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), model_.HasObdFuelTrims());
         show("tbsMapaOBD", obdMaps);
-        show("tbsModulOBD", false);
+        setSubSheetVisible(tbsModulOBD_, false);
         break;
     case osModule:
         adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), true);
-        show("tbsModulOBD", true);
+        setSubSheetVisible(tbsModulOBD_, true);
         show("tbsMapaOBD", obdMaps);
         break;
     default:

@@ -23,10 +23,11 @@
 
 namespace {
 
-// Sheet captions: "Settings", "Errors", "Automatic errors erasing".
+// Sheet captions: "Settings", "Errors", "Automatic errors erasing", [1]7 "OBD firmware".
 constexpr std::int32_t kPidSheetTag = 140;
 constexpr std::int32_t kCodesSheetTag = 139;
 constexpr std::int32_t kEraseSheetTag = 248;
+constexpr std::int32_t kModuleSheetTag = -100100007;
 constexpr int kPanelHeight = 24;
 constexpr int kStatePanelWidth = 160;
 constexpr int kProtocolPanelWidth = 200;
@@ -98,14 +99,17 @@ void TObdPage::Build(QWidget& sheet) {
         std::int32_t tag;
     } sheets[] = {{buildPidSheet(), "tbsObdUstawienia", kPidSheetTag},
                   {buildCodesSheet(), "tbsObdBledy", kCodesSheetTag},
-                  {buildEraseSheet(), "tbsKasowanieBledowObd", kEraseSheetTag}};
+                  {buildEraseSheet(), "tbsKasowanieBledowObd", kEraseSheetTag},
+                  {tbsModulOBD_ = new QWidget, "tbsModulOBD", kModuleSheetTag}};
     for (const auto& s : sheets) {
         s.page->setObjectName(QString::fromLatin1(s.name));
         ui::SetTag(s.page, s.tag);
         pgctrlObd_->addTab(s.page, QString());
     }
+    setSubSheetVisible(tbsModulOBD_, false);  // until the module is the OBD source
     QObject::connect(pgctrlObd_, &QTabWidget::currentChanged, this, [this] {
         if (Hooks.RequestLayout) Hooks.RequestLayout();
+        if (pgctrlObd_->currentWidget() == tbsModulOBD_ && Hooks.ModuleFirmwareShown) Hooks.ModuleFirmwareShown();
     });
     ShowObdState(olsNone);
     ShowObdProtocol(-1);
@@ -173,7 +177,10 @@ void TObdPage::ShowObdLive() {
 
 void TObdPage::ShowModuleOnlySheets() {
     pgctrlObd_->setCurrentIndex(0);
-    pgctrlObd_->setTabVisible(pgctrlObd_->indexOf(pgctrlObd_->findChild<QWidget*>(QStringLiteral("tbsKasowanieBledowObd"))),
-                              false);
-    if (Hooks.SetSheetVisible) Hooks.SetSheetVisible("tbsModulOBD", true);
+    setSubSheetVisible(pgctrlObd_->findChild<QWidget*>(QStringLiteral("tbsKasowanieBledowObd")), false);
+    setSubSheetVisible(tbsModulOBD_, true);
+}
+
+void TObdPage::setSubSheetVisible(QWidget* sheet, bool visible) {
+    pgctrlObd_->setTabVisible(pgctrlObd_->indexOf(sheet), visible);
 }

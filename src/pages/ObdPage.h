@@ -1,8 +1,10 @@
 #pragma once
 // The OBD page of the main window (tbsOBD): the OBD state, protocol and ECU
 // panels over the sub-tabs pgctrlObd: the PID grid (tbsObdUstawienia) with
-// the values window, the trouble codes read from the car (tbsObdBledy) and
-// the list of codes the OBD source erases by itself (tbsKasowanieBledowObd).
+// the values window, the trouble codes read from the car (tbsObdBledy), the
+// list of codes the OBD source erases by itself (tbsKasowanieBledowObd) and
+// the OBD module's firmware (tbsModulOBD, filled by the firmware page, shown
+// while the module is the OBD source).
 // The model's OBD source decides what reaches the car: the controller's
 // built-in OBD or the OBD module. The page reaches the window only through
 // its hooks. GUI thread only.
@@ -61,6 +63,8 @@ struct TObdPageHooks {
     std::function<void(int state)> ShowConnectionState;
     // Opens the chooser (window-modal; its buttons go on with the check); tests answer it instead.
     std::function<void(TFrmSposobObslugiObd& chooser)> OpenChooser;
+    // The module's firmware sheet came on top: its catalog is built again.
+    std::function<void()> ModuleFirmwareShown;
 };
 
 class TObdPage : public QObject, public TPage {
@@ -123,6 +127,8 @@ public:
     TFrmSposobObslugiObd& Chooser() { return *chooser_; }
     // Only the OBD module answers: the PID sheet shows, the auto-erase sheet is hidden.
     void ShowModuleOnlySheets();
+    // The sheet of the OBD module's firmware (its catalog is the firmware page's).
+    QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 
     void Translate() override;
 
@@ -139,6 +145,7 @@ private:
     void afterSourceChosen();
     void finishHandlingCheck();
     void adminLog(const std::string& text, std::uint32_t colour);
+    void setSubSheetVisible(QWidget* sheet, bool visible);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TSterownik& model_;
@@ -153,6 +160,7 @@ private:
     QLabel* pnlModulObdNumerSeryjny_ = nullptr;
     QLabel* pnlModulObdWersjaOprogramowania_ = nullptr;
     QTabWidget* pgctrlObd_ = nullptr;
+    QWidget* tbsModulOBD_ = nullptr;
     QTableWidget* sgridObdPidy_ = nullptr;
     std::unique_ptr<TFrmWartosciOBD> valuesWindow_;
     std::unique_ptr<TFrmSposobObslugiObd> chooser_;

@@ -49,6 +49,11 @@ void TReadingsPage::Build(QWidget& sheet) {
         model_.GetPid(pid, value);
         return model::FormatObdPidValue(value, withUnit);
     };
+    readings.Hooks.ObdUnitText = [this](int pid) {
+        TPidObd value;
+        model_.GetPid(pid, value);
+        return value.unitText;
+    };
     readings.CreateFixedItems();
 }
 

@@ -38,6 +38,10 @@ constexpr std::uint32_t kGasValueColour = 15921375;
 constexpr std::uint32_t kHeatingColour = 5779959;
 constexpr std::uint32_t kTraceBorderColour = 12632256;  // silver
 constexpr int kHeaderHeight = 22;
+// A bottom-panel cell's width shared by its name, value and unit.
+constexpr int kNameShare = 3;
+constexpr int kValueShare = 2;
+constexpr int kUnitShare = 1;
 constexpr int kMillisecondsUnit = 6;
 // The MAF source setting and the engine type that reads a lambda input as MAF.
 constexpr int kObdStateValuesFlow = 12;
@@ -110,7 +114,7 @@ void TReadingsPanel::BuildSideColumn() {
     sideColumn_->installEventFilter(this);
 }
 
-TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck) {
+TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bool withUnit) {
     TReadingRow r;
     r.row = new QWidget(grid);
     auto* line = new QHBoxLayout(r.row);
@@ -129,15 +133,21 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck) {
         QFont bold = cell.value->font();
         bold.setBold(true);
         cell.value->setFont(bold);
-        for (QWidget* w : {static_cast<QWidget*>(cell.mark), static_cast<QWidget*>(cell.name),
-                           static_cast<QWidget*>(cell.value)})
-            w->installEventFilter(this);
-        // Fonts are fitted to the cells: the texts never size the grid.
-        cell.name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        cell.value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        if (withUnit) {
+            cell.unit = new QLabel(r.row);
+            cell.unit->setObjectName(QStringLiteral("pnlReadingItemUnit"));
+            cell.unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
         line->addWidget(cell.mark, 0, Qt::AlignVCenter);
-        line->addWidget(cell.name, 3);
-        line->addWidget(cell.value, 2);
+        line->addWidget(cell.name, kNameShare);
+        line->addWidget(cell.value, kValueShare);
+        if (cell.unit) line->addWidget(cell.unit, kUnitShare);
+        for (QLabel* text : {cell.name, cell.value, cell.unit})
+            // Fonts are fitted to the cells: the texts never size the grid.
+            if (text) text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        for (QWidget* w : {static_cast<QWidget*>(cell.mark), static_cast<QWidget*>(cell.name),
+                           static_cast<QWidget*>(cell.value), static_cast<QWidget*>(cell.unit)})
+            if (w) w->installEventFilter(this);
         r.cells.push_back(cell);
     }
     if (withCheck) {
@@ -179,7 +189,7 @@ void TReadingsPanel::BuildBottomPanel() {
     rows26->setContentsMargins(0, 0, 0, 0);
     rows26->setSpacing(0);
     for (int i = 0; i < kInjectionRows; ++i) {
-        gridInjection_.push_back(MakeRow(gridPanel26_, 2, true));
+        gridInjection_.push_back(MakeRow(gridPanel26_, 2, true, false));
         gridInjection_.back().check->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         rows26->addWidget(gridInjection_.back().row, 1);
     }
@@ -191,7 +201,7 @@ void TReadingsPanel::BuildBottomPanel() {
     rows28->setContentsMargins(0, 0, 0, 0);
     rows28->setSpacing(0);
     for (int i = 0; i < kReadingRows; ++i) {
-        gridReadings_.push_back(MakeRow(gridPanel28_, 1, false));
+        gridReadings_.push_back(MakeRow(gridPanel28_, 1, false, true));
         rows28->addWidget(gridReadings_.back().row, 1);
     }
     rows28->addStretch(0);
@@ -309,6 +319,12 @@ std::string TReadingsPanel::GetReadingValueText(int id) const {
     return "-";
 }
 
+std::string TReadingsPanel::GetReadingUnitText(int id) const {
+    if (id < kObdReadingBase) return LiveUnitText(model_.GetLiveParameter(id));
+    if (id == kObdReadingWithoutUnit || !Hooks.ObdUnitText) return {};
+    return Hooks.ObdUnitText(ObdPidOfReading(id));
+}
+
 void TReadingsPanel::RefreshReadings() {
     live_ = true;
     for (TKontrolkaPB* item : readings_) {
@@ -360,9 +376,18 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
     }
 }
 
+int TReadingsPanel::StackedReadings() const {
+    return int(std::count_if(readings_.begin(), readings_.end(), [this](const TKontrolkaPB* item) {
+        return item->parentWidget() == sboxParametryBiezace_ && !item->isHidden();
+    }));
+}
+
 void TReadingsPanel::ComputeReadingItemSize() {
-    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
-    const auto size = ::ComputeReadingItemSize(sboxParametryBiezace_->height(), model_.CountVisibleParameters(),
+    // The caption's room follows from the column's width, not from the first item's label, which has its width
+    // only once the items are stacked at the size this computes.
+    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameRoomAt(sideColumn_->width());
+    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + StackedReadings();
+    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
                                                captionWidth);
     if (!size) return;
     itemHeight_ = size->itemHeight;
@@ -370,22 +395,17 @@ void TReadingsPanel::ComputeReadingItemSize() {
 }
 
 void TReadingsPanel::FitSideColumn() {
-    const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameLabel()->contentsRect().width();
-    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + model_.CountVisibleParameters();
-    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
-                                               captionWidth);
-    if (!size || (size->itemHeight == itemHeight_ && size->barSize == barSize_)) return;
-    itemHeight_ = size->itemHeight;
-    barSize_ = size->barSize;
-    for (TKontrolkaPB* item : readings_) {
-        item->SetFontHeight(barSize_);
-        item->ShowBar(barsShown_, barSize_);
+    ComputeReadingItemSize();
+    if (barSize_ != fontsBarSize_) {
+        fontsBarSize_ = barSize_;
+        for (TKontrolkaPB* item : readings_) {
+            item->SetFontHeight(barSize_);
+            item->ShowBar(barsShown_, barSize_);
+        }
+        for (TKontrolkaCW* item : injectionItems_) item->SetFontHeight(barSize_);
     }
-    for (TKontrolkaCW* item : injectionItems_) {
-        item->SetFontHeight(barSize_);
-        for (TKontrolkaPB* half : {item->First(), item->Second()}) half->SetFontHeight(barSize_);
-    }
-    AdjustInjectionPanelHeight();
+    pnlCzasWtrysku_->setFixedHeight(
+        InjectionPanelHeight(mode_, pnlCzasWtryskuNaglowek_->height(), model_.ChannelCount(), itemHeight_));
 }
 
 void TReadingsPanel::StackReadingItems() {
@@ -412,11 +432,7 @@ void TReadingsPanel::SetInjectionPanelMode(int mode) {
     AdjustInjectionPanelHeight();
 }
 
-void TReadingsPanel::AdjustInjectionPanelHeight() {
-    pnlCzasWtrysku_->setFixedHeight(
-        InjectionPanelHeight(mode_, pnlCzasWtryskuNaglowek_->height(), model_.ChannelCount(), itemHeight_));
-    LayoutReadingsPanel(false);
-}
+void TReadingsPanel::AdjustInjectionPanelHeight() { LayoutReadingsPanel(false); }
 
 int TReadingsPanel::FoldInjectionRows() {
     SetInjectionPanelMode(::FoldInjectionPanel(mode_));
@@ -437,6 +453,8 @@ bool TReadingsPanel::ReadingsPanelShown() const { return !pnlReadings_->isHidden
 
 void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
     if (!valuesOnly) {
+        // Every change of the column's rows (mode, channels, readings shown) or size is laid out here.
+        FitSideColumn();
         const int top = pnlCzasWtryskuNaglowek_->height() + 1;
         int y = top;
         for (TKontrolkaCW* item : injectionItems_) {
@@ -457,6 +475,7 @@ void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
     const QString value = QString::fromStdString(GetReadingValueText(id));
     if (cell.value->text() != value) cell.value->setText(value);
     if (valuesOnly) return;
+    if (cell.unit) cell.unit->setText(QString::fromStdString(GetReadingUnitText(id)));
     cell.id = id;
     std::optional<std::uint32_t> colour;
     if (Hooks.TraceColour) colour = Hooks.TraceColour(id);
@@ -514,7 +533,8 @@ void TReadingsPanel::FitRowFonts(const TReadingRow& row) {
     // The cells fill the row's height; read from the row, as a resize of the row is seen before its cells move.
     const int a = row.row->layout() ? row.row->layout()->contentsRect().height() : row.row->height();
     for (auto it = row.cells.rbegin(); it != row.cells.rend(); ++it) {
-        SetPixelFont(it->value, ValueCellFontHeight(a, it->value->width(), int(it->value->text().size())));
+        for (QLabel* text : {it->value, it->unit})
+            if (text) SetPixelFont(text, ValueCellFontHeight(a, text->width(), int(text->text().size())));
         SetPixelFont(it->name, NameCellFontHeight(a, it->name->width(), int(it->name->text().size())));
         const QMargins m = it->mark->contentsMargins();
         int side = std::min(row.row->height() - 2 - m.top() - m.bottom(), it->name->height());
@@ -569,7 +589,8 @@ int TReadingsPanel::IdOfCell(const QObject* label) const {
     for (const auto* grid : {&gridInjection_, &gridReadings_})
         for (const TReadingRow& row : *grid)
             for (const TReadingCell& cell : row.cells)
-                if (cell.name == label || cell.value == label || cell.mark == label) return cell.id;
+                if (cell.name == label || cell.value == label || cell.unit == label || cell.mark == label)
+                    return cell.id;
     for (TKontrolkaPB* item : readings_)
         if (item->NameLabel() == label) return item->ReadingId;
     return 0;
@@ -578,9 +599,7 @@ int TReadingsPanel::IdOfCell(const QObject* label) const {
 bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == sideColumn_) {
-            FitSideColumn();
-        } else if (watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
+        if (watched == sideColumn_ || watched == sboxParametryBiezace_ || watched == pnlCzasWtrysku_) {
             LayoutReadingsPanel(false);
         } else {
             for (const auto* grid : {&gridInjection_, &gridReadings_})
@@ -615,7 +634,8 @@ bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
         const int id = IdOfCell(watched);
         const bool sideName = watched->objectName() == QLatin1String("name");
-        const bool bottomValue = watched->objectName() == QLatin1String("pnlReadingItemValue");
+        const bool bottomValue = watched->objectName() == QLatin1String("pnlReadingItemValue") ||
+                                 watched->objectName() == QLatin1String("pnlReadingItemUnit");
         if (id != 0 && id < kObdReadingBase && (sideName || bottomValue) && Hooks.ToggleGauge) Hooks.ToggleGauge(id);
         break;
     }

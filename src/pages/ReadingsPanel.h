@@ -37,13 +37,17 @@ struct TReadingsPanelHooks {
     std::function<std::optional<std::uint32_t>(int id)> TraceColour;
     // The text of OBD PID pid while OBD values flow, nothing otherwise ("-" is shown).
     std::function<std::optional<std::string>(int pid, bool withUnit)> ObdValueText;
+    // The unit of OBD PID pid's values.
+    std::function<std::string(int pid)> ObdUnitText;
 };
 
-// One cell of a bottom-panel row: colour mark, name, value.
+// One cell of a bottom-panel row: colour mark, name, value and, in the
+// readings grid, the value's unit (the injection grid's header names its unit).
 struct TReadingCell {
     QFrame* mark = nullptr;
     QLabel* name = nullptr;
     QLabel* value = nullptr;
+    QLabel* unit = nullptr;
     int id = 0;
 };
 
@@ -86,6 +90,8 @@ public:
 
     const TReadingNames& Names() const { return names_; }
     std::string GetReadingValueText(int id) const;
+    // The unit shown beside a reading's value in the bottom panel (none for OBD PID 268, shown bare).
+    std::string GetReadingUnitText(int id) const;
 
     // Every live frame: the values of every item and of the bottom panel.
     // Every live frame: the readings' values, live again after ShowNotLive.
@@ -95,8 +101,10 @@ public:
     // After a unit, AFR, pressure-mode or language change: names and values.
     void RefreshParameterCaptions();
     void UpdateReadingsVisibility(bool show);
+    // The item and bar size at which the side column's rows (the injection rows its mode shows and the readings
+    // stacked in its box) share its whole height, the caption's room as wide as the column gives it.
     void ComputeReadingItemSize();
-    // The side column's rows (injection rows shown and readings) share its whole height; fonts follow the rows.
+    // That size, every item's font and bar following it, and the injection panel's height for its mode.
     void FitSideColumn();
     void StackReadingItems();
     void SetReadingBarsHeight(bool show);
@@ -142,8 +150,10 @@ protected:
 
 private:
     void BuildSideColumn();
+    // The readings stacked in the side column's box.
+    int StackedReadings() const;
     void BuildBottomPanel();
-    TReadingRow MakeRow(QWidget* grid, int cells, bool withCheck);
+    TReadingRow MakeRow(QWidget* grid, int cells, bool withCheck, bool withUnit);
     void BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly);
     void FillCell(TReadingCell& cell, int id, bool valuesOnly);
     void ConnectItem(TKontrolkaPB* item);
@@ -169,6 +179,7 @@ private:
     const QObject* pressedName_ = nullptr;
     int itemHeight_ = 20;
     int barSize_ = 17;
+    int fontsBarSize_ = 0;  // the bar size the items' fonts were last set for
     int newItemHeight_ = 19;
     int mode_ = 0;
     bool heating_ = false;

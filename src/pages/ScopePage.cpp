@@ -15,7 +15,7 @@
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
-#include "pages/FrmOscyloskop.h"
+#include "dialogs/FrmOscyloskop.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingNames.h"
 #include "pages/ScopeCsvExport.h"
@@ -126,6 +126,8 @@ void TScopePage::Build(QWidget& sheet) {
 
     scope_ = new TScope(panel_);
     scope_->setObjectName(QStringLiteral("Scope"));
+    mainView_.scope = scope_;
+    mainView_.storedLooks = true;
     column->addWidget(scope_, 1);
     scope_->SetAfr(&afr_);
     scope_->SetShowTimeSpan(true);
@@ -153,6 +155,15 @@ void TScopePage::Build(QWidget& sheet) {
     plotLine_->OnDefaults = [this] { RestorePlotLineDefaults(); };
 }
 
+TScope& TScopePage::BuildCalibrationView(QWidget& panel) {
+    auto* view = new TScope(&panel);
+    view->setObjectName(QStringLiteral("ScopeKalibracja"));
+    view->SetAfr(&afr_);
+    view->SetShowTimeSpan(true);
+    calibrationView_.scope = view;
+    return *view;
+}
+
 // ---- traces ----
 
 bool TScopePage::lambdaTraceVisible(int id, bool visible) {
@@ -161,15 +172,14 @@ bool TScopePage::lambdaTraceVisible(int id, bool visible) {
     return visible && !model_.HasModel42Option();
 }
 
-void TScopePage::addTrace(const TTraceSpec& spec) {
+void TScopePage::addTrace(TTraceView& view, const TTraceSpec& spec) {
     const TReadingNames names(model_, language_);
     wykres trace;
     trace.id = spec.id;
     trace.type = spec.type;
-    trace.offset = TraceOffset(spec, blocks_);
+    trace.offset = TraceOffset(spec, view.blocks);
     TTraceLook look = DefaultTraceStyle(spec.id);
-    if (spec.id >= 0) {
-        // The stored look overrides the default on the main view.
+    if (view.storedLooks && spec.id >= 0) {
         look.verticalPosition =
             options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::VerticalPosition), look.verticalPosition);
         look.gain = options_.ReadIntegerDef(TraceOptionName(spec.id, TTraceLookItem::Gain), look.gain);
@@ -193,9 +203,28 @@ void TScopePage::addTrace(const TTraceSpec& spec) {
     trace.gain = look.gain;
     trace.colour = ui::TColor(look.colour);
     trace.verticalPosition = look.verticalPosition;
-    trace.visible = spec.id < 1 ? true : lambdaTraceVisible(spec.id, look.visible);
-    scope_->AddTrace(trace);
-    specs_.push_back(spec);
+    // The main view's lambda-1 flag is the installer's; the calibration view keeps its default.
+    if (spec.id < 1)
+        trace.visible = true;
+    else if (view.storedLooks)
+        trace.visible = lambdaTraceVisible(spec.id, look.visible);
+    else
+        trace.visible = look.visible && !(spec.id == kLambda1 && model_.HasModel42Option());
+    view.scope->AddTrace(trace);
+    view.specs.push_back(spec);
+}
+
+void TScopePage::setupTraces(TTraceView& view, const std::vector<TTraceSpec>& specs) {
+    view.scope->ClearTraces();
+    view.specs.clear();
+    view.blocks = DefaultBlocks();
+    for (const TTraceSpec& spec : specs) addTrace(view, spec);
+}
+
+// The fuel trims come after the controller's own traces; they do not make a new recording.
+bool TScopePage::recordsTraces(const TTraceView& view, const std::vector<TTraceSpec>& wanted) {
+    return view.scope && view.scope->Live() && view.specs.size() >= wanted.size() && !wanted.empty() &&
+           std::equal(wanted.begin(), wanted.end(), view.specs.begin());
 }
 
 TScopeControllerFacts TScopePage::controllerFacts(int layoutWord) const {
@@ -209,15 +238,17 @@ TScopeControllerFacts TScopePage::controllerFacts(int layoutWord) const {
     return facts;
 }
 
-void TScopePage::SetupScopeChannels(int layoutWord, bool fromFile) {
-    scope_->ClearTraces();
-    specs_.clear();
-    blocks_ = DefaultBlocks();
+void TScopePage::startRecording(TScope& view) const {
     const TInformacjeSterownik& info = model_.GetControllerInfo();
-    for (const TTraceSpec& spec : MainScopeTraces(controllerFacts(layoutWord))) addTrace(spec);
+    view.StartRecording(TSamplePeriodMs{info.numbers[kSamplePeriodNumber]},
+                        TRecordSize{info.numbers[kRecordSizeNumber]});
+}
+
+void TScopePage::SetupScopeChannels(int layoutWord, bool fromFile) {
+    setupTraces(mainView_, MainScopeTraces(controllerFacts(layoutWord)));
     if (!fromFile) {
-        scope_->StartRecording(TSamplePeriodMs{info.numbers[kSamplePeriodNumber]},
-                               TRecordSize{info.numbers[kRecordSizeNumber]});
+        startRecording(*scope_);
+        SetupCalibrationScopeChannels(layoutWord);
     } else if (model_.HasObdFuelTrims()) {
         AddObdScopeChannels();
     }
@@ -226,17 +257,23 @@ void TScopePage::SetupScopeChannels(int layoutWord, bool fromFile) {
     if (Hooks.RefreshParameterCaptions) Hooks.RefreshParameterCaptions();
 }
 
+void TScopePage::SetupCalibrationScopeChannels(int layoutWord) {
+    if (!calibrationView_.scope) return;
+    setupTraces(calibrationView_, CalibrationScopeTraces(controllerFacts(layoutWord)));
+    startRecording(*calibrationView_.scope);
+}
+
 void TScopePage::SetupScopeChannelsForLink(int layoutWord) {
-    const std::vector<TTraceSpec> wanted = MainScopeTraces(controllerFacts(layoutWord));
-    // The fuel trims come after the controller's own traces; they do not make a new recording.
-    const bool same = scope_->Live() && specs_.size() >= wanted.size() && !wanted.empty() &&
-                      std::equal(wanted.begin(), wanted.end(), specs_.begin());
-    if (!same) SetupScopeChannels(layoutWord, false);
+    const TScopeControllerFacts facts = controllerFacts(layoutWord);
+    if (!recordsTraces(mainView_, MainScopeTraces(facts)))
+        SetupScopeChannels(layoutWord, false);
+    else if (calibrationView_.scope && !recordsTraces(calibrationView_, CalibrationScopeTraces(facts)))
+        SetupCalibrationScopeChannels(layoutWord);
 }
 
 void TScopePage::AddScopeChannel(const TTraceSpec& spec) {
     if (scope_->FindTrace(spec.id)) return;
-    addTrace(spec);
+    addTrace(mainView_, spec);
 }
 
 void TScopePage::AddObdScopeChannels() {
@@ -247,13 +284,13 @@ void TScopePage::CombinePressureTraces(bool absolute) {
     scope_->SetCombinedTraces(kGasPressureReading, kManifoldPressureReading, absolute);
 }
 
-void TScopePage::placeTraces(const std::uint8_t* record, std::size_t size) {
+void TScopePage::placeTraces(TTraceView& view, const std::uint8_t* record, std::size_t size) {
     const TRecordBlocks blocks = LocateBlocks({record, size});
-    if (blocks == blocks_) return;
-    blocks_ = blocks;
-    std::vector<wykres>& traces = scope_->Traces();
-    for (std::size_t i = 0; i < traces.size() && i < specs_.size(); ++i)
-        traces[i].offset = TraceOffset(specs_[i], blocks_);
+    if (blocks == view.blocks) return;
+    view.blocks = blocks;
+    std::vector<wykres>& traces = view.scope->Traces();
+    for (std::size_t i = 0; i < traces.size() && i < view.specs.size(); ++i)
+        traces[i].offset = TraceOffset(view.specs[i], view.blocks);
 }
 
 // ---- records ----
@@ -262,10 +299,16 @@ bool TScopePage::RecordingVisible() const {
     return (sheet_ && sheet_->isVisible() && panel_->isVisible()) || (detached_ && detached_->isVisible());
 }
 
+void TScopePage::feed(TTraceView& view, const std::uint8_t* frame, std::int32_t length, bool draw) {
+    if (!view.scope || view.scope->RecordSize() <= 0) return;
+    placeTraces(view, frame, std::size_t(std::min(length, view.scope->RecordSize())));
+    view.scope->AddSample(frame, draw);
+}
+
 void TScopePage::FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) {
-    if (!frame || length <= 0 || scope_->RecordSize() <= 0) return;
-    placeTraces(frame, std::size_t(std::min(length, scope_->RecordSize())));
-    scope_->AddSample(frame, RecordingVisible());
+    if (!frame || length <= 0) return;
+    feed(mainView_, frame, length, RecordingVisible());
+    feed(calibrationView_, frame, length, calibrationView_.scope && calibrationView_.scope->isVisible());
 }
 
 void TScopePage::LoadScopeRecording() {
@@ -275,7 +318,8 @@ void TScopePage::LoadScopeRecording() {
     const std::size_t length =
         std::min<std::size_t>(model_.ArchiveState().loadedScopeLength, TSterownik::kScopeBufferSize);
     const std::uint8_t* block = model_.images().scope;
-    if (length > 0 && scope_->RecordSize() > 0) placeTraces(block, std::min<std::size_t>(length, scope_->RecordSize()));
+    if (length > 0 && scope_->RecordSize() > 0)
+        placeTraces(mainView_, block, std::min<std::size_t>(length, scope_->RecordSize()));
     scope_->LoadData({block, length});
     scope_->Redraw();
     if (Hooks.LayoutReadingsPanel) Hooks.LayoutReadingsPanel();

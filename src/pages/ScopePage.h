@@ -79,9 +79,15 @@ public:
     const TScope& Scope() const { return *scope_; }
     TFrmOscyloskop& Window() { return *detached_; }
 
-    // The traces the identification selects; live (fromFile false) starts recording.
+    // The calibration page's oscilloscope, made on its panel (the page places it): the calibration
+    // traces in their default looks, recording every live frame, drawn while the page shows.
+    TScope& BuildCalibrationView(QWidget& panel);
+    TScope* CalibrationView() { return calibrationView_.scope; }
+
+    // The traces the identification selects; live (fromFile false) starts recording in both views.
     void SetupScopeChannels(int layoutWord, bool fromFile);
-    // After connecting: set up live unless the view already records this controller's traces.
+    void SetupCalibrationScopeChannels(int layoutWord);
+    // After connecting: set up live unless a view already records this controller's traces.
     void SetupScopeChannelsForLink(int layoutWord);
     // A plain trace (the OBD fuel trims); nothing when the view has its id.
     void AddScopeChannel(const pages::TTraceSpec& trace);
@@ -90,7 +96,8 @@ public:
     void CombinePressureTraces(bool absolute);
     // The recording of a loaded oscilloscope file, with the identification's record size and period.
     void LoadScopeRecording();
-    // One live frame (the record); drawn when the tab or the detached window shows.
+    // One live frame (the record) to both views; each drawn while it shows (the main one also
+    // in the detached window).
     void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length);
     bool RecordingVisible() const;
 
@@ -143,11 +150,22 @@ public:
     TScopePageHooks Hooks;
 
 private:
-    // The view's trace of a spec, with its look (defaults, the stored look on the main view).
-    void addTrace(const pages::TTraceSpec& spec);
+    // A view with its traces as specified, in its order, and the blocks their offsets were placed for.
+    struct TTraceView {
+        TScope* scope = nullptr;
+        std::vector<pages::TTraceSpec> specs;
+        pages::TRecordBlocks blocks = pages::DefaultBlocks();
+        bool storedLooks = false;  // the main view's looks are kept in the options
+    };
+    // A view's trace of a spec, with its look (defaults, the stored look on the main view).
+    void addTrace(TTraceView& view, const pages::TTraceSpec& spec);
+    void setupTraces(TTraceView& view, const std::vector<pages::TTraceSpec>& specs);
+    static bool recordsTraces(const TTraceView& view, const std::vector<pages::TTraceSpec>& wanted);
     pages::TScopeControllerFacts controllerFacts(int layoutWord) const;
+    void startRecording(TScope& view) const;
     // Places every trace's offset for the blocks of a record when they moved.
-    void placeTraces(const std::uint8_t* record, std::size_t size);
+    void placeTraces(TTraceView& view, const std::uint8_t* record, std::size_t size);
+    void feed(TTraceView& view, const std::uint8_t* frame, std::int32_t length, bool draw);
     bool lambdaTraceVisible(int id, bool visible);
     void setLayoutOption(int layout);
     wykres* selectedTrace();
@@ -173,8 +191,7 @@ private:
     std::unique_ptr<TFrmOscyloskop> detached_;
     std::unique_ptr<TFrmUstawieniaWykresu> plotLine_;
     int selected_ = 0;  // ParametrWykresuWybrany: the trace the plot-line window shows
-    // The traces as specified, in the view's order, and the blocks their offsets were placed for.
-    std::vector<pages::TTraceSpec> specs_;
-    pages::TRecordBlocks blocks_ = pages::DefaultBlocks();
+    TTraceView mainView_;  // its scope is scope_
+    TTraceView calibrationView_;
     bool lambda1Visible_ = true;  // SladParametru7Widoczny
 };

@@ -249,8 +249,10 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
 
     model_.SetSettingValue(id, edit.value);
 
-    // The maps' points were taken for the old engine type.
-    if (id == kEngineType && !(Hooks.EngineTypeDialogShown && Hooks.EngineTypeDialogShown())) Warn(kMsgEngineTypeChanged);
+    if (id == kEngineType) {
+        // The maps' points were taken for the old engine type.
+        if (!(Hooks.EngineTypeDialogShown && Hooks.EngineTypeDialogShown())) Warn(kMsgEngineTypeChanged);
+    }
     if (id == kSwitchOptions && c->BitNumber == 1 && position != 0) Warn(kMsgSolenoidSupply);
     if (Hooks.AfterWrite) Hooks.AfterWrite(id, position, previous);
     if (edit.warning != 0) Warn(edit.warning);

@@ -500,6 +500,21 @@ void TSwitchPanelPage::btnCzytajInfoCentralkiClick() {
     model_.ReadSwitchPanelInfo();
 }
 
+void TSwitchPanelPage::SwitchTypeChanged(int previousType) {
+    // Types up to 2 are classic panels, above 2 digital ones.
+    constexpr int kLastClassicType = 2;
+    RefreshSwitchStatusPanel();
+    ForceSwitchPictureRedraw();
+    const bool digital = model_.HasDigitalSwitchPanel();
+    if (digital == (previousType > kLastClassicType)) return;
+    // Another kind of panel: its settings page waits for what the new panel says of itself.
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+    if (digital)
+        btnCzytajInfoCentralkiClick();
+    else
+        UpdateSwitchTimer();
+}
+
 void TSwitchPanelPage::BeginSwitchFirmwareExchange() {
     stopTimer();
     for (QPushButton* b : {button9_, button11_, exchange_, readInfo_})

@@ -83,6 +83,8 @@ public:
 
     // The tab's buttons and the firmware exchange.
     void btnCzytajInfoCentralkiClick();
+    // The installer changed the switch type (setting 112) from previousType.
+    void SwitchTypeChanged(int previousType);
     void BeginSwitchFirmwareExchange();
     // Where the firmware page puts the panel's image list; the exchange button follows that list.
     QWidget* FirmwareArea() const { return firmwareArea_; }

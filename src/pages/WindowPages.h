@@ -24,7 +24,7 @@
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPage.h"
 #include "pages/AdminAccess.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 #include "pages/HotKeys.h"
 #include "pages/ScopePage.h"
 #include "pages/ServiceCommands.h"
@@ -32,6 +32,7 @@
 #include "pages/WindowKeys.h"
 #include "pages/SettingsPage.h"
 #include "pages/SwitchPanelPage.h"
+#include "pages/VehiclePage.h"
 #include "shell/FrmGui.h"
 
 struct TFrmGui::TPages {
@@ -73,4 +74,6 @@ struct TFrmGui::TPages {
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
     std::unique_ptr<TFrmAbout> about;
+    // The vehicle and installer data, the service interval and the working-time lock.
+    std::unique_ptr<TVehiclePage> vehicle;
 };

@@ -20,14 +20,15 @@
 // options loaded at start, the save folders handed to the model),
 // FrmGuiLanguage.cpp (the language menu and the re-translation after a language
 // is loaded),
-// FrmGuiPorts.cpp, FrmGuiStatus.cpp and FrmGuiPages.cpp (the page operations of
-// the feature pages; those not built yet do nothing and are listed in
-// docs/architecture.md). The page operations are virtual so that a test can
-// record what the notification handler asks of the pages.
+// FrmGuiPorts.cpp and FrmGuiStatus.cpp. The page operations of the feature
+// pages are one-line forwards in each page's src/pages/FrmGui<Page>.cpp; they
+// are virtual so that a test can record what the notification handler asks of
+// the pages.
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <memory>
 #include <string>
@@ -189,7 +190,7 @@ public:
     // after its translation by Tag (other forms: nothing).
     void ApplyLanguage(QWidget* form);
 
-    // --- page operations of the feature pages (FrmGuiPages.cpp) ---
+    // --- page operations of the feature pages (src/pages/FrmGui<Page>.cpp) ---
     enum class TRefresh { Live, SettingsFile };
     virtual void RefreshSettingControls(TRefresh variant);
     virtual void PauseScope();
@@ -231,6 +232,7 @@ public:
     virtual void ShowCalibrationStage();
     virtual void ShowInjectorMask();
     virtual void ShowCalibrationNoticeEvent();
+    virtual void CloseCalibrationNotice();  // the link closed: no question or result stays up
     virtual void RebuildObdEraseSlots();
     virtual void ShowObdEraseList();
     virtual void RedrawMapChart();
@@ -263,6 +265,8 @@ public:
     // Identification: the controller's firmware bar and notes start afresh; a transfer
     // armed on the controller before is dropped.
     virtual void ShowFirmwareIdentified();
+    // Why the controller is locked (it needs a newer program or firmware), in red on the firmware page.
+    virtual void ShowControllerLockNote(const std::string& text);
     virtual void ShowFirmwareLinkClosed();
     // Every live frame: a transfer armed to wait for petrol starts on the first petrol frame.
     virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);
@@ -306,7 +310,7 @@ public:
     TModulJezyka* ModulJezyka = nullptr;
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
-    std::vector<TZdarzeniaPG> ZdarzeniaPG;
+    std::deque<TZdarzeniaPG> ZdarzeniaPG;  // newest first; grows at the front without moving the rest
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;
@@ -338,7 +342,7 @@ public:
 
     // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
     //     FrmGuiMessageHistory.cpp) ---
-    void FillMessageHistory();           // refills the history grid, newest first
+    void FillMessageHistory();           // makes the history window (its grid shows the history's model)
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
     virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
@@ -487,10 +491,24 @@ public:
     void OnFreezeFrameCaption(std::int32_t code);
     void ClearWorkStateLog();
 
+    // --- the vehicle page: vehicle and installer data, the service interval, the working-time
+    //     lock (src/pages/FrmGuiVehicle.cpp, page in src/pages/VehiclePage.h) ---
+    virtual void ShowServiceSettings();  // after a settings read: the interval and the lock state
+    virtual void ShowLockSupport();      // after an identification: the lock button for this controller
+    void StoreVehicleInfo();
+    int RemainingInspectionHours();
+    void ShowInspectionInterval(bool showHours, bool selectFromHours);
+    void ApplyInspectionInterval(int averageSpeed);
+    void UpdateLockButton();
+    void PwdLockClick();
+
     // --- settings files and the settings upload (src/pages/FrmGuiSettingsFiles.cpp) ---
     void menuZapiszUstawieniaClick();
     void menuOdczytajUstawieniaClick();
     void OnTransferModeChange();
+    // The Program menu's settings-file and oscilloscope-file items shown or hidden
+    // (src/pages/FrmGuiFileMenus.cpp).
+    void ShowFileMenus(bool on);
     // --- the controller menu and its service commands (src/pages/FrmGuiService.cpp) ---
     // The guard of every controller command: false, after the no-connection message owned
     // by owner (null: this window), when no controller is connected.
@@ -536,7 +554,7 @@ public:
     bool CalibrationDataWanted() const;
 
     // --- the administration window (src/pages/FrmGuiAdministration.cpp; the window in
-    //     src/pages/FrmAdministracja.h) ---
+    //     src/dialogs/FrmAdministracja.h) ---
     void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
     // The model's log handler while the window is open: lines reach it only while it is visible.
     void AdminLog(const std::string& text, std::uint32_t colour);
@@ -607,6 +625,15 @@ private:
     QAction* Skasujustawienia1 = nullptr;
     void createProgramSettings();
 
+    // The Program menu's file items (src/pages/FrmGuiFileMenus.cpp).
+    QMenu* menuPlikiUstawien = nullptr;
+    QAction* menuOdczytajUstawienia = nullptr;
+    QAction* menuZapiszUstawienia = nullptr;
+    QMenu* menuPlikiOscyloskopu = nullptr;
+    QAction* menuOdczytajOscyloskop = nullptr;
+    QAction* menuZapiszOscyloskop = nullptr;
+    void createFileMenus();
+
     // The Help menu (src/pages/FrmGuiAbout.cpp).
     QMenu* menuPomoc = nullptr;
     QAction* menuOProgramie = nullptr;
@@ -659,6 +686,9 @@ private:
     TReadingsPanel& Readings();
     TGaugeWindows& Gauges();  // the 100 gauge-window slots
     TSettingsControls& SettingsControls();
+    // After the installer's edit of a setting reached the model: what else follows that setting
+    // (src/pages/FrmGuiSettings.cpp).
+    void SettingWritten(int settingId, int position, int previousValue);
     // The dialogs the window made (each in its page's src/pages/FrmGui<Page>.cpp); tests find them by name.
     QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     TFrmWskaznikPoziomuGazu& GasLevelWindow();
@@ -667,6 +697,7 @@ private:
     TFrmUstawieniaAFR& AfrWindow();
     TFrmWysylanieZgloszenia* ReportWindow() const;
     TFrmAdministracja* AdministrationWindow() const;  // null until first opened
+    bool AdministrationShowing() const;
     TFrmUstawieniaProgramu& ProgramSettingsDialog();
     TFrmAbout& AboutBox();
     void createServiceCommands();  // the controller menu and its buttons (src/pages/FrmGuiService.cpp)
@@ -686,6 +717,7 @@ private:
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp
     void createAfrMenus();      // the AFR items of the controller menu, the units menu (FrmGuiAfrUnits.cpp)
     void createRecordPages();   // the errors page, the change history and the settings transfer (FrmGuiErrors.cpp)
+    void createVehiclePage();   // src/pages/FrmGuiVehicle.cpp
     void createCalibrationPage();  // src/pages/FrmGuiCalibration.cpp
     TReportChecks reportChecks() const;
     void fillGaugeMenu();

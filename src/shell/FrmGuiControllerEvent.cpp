@@ -213,6 +213,7 @@ void TFrmGui::onSettingsRead(bool fromFile) {
     ShowObdEraseList();
     LayoutReadingsPanel();
     ApplySettingControlFonts();
+    ShowServiceSettings();
 }
 
 void TFrmGui::onIdentified(bool fromFile) {
@@ -230,15 +231,18 @@ void TFrmGui::onIdentified(bool fromFile) {
         ForceSwitchPictureRedraw();
         if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()), true);
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
-        // A controller this program cannot handle is locked, and the installer is told why
-        // (on the status line until the firmware page has its own notes).
+        // A controller this program cannot handle is locked, and the installer is told why:
+        // in red on the firmware page and, wherever he is, on the status line.
         if (!fromFile && (info.needsNewerProgram || info.needsNewerFirmware)) {
             SetControllerFirmwareLock(true);
-            ShowStatusMessage(ModulJezyka->GetText("10", info.needsNewerProgram ? "035" : "058"));
+            const std::string why = ModulJezyka->GetText("10", info.needsNewerProgram ? "035" : "058");
+            ShowControllerLockNote(why);
+            ShowStatusMessage(why);
         }
         ApplyAfrSettings();
         UpdateTabButtons();
         fillGaugeMenu();
+        ShowLockSupport();
     }
     if (!fromFile) ScanFirmwareFiles();
 }
@@ -248,6 +252,7 @@ void TFrmGui::onLinkClosed(std::int32_t reason) {
     ShowFirmwareLinkClosed();
     ShowConnectionState(csNoConnection);
     ShowNotLive();
+    CloseCalibrationNotice();
     PolaczenieGotowe = false;
     SetCalibrationRunning(false);
     SetConnectingLock(false);
@@ -284,6 +289,8 @@ void TFrmGui::onLinkStage() {
             ShowTab(ZakladkaPrzedUspieniem, true);
         ZakladkaPrzedUspieniem = -1;
         EndSwitchFirmwareExchange(true);
+        // An open administration window comes to the front again, the model's log handed to it.
+        if (AdministrationShowing()) menuAdministracjaClick();
         UpdateTabButtons();
         FillNozzleCalculator();
         return;

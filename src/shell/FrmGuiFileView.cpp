@@ -13,4 +13,5 @@ void TFrmGui::SetFileViewMode(bool on) {
     const std::string title = UpdateTitle(-1);
     setWindowTitle(QString::fromStdString(on ? title + " [" + Sterownik->GetLoadedFileName() + "]" : title));
     ShowConnectionState(on ? csFileReadout : csNoConnection);
+    forEachPage([on](TPage& page) { page.FileView(on); });
 }

@@ -52,7 +52,7 @@ void TFrmGui::SelectLanguage(QAction* item) {
 void TFrmGui::translateMessageHistoryGrid() {
     if (!FrmPGKomunikaty) return;
     TModulJezyka& t = *ModulJezyka;
-    FrmPGKomunikaty->sgridHistoriaKomunikatow->setHorizontalHeaderLabels(
+    FrmPGKomunikaty->History().SetHeaders(
         {q(t.GetText("10", "009")), q(t.GetText("10", "013")), q(t.GetText("10", "023")), q(t.GetText("10", "024"))});
 }
 

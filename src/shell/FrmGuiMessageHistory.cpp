@@ -5,45 +5,33 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
-#include <algorithm>
 
 #include "shell/DateTimeValue.h"
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
+#include "shell/MessageHistoryModel.h"
 #include "shell/ModulJezyka.h"
-#include "ui/WindowUpdateFreeze.h"
 
 void TFrmGui::ShowStatusMessage(const std::string& text) {
     edtpnlDolnyInfo->setText(QString::fromStdString(text));
     TZdarzeniaPG record{shell::LocalNowAsDateTime(), text, ScopeRecordedSeconds()};
-    // Kept newest first: the record goes before every older one (and before those of the same time).
-    const auto at = std::find_if(ZdarzeniaPG.begin(), ZdarzeniaPG.end(),
-                                 [&](const TZdarzeniaPG& kept) { return kept.Czas <= record.Czas; });
-    ZdarzeniaPG.insert(at, std::move(record));
-    // An open history window follows at once; a closed one is filled when it is opened.
-    if (FrmPGKomunikaty && FrmPGKomunikaty->isVisible()) FillMessageHistory();
+    // Kept newest first; once the history window exists its grid gets one row more.
+    if (FrmPGKomunikaty) {
+        FrmPGKomunikaty->History().Add(std::move(record));
+        return;
+    }
+    ZdarzeniaPG.insert(ZdarzeniaPG.begin() + std::ptrdiff_t(TMessageHistoryModel::Place(ZdarzeniaPG, record.Czas)),
+                       std::move(record));
 }
 
 void TFrmGui::FillMessageHistory() {
     if (!FrmPGKomunikaty) {
-        FrmPGKomunikaty = new TFrmPGKomunikaty(this);
+        FrmPGKomunikaty = new TFrmPGKomunikaty(this, ZdarzeniaPG);
         translateMessageHistoryGrid();  // made after the language pass: its headers are given here
     }
-    ui::WindowUpdateFreeze freeze(FrmPGKomunikaty);
-    QTableWidget* grid = FrmPGKomunikaty->sgridHistoriaKomunikatow;
-    const int count = static_cast<int>(ZdarzeniaPG.size());
-    grid->clearContents();
-    grid->setRowCount(std::max(count, 1));  // an empty history still shows one empty row
-    for (int i = 0; i < count; ++i) {
-        const TZdarzeniaPG& record = ZdarzeniaPG[static_cast<std::size_t>(i)];
-        grid->setItem(i, 0, new QTableWidgetItem(QString::number(count - i)));
-        grid->setItem(i, 1, new QTableWidgetItem(shell::DateTimeText(record.Czas)));
-        grid->setItem(i, 2, new QTableWidgetItem(QString::fromStdString(record.Tekst)));
-        grid->setItem(i, 3, new QTableWidgetItem(QStringLiteral("-")));
-    }
-    grid->setCurrentItem(nullptr);
+    FrmPGKomunikaty->sgridHistoriaKomunikatow->setCurrentIndex(QModelIndex());
 }
 
 void TFrmGui::btnHistoriaKomunikatowClick() {

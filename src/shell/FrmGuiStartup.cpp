@@ -105,7 +105,8 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     ModulJezyka->OnTranslated = [this](QWidget* form) { ApplyLanguage(form); };
 
     buildWorkModeMenu();
-    createPages();
+    // The model's services before the pages: a page hands the model windows of its own
+    // (the settings-file selection), which setting the services afterwards would drop.
     modelDialogs_ = std::make_unique<TModelDialogs>(this);
     // The change-history records the program writes carry this PC's identity and, in the
     // first-connection record, the software-identity byte computed from the logo.
@@ -114,6 +115,7 @@ void TFrmGui::formCreate(const TStartupPaths& paths) {
     model::Services services = modelDialogs_->Services();
     if (!logo_->Empty()) services.logo = logo_.get();
     Sterownik->SetServices(services);
+    createPages();
 
     // The data folder and its Firmware subfolder; a failure is not reported. Without a
     // documents or home folder there is none, and nothing is made at the root.

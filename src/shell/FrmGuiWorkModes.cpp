@@ -100,6 +100,7 @@ void TFrmGui::ApplyWorkModeVisibility(bool on) {
         for (const char* name : kControllerPages) setSheetVisible(name, on);
         menuWskazniki->menuAction()->setVisible(on);
         menuWyslijZgloszenie->setVisible(on);
+        ShowFileMenus(on);
         forEachPage([on](TPage& page) { page.ShowControllerFeatures(on); });
         pnlStanPolaczenia->setVisible(on);
         UpdateReadingsVisibility(on);

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "ui/ComponentTag.h"
@@ -14,7 +14,6 @@ namespace {
 
 // The form's caption: "Messages history".
 constexpr std::int32_t kFormTag = 15;
-constexpr int kColumns = 4;
 constexpr QSize kDesignedSize(640, 360);
 // A date and time fit the 120-pixel column at this size.
 constexpr int kFontPoints = 8;
@@ -22,14 +21,16 @@ constexpr int kFontPoints = 8;
 // Every cell centred both ways, whatever the item says.
 }  // namespace
 
-TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner) : QDialog(owner) {
+TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries& entries)
+    : QDialog(owner), history_(entries, this) {
     setObjectName(QStringLiteral("FrmPGKomunikaty"));
     ui::SetTag(this, kFormTag);
     setModal(false);
     resize(kDesignedSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    sgridHistoriaKomunikatow = new QTableWidget(1, kColumns, this);
+    sgridHistoriaKomunikatow = new QTableView(this);
+    sgridHistoriaKomunikatow->setModel(&history_);
     sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
     sgridHistoriaKomunikatow->setItemDelegate(new ui::CentredCells(sgridHistoriaKomunikatow));
     sgridHistoriaKomunikatow->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -42,7 +43,6 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner) : QDialog(owner) {
     sgridHistoriaKomunikatow->setFont(font);
     sgridHistoriaKomunikatow->verticalHeader()->setVisible(false);
     sgridHistoriaKomunikatow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sgridHistoriaKomunikatow->setHorizontalHeaderLabels({QString(), QString(), QString(), QString()});
     sgridHistoriaKomunikatow->installEventFilter(this);
     column->addWidget(sgridHistoriaKomunikatow);
     fitColumns();
@@ -62,7 +62,7 @@ bool TFrmPGKomunikaty::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmPGKomunikaty::fitColumns() {
-    QTableWidget* grid = sgridHistoriaKomunikatow;
+    QTableView* grid = sgridHistoriaKomunikatow;
     grid->setColumnWidth(0, kNumberWidth);
     grid->setColumnWidth(1, kTimeWidth);
     grid->setColumnWidth(3, kLastWidth);

@@ -1,12 +1,15 @@
 #pragma once
 // The message history window: every text of the status line with the date and
-// time it was shown, newest on top. The main window fills the grid
-// (TFrmGui::FillMessageHistory); this form only lays it out and closes on Esc.
+// time it was shown, newest on top. The grid is a view of the history's model,
+// which the main window feeds (TFrmGui::ShowStatusMessage); this form lays it
+// out and closes on Esc.
 //
 // Main thread only.
 #include <QDialog>
 
-class QTableWidget;
+#include "shell/MessageHistoryModel.h"
+
+class QTableView;
 
 class TFrmPGKomunikaty : public QDialog {
     Q_OBJECT
@@ -18,9 +21,11 @@ public:
     // Room for the vertical scroll bar and the grid's frame.
     static constexpr int kScrollBarRoom = 25;
 
-    explicit TFrmPGKomunikaty(QWidget* owner);
+    // entries: the window's history, kept by it for the whole run.
+    TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries& entries);
 
-    QTableWidget* sgridHistoriaKomunikatow = nullptr;
+    TMessageHistoryModel& History() { return history_; }
+    QTableView* sgridHistoriaKomunikatow = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,4 +33,5 @@ protected:
 
 private:
     void fitColumns();
+    TMessageHistoryModel history_;
 };

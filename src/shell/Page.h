@@ -17,6 +17,8 @@ public:
     virtual void Lock(TBusyLock /*lock*/, bool /*on*/) {}
     // A page was shown with activation (OnPageActivated); every page hears which one.
     virtual void Activate(TPageId /*shown*/) {}
+    // File view entered (on) or left: the page's edits are read-only while it shows a file.
+    virtual void FileView(bool /*on*/) {}
     // The controller's settings read, or a settings file's loaded: the page's own steps.
     virtual void SettingsRead(bool /*fromFile*/) {}
     // The controller's own features shown (a controller answers) or hidden (an OBD module alone).

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 enum class TPageId : int {
+    Vehicle,         // the vehicle and installer data, the service interval and the working-time lock
     Settings,        // the advanced settings
     Wizard,          // the configuration wizard (no work mode shows its tab)
     Calibration,     // the automatic calibration
@@ -34,6 +35,7 @@ struct TPageEntry {
 };
 
 inline constexpr TPageEntry kPages[] = {
+    {TPageId::Vehicle, "tbsInformacjeAuta", "Vehicle data", 7125},
     {TPageId::Settings, "tbsTrybZaawansowany", "Settings", 140},
     {TPageId::Wizard, "tbsWizard", "Wizard", 482},
     {TPageId::Calibration, "tbsKalibracja", "Calibration", 65},

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "LanguageSession.h"
+#include "pages/VehicleLists.h"
 #include "shell/BuiltInValueLists.h"
 
 namespace {
@@ -87,6 +88,11 @@ TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
         for (int variant = 0; variant < kValueListVariants; ++variant)
             for (int index = 0; const auto text = BuiltInValueText(setting, variant, index); ++index)
                 carried.insert(QString::fromStdString(*text));
+    // The vehicle page's make and model lists.
+    for (const auto& [resource, entry] : {std::pair{kVehicleBrandsResource, kVehicleBrandsEntry},
+                                          std::pair{kVehicleModelsResource, kVehicleModelsEntry}})
+        for (const TVehicleListItem& item : LoadVehicleCsv(resource, entry, std::nullopt))
+            carried.insert(QString::fromStdString(item.text));
     std::set<QString> reported;
     for (const gui_test::ShownText& shown : OpenEverything(window)) {
         if (shown.text.contains(QString::fromUtf8(kMark)) || !word.match(shown.text).hasMatch()) continue;

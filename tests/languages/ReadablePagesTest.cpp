@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "TextFit.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
@@ -21,9 +22,13 @@ constexpr int kLayoutRounds = 8;
 
 struct ReadablePages : gui_test::TemporaryHome {
     ReadablePages() : TemporaryHome("readable-pages") {}
+    // The page as shown, every text on it whole and readable.
     static QImage Page(TFrmGui& window, TPageId page) {
         window.ShowTab(PageIndex(page), true);
         for (int round = 0; round < kLayoutRounds; ++round) QApplication::processEvents();
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            ADD_FAILURE() << "page " << PageIndex(page) << ": " << cut.where.toStdString() << " \"" << cut.text.toStdString()
+                          << "\" " << cut.why.toStdString();
         return gui_test::Render(&window);
     }
 };

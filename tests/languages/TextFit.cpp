@@ -38,7 +38,18 @@ QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 struct Finder {
     std::vector<CutText>& found;
 
+    // A text shown whole, in a font tall enough to read.
     void Check(const QWidget* on, const QString& text, QSize needs, QSize has) {
+        Readable(on, text);
+        Fits(on, text, needs, has);
+    }
+    void Readable(const QWidget* on, const QString& text) {
+        const int line = QFontMetrics(on->font()).height();
+        if (text.trimmed().isEmpty() || line >= kReadableLineHeight) return;
+        found.push_back({PathOf(on), text,
+                         QStringLiteral("drawn %1 px high, below the readable %2 px").arg(line).arg(kReadableLineHeight)});
+    }
+    void Fits(const QWidget* on, const QString& text, QSize needs, QSize has) {
         if (text.trimmed().isEmpty() || (needs.width() <= has.width() && needs.height() <= has.height())) return;
         found.push_back({PathOf(on), text,
                          QStringLiteral("needs %1 x %2, has %3 x %4")
@@ -108,8 +119,8 @@ struct Finder {
         const QSize caption = TextSize(setting, setting->Caption());
         Check(setting, setting->Caption(), {TKontrolkaNastaw::kCaptionLeftMargin + caption.width(), caption.height()},
               {editor->x(), setting->height()});
-        Check(setting, setting->Caption() + QStringLiteral(" (its editor)"), {0, editor->geometry().bottom() + 1},
-              {0, setting->height()});
+        Fits(setting, setting->Caption() + QStringLiteral(" (its editor)"), {0, editor->geometry().bottom() + 1},
+             {0, setting->height()});
     }
 
     void Widget(QWidget* w) {

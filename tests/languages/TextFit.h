@@ -1,9 +1,10 @@
 #pragma once
-// The texts a set of windows shows cut short or spilling over their control:
-// captions of labels (one line or wrapped), buttons, check boxes, group boxes,
-// tabs, the settings controls' captions beside their editors, the editors'
-// chosen texts, and menu bar items pushed out of the bar. Each finding names
-// the control and the room its text lacks, so a failing test says what to fix.
+// The texts a set of windows shows cut short, spilling over their control or
+// too small to read: captions of labels (one line or wrapped), buttons, check
+// boxes, group boxes, tabs, the settings controls' captions beside their
+// editors, the editors' chosen texts, and menu bar items pushed out of the
+// bar. Each finding names the control and the room its text lacks (or the
+// height it is drawn at), so a failing test says what to fix.
 #include <QString>
 #include <vector>
 
@@ -11,10 +12,16 @@ class QWidget;
 
 namespace gui_test {
 
+// The shortest line (ascent + descent) a text may be drawn in: 9 px, a font
+// with an 8 px em (6 pt on a 96 dpi screen). The smallest font the window fits
+// on purpose, the bottom panel's 10 px line (a pixel of it kept for the
+// label's rounding), draws this; anything smaller is a layout that went wrong.
+constexpr int kReadableLineHeight = 9;
+
 struct CutText {
     QString where;  // object name path
     QString text;
-    QString why;    // e.g. "needs 130 x 17, has 95 x 17"
+    QString why;    // e.g. "needs 130 x 17, has 95 x 17" or "drawn 6 px high, below the readable 10 px"
 };
 
 // The cut texts of these windows and of every control shown under them.

@@ -77,4 +77,21 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
     }
 }
 
+// A text in a font too small to read is reported however much room it has;
+// the same text at the readable height is not.
+TEST(TextFitFinder, FindsTextTooSmallToRead) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Engine load"), &window);
+    window.show();
+    for (const int line : {gui_test::kReadableLineHeight - 4, gui_test::kReadableLineHeight - 1,
+                           gui_test::kReadableLineHeight, gui_test::kReadableLineHeight + 6}) {
+        QFont font = label->font();
+        for (int pixels = 1; QFontMetrics(font).height() < line; ++pixels) font.setPixelSize(pixels);
+        label->setFont(font);
+        label->resize(label->sizeHint() + QSize(40, 40));
+        const bool small = QFontMetrics(font).height() < gui_test::kReadableLineHeight;
+        EXPECT_EQ(gui_test::CutTexts({&window}).size(), small ? 1u : 0u) << "line " << QFontMetrics(font).height();
+    }
+}
+
 }  // namespace

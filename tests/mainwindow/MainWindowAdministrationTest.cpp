@@ -12,14 +12,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <array>
 
 #include "MainWindowFixture.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
-#include "pages/AdminPanelRules.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/AdminPanelRules.h"
+#include "dialogs/FrmAdministracja.h"
 #include "ui/VclColor.h"
-#include "util/DelphiFormat.h"
 
 namespace {
 
@@ -223,9 +223,18 @@ TEST_F(AdministrationSession, TheLogShowsTheModelInColourWhileOpenAndStaysBounde
     Press(admin, "btnCzyszczenie");
     window.AdminLog("lost", ui::clBlack);
     EXPECT_TRUE(log.document()->isEmpty());
+    // A link that becomes live leaves a closed window closed.
+    window.OnControllerEvent(ceLinkStageChanged, nullptr, 0);
+    EXPECT_FALSE(admin.isVisible());
+    EXPECT_FALSE(window.Sterownik->HasLogHandler());
     // Opened again: the same window, the handler back.
     gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
     EXPECT_EQ(gui_test::FindOrNull<QWidget>(window, "FrmAdministracja"), &admin);
+    EXPECT_TRUE(window.Sterownik->HasLogHandler());
+    // An open window is opened again when the link becomes live: the model's log is its own again.
+    window.Sterownik->SetLogHandler({});
+    window.OnControllerEvent(ceLinkStageChanged, nullptr, 0);
+    EXPECT_TRUE(admin.isVisible());
     EXPECT_TRUE(window.Sterownik->HasLogHandler());
     window.PotwierdzZamkniecie = false;
 }
@@ -266,10 +275,25 @@ TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheCont
     for (const Sent& write : SentOfClass(2))
         EXPECT_NE(write.message >> 4, kSettingsArea) << "a setting written by the settings read";
 
-    // The live calibration values on the calibration page.
+    // The live calibration values on the calibration page: all twelve, each in its own edit.
     ASSERT_TRUE(PumpUntil([&] { return !In<QLineEdit>(admin, "LabeledEdit1")->text().isEmpty(); }));
-    EXPECT_EQ(In<QLineEdit>(admin, "LabeledEdit3")->text().toStdString(),
-              util::FormatFloat("0.00000", window.Sterownik->GetTransmission().calibrationValues[2]));
+    TKalibracjaPanel& panel = window.Sterownik->GetTransmission().calibration;
+    panel.multiplier = 131;
+    panel.meanCurrentTime = 3.125;
+    panel.referenceTime = 3.25;
+    panel.meanAveragedTime = 3.0625;
+    panel.difference = 0.125;
+    panel.idleMultiplier = 1.05;
+    panel.correctionStep = -0.02;
+    std::array<std::uint8_t, 512> frame{};
+    window.OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
+    const auto texts = admin::DiagnosticTexts(window.Sterownik->GetTransmission());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(In<QLineEdit>(admin, admin::kDiagnosticEdits[i].name)->text().toStdString(), texts[i])
+            << admin::kDiagnosticEdits[i].name;
+    EXPECT_EQ(In<QLineEdit>(admin, "MnoznikIxen")->text(), "1.31");
+    EXPECT_EQ(In<QLineEdit>(admin, "kwo_arytm_cwb")->text(), "3.1250000");
+    EXPECT_EQ(In<QLineEdit>(admin, "ZmianaIleKrok")->text(), "-0.02");
 
     // AFR: the inputs listed, the switch turning the display on, the menu's "AFR off" unticking it.
     auto* inputs = In<QComboBox>(admin, "cbxAFR");
@@ -291,6 +315,18 @@ TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheCont
     slider->click();
     EXPECT_EQ(slider->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(window.Sterownik->ChartOptionOverride() & 8, 0);
+
+    // Absolute pressure: the box and the controller menu's item (F4) are one switch.
+    auto* absolute = In<QCheckBox>(admin, "chbxCisnienieABS");
+    auto* item = gui_test::Find<QAction>(window, "menuCisnienieBezgledneRoznicowe");
+    const bool wasAbsolute = window.Sterownik->IsAbsolutePressure();
+    EXPECT_EQ(absolute->isChecked(), wasAbsolute);
+    absolute->click();
+    EXPECT_EQ(window.Sterownik->IsAbsolutePressure(), !wasAbsolute);
+    EXPECT_EQ(item->isChecked(), !wasAbsolute);
+    item->trigger();
+    EXPECT_EQ(window.Sterownik->IsAbsolutePressure(), wasAbsolute);
+    EXPECT_EQ(absolute->isChecked(), wasAbsolute);
     window.PotwierdzZamkniecie = false;
 }
 

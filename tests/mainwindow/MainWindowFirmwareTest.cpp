@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <algorithm>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "common/FirmwareImages.h"
 #include "model/Sterownik.h"
 #include "sim/EngineState.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -137,6 +139,10 @@ TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
         return false;
     }, 60000));
     EXPECT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 0) << "no controller image";
+    // The module's catalog is on the OBD page's module sheet.
+    auto* moduleSheet = gui_test::Find<QWidget>(window, "tbsModulOBD");
+    EXPECT_GE(gui_test::Find<QTabWidget>(window, "pgctrlObd")->indexOf(moduleSheet), 0);
+    EXPECT_TRUE(moduleSheet->isAncestorOf(grid));
     auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacjaObd");
     const auto positions = Record(bar);
     grid->setCurrentCell(0, 0);
@@ -164,6 +170,21 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
     auto* memo = gui_test::Find<QPlainTextEdit>(window, "Memo1");
     EXPECT_EQ(memo->toPlainText().toStdString(), Text(window, "10", "043"));
     EXPECT_EQ(grid->currentRow(), 0);
+
+    // A file of the installer's choice, from the Firmware folder: 75 bytes are no image, nothing starts.
+    const fs::path tiny = DataFolder(window) / "tiny.img";
+    Write(tiny, Bytes(image.begin(), image.begin() + 75));
+    std::string askedIn;
+    const ui::FileDialogHook previousDialogs = ui::SetFileDialogHook([&](const ui::FileRequest& request) {
+        askedIn = request.folder;
+        return std::optional<std::string>(tiny.string());
+    });
+    gui_test::Find<QPushButton>(*gui_test::Find<QWidget>(window, "tbsCentralkaCyfrowa"), "Button11")->click();
+    ui::SetFileDialogHook(previousDialogs);
+    EXPECT_EQ(fs::path(askedIn).filename(), "Firmware");
+    EXPECT_FALSE(window.Sterownik->GetImageTransfer().Running());
+    EXPECT_TRUE(exchange->isEnabled());
+    EXPECT_EQ(memo->toPlainText().toStdString(), Text(window, "10", "043"));
     auto* bar = gui_test::Find<QProgressBar>(window, "pBarWymianaFirmwareCentralka");
     const auto positions = Record(bar);
     boxes.clear();

@@ -1,10 +1,12 @@
 // The notification handler's live-frame steps in the main window, connected
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
-// in the window's model, with the reactions each step owes it; then a new
+// in the window's model, with the reactions each step owes it (the model's
+// transmit queue shows what it asks of the controller); then a new
 // gas-injector mask on the injection items.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,12 +17,17 @@
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaCW.h"
+#include "controls/Scope.h"
+#include "dialogs/FrmAdministracja.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "protocol/IxenPacketHeader1.h"
+#include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
+#include "shell/WindowCodes.h"
 
 namespace {
 
@@ -52,6 +59,17 @@ struct LiveFrameSteps : MainWindowSession {
         config.master.modelType = 41;
         config.master.versionMajor = 20;  // the series whose setting 247 is edited on petrol only
     }
+    // Error-block reads (class 0, message 2) waiting in the model's transmit queue or on the line.
+    static int QueuedErrorBlockReads(TSterownik& m) {
+        const auto isRead = [](const TTxQueItem& item) {
+            if (item.Bytes.size() < sizeof(IxenPacketHeader1_t_)) return false;
+            const auto* header = reinterpret_cast<const IxenPacketHeader1_t_*>(item.Bytes.data());
+            return header->Dev.Context() == 0 && header->Message == 2;
+        };
+        int n = isRead(m.Transport->GetCurTxItem()) ? 1 : 0;
+        for (const TTxQueItem& item : m.Transport->GetTxQue()) n += isRead(item) ? 1 : 0;
+        return n;
+    }
 };
 
 struct Step {
@@ -73,6 +91,13 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     frame[4] = 0x11;
 
     const auto noWaits = [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().waitReasons.clear(); };
+    const auto edit = [&](const char* name) {
+        return gui_test::Find<QLineEdit>(*gui_test::Find<QWidget>(window, "FrmAdministracja"), name)->text().toStdString();
+    };
+    auto* calibrationScope = static_cast<TScope*>(gui_test::Find<QWidget>(window, "ScopeKalibracja"));
+    ASSERT_NE(calibrationScope, nullptr);
+    int errorReads = 0;
+    int calibrationRecords = 0;
     std::vector<Step> steps = {
         {"the connecting lock drops the frame", [](LiveFrameWindow& w, TSterownik&) { w.BlokadaLaczenia = true; }, {},
          [](LiveFrameWindow& w, TSterownik&) { w.BlokadaLaczenia = false; }},
@@ -121,11 +146,18 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      }});
     // The map chart takes the frame with its mark on a copy: the frame handed on stays as received.
     steps.push_back({"the maps page shows",
-                     [](LiveFrameWindow& w, TSterownik&) { w.ShowTab(PageIndex(TPageId::Map), true); }, {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         w.ShowTab(PageIndex(TPageId::Map), true);
+                         calibrationRecords = calibrationScope->RecordCount();
+                     },
+                     {"feed"},
                      [&](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_EQ(w.fed, frame.data());
                          EXPECT_EQ(frame[4], 0x11);
                          EXPECT_EQ(m.LiveRequestCode() & 0x20, 0);  // no calibration data
+                         // The calibration oscilloscope records on other pages too, without drawing.
+                         EXPECT_FALSE(calibrationScope->isVisible());
+                         EXPECT_GE(calibrationScope->RecordCount(), calibrationRecords + 1);
                      }});
     // The calibration page: calibration data in the frames, the chart still fed, the start
     // dialog's speed and injection type kept current.
@@ -141,6 +173,13 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      [&](LiveFrameWindow& w, TSterownik& m) {
                          EXPECT_NE(m.LiveRequestCode() & 0x20, 0);
                          EXPECT_EQ(frame[4], 0x11);
+                         // The calibration oscilloscope recorded the frame as it came, and draws it.
+                         EXPECT_TRUE(calibrationScope->isVisible());
+                         ASSERT_GT(calibrationScope->RecordCount(), 0);
+                         const int size = calibrationScope->RecordSize();
+                         const std::uint8_t* last =
+                             calibrationScope->Store() + std::size_t(calibrationScope->RecordCount() - 1) * size;
+                         EXPECT_TRUE(std::equal(last, last + size, frame.begin()));
                          auto* dialog = gui_test::Find<TFrmKalibracjaStart>(w, "TFrmKalibracjaStart");
                          ASSERT_NE(dialog, nullptr);
                          EXPECT_EQ(dialog->edtObroty->text().trimmed().toStdString(), "950");
@@ -169,6 +208,81 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          auto* dialog = gui_test::Find<TFrmTypWtrysku>(w, "TFrmTypWtrysku");
                          EXPECT_EQ(dialog->pnlWykrytyTypWtrysku->text().toStdString(), "Semi-sequential");
                          dialog->close();
+                     }});
+
+    // The errors-present byte: a change asks for the error block, the same byte again does not.
+    steps.push_back({"errors appear: the error block is read",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         w.BledyObecne = false;
+                         m.GetTransmission().errors = 1;
+                         errorReads = QueuedErrorBlockReads(m);
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         EXPECT_TRUE(w.BledyObecne);
+                         EXPECT_EQ(QueuedErrorBlockReads(m), errorReads + 1);
+                         errorReads = QueuedErrorBlockReads(m);
+                     }});
+    steps.push_back({"the same errors byte: no read",
+                     [](LiveFrameWindow&, TSterownik&) {},
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik& m) { EXPECT_EQ(QueuedErrorBlockReads(m), errorReads); }});
+    // The injector heating: its start and its end each recorded once.
+    steps.push_back({"the gas injectors are heated",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().fifthStateFlag = 1; },
+                     {"feed", "event 8"},
+                     nullptr});
+    steps.push_back({"still heated", [](LiveFrameWindow&, TSterownik&) {}, {"feed"}, nullptr});
+    steps.push_back({"heating over",
+                     [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().fifthStateFlag = 0; },
+                     {"feed", "event 9"},
+                     nullptr});
+    // An open administration window shows the twelve calibration values; a closed one is left alone.
+    steps.push_back({"the administration window shows the calibration values",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         w.ShowAdminFeatures();
+                         w.menuAdministracjaClick();
+                         m.GetTransmission().calibration.multiplier = 140;
+                         m.GetTransmission().calibration.referenceTime = 3.25;
+                         m.GetTransmission().calibrationValues[4] = 4.5;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) {
+                         EXPECT_EQ(edit("MnoznikIxen"), "1.40");
+                         EXPECT_EQ(edit("wolneObrotyOdniesienieSrednia"), "3.2500000");
+                         EXPECT_EQ(edit("LabeledEdit5"), "4.50");
+                     }});
+    steps.push_back({"closed, it is not written",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         gui_test::Find<QWidget>(w, "FrmAdministracja")->close();
+                         m.GetTransmission().calibration.multiplier = 150;
+                     },
+                     {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(edit("MnoznikIxen"), "1.40"); }});
+
+    // The status line's panels follow the frame: work mode, ignition, and "Connected" on every frame.
+    const auto panel = [&](const char* name) { return gui_test::Find<QLabel>(window, name)->text().toStdString(); };
+    steps.push_back({"the panels show gas with the ignition off",
+                     [](LiveFrameWindow& w, TSterownik& m) {
+                         m.GetTransmission().workMode = wmGas;
+                         m.GetTransmission().ignition = 1;
+                         w.ShowConnectionState(csNoConnection);
+                     },
+                     {"refresh settings", "feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_EQ(panel("pnlTrybPracy"), w.ModulJezyka->WorkModeText(wmGas));
+                         EXPECT_EQ(panel("pnlStanStacyjki"), w.ModulJezyka->IgnitionText(1));
+                         EXPECT_EQ(panel("pnlStanPolaczenia"), "Connected");
+                     }});
+    steps.push_back({"and petrol with the ignition on again",
+                     [](LiveFrameWindow&, TSterownik& m) {
+                         m.GetTransmission().workMode = wmPetrol;
+                         m.GetTransmission().ignition = 2;
+                     },
+                     {"refresh settings", "feed"},
+                     [&](LiveFrameWindow& w, TSterownik&) {
+                         EXPECT_EQ(panel("pnlTrybPracy"), w.ModulJezyka->WorkModeText(wmPetrol));
+                         EXPECT_EQ(panel("pnlStanStacyjki"), w.ModulJezyka->IgnitionText(2));
                      }});
 
     for (const Step& step : steps) {

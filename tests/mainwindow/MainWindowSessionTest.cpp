@@ -21,6 +21,7 @@
 #include "pages/ReadingIds.h"
 #include "platform/ComPortAliases.h"
 #include "shell/ModulJezyka.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 
@@ -132,7 +133,7 @@ TEST_F(MainWindowSession, LiveReadingsArriveInTheSideColumnTheSettingsAndAGauge)
     QWidget* settingsColumn = window.findChild<QWidget*>(QStringLiteral("pnlTrybZaawansowany"));
     ASSERT_NE(settingsColumn, nullptr);
     window.resize(1000, 700);
-    window.ShowTab(0, false);
+    window.ShowTab(PageIndex(TPageId::Settings), false);
     // The layout pass refits the fonts; the nested layouts follow in rounds of posted events.
     for (int round = 0; round < 8; ++round) QApplication::processEvents();
     for (auto* control : settingsColumn->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {

@@ -4,6 +4,7 @@
 // an edit in it reaches the controller's memory, and Esc closes it; the
 // emergency-starts dialog opens from the controller information tab.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -103,6 +104,44 @@ TEST_F(MainWindowSession, TheEmergencyStartsDialogShowsTheControllersCount) {
               QString::number(window.Sterownik->GetSetting(126).value));
     dialog->CloseButton()->click();
     EXPECT_FALSE(dialog->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// Engine type 2 (no pressure reference) needs the calibration without its
+// pressure check: the start dialog's box follows an edit on the settings page
+// and one in the engine-type dialog alike; only the page's edit warns.
+TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChange) {
+    constexpr int kEngineType = 0, kWithoutPressure = 2;
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* noPressureCheck = gui_test::Find<QCheckBox>(window, "chbxBezKontroliCisnienia");
+    const auto choose = [&](TKontrolkaNastaw* control, int value) {
+        auto* list = control->ComboBox();
+        list->setCurrentIndex(value);
+        list->OnChange(list);
+        ASSERT_TRUE(PumpUntil([&] { return Stored(*server, kEngineType) == value; }));
+    };
+    TKontrolkaNastaw* onPage = gui_test::SettingControl(window, kEngineType, "pnlNastawyPierwszy");
+    ASSERT_NE(onPage, nullptr);
+    ASSERT_NE(window.Sterownik->GetSetting(kEngineType).value, kWithoutPressure);
+    EXPECT_FALSE(noPressureCheck->isChecked());
+    boxes.clear();
+    choose(onPage, kWithoutPressure);
+    EXPECT_TRUE(noPressureCheck->isChecked());
+    EXPECT_FALSE(noPressureCheck->isEnabled());
+    EXPECT_EQ(boxes.size(), 1u) << "the maps need their points again";
+
+    onPage->Button()->click();
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmTypSilnika");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    TKontrolkaNastaw* inDialog = gui_test::SettingControl(*dialog, kEngineType, "grdpnl");
+    ASSERT_NE(inDialog, nullptr);
+    boxes.clear();
+    choose(inDialog, 0);
+    EXPECT_FALSE(noPressureCheck->isChecked());
+    EXPECT_TRUE(noPressureCheck->isEnabled());
+    EXPECT_TRUE(boxes.empty()) << "the dialog's own text says it";
+    dialog->CloseButton()->click();
     window.PotwierdzZamkniecie = false;
 }
 

@@ -99,10 +99,11 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsTrybZaawansowany", "tbsKalibracja", "tbsMapa",    "tbsOscyloskop",
-                              "tbsBledy",            "tbsSterownikInformacje", "tbsFirmware", "Readings"};
-const Names kBasicPages = {"tbsKalibracja",          "tbsMapa",     "tbsOscyloskop", "tbsBledy",
-                           "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kAdvancedPages = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsKalibracja", "tbsMapa",
+                              "tbsOscyloskop",     "tbsBledy",            "tbsSterownikInformacje", "tbsFirmware",
+                              "Readings"};
+const Names kBasicPages = {"tbsInformacjeAuta", "tbsKalibracja",          "tbsMapa",     "tbsOscyloskop",
+                           "tbsBledy",          "tbsSterownikInformacje", "tbsFirmware", "Readings"};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();

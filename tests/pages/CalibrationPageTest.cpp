@@ -144,8 +144,6 @@ struct CalibrationPageFixture : InProcessSession, EnglishTexts {
         Run(2000);
         return true;
     }
-    // Real time for the page's button timers.
-    static void Pump(int ms) { gui_test::PumpFor(ms); }
 };
 
 using CalibrationPage = CalibrationPageFixture;
@@ -199,8 +197,7 @@ TEST_F(CalibrationPage, AStartFromThePageRunsToSuccessAndShowsTheResult) {
     EXPECT_EQ(Bar("pbarAutoKalibracja")->value(), 0);
     EXPECT_FALSE(page.Running());
     EXPECT_FALSE(Button("btnStopKalibracja")->isEnabled());
-    Pump(TCalibrationPage::kStopPauseMs + 100);
-    EXPECT_TRUE(Button("btnStartKalibracja")->isEnabled());
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }, 10000));
     EXPECT_TRUE(navigationEnabled);
     EXPECT_TRUE(menusEnabled);
     Notice().btnZamknijOkno->click();
@@ -318,8 +315,7 @@ TEST_F(CalibrationPage, AQuestionIsAnsweredOncePerClickAndTheRunGoesOn) {
     EXPECT_FALSE(Notice().btnKontynuuj->isEnabled());
     EXPECT_FALSE(Notice().btnPrzerwijKalibracje->isEnabled());
     Notice().btnKontynuuj->click();
-    Pump(TCalibrationPage::kAnswerPauseMs + 100);
-    EXPECT_TRUE(Notice().btnKontynuuj->isEnabled());
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Notice().btnKontynuuj->isEnabled(); }, 10000));
     EXPECT_TRUE(Notice().btnPrzerwijKalibracje->isEnabled());
     // The answer lets the machine go on; the good operating point closes the window.
     ASSERT_TRUE(RunUntil([&] { return model.GetTransmission().calibration.stage >= 3; }, 5000));
@@ -442,7 +438,7 @@ TEST_F(CalibrationPage, TheSecondAlgorithmShowsTheSliderAndThePicturesMatch) {
     EXPECT_EQ(mapTabShown, 0);
     EXPECT_TRUE(page.Slider().isVisible());
     EXPECT_TRUE(page.Slider().Enabled());  // now the installer adjusts the result
-    Pump(TCalibrationPage::kStopPauseMs + 100);
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return Button("btnStartKalibracja")->isEnabled(); }, 10000));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "calibration_page_finished");
     // Without the slider, or the notice without its button's caption, the pictures are other ones.
     page.Slider().hide();

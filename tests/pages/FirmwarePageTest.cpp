@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <fstream>
 
 #include "common/FirmwareImages.h"
+#include "gui_common/ReferenceImage.h"
 #include "model/LiveRecord.h"
 #include "model/ModelFakes.h"
 #include "pages/FirmwarePage.h"
@@ -47,7 +50,7 @@ struct FirmwarePage : ::testing::Test {
     model_test::LiveModel live;
     TSterownik& model = live.model;
     TModulJezyka language;
-    QWidget window, sheet, panelArea;
+    QWidget window, sheet, obdArea, panelArea;
     TFirmwarePage page{window, model, language};
     TransferEnds ends{&page};
     std::vector<std::string> boxes, status;
@@ -72,7 +75,7 @@ struct FirmwarePage : ::testing::Test {
         h.ShowStatusMessage = [this](const std::string& text) { status.push_back(text); };
         h.ShowFirmwareTab = [this] { ++tabShown; };
         h.FolderRoots = [this] { return std::vector<std::string>{root.string()}; };
-        page.Build(sheet, nullptr, panelArea);
+        page.Build(sheet, obdArea, panelArea);
         // The simulated controller's identification: target word 02 01 04 03, a plain controller of
         // 224 flash pages, its firmware of 2026.
         std::uint8_t* id = model.images().identification;
@@ -111,6 +114,9 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         std::vector<std::string> questions;  // [section]key, in order
         const char* refused;                 // the question answered No, or null
         bool armed, startedNow, waitsForPetrol;
+        // The listed file replaced before it loads: by one under 64 KiB (no program, so the
+        // search is skipped) or by another controller's image.
+        enum { kSame, kShort, kOtherTarget } onDisk = kSame;
     };
     const Case cases[] = {
         {"build 199 on petrol, defaults found", 199, true, false, kPetrol, {"11006"}, nullptr, true, true, false},
@@ -124,6 +130,10 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         {"gas: asks for petrol", 90, true, false, kGas, {"11006"}, nullptr, true, false, true},
         {"waiting: asks for petrol", 90, true, false, kWaiting, {"11006"}, nullptr, true, false, true},
         {"switching over: told to switch", 90, true, false, kSwitchingOver, {"11006", "11007"}, nullptr, true, false, true},
+        {"under 64 KiB: no program, no search, refused", 90, false, false, kPetrol, {"11006"}, nullptr, false, false, false,
+         Case::kShort},
+        {"another target word: refused", 90, false, false, kPetrol, {"11102", "11006"}, nullptr, false, false, false,
+         Case::kOtherTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +155,14 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         page.ScanFirmwareFiles(false);
         ASSERT_EQ(Grid()->rowCount(), 1);
         Grid()->setCurrentCell(0, 0);
+        if (c.onDisk == Case::kShort) {
+            spec.fileSize = 65535;
+            Put(test_images::ControllerImage(spec));
+        } else if (c.onDisk == Case::kOtherTarget) {
+            spec.key = {2, 1, 4, 4};
+            spec.seed = 99;
+            Put(test_images::ControllerImage(spec));
+        }
 
         answers.clear();
         std::vector<std::string> expected;
@@ -203,23 +221,28 @@ TEST_F(FirmwarePage, ImagesTheControllerCannotTakeAreRefusedWithoutArming) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnew) {
+TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnewOrTheLinkCloses) {
     test_images::ControllerImageSpec spec;
     spec.targetDevice = 0;
     Put(test_images::ControllerImage(spec));
     page.ScanFirmwareFiles(false);
-    Grid()->setCurrentCell(0, 0);
-    SetLiveMode(kGas);
-    sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
-    ASSERT_TRUE(page.WaitingForPetrol());
-    page.ControllerIdentified();
-    EXPECT_FALSE(model.GetImageTransfer().Running());
-    EXPECT_FALSE(page.WaitingForPetrol());
-    ASSERT_FALSE(status.empty());
-    EXPECT_EQ(status.back(), Text("11", "141"));
-    SetLiveMode(kPetrol);
-    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
-    EXPECT_EQ(Commands(kReset), 0) << "never started on the controller identified since";
+    for (const bool linkClosed : {false, true}) {
+        SCOPED_TRACE(linkClosed ? "the link closed" : "a controller identified anew");
+        Grid()->setCurrentCell(0, 0);
+        SetLiveMode(kGas);
+        status.clear();
+        sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
+        ASSERT_TRUE(page.WaitingForPetrol());
+        if (linkClosed) page.LinkClosed();
+        else page.ControllerIdentified();
+        EXPECT_FALSE(model.GetImageTransfer().Running());
+        EXPECT_FALSE(page.WaitingForPetrol());
+        ASSERT_FALSE(status.empty());
+        EXPECT_EQ(status.back(), Text("11", "141"));
+        SetLiveMode(kPetrol);
+        page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+        EXPECT_EQ(Commands(kReset), 0) << "never started on the controller identified since";
+    }
 }
 
 TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
@@ -234,6 +257,85 @@ TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
     page.Translate();
     EXPECT_EQ(Grid()->rowCount(), 0) << "rescanned";
     EXPECT_EQ(tabShown, 1) << "the installer stays on the page he is on";
+}
+
+// A controller locked because it needs a newer program or firmware: the note
+// stays, in red, through the catalog scan that follows the identification,
+// with the catalog's own note under it, until the next identification.
+TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
+    QPlainTextEdit* memo = sheet.findChild<QPlainTextEdit*>("memoInfoBoot");
+    const auto red = [memo] { return memo->palette().color(QPalette::Text) == QColor(Qt::red); };
+    const std::string why = Text("10", "058");
+    page.ControllerIdentified();
+    page.ShowControllerLockNote(why);
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), why);
+    EXPECT_TRUE(red());
+
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    spec.year = 27;  // newer than the controller's 2026: the image that mends it
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), why + "\n" + Text("10", "043"));
+
+    page.ControllerIdentified();
+    EXPECT_EQ(Memo(), "");
+    EXPECT_FALSE(red());
+    page.ScanFirmwareFiles(true);
+    EXPECT_EQ(Memo(), Text("10", "043"));
+}
+
+// The controller's catalog on its sheet and the OBD module's on its own, as
+// drawn: filter buttons and program state, images newest first with the newer
+// one chosen and its note, the bar and the button; the module's state, image
+// and button. Dates in a fixed locale (the grids follow the user's).
+TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
+    const QLocale previousLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto put = [this](const std::string& name, const Bytes& image) {
+        std::ofstream(root / "Firmware" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    };
+    const struct {
+        std::uint8_t year, build, mode;
+    } images[] = {{27, 95, 0}, {24, 90, 0}, {25, 91, 3}};
+    for (const auto& i : images) {
+        test_images::ControllerImageSpec spec;
+        spec.year = i.year;
+        spec.build = i.build;
+        spec.targetDevice = i.mode;
+        put("controller-" + std::to_string(i.build) + ".img", test_images::ControllerImage(spec));
+    }
+    test_images::ObdImageSpec module;
+    module.year = 25;
+    put("module.img", test_images::ObdModuleImage(module));
+    std::uint8_t* info = model.images().obdModuleInfo;
+    info[10] = 0, info[11] = 1, info[12] = 16, info[13] = 0;
+    page.ShowControllerProgramState();
+    page.ShowObdModuleProgramState();
+    page.ScanFirmwareFiles(false);
+    page.ScanObdModuleFirmwareFiles();
+    ASSERT_EQ(Grid()->rowCount(), 3);
+    auto* moduleGrid = obdArea.findChild<QTableWidget*>("asgridFirmwareModulObd");
+    ASSERT_EQ(moduleGrid->rowCount(), 1);
+    sheet.resize(720, 330);
+    obdArea.resize(720, 160);
+    sheet.show();
+    obdArea.show();
+    QApplication::processEvents();
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
+
+    // One element left out of each is seen.
+    Grid()->setRowHidden(2, true);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    Grid()->setRowHidden(2, false);
+    sheet.findChild<QPlainTextEdit*>("memoInfoBoot")->clear();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
+    moduleGrid->setRowHidden(0, true);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
+    QLocale::setDefault(previousLocale);
 }
 
 }  // namespace

@@ -114,15 +114,17 @@ TEST(GaugeWindow, DialFollowsTheUnitSystem) {
     RefreshGaugeDial(*pressure, Reading(1, kUnitPsi), "MAP", "psi");
     EXPECT_EQ(pressure->Look().maximum, 80);
     EXPECT_EQ(pressure->Look().divisions, 8);
+    EXPECT_EQ(pressure->DialText(), "MAP psi");  // the scale alone does not tell psi from bar
     RefreshGaugeDial(*pressure, Reading(1, kUnitBar), "MAP", "bar");
     EXPECT_EQ(pressure->Look().maximum, 5);
-    EXPECT_EQ(pressure->DialText(), "MAP");  // no unit on the pressure dials
+    EXPECT_EQ(pressure->DialText(), "MAP bar");
 
     auto temperature = TForm1::Create(6);
     RefreshGaugeDial(*temperature, Reading(20, kUnitFahrenheit), "Tr", "F");
     EXPECT_EQ(temperature->Look().minimum, -40);
     EXPECT_EQ(temperature->Look().maximum, 180);
     EXPECT_EQ(temperature->Look().thresholdCentre, -5);
+    EXPECT_EQ(temperature->DialText(), "Tr F");
     EXPECT_DOUBLE_EQ(GaugeValue(6, Reading(20, kUnitFahrenheit)), 68);
 
     auto plain = TForm1::Create(30);

@@ -171,6 +171,17 @@ TEST_F(ObdPage, ThePidGridChoosesUpToTenPidsAndTheirValuesShowThroughTheModule) 
     ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
     ASSERT_EQ(model.ObdSource(), osModule);
     EXPECT_TRUE(chooserText.empty()) << "one source: no question";
+    // The module's firmware sheet shows; coming on top it has its catalog built again.
+    auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
+    const int moduleSheet = tabs->indexOf(sheet.findChild<QWidget*>("tbsModulOBD"));
+    ASSERT_GE(moduleSheet, 0);
+    EXPECT_TRUE(tabs->isTabVisible(moduleSheet));
+    int catalogs = 0;
+    page.Hooks.ModuleFirmwareShown = [&catalogs] { ++catalogs; };
+    tabs->setCurrentIndex(moduleSheet);
+    EXPECT_EQ(catalogs, 1);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(catalogs, 1);
 
     // Every PID the program knows has a row; the car's PIDs have boxes, the required one is ticked and fixed.
     EXPECT_EQ(Grid()->rowCount(), int(model.GetPids().size()));
@@ -441,6 +452,8 @@ TEST_F(ObdPageWithoutModule, TheControllersObdAloneNeedsNoChoiceAndHidesTheModul
     EXPECT_TRUE(chooserText.empty()) << "one source: no question";
     EXPECT_EQ(model.ObdSource(), osController);
     EXPECT_TRUE(moduleRow->isHidden());
+    auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(sheet.findChild<QWidget*>("tbsModulOBD")))) << "no module's firmware";
     EXPECT_EQ(page.EraseSlots().size(), 8u);
 }
 

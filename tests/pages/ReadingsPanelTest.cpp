@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -52,8 +54,16 @@ struct ReadingsPage : InProcessSession, EnglishTexts {
         }
         if (code == ceSettingsRead || code == ceSettingChanged) panel.LayoutReadingsPanel(false);
     }
+    // The unit names, as the window's language pass gives them to the model.
+    void NameUnits() {
+        for (int unit = 1; unit < TSterownik::kUnitSlots; ++unit)
+            if (model.GetUnit(unit).id != 0) model.SetUnitName(unit, language.UnitText(unit));
+        model.ApplyUnitNames();
+        panel.RefreshParameterCaptions();
+    }
     bool Live() {
         if (!ConnectToLive()) return false;
+        NameUnits();
         const int seen = frames;
         return RunUntil([&] { return frames >= seen + 3; }, 5000);
     }
@@ -94,11 +104,22 @@ TEST_F(ReadingsPage, EveryLiveFrameWritesTheModelsValuesInTheirUnits) {
     }
     EXPECT_NE(Item(1)->Caption(), "0");  // the simulated engine runs
 
-    // The bottom panel shows the same values, without units.
+    // The bottom panel shows the same values, their units in cells of their own.
     const TReadingCell& rpm = panel.ReadingRows()[0].cells[0];
     EXPECT_EQ(rpm.id, 1);
     EXPECT_EQ(rpm.value->text().toStdString(), FormatLiveValue(model.GetLiveParameter(1), afr, false));
     EXPECT_EQ(ui::Tag(rpm.name), -500800100);
+    const struct {
+        int id;
+        const char* unit;
+    } units[] = {{3, "bar"}, {4, "bar"}, {5, "\u00B0C"}, {6, "\u00B0C"}, {9, "V"}, {10, "V"}};
+    for (const auto& u : units) {
+        const auto row = std::find_if(panel.ReadingRows().begin(), panel.ReadingRows().end(),
+                                      [&](const TReadingRow& r) { return r.cells[0].id == u.id; });
+        ASSERT_NE(row, panel.ReadingRows().end()) << u.id;
+        EXPECT_EQ(row->cells[0].unit->text(), QString::fromUtf8(u.unit)) << u.id;
+        EXPECT_EQ(Item(u.id)->Caption().toStdString(), row->cells[0].value->text().toStdString() + " " + u.unit + " ");
+    }
 
     // Unchanged text is not written again.
     const int changes = Item(10)->CaptionChanges();
@@ -168,7 +189,8 @@ TEST_F(ReadingsPage, ClicksOpenGaugesAndRightClicksSwitchInjectorsOff) {
     Click(panel.ReadingRows()[2].cells[0].name, {3, 3});
     MouseDoubleClick(panel.ReadingRows()[0].cells[0].value, {3, 3});
     MouseDoubleClick(Item(9)->NameLabel(), {3, 3});
-    EXPECT_EQ(gauges, (std::vector<int>{3, 1, 9}));
+    MouseDoubleClick(panel.ReadingRows()[3].cells[0].unit, {3, 3});
+    EXPECT_EQ(gauges, (std::vector<int>{3, 1, 9, 4}));
 
     // Right press and release on the gas name of cylinder 2: injector index 1.
     Click(second.cells[1].name, {3, 3}, Qt::RightButton);
@@ -197,24 +219,29 @@ TEST_F(ReadingsPage, InjectorCheckBoxSwitchesTheChannel) {
     EXPECT_FALSE(box->isEnabled());
 }
 
+// Each fold or unfold changes the column's rows: the rows shown share the
+// column's height anew, so a folded panel leaves no empty space below.
 TEST_F(ReadingsPage, InjectionPanelFoldsWithinItsThreeModes) {
     ASSERT_TRUE(Live());
     const int header = panel.InjectionPanel()->findChild<QWidget*>(QStringLiteral("pnlCzasWtryskuNaglowek"))->height();
-    const int item = panel.ItemHeight();
+    const int cylinders = model.ChannelCount();
     struct Step {
         QPushButton* button;
         int mode;
-        int height;
+        int injectionRows;
     };
     const Step steps[] = {
-        {panel.FoldButton(), 1, header + 1 + item},  {panel.FoldButton(), 2, header + 1},
-        {panel.FoldButton(), 2, header + 1},         {panel.UnfoldButton(), 1, header + 1 + item},
-        {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item}, {panel.UnfoldButton(), 0, header + 1 + model.ChannelCount() * item},
+        {panel.FoldButton(), 1, 1},   {panel.FoldButton(), 2, 0},   {panel.FoldButton(), 2, 0},
+        {panel.UnfoldButton(), 1, 1}, {panel.UnfoldButton(), 0, cylinders}, {panel.UnfoldButton(), 0, cylinders},
     };
+    const int column = panel.SideColumn()->height();
     for (const Step& s : steps) {
         s.button->click();
         EXPECT_EQ(panel.InjectionPanelMode(), s.mode);
-        EXPECT_EQ(panel.InjectionPanel()->height(), s.height);
+        const int item = panel.ItemHeight();
+        EXPECT_EQ(panel.InjectionPanel()->height(), header + 1 + s.injectionRows * item);
+        const int rows = s.injectionRows + model.CountVisibleParameters();
+        EXPECT_GT(header + 1 + rows * (item + 1), column) << "mode " << s.mode << ": the rows leave room below";
     }
     panel.SetInjectionPanelMode(7);
     EXPECT_EQ(panel.InjectionPanelMode(), 2);

@@ -349,15 +349,23 @@ TEST_F(RecordsPage, AChangeHistoryFromTheControllerAndANewControllersEmptyOne) {
     ASSERT_FALSE(model.GetChangeHistory().empty()) << "the connection writes the day's record";
     EXPECT_EQ(grid->rowCount(), int(model.GetChangeHistory().size()));
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->background().color(), ui::ToQColor(kFirstRecordBackground));
+    // The window shows the same rows.
+    QTableWidget* shownInWindow = window.findChild<QWidget*>("TFrmHistoriaZmianSterownik")->findChild<QTableWidget*>();
+    ASSERT_NE(shownInWindow, nullptr);
+    EXPECT_EQ(shownInWindow->rowCount(), grid->rowCount());
     // A controller without a history: the old rows go.
     auto& area = bus.master().memory().area(5);
     std::fill(area.begin(), area.end(), std::uint8_t(0xFF));
     const int before = Count(ceHistoryRead);
     model.ReadHistory();
     ASSERT_TRUE(RunUntil([&] { return Count(ceHistoryRead) > before; }));
+    // (The link may have written the day's record again.) The window shows what the page shows:
+    // never the other controller's changes.
+    EXPECT_EQ(shownInWindow->rowCount(), grid->rowCount());
     if (model.GetChangeHistory().empty()) {
         EXPECT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0), nullptr);
+        EXPECT_EQ(shownInWindow->item(0, 0), nullptr);
     }
 }
 

@@ -171,6 +171,8 @@ TEST_F(SettingsPage, LinkedRpmLimitsAreWrittenLimitedAndWarnedAfterTheWrite) {
     EXPECT_EQ(warnings[0], "Value can not be smaller than MINIMUM GAS RPM");
 }
 
+// An engine-type change warns that the maps need their points again; the
+// warning is left to the engine-type dialog's own text while it shows.
 TEST_F(SettingsPage, AnEngineTypeChangeWarnsThatTheMapsNeedTheirPointsAgain) {
     ASSERT_TRUE(ConnectToLive());
     Run(2000);
@@ -188,6 +190,7 @@ TEST_F(SettingsPage, AnEngineTypeChangeWarnsThatTheMapsNeedTheirPointsAgain) {
         EXPECT_TRUE(Arrives(0, other));
         if (shown) {
             EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(order, (std::vector<std::string>{"write 0"}));
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_EQ(warnings[0], "After change of setting: \"Engine type\" it is necessary to pick up the points "

@@ -87,6 +87,8 @@ public:
     RECORD0(FillChangeHistoryGrid)
     RECORD0(FillErrorGrids)
     RECORD0(ShowVehicleInfo)
+    RECORD0(ShowServiceSettings)
+    RECORD0(ShowLockSupport)
     RECORD1(ShowFirmwareProgress, TTransferStep)
     RECORD0(StartDefaultsTimer)
     RECORD0(RefreshObdPidSelection)
@@ -97,6 +99,7 @@ public:
     RECORD0(ShowCalibrationStage)
     RECORD0(ShowInjectorMask)
     RECORD0(ShowCalibrationNoticeEvent)
+    RECORD0(CloseCalibrationNotice)
     RECORD0(RebuildObdEraseSlots)
     RECORD0(ShowObdEraseList)
     RECORD0(RedrawMapChart)
@@ -111,6 +114,7 @@ public:
     RECORD0(ScanSwitchPanelFirmwareFiles)
     RECORD0(ShowFirmwareIdentified)
     RECORD0(ShowFirmwareLinkClosed)
+    void ShowControllerLockNote(const std::string& text) override { calls.push_back("ShowControllerLockNote(" + text + ")"); }
     void StartFirmwareUploadOnPetrol(const std::uint8_t*, std::int32_t) override {
         calls.push_back("StartFirmwareUploadOnPetrol");
     }
@@ -168,26 +172,27 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {2, {"LayoutReadingsPanel"}, "", none},
         {3, {"SetFileViewMode(1)", "LayoutReadingsPanel"}, "", none},
         // The settings pass: controls, page steps, the OBD erase slots and
-        // list, the readings' layout, the dialog fonts.
+        // list, the readings' layout, the dialog fonts, the service interval and the lock.
         {4, {"RefreshSettingControls(live)", "ReloadSettingsPages(0)", "RebuildObdEraseSlots", "ShowObdEraseList",
-             "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", none},
+             "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "", none},
         // From a file: the OBD readings go first (the fresh settings image has
         // OBD fuel trims: their readings again), the file variants.
         {36, {"ShowObdFuelTrimReadings", "RefreshSettingControls(file)", "ReloadSettingsPages(1)", "RebuildObdEraseSlots",
-              "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts"}, "", "Readout from file"},
+              "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "",
+         "Readout from file"},
         // Identification of a normal controller: program state, work-mode
-        // pages, switch picture, AFR, tab buttons, firmware catalog; from a
-        // file the scope channels instead of the catalog.
+        // pages, switch picture, AFR, tab buttons, the lock button, firmware
+        // catalog; from a file the scope channels instead of the catalog.
         {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
-             "UpdateTabButtons", "ScanFirmwareFiles"}, "", none},
+             "UpdateTabButtons", "ShowLockSupport", "ScanFirmwareFiles"}, "", none},
         {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
-              "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons"}, "", none},
+              "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons", "ShowLockSupport"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, the calibration dialogs' texts, injector heating last.
         {6, {"StartFirmwareUploadOnPetrol", "FeedLiveFrame(512)", "AddWorkStateEvent(6)", "ShowObdLive", "ShowCalibrationLive",
              "ShowInjectorHeating(0)"}, "", "Connected"},
-        // Link closed while the port reopens: scope paused, calibration stopped.
-        {7, {"PauseScope", "ShowFirmwareLinkClosed", "SetCalibrationRunning(0)"}, "", none},
+        // Link closed while the port reopens: scope paused, the calibration notice closed, calibration stopped.
+        {7, {"PauseScope", "ShowFirmwareLinkClosed", "CloseCalibrationNotice", "SetCalibrationRunning(0)"}, "", none},
         {9, {"PauseScope"}, "", none},
         {10, {}, "Controller not found.", none},
         {12, {"FillChangeHistoryGrid"}, "", none},
@@ -322,13 +327,14 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
     EXPECT_EQ(options.ReadStringDef("1003", ""), "first");
     EXPECT_EQ(options.ReadStringDef("1004", ""), "second");
 
-    window.ZakladkaPrzedUspieniem = 2;
+    window.ZakladkaPrzedUspieniem = PageIndex(TPageId::Map);
     window.calls.clear();
     window.Sterownik->SetLinkStage(lsLive);
     EXPECT_FALSE(window.BlokadaLaczenia);
     EXPECT_TRUE(window.PolaczenieGotowe);
     EXPECT_EQ(window.ZakladkaPrzedUspieniem, -1);
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart", "ShowTab(2)",
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"StartObdHandlingTimer", "AddWorkStateEvent(7)", "SetupScopeChannelsForLink", "RedrawMapChart",
+                                                      "ShowTab(" + std::to_string(PageIndex(TPageId::Map)) + ")",
                                                       "EndSwitchFirmwareExchange(1)", "UpdateTabButtons",
                                                       "FillNozzleCalculator"}));
 }
@@ -366,8 +372,17 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
         window.BlokadaZapisuFirmware = false;
         window.Sterownik->ControllerInfo().needsNewerProgram = c.newerProgram;
         window.Sterownik->ControllerInfo().needsNewerFirmware = c.newerFirmware;
+        window.calls.clear();
         window.OnControllerEvent(ceIdentified, nullptr, 0);
         EXPECT_TRUE(window.BlokadaZapisuFirmware);
+        // The firmware page's note, before the catalog is scanned (the scan keeps it).
+        const auto note = std::find_if(window.calls.begin(), window.calls.end(), [](const std::string& call) {
+            return call.rfind("ShowControllerLockNote(", 0) == 0;
+        });
+        ASSERT_NE(note, window.calls.end());
+        EXPECT_EQ(note->find(c.text), std::string("ShowControllerLockNote(").size()) << *note;
+        EXPECT_LT(note - window.calls.begin(),
+                  std::find(window.calls.begin(), window.calls.end(), "ScanFirmwareFiles") - window.calls.begin());
         EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString().rfind(c.text, 0), 0u)
             << gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString();
         ASSERT_FALSE(window.ZdarzeniaPG.empty());
@@ -376,8 +391,10 @@ TEST_F(FrmGuiEvents, AControllerThatNeedsANewerProgramOrFirmwareIsLockedAndSaysW
     // Read from a file, the identification locks nothing and says nothing.
     window.BlokadaZapisuFirmware = false;
     gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->clear();
+    window.calls.clear();
     window.OnControllerEvent(ceIdentificationLoaded, nullptr, 0);
     EXPECT_FALSE(window.BlokadaZapisuFirmware);
+    for (const std::string& call : window.calls) EXPECT_EQ(call.rfind("ShowControllerLockNote", 0), std::string::npos);
     EXPECT_TRUE(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().isEmpty());
 }
 

@@ -71,9 +71,10 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
         window->resize(size.width, size.height);
         Settle();
         auto* buttons = gui_test::Find<QWidget>(*window, "grdTabButtons");
-        auto* first = gui_test::Find<QToolButton>(*window, "btMenuOpt01");
-        const int font = first->font().pixelSize();
-        EXPECT_EQ(font, shell::layout::TabButtonFontHeight(first->height() - 6, first->width() - 6, true));
+        // The settings page's button: a short caption, so the rule's font.
+        auto* shortCaption = gui_test::Find<QToolButton>(*window, "btMenuOpt02");
+        const int font = shortCaption->font().pixelSize();
+        EXPECT_EQ(font, shell::layout::TabButtonFontHeight(shortCaption->height() - 6, shortCaption->width() - 6, true));
         // Every caption fits its button: a long one takes a smaller font than the rule's.
         for (auto* button : buttons->findChildren<QToolButton*>()) {
             if (button->isHidden()) continue;

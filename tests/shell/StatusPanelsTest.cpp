@@ -14,7 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolTip>
 #include <filesystem>
 #include <string>
@@ -31,6 +31,7 @@
 #include "shell/DateTimeValue.h"
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
+#include "shell/MessageHistoryModel.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
 
@@ -72,11 +73,9 @@ struct StatusPanels : ::testing::Test {
     }
     static QColor Background(QLabel* panel) { return panel->palette().color(QPalette::Window); }
     static QColor Font(QLabel* panel) { return panel->palette().color(QPalette::WindowText); }
-    QTableWidget* Grid() const { return gui_test::Find<QTableWidget>(*window, "sgridHistoriaKomunikatow"); }
-    QString Cell(int row, int column) const {
-        const QTableWidgetItem* item = Grid()->item(row, column);
-        return item ? item->text() : QString();
-    }
+    QTableView* Grid() const { return gui_test::Find<QTableView>(*window, "sgridHistoriaKomunikatow"); }
+    int Rows() const { return Grid()->model()->rowCount(); }
+    QString Cell(int row, int column) const { return Grid()->model()->index(row, column).data().toString(); }
 };
 
 struct ConnectionLook {
@@ -296,6 +295,29 @@ TEST_F(StatusPanels, DateTimeValuesReadAsTimeDateOrBoth) {
     for (const auto& [value, text] : values) EXPECT_EQ(shell::DateTimeText(value).toStdString(), text) << value;
 }
 
+TEST(MessageHistoryModel, EachMessageInsertsOneRowNewestFirstAndNothingIsRefilled) {
+    TMessageHistoryModel::Entries entries;
+    TMessageHistoryModel history(entries, nullptr);
+    int inserted = 0, reset = 0;
+    QObject::connect(&history, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(&history, &QAbstractItemModel::modelReset, [&] { ++reset; });
+    EXPECT_EQ(history.rowCount(), 1);  // an empty history shows one empty row
+    EXPECT_FALSE(history.index(0, 2).data().isValid());
+    history.Add({46000.0, "a", 0});
+    history.Add({46000.5, "b", 0});
+    history.Add({46000.25, "c", 0});  // an older time goes below the newer ones
+    history.Add({46000.5, "d", 0});   // the same time: above the one kept
+    ASSERT_EQ(history.rowCount(), 4);
+    EXPECT_EQ(inserted, 3);  // the first message takes the empty row
+    EXPECT_EQ(reset, 0);
+    const std::pair<const char*, const char*> rows[] = {{"4", "d"}, {"3", "b"}, {"2", "c"}, {"1", "a"}};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(history.index(row, 0).data().toString().toStdString(), rows[row].first) << row;
+        EXPECT_EQ(history.index(row, 2).data().toString().toStdString(), rows[row].second) << row;
+    }
+    EXPECT_EQ(entries.front().Tekst, "d");
+}
+
 TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     window->btnHistoriaKomunikatowClick();
     ASSERT_NE(gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty")), nullptr);
@@ -305,11 +327,11 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     // The window is made after the language pass: its columns still have their headers.
     const char* headers[] = {"No.", "Date", "Message", "Oscilloscope time"};
     for (int column = 0; column < 4; ++column) {
-        const QTableWidgetItem* header = Grid()->horizontalHeaderItem(column);
-        EXPECT_EQ(header ? header->text().toStdString() : std::string(), headers[column]) << column;
+        EXPECT_EQ(Grid()->model()->headerData(column, Qt::Horizontal).toString().toStdString(), headers[column])
+            << column;
     }
     // Empty: the header and one empty row.
-    EXPECT_EQ(Grid()->rowCount(), 1);
+    EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Cell(0, 0), QString());
 
     const char* texts[] = {"first", "second", "third"};
@@ -320,7 +342,7 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     }
     EXPECT_EQ(gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text(), QStringLiteral("third"));
     // The open window followed every text at once.
-    ASSERT_EQ(Grid()->rowCount(), 3);
+    ASSERT_EQ(Rows(), 3);
     const std::pair<const char*, const char*> rows[] = {{"3", "third"}, {"2", "second"}, {"1", "first"}};
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(Cell(row, 0).toStdString(), rows[row].first);
@@ -337,15 +359,15 @@ TEST_F(StatusPanels, TheHistoryKeepsEveryTextNewestFirstNumberedFromTheOldest) {
     // Two texts in one clock tick are both kept and numbered.
     window->ShowStatusMessage("fourth");
     window->ShowStatusMessage("fifth");
-    ASSERT_EQ(Grid()->rowCount(), 5);
+    ASSERT_EQ(Rows(), 5);
     EXPECT_EQ(Cell(0, 0), QStringLiteral("5"));
     EXPECT_EQ(Cell(2, 2), QStringLiteral("third"));
 
-    // A closed window is filled again when it is opened.
+    // A closed window's grid follows too: it shows every text when it is opened.
     gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"))->close();
     window->ShowStatusMessage("sixth");
     window->btnHistoriaKomunikatowClick();
-    EXPECT_EQ(Grid()->rowCount(), 6);
+    EXPECT_EQ(Rows(), 6);
     EXPECT_EQ(Cell(0, 2), QStringLiteral("sixth"));
     EXPECT_EQ(Cell(5, 2), QStringLiteral("first"));
 }
@@ -356,7 +378,7 @@ TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft
     for (const int width : {700, 900}) {
         form->resize(width, 300);
         QApplication::processEvents();
-        QTableWidget* grid = form->sgridHistoriaKomunikatow;
+        QTableView* grid = form->sgridHistoriaKomunikatow;
         EXPECT_EQ(grid->columnWidth(0), 40);
         EXPECT_EQ(grid->columnWidth(1), 120);
         EXPECT_EQ(grid->columnWidth(3), 100);
@@ -416,7 +438,7 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
     QApplication::processEvents();
     auto* history = gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(history), "message-history");
-    history->sgridHistoriaKomunikatow->item(0, 2)->setText("");  // one message left out
+    history->sgridHistoriaKomunikatow->setRowHidden(1, true);  // one message left out
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(history), "message-history");
 }
 

@@ -60,6 +60,12 @@ const MenuRow kMenus[] = {
     {"menuWskazniki", WithController, Unlocked},
     {"menuProgram", Always, Unlocked},
     {"menuUstawieniaProgramu", Always, Always},
+    {"menuPlikiUstawien", WithController, Unlocked},  // a submenu follows its menu
+    {"menuOdczytajUstawienia", WithController, Always},
+    {"menuZapiszUstawienia", WithController, Always},
+    {"menuPlikiOscyloskopu", WithController, Unlocked},
+    {"menuOdczytajOscyloskop", WithController, Always},
+    {"menuZapiszOscyloskop", WithController, Always},
     {"menuSterownik", WithController, Unlocked},
     {"menuMasterSlave", Never, Unlocked},  // shown only for a master-slave pair
     {"menuObd", Always, FollowsTheObdLink},

@@ -1,5 +1,7 @@
 #include "sim/Controller.h"
 
+#include <algorithm>
+
 #include "sim/SettingsTable.h"
 
 namespace sim {
@@ -105,12 +107,20 @@ void Controller::onSilence(const Request&, Answer&) { silenced_ = true; }
 
 void Controller::onTalk(const Request&, Answer&) { silenced_ = false; }
 
-// The code is only recorded: the program reads the lock state back from the
-// setting values it asks for in the same write.
+// The lock itself is the write of the marker and the code to settings 252-255
+// (an ordinary area-8 write). The right code, unmasked, clears the marker;
+// a wrong one leaves the controller locked. Nothing is answered: the program
+// reads the lock state back from the setting values it asks for in the same write.
 void Controller::onLockCode(const Request& r, Answer&) {
     if (r.data.size() != 3) return;
     lockCode_ = r.data;
     f1::mask3(lockCode_);
+    if (!locked()) return;
+    Bytes& values = memory_.area(kSettingValuesArea);
+    if (std::equal(lockCode_.begin(), lockCode_.end(), values.begin() + kLockMarkerSetting + 1))
+        values[kLockMarkerSetting] = 0;
 }
+
+bool Controller::locked() const { return memory_.area(kSettingValuesArea).at(kLockMarkerSetting) == kLockMarker; }
 
 }  // namespace sim

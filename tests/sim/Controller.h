@@ -33,6 +33,10 @@ public:
     bool silenced() const { return silenced_; }
     // The working-time lock code last presented (message 243), unmasked.
     const Bytes& lastLockCode() const { return lockCode_; }
+    // The working-time lock: marker 0xAA in setting 252, the code in 253-255.
+    static constexpr unsigned kSettingValuesArea = 8, kLockMarkerSetting = 252;
+    static constexpr std::uint8_t kLockMarker = 0xAA;
+    bool locked() const;
     // How long the switch from petrol to gas takes (through "switching over").
     Micros switchOverTime = 500'000;
     // Called with the engine and the time before every live frame is built,

@@ -1,9 +1,11 @@
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "model/ControllerState.h"
 #include "protocol/IxenPacketHeader1.h"
+#include "util/DelphiFormat.h"
 #include "util/DelphiParse.h"
 #include "util/MyString.h"
 
@@ -89,6 +91,36 @@ std::vector<std::uint8_t> PagePairRequest(bool toSlave) {
         h->PrepareSend(kHeader, true);
     }
     return bytes;
+}
+
+const std::array<TDiagnosticEdit, kDiagnosticValues> kDiagnosticEdits = {{
+    {"MnoznikIxen", "Mnożnik", "0.00"},
+    {"wolneObrotyOdniesienieSrednia", "Wolne obroty - odniesienie", "0.0000000"},
+    {"kwo_arytm_cwb", "Średnia arytm. CWB", "0.0000000"},
+    {"kwo_wykl_cwb", "Średnia wykł. CWB", "0.0000000"},
+    {"DeltaCzasowWtryskuBenzyny", "Delta czasów wtrysku benzyny", "0.0000000"},
+    {"MnoznikOdDeltyCzasowWtryskuBenzyny", "Mnożnik od delty", "0.00"},
+    {"ZmianaIleKrok", "Zmiana na krok", "0.00"},
+    {"LabeledEdit1", "Mnożnik wolnych obrotów", "0.00"},
+    {"LabeledEdit2", "Mnożnik 2", "0.00"},
+    {"LabeledEdit3", "Korekta ciśnienia", "0.00000"},
+    {"LabeledEdit4", "Korekta temperatury", "0.00000"},
+    {"LabeledEdit5", "Czas wtrysku gazu", "0.00"},
+}};
+
+std::array<std::string, kDiagnosticValues> DiagnosticTexts(const TTransmisjaBiezaca& t) {
+    // The tracked multiplier is kept as the setting's value (percent); the page shows the factor.
+    constexpr double kPercent = 0.01;
+    const TKalibracjaPanel& p = t.calibration;
+    const double values[kDiagnosticValues] = {
+        p.multiplier * kPercent, p.referenceTime,         p.meanCurrentTime,      p.meanAveragedTime,
+        p.difference,            p.idleMultiplier,        p.correctionStep,       t.calibrationValues[0],
+        t.calibrationValues[1],  t.calibrationValues[2],  t.calibrationValues[3], t.calibrationValues[4],
+    };
+    std::array<std::string, kDiagnosticValues> texts;
+    for (int i = 0; i < kDiagnosticValues; ++i)
+        texts[std::size_t(i)] = util::FormatFloat(kDiagnosticEdits[std::size_t(i)].picture, values[i]);
+    return texts;
 }
 
 }  // namespace admin

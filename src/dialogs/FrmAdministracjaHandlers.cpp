@@ -7,12 +7,11 @@
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
-#include "pages/AdminLogView.h"
-#include "pages/FrmAdministracja.h"
+#include "dialogs/AdminLogView.h"
+#include "dialogs/FrmAdministracja.h"
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
 #include "ui/VclColor.h"
-#include "util/DelphiFormat.h"
 #include "util/DelphiParse.h"
 
 namespace {
@@ -144,11 +143,11 @@ void TFrmAdministracja::SetAbsolutePressure(bool on) { cisnienieAbs_->setChecked
 
 bool TFrmAdministracja::OfflineMapCursor() const { return kursorMapyOffline_->isChecked(); }
 
-void TFrmAdministracja::ShowCalibrationValues(const double (&values)[kCalibrationValues]) {
-    // Idle multiplier, second multiplier, pressure and temperature corrections, gas injection time.
-    static constexpr const char* kPictures[kCalibrationValues] = {"0.00", "0.00", "0.00000", "0.00000", "0.00"};
-    for (int i = 0; i < kCalibrationValues; ++i)
-        calibrationEdits_[std::size_t(i)]->setText(QString::fromStdString(util::FormatFloat(kPictures[i], values[i])));
+void TFrmAdministracja::ShowCalibrationValues(const std::array<std::string, admin::kDiagnosticValues>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QString shown = QString::fromStdString(texts[i]);
+        if (calibrationEdits_[i]->text() != shown) calibrationEdits_[i]->setText(shown);
+    }
 }
 
 void TFrmAdministracja::showEvent(QShowEvent* event) {

@@ -1,13 +1,17 @@
 #pragma once
 // The administration panel's parts without widgets: the hex entry of a raw
 // switch-panel request, the two OBD dumps turned into log lines, the count of
-// records a dump runs to, the eight bit boxes' byte, and the one packet the
-// panel builds itself (switch-panel pages 4 and 5 in one transmit item).
+// records a dump runs to, the eight bit boxes' byte, the one packet the
+// panel builds itself (switch-panel pages 4 and 5 in one transmit item), and
+// the calibration page's twelve live values as its edits show them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct TTransmisjaBiezaca;
 
 namespace admin {
 
@@ -57,5 +61,18 @@ std::uint8_t BitByte(const bool (&boxes)[kBitBoxes]);
 // first flag set for the slave), each prepared for sending with a new key.
 inline constexpr std::uint8_t kPagePairFirst = 0xF4, kPagePairSecond = 0xF5;
 std::vector<std::uint8_t> PagePairRequest(bool toSlave);
+
+// The calibration page: twelve read-only edits of the live calibration, by
+// name, caption and FormatFloat picture, in the page's order.
+struct TDiagnosticEdit {
+    const char* name;
+    const char* caption;
+    const char* picture;
+};
+inline constexpr int kDiagnosticValues = 12;
+extern const std::array<TDiagnosticEdit, kDiagnosticValues> kDiagnosticEdits;
+// The texts of the twelve edits for the current transmission: the seven values the
+// model's calibration keeps (the multiplier as a factor) and the frame's five.
+std::array<std::string, kDiagnosticValues> DiagnosticTexts(const TTransmisjaBiezaca& transmission);
 
 }  // namespace admin

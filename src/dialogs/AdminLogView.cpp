@@ -1,4 +1,4 @@
-#include "pages/AdminLogView.h"
+#include "dialogs/AdminLogView.h"
 
 #include <QFontDatabase>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 // The administration window's controls and their wiring. The captions are
 // the window's own (it is not translated).
-#include "pages/FrmAdministracja.h"
+#include "dialogs/FrmAdministracja.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +15,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <tuple>
 #include <vector>
 
 #include "model/Sterownik.h"
-#include "pages/AdminLogView.h"
+#include "dialogs/AdminLogView.h"
 
 namespace {
 
@@ -28,21 +27,6 @@ namespace {
 constexpr int kDesignedWidth = 900;
 constexpr int kLastSwitchPage = 14;
 constexpr const char* kDefaultDumpRecords = "1000";
-// The diagnostic values of the calibration page (display only).
-constexpr const char* kDiagnosticEdits[][2] = {
-    {"MnoznikIxen", "Mnożnik"},
-    {"wolneObrotyOdniesienieSrednia", "Wolne obroty - odniesienie"},
-    {"kwo_arytm_cwb", "Średnia arytm. CWB"},
-    {"kwo_wykl_cwb", "Średnia wykł. CWB"},
-    {"DeltaCzasowWtryskuBenzyny", "Delta czasów wtrysku benzyny"},
-    {"MnoznikOdDeltyCzasowWtryskuBenzyny", "Mnożnik od delty"},
-    {"ZmianaIleKrok", "Zmiana na krok"},
-    {"LabeledEdit1", "Mnożnik wolnych obrotów"},
-    {"LabeledEdit2", "Mnożnik 2"},
-    {"LabeledEdit3", "Korekta ciśnienia"},
-    {"LabeledEdit4", "Korekta temperatury"},
-    {"LabeledEdit5", "Czas wtrysku gazu"},
-};
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -139,16 +123,13 @@ QWidget* TFrmAdministracja::buildLogGroup() {
 QWidget* TFrmAdministracja::buildCalibrationPage() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    std::vector<QLineEdit*> edits;
-    for (const auto& [name, caption] : kDiagnosticEdits) {
+    for (std::size_t i = 0; i < admin::kDiagnosticEdits.size(); ++i) {
         auto* edit = new QLineEdit(page);
-        edit->setObjectName(QString::fromLatin1(name));
+        edit->setObjectName(QString::fromLatin1(admin::kDiagnosticEdits[i].name));
         edit->setReadOnly(true);
-        form->addRow(text(caption), edit);
-        edits.push_back(edit);
+        form->addRow(text(admin::kDiagnosticEdits[i].caption), edit);
+        calibrationEdits_[i] = edit;
     }
-    // The last five show the live calibration values.
-    std::copy(edits.end() - kCalibrationValues, edits.end(), calibrationEdits_.begin());
     return page;
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -71,10 +71,8 @@ public:
     void UncheckAfrSwitch();
     void SetAbsolutePressure(bool on);
     bool OfflineMapCursor() const;
-    // The live frame's five calibration values on the calibration page (the model keeps none of
-    // the page's seven other values).
-    static constexpr int kCalibrationValues = 5;
-    void ShowCalibrationValues(const double (&values)[kCalibrationValues]);
+    // The calibration page's twelve live values (formatted only while the window shows).
+    void ShowCalibrationValues(const std::array<std::string, admin::kDiagnosticValues>& texts);
 
     // The window's handlers, by the controls' names.
     void Button12Click();  // raw switch-panel page request from the hex entry
@@ -132,5 +130,5 @@ private:
     QCheckBox* kursorMapyOffline_ = nullptr;
     QCheckBox* idleSlider_ = nullptr;
     QComboBox* cbxObslugaObd_ = nullptr;
-    std::array<QLineEdit*, kCalibrationValues> calibrationEdits_{};
+    std::array<QLineEdit*, admin::kDiagnosticValues> calibrationEdits_{};
 };

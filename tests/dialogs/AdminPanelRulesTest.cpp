@@ -1,12 +1,14 @@
 // The administration panel's rules without widgets: the strict hex entry, the
-// dumps' lines and where they stop, the count of a dump, the bit byte and the
-// hand-built two-header packet as the line carries it.
+// dumps' lines and where they stop, the count of a dump, the bit byte, the
+// hand-built two-header packet as the line carries it, and the calibration
+// page's twelve values each in its own edit.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "pages/AdminPanelRules.h"
+#include "dialogs/AdminPanelRules.h"
+#include "model/ControllerState.h"
 #include "protocol/IxenPacketHeader1.h"
 
 namespace {
@@ -121,6 +123,42 @@ TEST(AdminPanelRules, PagePairIsTwoValidDataLessHeaders) {
             EXPECT_EQ(h->Dev.Context(), 1);
             EXPECT_EQ(h->Dev.Value & 1, slave ? 1 : 0);
         }
+    }
+}
+
+TEST(AdminPanelRules, EachCalibrationValueReachesItsOwnEditInItsFormat) {
+    // Every value distinct, so that a value in the wrong edit shows.
+    TTransmisjaBiezaca t;
+    TKalibracjaPanel& p = t.calibration;
+    p.multiplier = 123;
+    p.meanCurrentTime = 2.123456789;
+    p.referenceTime = 3.5;
+    p.meanAveragedTime = 4.000000049;
+    p.difference = -0.0123456;
+    p.idleMultiplier = 1.17;
+    p.correctionStep = -0.03;
+    const double live[5] = {1.2, 0.85, 1.0078125, 0.9921875, 4.56};
+    std::copy(std::begin(live), std::end(live), std::begin(t.calibrationValues));
+    const std::pair<const char*, const char*> expected[] = {
+        {"MnoznikIxen", "1.23"},
+        {"wolneObrotyOdniesienieSrednia", "3.5000000"},
+        {"kwo_arytm_cwb", "2.1234568"},
+        {"kwo_wykl_cwb", "4.0000000"},
+        {"DeltaCzasowWtryskuBenzyny", "-0.0123456"},
+        {"MnoznikOdDeltyCzasowWtryskuBenzyny", "1.17"},
+        {"ZmianaIleKrok", "-0.03"},
+        {"LabeledEdit1", "1.20"},
+        {"LabeledEdit2", "0.85"},
+        {"LabeledEdit3", "1.00781"},
+        {"LabeledEdit4", "0.99219"},
+        {"LabeledEdit5", "4.56"},
+    };
+    const auto texts = admin::DiagnosticTexts(t);
+    ASSERT_EQ(std::size(expected), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_STREQ(admin::kDiagnosticEdits[i].name, expected[i].first);
+        EXPECT_EQ(texts[i], expected[i].second);
     }
 }
 

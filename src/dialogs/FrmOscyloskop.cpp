@@ -1,4 +1,4 @@
-#include "pages/FrmOscyloskop.h"
+#include "dialogs/FrmOscyloskop.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,0 +1,122 @@
+#pragma once
+// The vehicle page: the vehicle data the controller keeps in its vehicle
+// block (make and model chosen from the program's lists with case-sensitive
+// auto-suggest, VIN, engine code, power, capacity, year, mileage, reducer
+// maker and model), the installer's own data (kept in the options), the
+// service-inspection interval (settings 120-122) and the working-time lock
+// button with its dialog. In file view the edits are read-only. The page
+// reaches the window only through its hooks. GUI thread only.
+#include <QObject>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/Page.h"
+
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TModulJezyka;
+class TOpcjeProgramuRejestr;
+class TSterownik;
+class TWndPasswordLock;
+namespace Vcl::Ixenctrls {
+class TSpinner;
+}
+
+struct TVehiclePageHooks {
+    // The link is live and set up (the window's PolaczenieGotowe): vehicle data are stored only then.
+    std::function<bool()> LinkReady;
+    // The engine power typed in, for the nozzle calculator.
+    std::function<void(int power)> PowerChanged;
+    // The installer's name, e-mail or telephone changed (0, 1, 2), for the window's copy.
+    std::function<void(int field, const std::string& text)> InstallerChanged;
+    // Shows a modal dialog (placed and translated by the window).
+    std::function<void(QDialog& dialog)> ShowModal;
+};
+
+class TVehiclePage : public QObject, public TPage {
+public:
+    TVehiclePage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options);
+    ~TVehiclePage() override;
+    TVehiclePage(const TVehiclePage&) = delete;
+    TVehiclePage& operator=(const TVehiclePage&) = delete;
+
+    void Build(QWidget& sheet);
+    TVehiclePageHooks Hooks;
+
+    // Vehicle data.
+    void ShowVehicleInfo();
+    void StoreVehicleInfo();
+    void LoadVehicleModels(int brandNumber);
+    // File view: every edit read-only (the spinners edit-only), or editable again.
+    void FileView(bool on) override;
+
+    // Service interval.
+    int RemainingInspectionHours() const;
+    void ShowInspectionInterval(bool showHours, bool selectFromHours);
+    void ApplyInspectionInterval(int averageSpeed);
+    void spdbtnUstawieniePrzegladuClick();
+    // After a settings read: the interval and the lock as the controller reports them.
+    void ShowServiceSettings();
+
+    // Working-time lock.
+    // After an identification: the lock button for controllers that support it.
+    void ShowLockSupport();
+    void UpdateLockButton();
+    void Button10Click();
+    void PwdLockClick();
+    TWndPasswordLock& LockDialog() { return *lockDialog_; }
+
+    void Translate() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using TSpinner = Vcl::Ixenctrls::TSpinner;
+    void buildVehicle(QGroupBox& group);
+    void buildInstaller(QGroupBox& group);
+    void buildService(QGroupBox& group);
+    void edtInfoMarkaChange();
+    void spinnerScroll(TSpinner* spinner, int code, int position);
+    bool lockActive() const;
+
+    QWidget& window_;
+    TSterownik& model_;
+    TModulJezyka& language_;
+    TOpcjeProgramuRejestr& options_;
+    std::unique_ptr<TWndPasswordLock> lockDialog_;
+    QComboBox* edtInfoMarka = nullptr;
+    QComboBox* edtInfoModel = nullptr;
+    QLineEdit* edtInfoVin = nullptr;
+    QLineEdit* edtInfoKodSilnika = nullptr;
+    TSpinner* edtInfoMocSilnika = nullptr;
+    TSpinner* edtInfoPojemnosc = nullptr;
+    TSpinner* edtInfoRok = nullptr;
+    TSpinner* edtInfoPrzebieg = nullptr;
+    QLineEdit* edtInfoReduktorProd = nullptr;
+    QLineEdit* edtInfoReduktorModel = nullptr;
+    QLineEdit* edtImieNazwisko = nullptr;
+    QLineEdit* edtEmail = nullptr;
+    QLineEdit* edtTelefon = nullptr;
+    TSpinner* edtInfoKMH = nullptr;
+    QLabel* pnlInfoCzasDoPrzegladu = nullptr;
+    QComboBox* cbxInfoCzasDoPrzegladu = nullptr;
+    QLineEdit* edtInfoCzasDoPrzegladu = nullptr;
+    QToolButton* spdbtnUstawieniePrzegladu = nullptr;
+    QPushButton* Button10 = nullptr;
+    // The four vehicle spinners and the speed: the position each last applied.
+    std::array<TSpinner*, 4> vehicleSpinners_{};
+    std::array<int, 4> lastPositions_{};
+    int lastSpeed_ = 0;
+    bool showingHours_ = false;
+    bool fileView_ = false;
+};

@@ -1,0 +1,61 @@
+#include "shell/MessageHistoryModel.h"
+
+#include <algorithm>
+
+#include "shell/DateTimeValue.h"
+
+TMessageHistoryModel::TMessageHistoryModel(Entries& entries, QObject* parent)
+    : QAbstractTableModel(parent), entries_(entries) {}
+
+std::size_t TMessageHistoryModel::Place(const Entries& entries, double time) {
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [time](const TFrmGui::TZdarzeniaPG& kept) { return kept.Czas <= time; });
+    return static_cast<std::size_t>(at - entries.begin());
+}
+
+void TMessageHistoryModel::Add(TFrmGui::TZdarzeniaPG record) {
+    const std::size_t at = Place(entries_, record.Czas);
+    const int row = static_cast<int>(at);
+    // The first message takes the empty row an empty history shows.
+    if (entries_.empty()) {
+        entries_.push_back(std::move(record));
+        emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
+        return;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+    endInsertRows();
+    // The numbers count from the oldest: the rows above the new one are renumbered.
+    if (row > 0) emit dataChanged(index(0, colNumber), index(row - 1, colNumber));
+}
+
+void TMessageHistoryModel::SetHeaders(const QStringList& headers) {
+    headers_ = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int TMessageHistoryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::max(static_cast<int>(entries_.size()), 1);  // an empty history shows one empty row
+}
+
+int TMessageHistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant TMessageHistoryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    const std::size_t row = static_cast<std::size_t>(index.row());
+    if (row >= entries_.size()) return {};
+    const TFrmGui::TZdarzeniaPG& record = entries_[row];
+    switch (index.column()) {
+    case colNumber: return QString::number(entries_.size() - row);
+    case colTime: return shell::DateTimeText(record.Czas);
+    case colText: return QString::fromStdString(record.Tekst);
+    case colScopeTime: return QStringLiteral("-");
+    default: return {};
+    }
+}
+
+QVariant TMessageHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return section < headers_.size() ? headers_[section] : QString();
+}
