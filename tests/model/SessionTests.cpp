@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ModelFakes.h"
+#include "model/PacketLayout.h"
 #include "platform/Random.h"
 #include "platform/VirtualTime.h"
 #include "protocol/IxenPacketHeader1.h"
