@@ -184,8 +184,8 @@ TEST_F(WorkModesLayout, AnObdModuleAloneHidesTheControllerFeaturesAndAController
         gui_test::Find<QLabel>(*window, "pnlStanPolaczenia"), gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")};
 
     window->ApplyWorkModeVisibility(false);
-    EXPECT_EQ(VisibleSheets(), Names{"Readings"});
-    EXPECT_EQ(StartButtons(), Names{"Readings"});
+    EXPECT_EQ(VisibleSheets(), Names{SheetName(TPageId::Readings)});
+    EXPECT_EQ(StartButtons(), Names{SheetName(TPageId::Readings)});
     EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuWskazniki")->menuAction()->isVisible());
     for (QWidget* panel : panels) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     EXPECT_FALSE(window->BlokadaLaczenia);
