@@ -59,17 +59,21 @@ class TMapsPage : public TPage {
 public:
     // The pages of the view tabs, in order; a page's index is the chart's view mode.
     struct TViewPage {
-        const char* sheet;    // the page's component name (the tab's data)
+        const char* sheet;    // the page's component name (the tab's data), from the page registry
         const char* caption;  // the tab's text
         // Its text in the language texts (section, key); null: the caption is the same in every language.
         const char* textSection;
         const char* textKey;
     };
     static constexpr TViewPage kViewPages[] = {
-        {"tbsMapaSlupki", "Bars", "6", "049600"},          {"tbsCzasy", "Times", "6", "049700"},
-        {"tbsMapa2D", "2D", nullptr, nullptr},              {"tbsMapa3D", "3D", nullptr, nullptr},
-        {"tbsMapaTabela", "Table", "19", "47"},             {"tbsMapaKorekty", "Corrections", "6", "049800"},
-        {"tbsMapaOBD", "OBD", nullptr, nullptr},            {"tbsMapaMoc", "Power", "6", "014500"}};
+        {SubSheetName(TSubSheetId::MapBars), "Bars", "6", "049600"},
+        {SubSheetName(TSubSheetId::MapTimes), "Times", "6", "049700"},
+        {SubSheetName(TSubSheetId::Map2D), "2D", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::Map3D), "3D", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::MapTable), "Table", "19", "47"},
+        {SubSheetName(TSubSheetId::MapCorrections), "Corrections", "6", "049800"},
+        {SubSheetName(TSubSheetId::MapObd), "OBD", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::MapPower), "Power", "6", "014500"}};
     static constexpr int kTimesPage = 1;
     static constexpr int kCorrectionsPage = 5;
     static constexpr int kObdPage = 6;

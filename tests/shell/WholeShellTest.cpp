@@ -78,20 +78,15 @@ const MenuRow kMenus[] = {
 
 // A tab of the page control (visibility only: tabs are never disabled).
 struct TabRow {
-    const char* sheet;
+    TPageId page;
     Rule visible;
 };
 
 const TabRow kTabs[] = {
     // The controller's identification shows the settings tab in both modes.
-    {"tbsTrybZaawansowany", WithController},
-    {"tbsWizard", Never},
-    {"tbsMapa", WithController},
-    {"tbsOscyloskop", WithController},
-    {"tbsBledy", WithController},
-    {"tbsSterownikInformacje", WithController},
-    {"tbsFirmware", WithController},
-    {"tbsCentralkaCyfrowa", Never},  // shown for a digital switch panel only
+    {TPageId::Settings, WithController}, {TPageId::Wizard, Never},          {TPageId::Map, WithController},
+    {TPageId::Scope, WithController},    {TPageId::Errors, WithController}, {TPageId::ControllerInfo, WithController},
+    {TPageId::Firmware, WithController}, {TPageId::SwitchPanel, Never},  // shown for a digital switch panel only
 };
 
 struct WholeShell : gui_test::TemporaryHome {
@@ -142,10 +137,8 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                         }
                     }
                     for (const TabRow& row : kTabs) {
-                        SCOPED_TRACE(row.sheet);
-                        const int index = window->SheetIndex(row.sheet);
-                        ASSERT_GE(index, 0);
-                        EXPECT_EQ(pages->isTabVisible(index), row.visible(s));
+                        SCOPED_TRACE(SheetName(row.page));
+                        EXPECT_EQ(pages->isTabVisible(PageIndex(row.page)), row.visible(s));
                     }
                     // The page control is away while a connection is set up; the firmware-update
                     // lock shows the firmware page alone.
@@ -154,7 +147,7 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                     }
                     if (s.lock == Lock::FirmwareUpdate && s.controller) {
                         EXPECT_TRUE(pages->isVisibleTo(window.get()));
-                        EXPECT_EQ(pages->currentIndex(), window->SheetIndex("tbsFirmware"));
+                        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Firmware));
                     }
                     Leave(*window, s);
                 }
