@@ -254,6 +254,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    p.maps->BuildMenu(*menuBar());  // the chart's colours, beside the controller's menu
     p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
     createVehiclePage();

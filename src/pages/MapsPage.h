@@ -13,6 +13,9 @@
 
 #include "shell/Page.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 class TModulJezyka;
 class TOpcjeProgramuRejestr;
@@ -52,8 +55,9 @@ struct TMapsPageHooks {
     std::function<bool()> CalibrationShowing;
 };
 
-// The chart's colours the colour items set (each kept in its option).
-enum class TMapColour { Petrol, Gas, Difference, Grid };
+// The chart's colours the colour items set (each kept in its option). The RPM-correction mark's is
+// kept and offered like the others, though the chart draws nothing in it.
+enum class TMapColour { Petrol, Gas, Difference, Grid, RpmCorrectionMark };
 
 class TMapsPage : public TPage {
 public:
@@ -85,6 +89,9 @@ public:
     TMapsPage& operator=(const TMapsPage&) = delete;
 
     void Build(QWidget& sheet);
+    // The colour menu (menuKolorystyka) on the window's menu bar: the colour items, then the table details.
+    void BuildMenu(QMenuBar& bar);
+    QMenu* ColourMenu() const { return menu_; }
     TWykres3D& Chart() { return *chart_; }
     TPageTabBar& Tabs() { return *tabs_; }
 
@@ -105,6 +112,8 @@ public:
 
     void Translate() override;
     void Activate(TPageId shown) override;
+    void Lock(TBusyLock lock, bool on) override;
+    void ShowControllerFeatures(bool on) override;
 
     TMapsPageHooks Hooks;
 
@@ -120,5 +129,7 @@ private:
     QWidget* sheet_ = nullptr;
     TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
     TWykres3D* chart_ = nullptr;
-    std::uint32_t colours_[4] = {};  // as TMapColour
+    std::uint32_t colours_[5] = {};  // as TMapColour
+    QMenu* menu_ = nullptr;           // menuKolorystyka
+    QAction* tableDetails_ = nullptr;  // menuSzczegolyTabeli
 };

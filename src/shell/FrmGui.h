@@ -471,6 +471,7 @@ public:
     void menuWykresGazClick();
     void menuWykresRoznicaGazClick();
     void menuKursorClick();
+    void Zaznaczeniekorektaobroty1Click();
     void menuSzczegolyTabeliClick();
 
     // --- the errors page, the freeze frames, the change history and the work-state log
