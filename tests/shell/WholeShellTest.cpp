@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
 #include "controls/Wykres3D.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -201,19 +202,19 @@ TEST_F(WholeShell, TheColourItemsKeepTheColourChosenAndTheTableDetailsSwitchTheC
     int n = 0;
     for (const auto& row : items) {
         SCOPED_TRACE(row.item);
-        pages->setCurrentIndex(window->SheetIndex("tbsBledy"));
+        pages->setCurrentIndex(PageIndex(TPageId::Errors));
         auto* item = gui_test::Find<QAction>(*window, row.item);
         ASSERT_TRUE(item);
         answer(std::nullopt);
         item->trigger();
         EXPECT_EQ(offered, ui::ToQColor(row.initial));
         EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Map)) << "the chart shows under the dialog";
-        EXPECT_EQ(window->Opcje().ReadIntegerDef(row.option, -1), std::int32_t(row.initial));
+        EXPECT_EQ(TFrmGuiProbe(*window).Opcje().ReadIntegerDef(row.option, -1), std::int32_t(row.initial));
         const QColor chosen(10 + n, 20 + n, 30 + n);
         ++n;
         answer(chosen);
         item->trigger();
-        EXPECT_EQ(window->Opcje().ReadIntegerDef(row.option, -1), std::int32_t(ui::FromQColor(chosen)));
+        EXPECT_EQ(TFrmGuiProbe(*window).Opcje().ReadIntegerDef(row.option, -1), std::int32_t(ui::FromQColor(chosen)));
         answer(std::nullopt);
         item->trigger();
         EXPECT_EQ(offered, chosen) << "the colour kept is offered next";
