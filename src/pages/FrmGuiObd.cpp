@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "dialogs/FrmProtokolOBD.h"
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "pages/ReadingsPanel.h"
@@ -28,6 +29,7 @@ void TFrmGui::createObdPage() {
     p.obd = std::make_unique<TObdPage>(*Sterownik, *ModulJezyka, Readings(), this);
     TObdPage& obd = *p.obd;
     obd.Build(*PageControlMain->widget(PageIndex(TPageId::Obd)));
+    obd.AttachProtocolDialog(*static_cast<TFrmProtokolOBD*>(settingDialog(DialogClassName(TDialogForm::ObdProtocol))));
     SetTabVisible(PageIndex(TPageId::Obd), false);  // the OBD handling check shows it for an OBD source
 
     menuObd = menuBar()->addMenu(QStringLiteral("OBD"));

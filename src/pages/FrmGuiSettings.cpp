@@ -6,7 +6,7 @@
 
 namespace {
 // The settings whose edit the window follows up.
-constexpr int kEngineType = 0, kControlAlgorithm = 63, kSwitchType = 112, kAdaptation = 184;
+constexpr int kEngineType = 0, kMafSource = 20, kControlAlgorithm = 63, kSwitchType = 112, kAdaptation = 184;
 }  // namespace
 
 TSettingsControls& TFrmGui::SettingsControls() { return pages_->settings->Controls(); }
@@ -26,13 +26,14 @@ void TFrmGui::RefreshSettingControls(TRefresh variant) {
     SettingsControls().Refresh(variant == TRefresh::SettingsFile);
 }
 
-void TFrmGui::SettingWritten(int settingId, int, int previousValue) {
+void TFrmGui::SettingWritten(int settingId, int position, int previousValue) {
     switch (settingId) {
     case kEngineType:
         // Whichever control changed it, the engine-type dialog's too: the start dialog's box must
         // not wait for the next settings read. Only the page's warning leaves the dialog alone.
         SyncCalibrationPressureCheck();
         break;
+    case kMafSource: pages_->obd->MafSourceChanged(position); break;
     case kControlAlgorithm:  // the injection-times view exists for the second algorithm only
     case kAdaptation: RedrawMapChart(); break;
     case kSwitchType:

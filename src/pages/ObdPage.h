@@ -11,7 +11,8 @@
 //
 // Files: ObdPage.cpp (build, texts, state panels, controls on and off),
 // ObdPidGrid.cpp (PID grid, readings, values window), ObdCodeList.cpp
-// (code list, auto-erase slots), ObdHandling.cpp (the choice of the source).
+// (code list, auto-erase slots), ObdHandling.cpp (the choice of the source),
+// ObdAdvanced.cpp (the protocol dialog's ECU address and user PIDs).
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@ class QWidget;
 class TFrmWartosciOBD;
 class TFrmSposobObslugiObd;
 class TFrmKontrolkaBleduObd;
+class TFrmProtokolOBD;
 class TModulJezyka;
 class TReadingsPanel;
 class TSterownik;
@@ -130,6 +132,16 @@ public:
     // The sheet of the OBD module's firmware (its catalog is the firmware page's).
     QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 
+    // --- the protocol dialog's ECU address and user PIDs (ObdAdvanced.cpp) ---
+    void AttachProtocolDialog(TFrmProtokolOBD& dialog);
+    void SaveObdUserPids();
+    void SaveEcuAddress();
+    // At every settings refresh: the dialog shows the controller's values, or the file's.
+    void ShowAdvancedObd();
+    // The MAF source was set: the fourth user PID asks for the MAF (PID 04) or for nothing.
+    void MafSourceChanged(int position);
+    void FileView(bool on) override;
+
     void Translate() override;
 
 private:
@@ -164,6 +176,7 @@ private:
     QTableWidget* sgridObdPidy_ = nullptr;
     std::unique_ptr<TFrmWartosciOBD> valuesWindow_;
     std::unique_ptr<TFrmSposobObslugiObd> chooser_;
+    TFrmProtokolOBD* protocolDialog_ = nullptr;  // the window's setting dialog
 
     QWidget* sboxBledyOBD_ = nullptr;  // the code list's panels
     QLabel* Panel58_ = nullptr;        // "No OBD errors"

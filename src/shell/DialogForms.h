@@ -49,7 +49,7 @@ inline constexpr TDialogFormEntry kDialogForms[] = {
     {TDialogForm::AccelerationOptions, "TFrmOpcjePrzyspieszenia", nullptr, nullptr, 29, false, true},
     {TDialogForm::FastStart, "TFrmSzybkiStart", "11", "043", 10, true, true},
     {TDialogForm::Adaptation, "TFrmAdaptacja", nullptr, nullptr, 6, true, true},
-    {TDialogForm::ObdProtocol, "TFrmProtokolOBD", nullptr, nullptr, 0, false, false},
+    {TDialogForm::ObdProtocol, "TFrmProtokolOBD", nullptr, nullptr, 34, false, false},
     {TDialogForm::PetrolExtraInjections, "TFrmDotryskiBenzynowe", nullptr, nullptr, 38, false, true},
     {TDialogForm::CalibrationStart, "TFrmKalibracjaStart", nullptr, nullptr, 0, false, false},
     {TDialogForm::ProblemReport, "TFrmWysylanieZgloszenia", nullptr, nullptr, 0, false, false},
