@@ -15,6 +15,7 @@
 #include "dialogs/FrmKalibracjaStart.h"
 #include "model/Sterownik.h"
 #include "pages/CalibrationRules.h"
+#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
@@ -334,6 +335,15 @@ void TCalibrationPage::Activate(TPageId shown) {
     }
     if (!shownBefore_ && Hooks.FirstShown) Hooks.FirstShown();
     shownBefore_ = true;
+}
+
+void TCalibrationPage::ScaleLayout() {
+    // The stage name follows its panel's height; the panel's height does not follow the font.
+    const int size = shell::layout::StageCaptionFontSize(pnlNazwaEtapu->height());
+    QFont font = pnlNazwaEtapu->font();
+    if (font.pointSize() == size) return;
+    font.setPointSize(size);
+    pnlNazwaEtapu->setFont(font);
 }
 
 void TCalibrationPage::Translate() {
