@@ -109,6 +109,7 @@ public:
     int SliderBase() const { return sliderBase_; }
 
     void Translate() override;
+    void ScaleLayout() override;
     // Another page shown: the slider goes (the idle stage shows it again).
     void Activate(TPageId shown) override;
 

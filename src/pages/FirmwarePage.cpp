@@ -20,6 +20,7 @@
 #include "pages/FirmwareUploadRules.h"
 #include "platform/ResourceArchive.h"
 #include "protocol/FirmwareImage.h"
+#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
@@ -537,6 +538,13 @@ void TFirmwarePage::LinkClosed() {
 void TFirmwarePage::LiveFrame(const std::uint8_t* record, std::size_t size) {
     if (!waitingForPetrol_ || !LiveRecordOnPetrol(record, size)) return;
     if (model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited())) ShowFirmwareUploadStarted();
+}
+
+void TFirmwarePage::ScaleLayout() {
+    QFont font = memoInfoBoot->font();
+    if (font.pointSize() == shell::layout::kBootMemoFontSize) return;
+    font.setPointSize(shell::layout::kBootMemoFontSize);
+    memoInfoBoot->setFont(font);
 }
 
 void TFirmwarePage::Translate() {

@@ -104,6 +104,7 @@ public:
     bool WaitingForPetrol() const { return waitingForPetrol_; }
 
     void Translate() override;
+    void ScaleLayout() override;
 
 private:
     pages::TControllerFilter filter() const;

@@ -15,6 +15,7 @@
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
 #include "pages/SwitchPicture.h"
+#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SwitchThemes.h"
@@ -151,6 +152,17 @@ void TSwitchPanelPage::Build(QWidget& sheet) {
         if (Hooks.ExchangeFirmware) Hooks.ExchangeFirmware();
     });
     Translate();
+}
+
+void TSwitchPanelPage::ScaleLayout() {
+    // The switch's information follows the height of the pages (the firmware page's, which every page shares).
+    const int size = shell::layout::InfoPanelFontSize(infoName_->parentWidget()->height());
+    for (QLabel* info : {infoName_, infoState_, infoVersion_, infoSerial_}) {
+        QFont font = info->font();
+        if (font.pointSize() == size) continue;
+        font.setPointSize(size);
+        info->setFont(font);
+    }
 }
 
 void TSwitchPanelPage::Translate() {

@@ -109,6 +109,7 @@ public:
     void OnSwitchSettingsFileDropped(const std::string& path, int index);
 
     void Translate() override;
+    void ScaleLayout() override;
 
 private:
     using Block = model::switchblock::Block;

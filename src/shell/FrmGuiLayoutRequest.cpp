@@ -29,6 +29,7 @@ void TFrmGui::ScaleLayout() {
     {
         ui::WindowUpdateFreeze freeze(this);
         FitSettingControls();
+        forEachPage([](TPage& page) { page.ScaleLayout(); });
         UkladDoPrzeliczenia = false;
         // Every tab button re-fits, whether or not its own size changed.
         for (QWidget* buttons : {grdTabButtons, grdTabFull})

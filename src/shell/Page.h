@@ -23,4 +23,6 @@ public:
     virtual void SettingsRead(bool /*fromFile*/) {}
     // The controller's own features shown (a controller answers) or hidden (an OBD module alone).
     virtual void ShowControllerFeatures(bool /*on*/) {}
+    // The layout pass, with the window's drawing frozen: the page's fonts that follow its size.
+    virtual void ScaleLayout() {}
 };

@@ -4,6 +4,8 @@
 // fonts to three window sizes (pictures).
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "gui_common/FindWidget.h"
@@ -87,6 +89,28 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
     gui_test::Find<QToolButton>(*window, "btMenuOpt02")->setText(QString());
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(gui_test::Find<QWidget>(*window, "grdTabButtons")),
                                   "start-view-1400");
+}
+
+TEST_F(LayoutPass, ThePagesFontsFollowTheWindow) {
+    using namespace shell::layout;
+    auto window = Start();
+    window->RestoreTabSheets();
+    window->ShowTab(PageIndex(TPageId::Calibration), true);
+    auto* stage = gui_test::Find<QLabel>(*window, "pnlNazwaEtapu");
+    auto* boot = gui_test::Find<QWidget>(*window, "memoInfoBoot");
+    auto* switchName = gui_test::Find<QLabel>(*window, "infoCentralkiNazwa");
+    QWidget* pages = window->findChild<QTabWidget*>("PageControlMain")->widget(PageIndex(TPageId::Firmware));
+    int previousInfo = 0;
+    for (const QSize size : {QSize(900, 600), QSize(1400, 1000)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        Settle();
+        EXPECT_EQ(stage->font().pointSize(), StageCaptionFontSize(stage->height()));
+        EXPECT_EQ(boot->font().pointSize(), kBootMemoFontSize);
+        EXPECT_EQ(switchName->font().pointSize(), InfoPanelFontSize(pages->height()));
+        EXPECT_GE(switchName->font().pointSize(), previousInfo);
+        previousInfo = switchName->font().pointSize();
+    }
 }
 
 }  // namespace
