@@ -8,6 +8,7 @@
 // The store lives inside the object: create the view with new (it is a
 // widget with an owner). GUI thread only.
 #include <QImage>
+#include <QLine>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -161,6 +162,7 @@ private:
     TScopeRecordStatus lastRecord_;
 
     QImage bitmap_;
+    std::vector<QLine> segments_;  // one trace's lines, kept between redraws
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the
     // cross-hair, the cursor texts and the right-button span.
     QPoint cursor_{-1, -1};

@@ -132,6 +132,30 @@ void TScope::Redraw() {
                 p.drawLine(Geometry::kLeft, h, g.right(), h);
                 from = QPoint(Geometry::kLeft, h - int(DecodeSample(i, 0, f)));
             }
+            // The trace's segments go to the painter in runs of one colour,
+            // level segments that meet joined into one line: the same pixels
+            // (the pen is opaque and one pixel wide, the lines not smoothed)
+            // at a fraction of the cost of one painter call each. A band's
+            // wide pen strokes each segment on its own, as its caps and joins
+            // would differ.
+            p.setPen(pen);
+            segments_.clear();
+            const auto add = [&](QPoint a, QPoint b) {
+                if (!band && a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a &&
+                    segments_.back().y1() == a.y()) {
+                    segments_.back().setP2(b);
+                    return;
+                }
+                segments_.emplace_back(a, b);
+            };
+            const auto flush = [&] {
+                if (band) {
+                    for (const QLine& line : segments_) p.drawLine(line);
+                } else if (!segments_.empty()) {
+                    p.drawLines(segments_.data(), int(segments_.size()));
+                }
+                segments_.clear();
+            };
             for (int c = 0; c < columns; ++c) {
                 const int firstRecord = (c + first) * zoom_;
                 int low = 0, high = 0;
@@ -140,17 +164,24 @@ void TScope::Redraw() {
                     low = k == 0 ? deflection : std::min(low, deflection);
                     high = k == 0 ? deflection : std::max(high, deflection);
                 }
-                if (band) pen.setColor(q(t.id == -1 ? bands_.colour1 : bands_.colour2));
-                p.setPen(pen);
+                if (band) {
+                    const QColor colour = q(t.id == -1 ? bands_.colour1 : bands_.colour2);
+                    if (colour != pen.color()) {
+                        flush();
+                        pen.setColor(colour);
+                        p.setPen(pen);
+                    }
+                }
                 const QPoint to(c + Geometry::kLeft, base - low);
-                p.drawLine(from, to);
+                add(from, to);
                 from = to;
                 if (zoom_ > 1) {
                     const QPoint top(c + Geometry::kLeft, base - high);
-                    p.drawLine(from, top);
+                    add(from, top);
                     from = top;
                 }
             }
+            flush();
             if (!band && layout_ != TScopeLayout::AllInOne) {
                 t.labelX = g.width - Geometry::kLabelX;
                 t.labelY = h - 8;

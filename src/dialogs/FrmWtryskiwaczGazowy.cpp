@@ -15,6 +15,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
+#include "ui/OneShotTimer.h"
 #include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -132,10 +133,7 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     close_ = close;
     column->addWidget(close, 0, Qt::AlignRight);
 
-    tmrFocus_ = new QTimer(this);
-    tmrFocus_->setObjectName(QStringLiteral("tmrFocus"));
-    tmrFocus_->setSingleShot(true);
-    tmrFocus_->setInterval(kFocusDelayMs);
+    tmrFocus_ = ui::OneShotTimer(this, "tmrFocus", kFocusDelayMs);
     connect(tmrFocus_, &QTimer::timeout, this, [this] { close_->setFocus(); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/OneShotTimer.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::in
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     column->addWidget(close_, 0, Qt::AlignRight);
     if (entry.focusClose) {
-        focusTimer_ = new QTimer(this);
-        focusTimer_->setObjectName(QStringLiteral("tmrFocus"));
-        focusTimer_->setSingleShot(true);
-        focusTimer_->setInterval(kFocusDelayMs);
+        focusTimer_ = ui::OneShotTimer(this, "tmrFocus", kFocusDelayMs);
         connect(focusTimer_, &QTimer::timeout, close_, [this] { close_->setFocus(); });
     }
 }

@@ -36,7 +36,6 @@ bool TCommPort::ClearError(TCommErrorFlags* Errors, TCommStatus* Status) {
 void TCommPort::UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors) {
     const auto now = static_cast<DWORDLONG>(SystemTime());
     if (Status.cbInQue > LastInQue) {
-        SetSpeedTimer(false, 0);
         std::int64_t due = 0;
         const DWORD speed = CalculateRxSpeed(Status.cbInQue - LastInQue, now - LastRxTime, RxSpeed == 0, due);
         DoOnRxSpeed(speed, now);
@@ -53,10 +52,12 @@ void TCommPort::UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors) 
 
 void TCommPort::SetSpeedTimer(bool Enabled, std::int64_t Due) {
     auto set = [this, Enabled, Due] {
-        SpeedTimer->SetEnabled(false);
-        if (!Enabled) return;
+        if (!Enabled) {
+            SpeedTimer->SetEnabled(false);
+            return;
+        }
         SpeedTimer->Time = Due;
-        SpeedTimer->SetEnabled(true);
+        SpeedTimer->SetEnabled(true);  // replaces the earlier arming
     };
     // The timer delivers its expiry to the thread that arms it, and only the
     // main thread takes expiries: a status update on the comm thread (with
@@ -109,7 +110,12 @@ void TCommPort::SymbolOnTimer(TComponent*, DWORDLONG) {
 
 void TCommPort::ResetRxSpeed() {
     ClearError(nullptr, nullptr);
-    if (RxSpeed != 0) DoOnRxSpeed(0, static_cast<DWORDLONG>(SystemTime()));
+    if (RxSpeed == 0) return;
+    // The line is taken as quiet now: the speed timer's later verdict would
+    // find the speed 0 already and only cost a wake-up of the main thread.
+    // Bytes that come after re-arm it.
+    SetSpeedTimer(false, 0);
+    DoOnRxSpeed(0, static_cast<DWORDLONG>(SystemTime()));
 }
 
 bool TCommPort::SetBreak(bool Value) { return Interface().SetCommBreak(GetCommHandle(), Value) != FALSE; }

@@ -107,6 +107,9 @@ DWORD TCommPort::DoReadWrite(const TTransferOp& Operation, void* Buffer, DWORD S
         record.Overlapped.Internal = STATUS_PENDING;
         record.Overlapped.InternalHigh = 0;
         record.Overlapped.Offset = record.Overlapped.OffsetHigh = 0;
+        // A transfer the caller waits for is finished by the caller: its
+        // completion need not wake the comm thread, which would find it done.
+        record.Overlapped.hEvent = Wait ? nullptr : Reading ? thread->ReadDoneEvent() : thread->WriteDoneEvent();
         record.Buffer = Buffer;
         record.Size = Size;
         record.Error = 0;

@@ -19,6 +19,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
+#include "ui/OneShotTimer.h"
 
 using Vcl::Ixenctrls::TSuwak;
 
@@ -37,14 +38,6 @@ constexpr int kControlAlgorithmSetting = 63;
 // The work-state event of a calibration start.
 constexpr std::int32_t kStartWorkStateEvent = 10;
 
-QTimer* oneShot(QObject* owner, const char* name, int ms) {
-    auto* timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    return timer;
-}
-
 }  // namespace
 
 TCalibrationPage::TCalibrationPage(QWidget& window, TSterownik& model, TModulJezyka& language,
@@ -54,9 +47,9 @@ TCalibrationPage::TCalibrationPage(QWidget& window, TSterownik& model, TModulJez
     notice_->OnButton = [this](QObject* button) { OnCalibrationNoticeButton(button); };
     startDialog_.SetOnStart([this] { OnCalibrationStart(); });
     // The timers go with the notice window, which the page frees.
-    tmrStartKalibracja = oneShot(notice_, "tmrStartKalibracja", kStartPauseMs);
-    tmrStopKalibracja = oneShot(notice_, "tmrStopKalibracja", kStopPauseMs);
-    tmrKalibracjaKomunikatyPrzyciski = oneShot(notice_, "tmrKalibracjaKomunikatyPrzyciski", kAnswerPauseMs);
+    tmrStartKalibracja = ui::OneShotTimer(notice_, "tmrStartKalibracja", kStartPauseMs);
+    tmrStopKalibracja = ui::OneShotTimer(notice_, "tmrStopKalibracja", kStopPauseMs);
+    tmrKalibracjaKomunikatyPrzyciski = ui::OneShotTimer(notice_, "tmrKalibracjaKomunikatyPrzyciski", kAnswerPauseMs);
     QObject::connect(tmrStartKalibracja, &QTimer::timeout, notice_, [this] { startTimerStep(); });
     QObject::connect(tmrStopKalibracja, &QTimer::timeout, notice_, [this] { stopTimerStep(); });
     QObject::connect(tmrKalibracjaKomunikatyPrzyciski, &QTimer::timeout, notice_, [this] {

@@ -12,6 +12,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
+#include "ui/OneShotTimer.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ void TFrmGui::createObdPage() {
     ui::SetTag(menuBiezaceWartosciOBD, kValuesMenuTag);
     connect(menuBiezaceWartosciOBD, &QAction::triggered, this, [this] { menuBiezaceWartosciOBDClick(); });
 
-    auto* timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("tmrObslugaOBD"));
-    timer->setSingleShot(true);
-    timer->setInterval(kObdHandlingDelayMs);
+    QTimer* timer = ui::OneShotTimer(this, "tmrObslugaOBD", kObdHandlingDelayMs);
     connect(timer, &QTimer::timeout, this, [this] { tmrObslugaOBDTimer(); });
 
     TObdPageHooks& hooks = obd.Hooks;

@@ -13,6 +13,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
+#include "ui/OneShotTimer.h"
 
 namespace {
 
@@ -30,21 +31,13 @@ constexpr int kMaster = 1, kSlave = 2;
 // The switch type setting, whose default the factory settings bring back.
 constexpr int kSwitchTypeSetting = 112;
 
-QTimer* oneShot(QObject* owner, const char* name, int ms) {
-    auto* timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    return timer;
-}
-
 }  // namespace
 
 TServiceCommands::TServiceCommands(QWidget& window, TSterownik& model, TModulJezyka& language)
     : window_(window), model_(model), language_(language) {
-    tmrNastawyDomyslne_ = oneShot(this, "tmrNastawyDomyslne", kDefaultsMessageDelayMs);
+    tmrNastawyDomyslne_ = ui::OneShotTimer(this, "tmrNastawyDomyslne", kDefaultsMessageDelayMs);
     connect(tmrNastawyDomyslne_, &QTimer::timeout, this, [this] { defaultsRestored(); });
-    tmrKomunikatVARERAV_ = oneShot(this, "tmrKomunikatVARERAV", kIgnitionWireMessageDelayMs);
+    tmrKomunikatVARERAV_ = ui::OneShotTimer(this, "tmrKomunikatVARERAV", kIgnitionWireMessageDelayMs);
     connect(tmrKomunikatVARERAV_, &QTimer::timeout, this, [this] { ignitionWireWarning(); });
 }
 

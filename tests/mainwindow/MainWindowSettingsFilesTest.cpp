@@ -1,11 +1,15 @@
 // Settings files through the Program menu, end to end against the simulated
 // controller: the controller's settings saved, then opened without a link as
 // a read-only file view, which the next connection leaves for the
-// controller's own data.
+// controller's own data; and a saved file's chosen parts uploaded again, the
+// rest and the working-time lock left as the controller holds them.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -66,6 +70,40 @@ struct SettingsFiles : MainWindowSession {
         poll->start(20);
     }
     static QLineEdit* Vin(TFrmGui& window) { return gui_test::Find<QLineEdit>(window, "edtInfoVin"); }
+    // The selection dialog, once it shows: an upload of the named parts, clicked as the installer clicks.
+    static void ChooseAnUploadWhenTheSelectionShows(std::vector<const char*> parts) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, parts] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QStringLiteral("TFrmOdczytWgrywanieUstawien") || !top->isVisible()) continue;
+                gui_test::Find<QComboBox>(*top, "cbxTrybPracy")->setCurrentIndex(1);
+                for (const char* part : parts) gui_test::Find<QCheckBox>(*top, part)->click();
+                gui_test::Find<QPushButton>(*top, "btnDalej")->click();
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+    sim::Bytes Area(unsigned area) {
+        return server->withBus([area](sim::Bus& b) { return b.master().memory().area(area); });
+    }
+    void ChangeArea(unsigned area, std::size_t from, std::size_t to) {
+        server->withBus([=](sim::Bus& b) {
+            sim::Bytes& bytes = b.master().memory().area(area);
+            for (std::size_t i = from; i < to; ++i) bytes.at(i) = std::uint8_t(bytes.at(i) + 7);
+        });
+    }
+    // The writes the simulated controller received, as it describes them, but for
+    // the change-history records the program adds after each of them.
+    std::vector<std::string> Writes() {
+        return server->withBus([](sim::Bus& b) {
+            std::vector<std::string> writes;
+            for (const sim::LoggedRequest& r : b.log())
+                if (r.text.rfind("write area", 0) == 0 && r.text.rfind("write area 5 ", 0) != 0)
+                    writes.push_back(r.text);
+            return writes;
+        });
+    }
 };
 
 TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUntilTheNextConnection) {
@@ -119,6 +157,73 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "WF0AXXWPMAFA12345"; }));
     EXPECT_TRUE(Vin(window)->isEnabled());
     EXPECT_EQ(window.Sterownik->images().settingValues[kShownSetting], savedValue + 1);
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(SettingsFiles, AnUploadFromTheMenuWritesTheChosenPartsAndNeverTheLock) {
+    constexpr unsigned kVehicle = 7, kSettings = 8, kMultipliers = 11, kPetrolMap = 12, kGasMap = 13;
+    constexpr std::size_t kLock = 252;  // settings 252-255: the controller's own lock
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "TMBJJ7NE0F0123456"; }));
+    chosen = (root / "documents" / "octavia").string();
+    Item(window, "menuZapiszUstawienia")->trigger();
+    const std::string file = chosen + ".wSet";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    // What the file holds, in the controller's own layout.
+    const sim::Bytes settings = Area(kSettings), multipliers = Area(kMultipliers), petrolMap = Area(kPetrolMap);
+
+    // The controller moves on in every part, and is locked with a code of its own.
+    Car(kLaterCar);
+    ChangeArea(kSettings, 0, kLock);
+    ChangeArea(kPetrolMap, 0, petrolMap.size());
+    ChangeArea(kGasMap, 0, Area(kGasMap).size());
+    server->withBus([](sim::Bus& b) {
+        sim::Bytes& values = b.master().memory().area(8);
+        values.at(kLock) = 0xAA, values.at(kLock + 1) = 0x12, values.at(kLock + 2) = 0x34, values.at(kLock + 3) = 0x56;
+        b.clearLog();
+    });
+    const sim::Bytes lockedSettings = Area(kSettings), gasMap = Area(kGasMap);
+
+    // The file opened through the menu and its settings, vehicle data and petrol map uploaded.
+    chosen = file;
+    asked.clear();
+    ChooseAnUploadWhenTheSelectionShows({"chbxNastawy", "chbxInformacjeAuta", "chbxMB"});
+    Item(window, "menuOdczytajUstawienia")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    auto* progress = gui_test::Find<QWidget>(window, "TFrmWgrywanieUstawienPostep");
+    auto* bar = gui_test::Find<QProgressBar>(window, "pbarWgrywanie");
+    ASSERT_TRUE(progress->isVisible());
+    const int maximum = bar->maximum();
+    EXPECT_EQ(bar->value(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !progress->isVisible(); }, 60000));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::vector<std::string> writes = Writes();
+    // One step of the bar for each page the controller acknowledged, and no more.
+    EXPECT_EQ(maximum, int(writes.size())) << ::testing::PrintToString(writes);
+    EXPECT_GE(maximum, 4);  // settings, multipliers, vehicle block, petrol map
+
+    const sim::Bytes uploaded = Area(kSettings);
+    EXPECT_EQ(sim::Bytes(uploaded.begin(), uploaded.begin() + kLock), sim::Bytes(settings.begin(), settings.begin() + kLock));
+    EXPECT_EQ(sim::Bytes(uploaded.begin() + kLock, uploaded.end()),
+              sim::Bytes(lockedSettings.begin() + kLock, lockedSettings.end()));
+    EXPECT_EQ(Area(kMultipliers), multipliers);
+    EXPECT_EQ(Area(kPetrolMap), petrolMap);
+    EXPECT_EQ(Area(kGasMap), gasMap);  // not chosen
+    for (const std::string& w : writes) {
+        unsigned area = 0, offset = 0, length = 0;
+        if (std::sscanf(w.c_str(), "write area %u offset %u length %u", &area, &offset, &length) == 3 &&
+            area == kSettings) {
+            EXPECT_LE(offset + length, kLock) << w;
+        }
+    }
+
+    // The vehicle block in the program's own format, and the upload's reconnection shows that car again.
+    const sim::Bytes car = Area(kVehicle);
+    EXPECT_NE(std::string(car.begin(), car.end()).find("TMBJJ7NE0F0123456\rSkoda\rOctavia\rCJZA\r"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window) && Vin(window)->text() == "TMBJJ7NE0F0123456"; }, 60000))
+        << Panel(window);
+    EXPECT_EQ(gui_test::Find<QComboBox>(window, "edtInfoMarka")->currentText(), "Skoda");
     window.PotwierdzZamkniecie = false;
 }
 

@@ -444,13 +444,46 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P0A77", "Generator phase W current: too high", "Prąd fazy W generatora: zbyt wysoki"},
         {"P0AA5", "Hybrid battery negative contactor: circuit stuck open",
          "Stycznik ujemny akumulatora trakcyjnego: obwód zablokowany w pozycji otwartej"},
+        // A vehicle running on two fuels: the second shutoff valve and the fuel mode lamp; actuator supply B
+        // follows directly from P2669.
+        {"P2666", "Fuel shutoff valve B: control circuit low", "Zawór odcięcia paliwa B: niskie napięcie w obwodzie sterowania"},
+        {"P2668", "Fuel mode indicator lamp control circuit: fault", "Obwód sterowania kontrolki rodzaju paliwa: usterka"},
+        {"P2669", "Actuator supply voltage B: circuit open", "Napięcie zasilania nastawników B: przerwa w obwodzie"},
+        {"P2671", "Actuator supply voltage B: circuit high voltage", "Napięcie zasilania nastawników B: wysokie napięcie w obwodzie"},
+        {"P2672", "Unknown code", "Nieznany kod"},
+        // The 14 V power module and the hybrid battery's current sensor, in the hex-numbered hybrid block.
+        {"P0A8D", "14 V power module system voltage low", "Napięcie instalacji modułu zasilania 14 V zbyt niskie"},
+        {"P0A8F", "14 V power module system: performance problem", "Układ modułu zasilania 14 V: niewłaściwe działanie"},
+        {"P0AC0", "Hybrid battery pack current sensor: circuit range or performance problem",
+         "Czujnik prądu akumulatora trakcyjnego: obwód poza zakresem lub niewłaściwe działanie"},
+        {"P0AC4", "Hybrid powertrain control module requests the malfunction lamp",
+         "Moduł sterowania hybrydowym układem napędowym żąda włączenia kontrolki MIL"},
+        {"P0ADB", "Hybrid battery positive contactor: control circuit low",
+         "Stycznik dodatni akumulatora trakcyjnego: niskie napięcie w obwodzie sterowania"},
+        {"P0AE7", "Hybrid battery precharge contactor: control circuit high",
+         "Stycznik ładowania wstępnego akumulatora trakcyjnego: wysokie napięcie w obwodzie sterowania"},
+        {"P0AEE", "Drive motor inverter temperature sensor A: circuit range or performance problem",
+         "Czujnik temperatury A falownika silnika napędowego: obwód poza zakresem lub niewłaściwe działanie"},
+        {"P2580", "Turbocharger or supercharger speed sensor: circuit low input",
+         "Czujnik prędkości obrotowej turbosprężarki lub sprężarki: niski sygnał w obwodzie"},
+        // Lost communication with the door nodes and the later body modules.
+        {"U0215", "Lost communication with the door switch A", "Utrata komunikacji: przełącznik drzwi A"},
+        {"U0228", "Lost communication with the door window motor G", "Utrata komunikacji: silnik podnośnika szyby drzwi G"},
+        {"U0233", "Lost communication with the side obstacle detection control module, right",
+         "Utrata komunikacji: moduł wykrywania przeszkód z boku, prawy"},
+        {"U0238", "Lost communication with the digital audio control module D", "Utrata komunikacji: moduł cyfrowego audio D"},
+        {"U0293", "Lost communication with the hybrid powertrain control module",
+         "Utrata komunikacji: moduł sterowania hybrydowym układem napędowym"},
         // Codes the standard leaves reserved stay unknown.
         {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.
         {"P1234", "Unknown code", "Nieznany kod"},
+        {"P3000", "Unknown code", "Nieznany kod"},
+        {"P3399", "Unknown code", "Nieznany kod"},
         {"U1000", "Unknown code", "Nieznany kod"},
+        {"U3000", "Unknown code", "Nieznany kod"},
     };
     TSterownik model;
     // Polish has its own table; every other language (English, Russian, Spanish, Czech, ...) reads the English one.

@@ -177,6 +177,22 @@ def network(t):
         ("U0213", "mirror control module", "moduł lusterek"),
         ("U0214", "remote function actuation module", "moduł zdalnego sterowania funkcjami"),
     ]
+    # The doors' own nodes, A-G as the door control modules U0199-U0205 count them.
+    modules += [(code("U0215", i), f"door switch {s}", f"przełącznik drzwi {s}") for i, s in enumerate("ABCDEFG")]
+    modules += [(code("U0222", i), f"door window motor {s}", f"silnik podnośnika szyby drzwi {s}") for i, s in enumerate("ABCDEFG")]
+    modules += [
+        ("U0229", "heated steering wheel module", "moduł podgrzewania kierownicy"),
+        ("U0230", "rear gate module", "moduł klapy tylnej"),
+        ("U0231", "rain sensing module", "moduł czujnika deszczu"),
+        ("U0232", "side obstacle detection control module, left", "moduł wykrywania przeszkód z boku, lewy"),
+        ("U0233", "side obstacle detection control module, right", "moduł wykrywania przeszkód z boku, prawy"),
+        ("U0234", "convenience recall module", "moduł pamięci ustawień"),
+        ("U0235", "cruise control front distance range sensor", "przedni czujnik odległości tempomatu"),
+        ("U0236", "column lock module", "moduł blokady kolumny kierownicy"),
+    ]
+    # Digital audio modules A and B are U0193-U0194.
+    modules += [(code("U0237", i), f"digital audio control module {s}", f"moduł cyfrowego audio {s}") for i, s in enumerate("CD")]
+    modules += [("U0293", "hybrid powertrain control module", "moduł sterowania hybrydowym układem napędowym")]
     names = {key: (en, pl) for key, en, pl in modules}
     for key, en, pl in modules:
         one(t, key, f"Lost communication with the {en}", f"Utrata komunikacji: {pl}")

@@ -1,6 +1,6 @@
 """Generic powertrain codes P05xx-P06xx and P0Axx: vehicle speed, idle
 control and auxiliary inputs, control modules and outputs, hybrid drive."""
-from dtc_common import CTRL3, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, code, each, hex_keys, one, run, run_at
+from dtc_common import CTRL3, CTRL4, CYLINDERS, LOHI, RUN4, RUN5, SPEED4, code, each, hex_keys, one, run, run_at
 
 
 def inputs_p05(t):
@@ -181,6 +181,7 @@ def hybrid_p0a(t):
     one(t, "P0A95", "High voltage fuse", "Bezpiecznik układu wysokiego napięcia")
     hybrid_machines_p0a(t)
     hybrid_battery_p0a(t)
+    low_voltage_p0a(t)
 
 
 # The three electric machines of a hybrid drive in the order the hybrid codes name them.
@@ -211,10 +212,11 @@ def hybrid_machines_p0a(t):
             one(t, next(keys), f"{en} phase {phase} current: too low", f"Prąd fazy {phase} {pl}: zbyt niski")
             one(t, next(keys), f"{en} phase {phase} current: too high", f"Prąd fazy {phase} {pl}: zbyt wysoki")
     one(t, "P0A91", "Drive motor B: performance problem", "Silnik napędowy B: niewłaściwe działanie")
+    run_at(t, hex_keys("P0AED", 4), ("Drive motor inverter temperature sensor A", "Czujnik temperatury A falownika silnika napędowego"), RUN4)
 
 
 def hybrid_battery_p0a(t):
-    """The hybrid battery pack: its state, its cooling fan and its contactors."""
+    """The hybrid battery pack: its state, its cooling fan, its contactors and their control, its current sensor."""
     for key, (en, pl) in zip(hex_keys("P0A7C", 3), (
             ("Motor electronics over temperature", "Przegrzanie elektroniki silnika elektrycznego"),
             ("Hybrid battery pack state of charge low", "Niski stan naładowania akumulatora trakcyjnego układu hybrydowego"),
@@ -222,11 +224,29 @@ def hybrid_battery_p0a(t):
         one(t, key, en, pl)
     run_at(t, hex_keys("P0A81", 5), ("Hybrid battery pack cooling fan 1", "Wentylator chłodzenia akumulatora trakcyjnego 1"),
            ["c", "stuckoff", "stuckon", "clo", "chi"])
-    for first, (en, pl) in (("P0AA0", ("Hybrid battery positive contactor", "Stycznik dodatni akumulatora trakcyjnego")),
-                            ("P0AA3", ("Hybrid battery negative contactor", "Stycznik ujemny akumulatora trakcyjnego"))):
+    positive = ("Hybrid battery positive contactor", "Stycznik dodatni akumulatora trakcyjnego")
+    negative = ("Hybrid battery negative contactor", "Stycznik ujemny akumulatora trakcyjnego")
+    precharge = ("Hybrid battery precharge contactor", "Stycznik ładowania wstępnego akumulatora trakcyjnego")
+    for first, (en, pl) in (("P0AA0", positive), ("P0AA3", negative)):
         keys = hex_keys(first, 3)
         one(t, keys[0], f"{en}: circuit fault", f"{pl}: usterka obwodu")
         one(t, keys[2], f"{en}: circuit stuck open", f"{pl}: obwód zablokowany w pozycji otwartej")
+    for first, comp in (("P0AD9", positive), ("P0ADD", negative), ("P0AE4", precharge)):
+        run_at(t, hex_keys(first, 4), comp, CTRL4)
+    run_at(t, hex_keys("P0ABF", 5), ("Hybrid battery pack current sensor", "Czujnik prądu akumulatora trakcyjnego"), RUN5)
+    one(t, "P0AC4", "Hybrid powertrain control module requests the malfunction lamp",
+        "Moduł sterowania hybrydowym układem napędowym żąda włączenia kontrolki MIL")
+
+
+def low_voltage_p0a(t):
+    """The 14 V power module feeding the vehicle's low-voltage net, counted like the system voltage P0560-P0563."""
+    for key, (en, pl) in zip(hex_keys("P0A8B", 5), (
+            ("14 V power module system voltage: fault", "Napięcie instalacji modułu zasilania 14 V: usterka"),
+            ("14 V power module system voltage unstable", "Napięcie instalacji modułu zasilania 14 V niestabilne"),
+            ("14 V power module system voltage low", "Napięcie instalacji modułu zasilania 14 V zbyt niskie"),
+            ("14 V power module system voltage high", "Napięcie instalacji modułu zasilania 14 V zbyt wysokie"),
+            ("14 V power module system: performance problem", "Układ modułu zasilania 14 V: niewłaściwe działanie")), strict=True):
+        one(t, key, en, pl)
 
 
 def families(t):

@@ -249,6 +249,7 @@ def p25_p26(t):
     run(t, "P2548", ("Torque management request input signal B", "Sygnał wejściowy żądania zarządzania momentem B"), RUN4)
     run(t, "P2552", ("Throttle or fuel inhibit", "Blokada przepustnicy lub paliwa"), RUN4)
     run(t, "P2567", ("Direct ozone reduction catalyst temperature sensor", "Czujnik temperatury katalizatora bezpośredniej redukcji ozonu"), RUN5)
+    run(t, "P2578", ("Turbocharger or supercharger speed sensor", "Czujnik prędkości obrotowej turbosprężarki lub sprężarki"), RUN4)
     run(t, "P2562", ("Turbocharger boost control position sensor A", "Czujnik położenia sterowania doładowaniem A"), RUN5)
     run(t, "P2600", ("Coolant pump A", "Pompa cieczy chłodzącej A"), CTRL4)
     each(t, "P2604", [
@@ -277,7 +278,11 @@ def p25_p26(t):
         ben, bpl = BANK[bank]
         run(t, code("P2646", 4 * i), (f"Rocker arm actuator {arm}, {ben}", f"Nastawnik dźwigienek zaworowych {arm}, {bpl}"),
             ["stuckoff", "stuckon", "clo", "chi"])
-    for start, s in (("P2670", "B"), ("P2684", "C")):
+    # The second fuel shutoff valve and the fuel mode lamp of a vehicle that runs on two fuels.
+    run(t, "P2665", ("Fuel shutoff valve B", "Zawór odcięcia paliwa B"), CTRL3)
+    one(t, "P2668", "Fuel mode indicator lamp control circuit: fault", "Obwód sterowania kontrolki rodzaju paliwa: usterka")
+    # Supply A is P0657-P0659; B follows the fuel mode lamp directly.
+    for start, s in (("P2669", "B"), ("P2684", "C")):
         run(t, start, (f"Actuator supply voltage {s}", f"Napięcie zasilania nastawników {s}"), ["open", "lov", "hiv"])
 
 
