@@ -163,6 +163,26 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
     EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
 }
 
+// The window's page keys are gone at once, not only when the dialog closes; the administration
+// window's AFR switch is unticked as the installer would, which turns the AFR display off.
+TEST_F(ProgramSettingsWindow, FactorySettingsClearThePageKeysAtOnceAndTurnTheAfrSwitchOff) {
+    auto window = Start();
+    window->Opcje().WriteInteger("H_KEY_1", 'V');
+    window->LoadHotKeys();
+    ASSERT_NE(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
+    window->menuAdministracjaClick();
+    auto* afr = gui_test::Find<QCheckBox>(*window, "chbxObslugaAFR");
+    ASSERT_TRUE(afr);
+    afr->click();
+    ASSERT_TRUE(window->AfrWlaczone);
+
+    answer = ui::idYes;
+    window->RestoreDefaultOptions();
+    EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
+    EXPECT_FALSE(afr->isChecked());
+    EXPECT_FALSE(window->AfrWlaczone);
+}
+
 TEST_F(ProgramSettingsWindow, ErasingAllSettingsEmptiesTheKeyAndClosesAfterTheCloseQuestion) {
     auto window = Start();
     TFrmGuiProbe(*window).Opcje().SetRememberSize(true);
