@@ -167,7 +167,7 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
 // window's AFR switch is unticked as the installer would, which turns the AFR display off.
 TEST_F(ProgramSettingsWindow, FactorySettingsClearThePageKeysAtOnceAndTurnTheAfrSwitchOff) {
     auto window = Start();
-    window->Opcje().WriteInteger("H_KEY_1", 'V');
+    TFrmGuiProbe(*window).Opcje().WriteInteger("H_KEY_1", 'V');
     window->LoadHotKeys();
     ASSERT_NE(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
     window->menuAdministracjaClick();
