@@ -26,7 +26,9 @@
 //    running for 20 s (HALVANE_BENCH_SECONDS), in CPU time: the whole process
 //    as a share of one core (target at most 1 %) and the main thread per live
 //    frame (target at most 0.2 ms), beside the main thread's CPU time for one
-//    wake-up through the dispatcher, measured in the same run.
+//    wake-up through the dispatcher, measured in the same run. Once with the
+//    page the window starts on, once with the oscilloscope tab on top,
+//    recording and drawing each frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -329,7 +331,8 @@ std::chrono::duration<double> LiveSpan() {
     return std::chrono::duration<double>(env ? std::max(1.0, std::atof(env)) : 20.0);
 }
 
-void StayingLive(benchmark::State& state) {
+// With `page` on top (-1: the page the window starts on).
+void StayingLive(benchmark::State& state, int page) {
     bench::PacedSimulator simulator(HALVANE_SIM_PROGRAM);
     if (simulator.path().empty()) {
         state.SkipWithError("the simulator did not start");
@@ -340,6 +343,11 @@ void StayingLive(benchmark::State& state) {
     if (!rig.ready || !PumpUntil([&] { return rig.tap.count >= 30; }, 60000)) {
         state.SkipWithError("no live frames from the simulator");
         return;
+    }
+    if (page >= 0) {
+        rig.window->ShowTab(page, true);
+        const long shown = rig.tap.count;
+        PumpUntil([&] { return rig.tap.count >= shown + 5; }, 10000);  // the page drawn and settled
     }
     double percent = 0, msPerFrame = 0;
     for (auto _ : state) {
@@ -355,7 +363,8 @@ void StayingLive(benchmark::State& state) {
     state.counters["cpu_percent_of_one_core"] = percent;
     state.counters["main_ms_per_frame"] = msPerFrame;
 }
-BENCHMARK(StayingLive)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(StayingLive, StartPage, -1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(StayingLive, ScopeTab, kScopePage)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void MainThreadWakeUp(benchmark::State& state) {
     double seconds = 0;
@@ -466,16 +475,22 @@ int main(int argc, char** argv) {
                 std::printf("Settings refresh, %s: %.2f ms (target under %.0f ms); ratio to target %.3f\n", label,
                             run.realTime, kSettingsRefreshTargetMs, run.realTime / kSettingsRefreshTargetMs);
     }
-    if (auto live = k.find("StayingLive"); live != k.end()) {
-        const double percent = live->second.counters["cpu_percent_of_one_core"];
-        const double ms = live->second.counters["main_ms_per_frame"];
+    for (const auto& [name, view] : {std::pair<const char*, const char*>{"StayingLive/StartPage", "start page"},
+                                     {"StayingLive/ScopeTab", "oscilloscope tab recording"}}) {
+        const auto live = std::find_if(reporter.byName.begin(), reporter.byName.end(),
+                                       [name](const auto& run) { return run.first.rfind(name, 0) == 0; });
+        if (live == reporter.byName.end()) continue;
+        auto counters = live->second.counters;
+        const double percent = counters["cpu_percent_of_one_core"];
+        const double ms = counters["main_ms_per_frame"];
         const double wakeUpUs = k["MainThreadWakeUp"].counters["us_per_wake_up"];
         std::printf(
-            "Staying live at 19200 baud: whole process %.3f %% of one core (target at most %g %%), main thread "
-            "%.3f ms per live frame (target at most %g ms), %.1f wake-ups' worth (one wake-up of the main "
-            "thread costs %.1f us on this machine now)\n",
-            percent, kLiveProcessTargetPercent, ms, kLiveMainThreadTargetMs, wakeUpUs > 0 ? ms * 1000 / wakeUpUs : 0.0,
-            wakeUpUs);
+            "Staying live at 19200 baud (%s): whole process %.3f %% of one core (target at most %g %%: %s), main "
+            "thread %.3f ms per live frame (target at most %g ms: %s), %.1f wake-ups' worth (one wake-up of the "
+            "main thread costs %.1f us on this machine now)\n",
+            view, percent, kLiveProcessTargetPercent, percent <= kLiveProcessTargetPercent ? "met" : "NOT met", ms,
+            kLiveMainThreadTargetMs, ms <= kLiveMainThreadTargetMs ? "met" : "NOT met",
+            wakeUpUs > 0 ? ms * 1000 / wakeUpUs : 0.0, wakeUpUs);
     }
     const double mainMb = ResidentMbOf(argv[0], "main"), emptyMb = ResidentMbOf(argv[0], "empty");
     if (mainMb > 0 && emptyMb > 0)

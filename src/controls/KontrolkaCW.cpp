@@ -1,6 +1,8 @@
 #include "controls/KontrolkaCW.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <algorithm>
 
 #include "ui/FontHeight.h"
 
@@ -11,12 +13,14 @@ namespace {
 constexpr int kMarkTop = 8;
 constexpr int kMarkBottom = 3;
 constexpr int kSecondLeftMargin = 5;
+// The bevel drawn along the bottom edge, two lines.
+constexpr int kBottomBevel = 2;
 }  // namespace
 
 TKontrolkaCW::TKontrolkaCW(QWidget* owner)
     : QFrame(owner),
       mark_(new QFrame(this)),
-      checkBox_(new QCheckBox(mark_)),
+      checkBox_(new QCheckBox(this)),
       first_(new TKontrolkaPB(this, ValueWeight{1.0}, NameWeight{0.5})),
       second_(new TKontrolkaPB(this, ValueWeight{1.0}, NameWeight{0.5})) {
     setObjectName(QStringLiteral("TKontrolkaCW"));
@@ -62,7 +66,15 @@ void TKontrolkaCW::resizeEvent(QResizeEvent*) {
     const int w = width(), h = height();
     const int markW = std::min(kMarkWidth, w);
     mark_->setGeometry(w - markW, kMarkTop, markW, std::max(0, h - kMarkTop - kMarkBottom));
-    checkBox_->setGeometry(mark_->rect());
+    // The box fills the mark, but never less than its indicator's height above the bevel: a short
+    // item's mark (its margins leave a few pixels) would cut the indicator's edges off.
+    const QRect mark = mark_->geometry();
+    const int room = std::max(0, h - kBottomBevel);
+    const int indicator = checkBox_->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, checkBox_);
+    const int boxH = std::min(room, std::max(mark.height(), indicator));
+    const int top = std::clamp(mark.top() + (mark.height() - boxH) / 2, 0, room - boxH);
+    checkBox_->setGeometry(mark.x(), top, mark.width(), boxH);
+    checkBox_->raise();
     const int gridW = std::max(0, w - markW - 2 * TKontrolkaPB::kSideMargin);
     const int firstW = static_cast<int>(gridW * kFirstShare);
     first_->setGeometry(TKontrolkaPB::kSideMargin, 0, firstW, h);
@@ -74,7 +86,7 @@ void TKontrolkaCW::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(0, height() - 2, width() - 1, height() - 2);
+    p.drawLine(0, height() - kBottomBevel, width() - 1, height() - kBottomBevel);
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
 }

@@ -101,6 +101,8 @@ public:
     static constexpr ui::TColor kDefaultColorB = ui::Rgb(0, 0, 255);
     static constexpr ui::TColor kDefaultColorC = ui::Rgb(0, 166, 0);
     static constexpr ui::TColor kDefaultGridColor = ui::Rgb(160, 0, 0);
+    // The RPM-correction mark's colour (the selection colour), kept in the options; nothing is drawn in it.
+    static constexpr ui::TColor kDefaultRpmCorrectionMarkColor = ui::Rgb(0, 128, 0);
     void SetColorA(ui::TColor c);
     void SetColorB(ui::TColor c);
     void SetColorC(ui::TColor c);
@@ -120,6 +122,7 @@ public:
     int ActiveCorrections() const;
     void SetDefaultCorrectionCurve();
     void ToggleOverlay();
+    bool CellValuesShown() const { return cellValues_; }  // what ToggleOverlay switches
     // One live record (512 bytes) that the model has already decoded: moves
     // the cursors, fills the lambda history and the model's gas-pressure
     // arrays by RPM class.

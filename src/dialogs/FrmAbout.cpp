@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "ui/ComponentTag.h"
 #include "ui/DesktopOpen.h"
+#include "ui/QtString.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -33,7 +34,7 @@ Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {
     return widget;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using ui::Q;
 
 }  // namespace
 

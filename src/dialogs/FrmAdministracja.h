@@ -68,7 +68,8 @@ public:
     void ShowPressureOptions();
     // The AFR list: its inputs (text, input number), the one selected, the switch's state.
     void FillAfr(const std::array<std::string, 2>& inputs, int selected, bool on);
-    void UncheckAfrSwitch();
+    // Unticks the AFR switch; true when it was ticked.
+    bool UncheckAfrSwitch();
     void SetAbsolutePressure(bool on);
     bool OfflineMapCursor() const;
     // The calibration page's twelve live values (formatted only while the window shows).

@@ -134,9 +134,11 @@ void TFrmAdministracja::FillAfr(const std::array<std::string, 2>& inputs, int se
     cbxAfr_->setEnabled(on);
 }
 
-void TFrmAdministracja::UncheckAfrSwitch() {
+bool TFrmAdministracja::UncheckAfrSwitch() {
+    const bool wasTicked = obslugaAfr_->isChecked();
     obslugaAfr_->setChecked(false);
     cbxAfr_->setEnabled(false);
+    return wasTicked;
 }
 
 void TFrmAdministracja::SetAbsolutePressure(bool on) { cisnienieAbs_->setChecked(on); }

@@ -1,61 +1,94 @@
 #include "dialogs/FrmProtokolOBD.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <string>
 
 #include "ui/ComponentTag.h"
 
 namespace {
 
-// The ECU address is 8 hexadecimal digits, a user PID 2.
-constexpr int kAddressDigits = 8;
-constexpr int kPidDigits = 2;
-// Captions ([6] Tag x 100): "Save " of the ECU address and "Save" of the user PIDs.
-constexpr std::int32_t kSaveAddressTag = 268;
-constexpr std::int32_t kSavePidsTag = 267;
+// [6]026800 "Save " (the address) and [6]026700 "Save" (the PIDs).
+constexpr std::intptr_t kSaveAddressTag = 268, kSavePidsTag = 267;
+// The address is 32 bits and each PID one byte, in hexadecimal.
+constexpr int kAddressDigits = 8, kPidDigits = 2;
 
-QLineEdit* HexEdit(QWidget* parent, const QString& name, int digits) {
-    auto* edit = new QLineEdit(parent);
+QLineEdit* HexEdit(QWidget& parent, const QString& name, int digits) {
+    auto* edit = new QLineEdit(&parent);
     edit->setObjectName(name);
     edit->setMaxLength(digits);
     return edit;
 }
 
+QPushButton* SaveButton(QWidget& parent, const char* name, std::intptr_t tag) {
+    auto* button = new QPushButton(&parent);
+    button->setObjectName(QString::fromLatin1(name));
+    ui::SetTag(button, tag);
+    return button;
+}
+
 }  // namespace
 
 TFrmProtokolOBD::TFrmProtokolOBD(QWidget* owner)
-    : TSettingDialogForm(TDialogForm::ObdProtocol, owner, {"grdpnlProtokolObd", "grdpnlUserECU"}) {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    // Under the panels, over the close button.
-    const int at = column->count() - 1;
-
-    auto* address = new QHBoxLayout;
-    edtAdresECU = HexEdit(this, QStringLiteral("edtAdresECU"), kAddressDigits);
-    spdbtnZapiszAdresECU = new QPushButton(this);
-    spdbtnZapiszAdresECU->setObjectName(QStringLiteral("spdbtnZapiszAdresECU"));
-    ui::SetTag(spdbtnZapiszAdresECU, kSaveAddressTag);
-    address->addWidget(edtAdresECU, 1);
-    address->addWidget(spdbtnZapiszAdresECU);
-    column->insertLayout(at, address);
-
-    auto* pids = new QHBoxLayout;
-    for (int i = 0; i < kUserPids; ++i) {
-        edtUserPid[std::size_t(i)] = HexEdit(this, QStringLiteral("edtUserPid%1").arg(i), kPidDigits);
-        pids->addWidget(edtUserPid[std::size_t(i)]);
-    }
-    btnZapisz = new QPushButton(this);
-    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
-    ui::SetTag(btnZapisz, kSavePidsTag);
-    pids->addWidget(btnZapisz);
-    column->insertLayout(at + 1, pids);
-
+    : TSettingDialogForm(TDialogForm::ObdProtocol, owner,
+                         {"grdpnlProtokolObd", "grdpnlUserECU", "pnlAdresECU", "pnlUserPid"}) {
+    QWidget& addressPanel = *Container("pnlAdresECU");
+    auto* addressRow = new QGridLayout;
+    static_cast<QBoxLayout*>(addressPanel.layout())->addLayout(addressRow);
+    edtAdresECU = HexEdit(addressPanel, QStringLiteral("edtAdresECU"), kAddressDigits);
+    spdbtnZapiszAdresECU = SaveButton(addressPanel, "spdbtnZapiszAdresECU", kSaveAddressTag);
+    addressRow->addWidget(edtAdresECU, 0, 0);
+    addressRow->addWidget(spdbtnZapiszAdresECU, 0, 1);
     connect(spdbtnZapiszAdresECU, &QPushButton::clicked, this, [this] {
-        if (onSaveAddress_) onSaveAddress_();
+        if (OnSaveEcuAddress) OnSaveEcuAddress();
     });
+
+    QWidget& pidPanel = *Container("pnlUserPid");
+    auto* pidRow = new QGridLayout;
+    static_cast<QBoxLayout*>(pidPanel.layout())->addLayout(pidRow);
+    for (int i = 0; i < kUserPidCount; ++i) {
+        edtUserPid[std::size_t(i)] = HexEdit(pidPanel, QStringLiteral("edtUserPid%1").arg(i), kPidDigits);
+        pidRow->addWidget(edtUserPid[std::size_t(i)], 0, i);
+    }
+    btnZapisz = SaveButton(pidPanel, "btnZapisz", kSavePidsTag);
+    pidRow->addWidget(btnZapisz, 0, kUserPidCount);
     connect(btnZapisz, &QPushButton::clicked, this, [this] {
-        if (onSavePids_) onSavePids_();
+        if (OnSaveUserPids) OnSaveUserPids();
     });
+    updateEnabled();
+}
+
+void TFrmProtokolOBD::ShowValues(const std::string& ecuAddress, const PidTexts& pids, bool userEcu) {
+    SetEcuAddressText(ecuAddress);
+    SetUserPidTexts(pids);
+    userEcu_ = userEcu;
+    updateEnabled();
+}
+
+void TFrmProtokolOBD::SetFileView(bool on) {
+    fileView_ = on;
+    updateEnabled();
+}
+
+std::string TFrmProtokolOBD::EcuAddressText() const { return edtAdresECU->text().toStdString(); }
+
+TFrmProtokolOBD::PidTexts TFrmProtokolOBD::UserPidTexts() const {
+    PidTexts texts;
+    for (int i = 0; i < kUserPidCount; ++i) texts[std::size_t(i)] = edtUserPid[std::size_t(i)]->text().toStdString();
+    return texts;
+}
+
+void TFrmProtokolOBD::SetEcuAddressText(const std::string& text) { edtAdresECU->setText(QString::fromStdString(text)); }
+
+void TFrmProtokolOBD::SetUserPidTexts(const PidTexts& texts) {
+    for (int i = 0; i < kUserPidCount; ++i)
+        edtUserPid[std::size_t(i)]->setText(QString::fromStdString(texts[std::size_t(i)]));
+}
+
+void TFrmProtokolOBD::updateEnabled() {
+    // A file's values are shown, never written: no controller takes them.
+    edtAdresECU->setEnabled(userEcu_ && !fileView_);
+    spdbtnZapiszAdresECU->setEnabled(userEcu_ && !fileView_);
+    for (QLineEdit* edit : edtUserPid) edit->setEnabled(!fileView_);
+    btnZapisz->setEnabled(!fileView_);
 }

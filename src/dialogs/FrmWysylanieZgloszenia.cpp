@@ -13,6 +13,7 @@
 
 #include "model/ProblemReport.h"
 #include "ui/ComponentTag.h"
+#include "ui/QtString.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {
     return widget;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+using ui::Q;
 
 }  // namespace
 

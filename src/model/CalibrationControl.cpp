@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/AdminLog.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 using namespace model::colour;
 
-constexpr std::uint8_t kCalibrationMode = 160;
-constexpr int kStageBitsSetting = 61;
-constexpr int kControlAlgorithm = 63;
-constexpr int kTrackedMultiplier = 55;
+using model::setting::kCalibrationMode;
+using model::setting::kControlAlgorithm;
+using model::setting::kStageBits;
+using model::setting::kTrackedMultiplier;
 // The multiplier table is refilled with its neutral value when a calibration
 // under control algorithm 1 did not finish.
 constexpr std::uint8_t kNeutralMultiplier = 100;
@@ -53,7 +54,7 @@ void TSterownik::StartCalibration(bool settingsTest, bool connectionTest, bool a
     if (transmission_.gasPressureMinimum) SwitchToPetrol();
     SendCalibrationMode(kCalibrationMode);
     BeepCalibrationStart();
-    WriteSetting(kStageBitsSetting, 0);
+    WriteSetting(kStageBits, 0);
     AddHistoryRecord(hkCalibration);
 }
 
@@ -95,7 +96,7 @@ void TSterownik::CalibrationFault(std::int32_t code) {
 
 void TSterownik::CalibrationStageDone(int n) {
     if (HasLogHandler()) Log("\n\n--------------> Etap kalibracji zakończony - " + std::to_string(n) + "\n\n", kGreen);
-    WriteSetting(kStageBitsSetting, settings_[kStageBitsSetting].value | (1 << n));
+    WriteSetting(kStageBits, settings_[kStageBits].value | (1 << n));
 }
 
 bool TSterownik::RequestSwitchToPetrol() { return IsLive() && !calibrationActive_ && SwitchToPetrol(); }

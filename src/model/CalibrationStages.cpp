@@ -7,6 +7,7 @@
 
 #include "model/AdminLog.h"
 #include "model/CalibrationMath.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "util/DelphiFormat.h"
 #include "util/Extended.h"
@@ -18,7 +19,10 @@ using model::calibration::Deviation;
 using W = TKalibracjaWyniki;
 
 constexpr int kSpeed = 1, kLoad = 2, kMap = 3, kGasPressure = 4;
-constexpr int kInjectionType = 4, kFuelType = 8, kControlAlgorithm = 63, kSwitchOverMode = 125;
+using model::setting::kControlAlgorithm;
+using model::setting::kFuelType;
+using model::setting::kInjectionType;
+using model::setting::kSwitchOverMode;
 
 constexpr int kStagePhase[17] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
 

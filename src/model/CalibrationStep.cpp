@@ -9,6 +9,7 @@
 #include "model/AdminLog.h"
 #include "model/CalibrationMath.h"
 #include "model/CalibrationTables.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "util/Extended.h"
 
@@ -18,7 +19,7 @@ using namespace model::colour;
 using model::calibration::RunningAverage;
 using W = TKalibracjaWyniki;
 
-constexpr std::int32_t kCalibrationMode = 160;
+using model::setting::kCalibrationMode;
 constexpr int kSpeed = 1, kLoad = 2, kMap = 3, kGasPressure = 4, kReducerTemperature = 5, kGasTemperature = 6;
 constexpr int kFirstPetrolTime = 13;  // P1; P2-P8 every second parameter after it
 constexpr int kAverageDivisor = 20;
@@ -27,8 +28,11 @@ constexpr int kAverageDivisor = 20;
 constexpr TZdarzenia kWaitingForFuel = 19;
 constexpr TZdarzenia kReducerFell = 900, kReducerRose = 901;
 
-constexpr int kEngineType = 0, kBoostPressure = 7, kFuelType = 8, kControlAlgorithm = 63;
-constexpr int kTrackedMultiplier = 55;
+using model::setting::kBoostPressure;
+using model::setting::kControlAlgorithm;
+using model::setting::kEngineType;
+using model::setting::kFuelType;
+using model::setting::kTrackedMultiplier;
 
 // The operating point of an idle calibration.
 constexpr double kSpeedMax = 1200, kSpeedMin = 500;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "model/CalendarDate.h"
+#include "model/SettingNumbers.h"
 #include "platform/Time.h"
 
 namespace {
@@ -163,7 +165,7 @@ std::uint8_t TSterownik::SoftwareIdentity() const {
     if (!services_.logo) return 0;
     std::uint32_t sum = 247;
     for (std::uint32_t colour : services_.logo->PixelColours()) sum += colour;
-    static constexpr char kCaption[] = "HALVANE System";
-    for (std::size_t i = 0; i + 1 < sizeof kCaption - 1; ++i) sum += static_cast<unsigned char>(kCaption[i]);
+    constexpr std::string_view kCaption = model::kProductName;
+    for (std::size_t i = 0; i + 1 < kCaption.size(); ++i) sum += static_cast<unsigned char>(kCaption[i]);
     return static_cast<std::uint8_t>(sum);
 }

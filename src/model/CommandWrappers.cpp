@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 
 namespace {
@@ -54,7 +55,7 @@ bool TSterownik::ResetController() {
 
 bool TSterownik::TightnessTestPrompt(const std::string& text) {
     if (GetLiveParameter(1).value != 0) {
-        if (services_.messages) services_.messages->Warning(text, "HALVANE System");
+        if (services_.messages) services_.messages->Warning(text, model::kProductName);
         return false;
     }
     return TightnessTest();

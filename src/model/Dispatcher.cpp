@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/AdminLog.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
 #include "protocol/IxenPacketHeader1.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
-constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
+using model::packet::kHeader1;
+using model::packet::kHeader2;
 using model::colour::kRed;
 
 using model::adminlog::Hex;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
 #include "protocol/FirmwareImage.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
+using model::packet::kHeader1;
 // An image file's target word (controller and OBD module: bytes 17-20).
 constexpr unsigned kImageKey = 17;
 // A switch-panel image: its target word, and where its payload starts.

@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "model/AdminLog.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 
 namespace {
 
-constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
+using model::packet::kHeader1;
 constexpr unsigned kBlock = 94;
 using model::colour::kRed;
 constexpr int kProgramVersion = 83;  // the newest firmware requirement this program serves

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/AdminLog.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr std::size_t kNumber5 = 5;
 constexpr std::size_t kFirstPidEntry = 6;
 
 constexpr std::int32_t kLinkUp = 12, kLinkUpToo = 13, kLinkError = 14;
-constexpr int kObdProtocolSetting = 192;
+using model::setting::kObdProtocol;
 constexpr int kEngineSpeedPid = 0x0C;
 
 bool LinkUp(std::int32_t state) { return state == kLinkUp || state == kLinkUpToo; }
@@ -82,7 +83,7 @@ void TSterownik::DecodeObdLiveFrame(const std::uint8_t* block, std::size_t lengt
     if (!block) return;
     const ReceivedBytes b(block, length + 1);
     TTransmisjaBiezaca& t = transmission_;
-    const bool protocolSet = GetSetting(kObdProtocolSetting).value != 0;
+    const bool protocolSet = GetSetting(kObdProtocol).value != 0;
 
     t.obdLinkState = b[kLinkByte] >> 4;
     if (t.obdLinkState != kLinkUp && protocolSet) {

@@ -3,6 +3,7 @@
 // bytes) that the controller or the module keeps.
 #include <cstdio>
 
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/Random.h"
 #include "util/CodePage1250.h"
@@ -20,7 +21,7 @@ constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird 
 // The ECU address settings: 200 low byte, 201, 202, 203 high byte of the CAN identifier.
 constexpr int kEcuLow = 200, kEcuByte1 = 201, kEcuByte2 = 202, kEcuHigh = 203;
 constexpr int kFirstFilter = 208;
-constexpr int kObdProtocolSetting = 192;
+using model::setting::kObdProtocol;
 
 std::string TrimBlanks(std::string s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -148,7 +149,7 @@ void EcuAddressBytes(int protocol, std::uint32_t address, std::uint8_t (&bytes)[
 
 void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     std::uint8_t bytes[4];
-    EcuAddressBytes(GetSetting(kObdProtocolSetting).value, std::uint32_t(record.address), bytes);
+    EcuAddressBytes(GetSetting(kObdProtocol).value, std::uint32_t(record.address), bytes);
     if (obd_.source == osController) {
         for (int i = 0; i < 4; ++i) {
             images_->settingValues[kEcuLow + i] = bytes[i];

@@ -1,4 +1,5 @@
 #include "model/ProblemReport.h"
+#include "model/SettingNumbers.h"
 
 #include <cstdio>
 
@@ -6,8 +7,6 @@
 
 namespace model {
 namespace {
-
-constexpr char kSenderName[] = "HALVANE System";
 
 // A typed text with every run of two or more dots replaced, so no part reads as the parent folder.
 std::string NoParentSteps(std::string text) {
@@ -37,7 +36,7 @@ std::string ReportBody(const ReportText& text) {
 platform::MailMessage ComposeReport(const ReportText& text, const platform::MailAccount& account,
                                     const std::string& recordingFile) {
     platform::MailMessage m;
-    m.fromName = kSenderName;
+    m.fromName = model::kProductName;
     m.fromAddress = account.endpoint.user;
     m.toAddress = account.supportAddress;
     m.subject = text.name;

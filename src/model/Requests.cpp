@@ -7,22 +7,21 @@
 #include <cstring>
 
 #include "link/SystemCounter.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
-#include "util/MyMath.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
+#include "util/MyMath.h"
 
 namespace {
 
+using model::packet::Header1;
+using model::packet::kHeader1;
+using model::packet::kHeader2;
 constexpr int kSlave = 2;
-constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
-constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 constexpr std::uint8_t kTalkMessage = 241;
 constexpr TProgMode1 kAnyMode = 255;
-
-IxenPacketHeader1_t_* Header1(std::uint8_t* p) { return reinterpret_cast<IxenPacketHeader1_t_*>(p); }
-const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) { return reinterpret_cast<const IxenPacketHeader1_t_*>(p); }
 
 // A PC request header: device type 0, the class as context, first flag for the slave.
 void InitRequest(std::uint8_t* frame, int requestClass, int code, unsigned dataLength, bool slave) {
@@ -67,8 +66,10 @@ TTxBytes TSterownik::FrameBytes(unsigned size, std::uint8_t*& frame) {
         frame = bytes.data();
         return spare;
     }
-    TTxBytes fresh{std::vector<unsigned char>(size)};
-    frame = fresh.Edit().data();
+    TTxBytes fresh;
+    std::vector<unsigned char>& bytes = fresh.Edit();
+    bytes.resize(size);
+    frame = bytes.data();
     return fresh;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/AdminLog.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
 #include "platform/Random.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
+using model::packet::Header1;
+using model::packet::kHeader1;
+using model::packet::kHeader2;
 using namespace model::colour;
 constexpr std::uint32_t kOpenAborted = 995;
-constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
-constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
@@ -25,8 +27,6 @@ using model::adminlog::Stamp;
 std::string ErrorText(std::uint32_t code) {
     return std::to_string(code) + " (" + platform::ErrorToStr(code) + ")";
 }
-
-const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) { return reinterpret_cast<const IxenPacketHeader1_t_*>(p); }
 
 }  // namespace
 

@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "model/ArchiveImage.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/Time.h"
 #include "protocol/IxenPacketHeader2.h"
 
 namespace {
 
-constexpr char kCaption[] = "HALVANE System";
 constexpr char kSettingsPattern[] = "*.wSet";
 constexpr char kScopePattern[] = "*.wScope";
 
@@ -63,7 +63,7 @@ void TSterownik::SaveFileDialog(TArchiveKind kind, const std::string& pattern, c
     if (chosen.find(extension) == std::string::npos) chosen += extension;
     std::error_code ignored;
     if (std::filesystem::exists(chosen, ignored) &&
-        !(services_.messages && services_.messages->WarningYesNo(archive_.overwriteQuestion, kCaption)))
+        !(services_.messages && services_.messages->WarningYesNo(archive_.overwriteQuestion, model::kProductName)))
         return;
     SaveArchive(kind, chosen);
 }

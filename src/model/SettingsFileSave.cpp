@@ -4,11 +4,11 @@
 #include <ctime>
 
 #include "model/ArchiveImage.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/ZipArchive.h"
 
 namespace {
-constexpr char kCaption[] = "HALVANE System";
 }  // namespace
 
 void TSterownik::SaveArchive(TArchiveKind kind, const std::string& fileName) {
@@ -57,7 +57,7 @@ void TSterownik::SaveArchive(TArchiveKind kind, const std::string& fileName) {
         // the program's default error report would. A report waiting for its
         // file is off: the next save made by hand must not be taken for it.
         archive_.reportFlag = 0;
-        if (services_.messages) services_.messages->Warning("The file could not be saved. " + zip.Error(), kCaption);
+        if (services_.messages) services_.messages->Warning("The file could not be saved. " + zip.Error(), model::kProductName);
         return;
     }
     (kind == akScope ? archive_.scopeFolder : archive_.settingsFolder) = model::FolderOf(fileName);

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
 #include "protocol/IxenPacketHeader2.h"
 
 namespace {
 
-constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
+using model::packet::kHeader2;
 constexpr int kPanel = 4;
 enum Command : int {
     kInformation = 5,

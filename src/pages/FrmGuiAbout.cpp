@@ -82,7 +82,7 @@ void TFrmGui::ShowAbout() {
     t.SupportWebsite = kSupportWebsite;
     t.SupportMail = kSupportMail;
     // The driver of the FTDI port while it is open; otherwise the label keeps what it shows.
-    if (DWORD version = 0; platform::FT_GetDriverVersion(FtdiPort()->GetCommHandle(), &version) == platform::FT_OK)
+    if (DWORD version = 0; platform::FT_GetDriverVersion(ftdiPort_->GetCommHandle(), &version) == platform::FT_OK)
         t.DriverInUse = TSterownik::FormatVersionTextOf(version);
     t.DriverRecommended = TSterownik::FormatVersionText();
     t.Copyright = kCopyright;

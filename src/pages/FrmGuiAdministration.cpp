@@ -41,7 +41,7 @@ void TFrmGui::createAdministration() {
     hooks.ObdSourceChosen = [this](int source) { ApplyAdminObdSource(source); };
     hooks.ShowObdMap = [this] {
         // A page of the maps' own tabs: its tab widget holds it through its stack.
-        QWidget* map = findChild<QWidget*>(QStringLiteral("tbsMapaOBD"));
+        QWidget* map = findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::MapObd)));
         auto* tabs = map && map->parentWidget() ? qobject_cast<QTabWidget*>(map->parentWidget()->parentWidget()) : nullptr;
         if (tabs) tabs->setTabVisible(tabs->indexOf(map), true);
     };

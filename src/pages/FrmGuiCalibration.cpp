@@ -42,6 +42,7 @@ void TFrmGui::createCalibrationPage() {
     };
     hooks.EnableMenus = [this](bool on) {
         if (pages_->service) pages_->service->Menu()->setEnabled(on);
+        if (QMenu* colours = pages_->maps->ColourMenu()) colours->setEnabled(on);
     };
     hooks.EnableInjectionItems = [this](bool on) { EnableInjectionItems(on); };
     hooks.ActiveCorrections = [this] { return pages_->maps->Chart().ActiveCorrections(); };

@@ -60,4 +60,5 @@ void TFrmGui::menuWykresBenzynaClick() { pages_->maps->ChooseChartColour(TMapCol
 void TFrmGui::menuWykresGazClick() { pages_->maps->ChooseChartColour(TMapColour::Gas); }
 void TFrmGui::menuWykresRoznicaGazClick() { pages_->maps->ChooseChartColour(TMapColour::Difference); }
 void TFrmGui::menuKursorClick() { pages_->maps->ChooseChartColour(TMapColour::Grid); }
+void TFrmGui::Zaznaczeniekorektaobroty1Click() { pages_->maps->ChooseChartColour(TMapColour::RpmCorrectionMark); }
 void TFrmGui::menuSzczegolyTabeliClick() { pages_->maps->menuSzczegolyTabeliClick(); }

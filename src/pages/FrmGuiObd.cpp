@@ -29,11 +29,7 @@ void TFrmGui::createObdPage() {
     p.obd = std::make_unique<TObdPage>(*Sterownik, *ModulJezyka, Readings(), this);
     TObdPage& obd = *p.obd;
     obd.Build(*PageControlMain->widget(PageIndex(TPageId::Obd)));
-    auto& protocol = *static_cast<TFrmProtokolOBD*>(settingDialog(DialogClassName(TDialogForm::ObdProtocol)));
-    obd.AttachProtocolDialog(protocol);
-    protocol.SetOnSavePids([this] { SaveObdUserPids(); });
-    protocol.SetOnSaveAddress([this] { SaveEcuAddress(); });
-    FillObdProtocolDialog();
+    obd.AttachProtocolDialog(*static_cast<TFrmProtokolOBD*>(settingDialog(DialogClassName(TDialogForm::ObdProtocol))));
     SetTabVisible(PageIndex(TPageId::Obd), false);  // the OBD handling check shows it for an OBD source
 
     menuObd = menuBar()->addMenu(QStringLiteral("OBD"));
@@ -98,11 +94,6 @@ void TFrmGui::ShowObdProtocol(int value) { pages_->obd->ShowObdProtocol(value); 
 void TFrmGui::ShowObdState(int state) { pages_->obd->ShowObdState(state); }
 void TFrmGui::ShowObdEcu() { pages_->obd->ShowObdEcu(); }
 void TFrmGui::EnableObdControls(bool on) { pages_->obd->EnableObdControls(on); }
-void TFrmGui::SaveObdUserPids() { pages_->obd->SaveObdUserPids(); }
-void TFrmGui::SaveEcuAddress() { pages_->obd->SaveEcuAddress(); }
-void TFrmGui::FillObdProtocolDialog() {
-    if (pages_->obd) pages_->obd->FillProtocolDialog();
-}
 void TFrmGui::ShowObdLive() { pages_->obd->ShowObdLive(); }
 // The firmware list of the module is the firmware page's; from a file or from the module, the panels are the same.
 void TFrmGui::ShowObdModuleInfo(bool) { pages_->obd->ShowObdModuleInfo(); }

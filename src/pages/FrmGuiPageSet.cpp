@@ -165,11 +165,11 @@ void TFrmGui::createPages() {
     };
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
-    // The injectors window shows the picture of the controller's channel count, the OBD protocol dialog
-    // the user ECU's settings; the nozzle calculator follows the settings it takes while it shows.
+    // The injectors window shows the picture of the controller's channel count; the OBD protocol
+    // dialog the ECU address and user PIDs.
     controls.AfterRefresh = [this] {
         GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels);
-        FillObdProtocolDialog();
+        if (pages_->obd) pages_->obd->ShowAdvancedObd();
     };
     controls.AfterWrite = [this](int settingId, int position, int previous) {
         SettingWritten(settingId, position, previous);
@@ -254,6 +254,7 @@ void TFrmGui::createPages() {
 
     createReportWindow();
     createServiceCommands();
+    p.maps->BuildMenu(*menuBar());  // the chart's colours, beside the controller's menu
     p.switchPanel->BuildMenuItem(*p.service->Menu());
     createRecordPages();
     createVehiclePage();

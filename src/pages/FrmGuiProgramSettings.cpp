@@ -110,10 +110,11 @@ void TFrmGui::RestoreDefaultOptions() {
     d.edtSciezkaOscyloskop->setText(dataFolder);
     d.edtSciezkaInne->setText(dataFolder);
 
-    // No page keys: the map emptied, the stored keys deleted, the editors cleared. The window's
-    // own keys follow when the dialog's close stores the (empty) map and loads it back.
+    // No page keys: the map emptied, the stored keys deleted, the window's keys none, the editors cleared.
     d.KlawiszeSkrotow.clear();
     for (int number = 0; number < kHotKeyNumbers; ++number) Opcje().DeleteValue(HotKeyOptionName(number));
+    KlawiszeZakladek = {};
+    pages_->keys->KlawiszeZakladek = KlawiszeZakladek;
     d.ShowHotKeys();
 
     // In memory only: the dialog's close writes the boxes that differ from these.
@@ -123,6 +124,13 @@ void TFrmGui::RestoreDefaultOptions() {
     InformacjaSterownikiFtdi = true;
     InformujPrzyKazdymPolaczeniu = false;
     AutoryzacjaBluetooth = true;
+
+    // The administration window's AFR box unticked as the class library unticks it: through its click,
+    // so the AFR display goes off with it.
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->UncheckAfrSwitch()) {
+        AfrWlaczone = false;
+        ApplyAfrSettings();
+    }
 
     ApplySavePaths();
 }

@@ -33,7 +33,7 @@ void TFrmGui::SettingWritten(int settingId, int position, int previousValue) {
         // not wait for the next settings read. Only the page's warning leaves the dialog alone.
         SyncCalibrationPressureCheck();
         break;
-    case kMafSource: pages_->obd->MafSourceWritten(position); break;
+    case kMafSource: pages_->obd->MafSourceChanged(position); break;
     case kControlAlgorithm:  // the injection-times view exists for the second algorithm only
     case kAdaptation: RedrawMapChart(); break;
     case kSwitchType:

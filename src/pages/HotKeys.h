@@ -17,9 +17,9 @@ inline constexpr int kHotKeyNumbers = 7;
 std::string HotKeyOptionName(int number);
 
 // The pages the six keys open, in the order of KlawiszeZakladek.
-inline constexpr const char* kHotKeyPages[] = {
-    kVehicleDataSheet,         SheetName(TPageId::Settings), SheetName(TPageId::Calibration),
-    SheetName(TPageId::Scope), SheetName(TPageId::Map),      SheetName(TPageId::Errors)};
+inline constexpr const char* kHotKeyPages[] = {SheetName(TPageId::Vehicle),     SheetName(TPageId::Settings),
+                                               SheetName(TPageId::Calibration), SheetName(TPageId::Scope),
+                                               SheetName(TPageId::Map),         SheetName(TPageId::Errors)};
 inline constexpr int kHotKeyPageCount = static_cast<int>(std::size(kHotKeyPages));
 using THotKeyCodes = std::array<std::int32_t, kHotKeyPageCount>;
 

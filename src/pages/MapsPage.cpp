@@ -1,5 +1,8 @@
 #include "pages/MapsPage.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -9,9 +12,11 @@
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "pages/MapCommands.h"
+#include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageControl.h"
+#include "ui/ComponentTag.h"
 #include "ui/VclColor.h"
 
 using namespace pages;
@@ -30,16 +35,28 @@ constexpr ui::TColor kCorrectionsTabColour = ui::Rgb(255, 83, 83);
 // Section of the chart's texts.
 constexpr const char* kChartTexts = "19";
 
+// The colour menu's texts: our own keys of section [6], read through a Tag.
+constexpr std::int32_t OwnTextTag(std::int32_t key) {
+    return -std::int32_t(6 * kTagWidthFactor + 6 * kTagSectionFactor + key);
+}
+constexpr std::int32_t kColourMenuTag = OwnTextTag(51100);     // "Colours"
+constexpr std::int32_t kTableDetailsTag = OwnTextTag(51700);   // "Table details"
+
+// One colour item per TMapColour, in its order: the option, the default, the chart's setter
+// (none for the RPM-correction mark, which the chart does not draw), the menu item.
 struct ColourItem {
     const char* option;
     ui::TColor initial;
     void (TWykres3D::*set)(ui::TColor);
+    const char* item;
+    std::int32_t tag;
 };
-constexpr std::array<ColourItem, 4> kColourItems{{
-    {"20", TWykres3D::kDefaultColorA, &TWykres3D::SetColorA},
-    {"21", TWykres3D::kDefaultColorB, &TWykres3D::SetColorB},
-    {"22", TWykres3D::kDefaultColorC, &TWykres3D::SetColorC},
-    {"23", TWykres3D::kDefaultGridColor, &TWykres3D::SetGridColor},
+constexpr std::array<ColourItem, 5> kColourItems{{
+    {"20", TWykres3D::kDefaultColorA, &TWykres3D::SetColorA, "menuWykresBenzyna", OwnTextTag(51200)},
+    {"21", TWykres3D::kDefaultColorB, &TWykres3D::SetColorB, "menuWykresGaz", OwnTextTag(51300)},
+    {"22", TWykres3D::kDefaultColorC, &TWykres3D::SetColorC, "menuWykresRoznicaGaz", OwnTextTag(51400)},
+    {"23", TWykres3D::kDefaultGridColor, &TWykres3D::SetGridColor, "menuKursor", OwnTextTag(51500)},
+    {"41", TWykres3D::kDefaultRpmCorrectionMarkColor, nullptr, "Zaznaczeniekorektaobroty1", OwnTextTag(51600)},
 }};
 
 }  // namespace
@@ -75,7 +92,7 @@ void TMapsPage::Build(QWidget& sheet) {
     column->addWidget(chart_, 1);
     for (std::size_t i = 0; i < kColourItems.size(); ++i) {
         colours_[i] = std::uint32_t(options_.ReadIntegerDef(kColourItems[i].option, std::int32_t(kColourItems[i].initial)));
-        (chart_->*kColourItems[i].set)(ui::TColor(colours_[i]));
+        if (kColourItems[i].set) (chart_->*kColourItems[i].set)(ui::TColor(colours_[i]));
     }
     QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int index) { pgctrlMapyZakladkiChange(index); });
     chart_->SetViewMode(tabs_->currentIndex());
@@ -183,12 +200,49 @@ void TMapsPage::ChooseChartColour(TMapColour which) {
     const std::optional<std::uint32_t> chosen = Hooks.ChooseColour ? Hooks.ChooseColour(colours_[i]) : std::nullopt;
     if (!chosen) return;
     colours_[i] = *chosen;
-    (chart_->*kColourItems[i].set)(ui::TColor(*chosen));
+    if (kColourItems[i].set) (chart_->*kColourItems[i].set)(ui::TColor(*chosen));
     options_.WriteInteger(kColourItems[i].option, std::int32_t(*chosen));
     chart_->Refresh();
 }
 
-void TMapsPage::menuSzczegolyTabeliClick() { chart_->ToggleOverlay(); }
+void TMapsPage::menuSzczegolyTabeliClick() {
+    chart_->ToggleOverlay();
+    if (tableDetails_) tableDetails_->setChecked(chart_->CellValuesShown());
+}
+
+void TMapsPage::BuildMenu(QMenuBar& bar) {
+    const auto text = [this](std::int32_t tag) { return QString::fromStdString(language_.TextByTag(tag)); };
+    const auto item = [&](const char* name, std::int32_t tag) {
+        QAction* action = menu_->addAction(text(tag));
+        action->setObjectName(QString::fromLatin1(name));
+        ui::SetTag(action, tag);
+        return action;
+    };
+    menu_ = bar.addMenu(text(kColourMenuTag));
+    menu_->setObjectName(QStringLiteral("menuKolorystyka"));
+    ui::SetTag(menu_->menuAction(), kColourMenuTag);
+    for (std::size_t i = 0; i < kColourItems.size(); ++i) {
+        QAction* action = item(kColourItems[i].item, kColourItems[i].tag);
+        QObject::connect(action, &QAction::triggered, action, [this, i] { ChooseChartColour(TMapColour(i)); });
+    }
+    menu_->addSeparator();
+    tableDetails_ = item("menuSzczegolyTabeli", kTableDetailsTag);
+    tableDetails_->setCheckable(true);
+    tableDetails_->setChecked(chart_->CellValuesShown());
+    // The click toggles the chart; the check mark then shows what the chart does.
+    QObject::connect(tableDetails_, &QAction::triggered, tableDetails_, [this] { menuSzczegolyTabeliClick(); });
+}
+
+// The page alone (without the window's menu bar) has no menu.
+void TMapsPage::Lock(TBusyLock, bool on) {
+    if (menu_) menu_->setEnabled(!on);
+}
+
+void TMapsPage::ShowControllerFeatures(bool on) {
+    if (!menu_) return;
+    menu_->menuAction()->setVisible(on);
+    tableDetails_->setVisible(on);
+}
 
 void TMapsPage::Translate() {
     for (int i = 0; i < int(std::size(kViewPages)); ++i)

@@ -13,6 +13,9 @@
 
 #include "shell/Page.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 class TModulJezyka;
 class TOpcjeProgramuRejestr;
@@ -52,24 +55,29 @@ struct TMapsPageHooks {
     std::function<bool()> CalibrationShowing;
 };
 
-// The chart's colours the colour items set (each kept in its option).
-enum class TMapColour { Petrol, Gas, Difference, Grid };
+// The chart's colours the colour items set (each kept in its option). The RPM-correction mark's is
+// kept and offered like the others, though the chart draws nothing in it.
+enum class TMapColour { Petrol, Gas, Difference, Grid, RpmCorrectionMark };
 
 class TMapsPage : public TPage {
 public:
     // The pages of the view tabs, in order; a page's index is the chart's view mode.
     struct TViewPage {
-        const char* sheet;    // the page's component name (the tab's data)
+        const char* sheet;    // the page's component name (the tab's data), from the page registry
         const char* caption;  // the tab's text
         // Its text in the language texts (section, key); null: the caption is the same in every language.
         const char* textSection;
         const char* textKey;
     };
     static constexpr TViewPage kViewPages[] = {
-        {"tbsMapaSlupki", "Bars", "6", "049600"},          {"tbsCzasy", "Times", "6", "049700"},
-        {"tbsMapa2D", "2D", nullptr, nullptr},              {"tbsMapa3D", "3D", nullptr, nullptr},
-        {"tbsMapaTabela", "Table", "19", "47"},             {"tbsMapaKorekty", "Corrections", "6", "049800"},
-        {"tbsMapaOBD", "OBD", nullptr, nullptr},            {"tbsMapaMoc", "Power", "6", "014500"}};
+        {SubSheetName(TSubSheetId::MapBars), "Bars", "6", "049600"},
+        {SubSheetName(TSubSheetId::MapTimes), "Times", "6", "049700"},
+        {SubSheetName(TSubSheetId::Map2D), "2D", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::Map3D), "3D", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::MapTable), "Table", "19", "47"},
+        {SubSheetName(TSubSheetId::MapCorrections), "Corrections", "6", "049800"},
+        {SubSheetName(TSubSheetId::MapObd), "OBD", nullptr, nullptr},
+        {SubSheetName(TSubSheetId::MapPower), "Power", "6", "014500"}};
     static constexpr int kTimesPage = 1;
     static constexpr int kCorrectionsPage = 5;
     static constexpr int kObdPage = 6;
@@ -81,6 +89,9 @@ public:
     TMapsPage& operator=(const TMapsPage&) = delete;
 
     void Build(QWidget& sheet);
+    // The colour menu (menuKolorystyka) on the window's menu bar: the colour items, then the table details.
+    void BuildMenu(QMenuBar& bar);
+    QMenu* ColourMenu() const { return menu_; }
     TWykres3D& Chart() { return *chart_; }
     TPageTabBar& Tabs() { return *tabs_; }
 
@@ -101,6 +112,8 @@ public:
 
     void Translate() override;
     void Activate(TPageId shown) override;
+    void Lock(TBusyLock lock, bool on) override;
+    void ShowControllerFeatures(bool on) override;
 
     TMapsPageHooks Hooks;
 
@@ -116,5 +129,7 @@ private:
     QWidget* sheet_ = nullptr;
     TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
     TWykres3D* chart_ = nullptr;
-    std::uint32_t colours_[4] = {};  // as TMapColour
+    std::uint32_t colours_[5] = {};  // as TMapColour
+    QMenu* menu_ = nullptr;           // menuKolorystyka
+    QAction* tableDetails_ = nullptr;  // menuSzczegolyTabeli
 };

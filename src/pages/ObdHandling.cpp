@@ -62,19 +62,19 @@ void TObdPage::finishHandlingCheck() {
     case osController:
         adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), model_.HasObdFuelTrims());
-        show("tbsMapaOBD", obdMaps);
+        show(SubSheetName(TSubSheetId::MapObd), obdMaps);
         setSubSheetVisible(tbsModulOBD_, false);
         break;
     case osModule:
         adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), true);
         setSubSheetVisible(tbsModulOBD_, true);
-        show("tbsMapaOBD", obdMaps);
+        show(SubSheetName(TSubSheetId::MapObd), obdMaps);
         break;
     default:
         adminLog("\n\nBrak OBD\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), false);
-        show("tbsMapaOBD", false);
+        show(SubSheetName(TSubSheetId::MapObd), false);
         break;
     }
     if (Hooks.UpdateTabButtons) Hooks.UpdateTabButtons();

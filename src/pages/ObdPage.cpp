@@ -97,10 +97,10 @@ void TObdPage::Build(QWidget& sheet) {
         QWidget* page;
         const char* name;
         std::int32_t tag;
-    } sheets[] = {{buildPidSheet(), "tbsObdUstawienia", kPidSheetTag},
-                  {buildCodesSheet(), "tbsObdBledy", kCodesSheetTag},
-                  {buildEraseSheet(), "tbsKasowanieBledowObd", kEraseSheetTag},
-                  {tbsModulOBD_ = new QWidget, "tbsModulOBD", kModuleSheetTag}};
+    } sheets[] = {{buildPidSheet(), SubSheetName(TSubSheetId::ObdPids), kPidSheetTag},
+                  {buildCodesSheet(), SubSheetName(TSubSheetId::ObdCodes), kCodesSheetTag},
+                  {buildEraseSheet(), SubSheetName(TSubSheetId::ObdErase), kEraseSheetTag},
+                  {tbsModulOBD_ = new QWidget, SubSheetName(TSubSheetId::ObdModule), kModuleSheetTag}};
     for (const auto& s : sheets) {
         s.page->setObjectName(QString::fromLatin1(s.name));
         ui::SetTag(s.page, s.tag);
@@ -177,7 +177,8 @@ void TObdPage::ShowObdLive() {
 
 void TObdPage::ShowModuleOnlySheets() {
     pgctrlObd_->setCurrentIndex(0);
-    setSubSheetVisible(pgctrlObd_->findChild<QWidget*>(QStringLiteral("tbsKasowanieBledowObd")), false);
+    setSubSheetVisible(pgctrlObd_->findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::ObdErase))),
+                       false);
     setSubSheetVisible(tbsModulOBD_, true);
 }
 

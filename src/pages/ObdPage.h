@@ -12,7 +12,7 @@
 // Files: ObdPage.cpp (build, texts, state panels, controls on and off),
 // ObdPidGrid.cpp (PID grid, readings, values window), ObdCodeList.cpp
 // (code list, auto-erase slots), ObdHandling.cpp (the choice of the source),
-// ObdUserPids.cpp (the protocol dialog's ECU address and user PIDs).
+// ObdAdvanced.cpp (the protocol dialog's ECU address and user PIDs).
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -132,20 +132,17 @@ public:
     // The sheet of the OBD module's firmware (its catalog is the firmware page's).
     QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 
-    // --- the protocol dialog's ECU address and user PIDs (ObdUserPids.cpp) ---
-    // The dialog the page fills and saves (the window wires its save buttons).
+    // --- the protocol dialog's ECU address and user PIDs (ObdAdvanced.cpp) ---
     void AttachProtocolDialog(TFrmProtokolOBD& dialog);
-    // After every settings refresh: the ECU address and the user PIDs (settings 208-211) in the
-    // edits; the address is editable only while the user ECU (setting 199) is on, nothing in file view.
-    void FillProtocolDialog();
-    // The edits read as hexadecimal (unreadable: 0), shown normalised and written to the OBD source.
     void SaveObdUserPids();
     void SaveEcuAddress();
-    // The MAF source (setting 20) was written at this list position: the fourth user PID follows it.
-    void MafSourceWritten(int position);
+    // At every settings refresh: the dialog shows the controller's values, or the file's.
+    void ShowAdvancedObd();
+    // The MAF source was set: the fourth user PID asks for the MAF (PID 04) or for nothing.
+    void MafSourceChanged(int position);
+    void FileView(bool on) override;
 
     void Translate() override;
-    void FileView(bool on) override;
 
 private:
     QWidget* buildPidSheet();
@@ -161,8 +158,6 @@ private:
     void finishHandlingCheck();
     void adminLog(const std::string& text, std::uint32_t colour);
     void setSubSheetVisible(QWidget* sheet, bool visible);
-    void enableProtocolEdits();
-    TZaawansowaneOBDWartosci readProtocolEdits() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TSterownik& model_;
@@ -181,6 +176,7 @@ private:
     QTableWidget* sgridObdPidy_ = nullptr;
     std::unique_ptr<TFrmWartosciOBD> valuesWindow_;
     std::unique_ptr<TFrmSposobObslugiObd> chooser_;
+    TFrmProtokolOBD* protocolDialog_ = nullptr;  // the window's setting dialog
 
     QWidget* sboxBledyOBD_ = nullptr;  // the code list's panels
     QLabel* Panel58_ = nullptr;        // "No OBD errors"
@@ -198,6 +194,4 @@ private:
     bool controlsOn_ = true;  // KontrolkiObdWlaczone
     bool fillingGrid_ = false;
     bool awaitingChoice_ = false;  // the handling check waits for the chooser's answer
-    TFrmProtokolOBD* protocol_ = nullptr;  // the window's OBD protocol dialog
-    bool fileView_ = false;
 };

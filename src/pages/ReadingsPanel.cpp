@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -60,6 +61,12 @@ void SetBackground(QWidget* w, std::uint32_t colour) {
     pal.setColor(QPalette::Window, ui::ToQColor(colour));
     w->setAutoFillBackground(true);
     w->setPalette(pal);
+}
+
+int IndicatorHeight(const QCheckBox& box) { return box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box); }
+
+int ShownRows(const std::vector<TReadingRow>& grid) {
+    return int(std::count_if(grid.begin(), grid.end(), [](const TReadingRow& row) { return !row.row->isHidden(); }));
 }
 
 void SetPixelFont(QWidget* w, int height) {
@@ -120,7 +127,7 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
     TReadingRow r;
     r.row = new QWidget(grid);
     auto* line = new QHBoxLayout(r.row);
-    line->setContentsMargins(1, 1, 1, 1);
+    line->setContentsMargins(kBottomRowMargin, kBottomRowMargin, kBottomRowMargin, kBottomRowMargin);
     line->setSpacing(2);
     for (int i = 0; i < cells; ++i) {
         TReadingCell cell;
@@ -166,6 +173,7 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
                 }
         });
     }
+    r.row->setMinimumHeight(BottomRowMinimumHeight(r.check ? IndicatorHeight(*r.check) : 0));
     r.row->installEventFilter(this);
     r.row->hide();
     return r;
@@ -181,10 +189,10 @@ void TReadingsPanel::BuildBottomPanel() {
     auto* injectionColumn = new QVBoxLayout(injection);
     injectionColumn->setContentsMargins(0, 0, 0, 0);
     injectionColumn->setSpacing(0);
-    auto* header = new QLabel(InjectionHeaderText(language_), injection);
-    header->setObjectName(QStringLiteral("pnlReadingsInjectHeader"));
-    header->setAlignment(Qt::AlignCenter);
-    injectionColumn->addWidget(header);
+    injectHeader_ = new QLabel(InjectionHeaderText(language_), injection);
+    injectHeader_->setObjectName(QStringLiteral("pnlReadingsInjectHeader"));
+    injectHeader_->setAlignment(Qt::AlignCenter);
+    injectionColumn->addWidget(injectHeader_);
     gridPanel26_ = new QWidget(injection);
     gridPanel26_->setObjectName(QStringLiteral("GridPanel26"));
     auto* rows26 = new QVBoxLayout(gridPanel26_);
@@ -480,6 +488,12 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
     if (pnlReadings_->isHidden()) return;
     BuildReadingsPanel(gridInjection_, true, valuesOnly);
     BuildReadingsPanel(gridReadings_, false, valuesOnly);
+    if (valuesOnly) return;
+    // The panel takes its share of the window, but never less than its shown rows at their smallest.
+    const QMargins m = pnlReadings_->layout()->contentsMargins();
+    pnlReadings_->setMinimumHeight(BottomPanelMinimumHeight(
+        m.top() + m.bottom(), injectHeader_->sizeHint().height(), ShownRows(gridInjection_),
+        gridInjection_.front().row->minimumHeight(), ShownRows(gridReadings_), gridReadings_.front().row->minimumHeight()));
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {

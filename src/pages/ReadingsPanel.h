@@ -176,6 +176,7 @@ private:
     QPushButton* btnSchowajWtr_ = nullptr;
     QPushButton* btnPokazWtr_ = nullptr;
     QWidget* pnlReadings_ = nullptr;
+    QLabel* injectHeader_ = nullptr;  // pnlReadingsInjectHeader, over GridPanel26
     QWidget* gridPanel26_ = nullptr;
     QWidget* gridPanel28_ = nullptr;
     const QObject* pressedName_ = nullptr;

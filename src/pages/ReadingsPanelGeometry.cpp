@@ -35,3 +35,12 @@ int NameCellFontHeight(int height, int width, int textLength) {
     const int h = c > 0 && width < c ? std::min(height, height * width / c) : height;
     return std::max(h, kMinimumFontHeight);
 }
+
+int BottomRowMinimumHeight(int indicatorHeight) {
+    return std::max(kMinimumFontHeight, indicatorHeight) + 2 * kBottomRowMargin;
+}
+
+int BottomPanelMinimumHeight(int margins, int headerHeight, int injectionRows, int injectionRowHeight,
+                             int readingRows, int readingRowHeight) {
+    return margins + std::max(headerHeight + injectionRows * injectionRowHeight, readingRows * readingRowHeight);
+}

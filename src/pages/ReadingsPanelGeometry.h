@@ -28,3 +28,14 @@ std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibl
 // cell's text takes 5/9 of the height per character, a name cell's 4/9.
 int ValueCellFontHeight(int height, int width, int textLength);
 int NameCellFontHeight(int height, int width, int textLength);
+
+// A bottom-panel row's margin around its cells.
+constexpr int kBottomRowMargin = 1;
+// The smallest row of the bottom panel: a line at the floor font height inside the row's margins,
+// and the check box's indicator where the row holds one (0: none). Rows any shorter
+// would cut their text or the box.
+int BottomRowMinimumHeight(int indicatorHeight);
+// The bottom panel's smallest height: its margins around the taller of its columns, the injection
+// rows under their header and the reading rows, each row at its smallest.
+int BottomPanelMinimumHeight(int margins, int headerHeight, int injectionRows, int injectionRowHeight,
+                             int readingRows, int readingRowHeight);

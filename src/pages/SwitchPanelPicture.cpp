@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
 
 #include "pages/SwitchPicture.h"
 #include "shell/SystemServices.h"
@@ -50,12 +51,17 @@ QImage DrawSwitchPanelPicture(const TSwitchPanelLayout& layout, const model::swi
 
 bool TSwitchStatusPicture::Update(const TSwitchPanelLayout& layout, const model::switchblock::Block& block,
                                   int fuelState, int level) {
-    // A fixed picture shows the fuel state too: a change of either redraws it.
-    const bool redraw = layout.pictureSum() > kFixedSwitchPicture || level != lastLevel_ || fuelState != lastState_;
-    if (redraw) picture_ = DrawSwitchPanelPicture(layout, &block, level, fuelState);
+    const bool sameLayout = layout.kind == lastLayout_.kind && layout.panelKind == lastLayout_.panelKind &&
+                            std::equal(std::begin(layout.numbers), std::end(layout.numbers), lastLayout_.numbers);
+    const bool blockShown = layout.pictureSum() > kFixedSwitchPicture;
+    const bool redraw = level != lastLevel_ || fuelState != lastState_ || !sameLayout || (blockShown && block != lastBlock_);
+    if (!redraw) return false;
+    picture_ = DrawSwitchPanelPicture(layout, &block, level, fuelState);
     lastLevel_ = level;
     lastState_ = fuelState;
-    return redraw;
+    lastLayout_ = layout;
+    lastBlock_ = block;
+    return true;
 }
 
 }  // namespace pages

@@ -18,8 +18,10 @@ inline constexpr int kFixedSwitchPicture = 1, kComposedSwitchPicture = 2;
 QImage DrawSwitchPanelPicture(const TSwitchPanelLayout& layout, const model::switchblock::Block* block, int level,
                               int fuelState);
 
-// The main window's status picture: redrawn for every level and block of an
-// RGB panel, and for a new level or fuel state of a fixed one.
+// The main window's status picture: redrawn for a new level, fuel state or
+// layout, and for a new block of an RGB panel, which only the composed
+// picture shows. Every live frame asks; most change nothing, and a picture
+// drawn and shown anew costs the window a layout pass and a repaint.
 class TSwitchStatusPicture {
 public:
     // True when the picture was drawn anew.
@@ -32,6 +34,8 @@ private:
     QImage picture_;
     int lastLevel_ = -1;
     int lastState_ = -1;
+    TSwitchPanelLayout lastLayout_;
+    model::switchblock::Block lastBlock_{};
 };
 
 }  // namespace pages

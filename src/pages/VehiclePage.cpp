@@ -374,6 +374,7 @@ void TVehiclePage::FileView(bool on) {
         w->setEnabled(!on);
     for (TSpinner* spinner : vehicleSpinners_)
         spinner->SetStyle(on ? Vcl::Ixenctrls::ssEdit : Vcl::Ixenctrls::ssAll);
+    UpdateLockButton();
 }
 
 // --- service interval ---
@@ -443,7 +444,8 @@ void TVehiclePage::ShowLockSupport() {
 void TVehiclePage::UpdateLockButton() {
     const bool supported = model_.SupportsAccessLock();
     const bool marked = model_.GetSetting(kLockMarkerSetting).value == kLockMarker;
-    Button10->setEnabled(supported && (RemainingInspectionHours() > 0 || marked));
+    // A file's lock is only shown: locking or unlocking needs the controller.
+    Button10->setEnabled(supported && !fileView_ && (RemainingInspectionHours() > 0 || marked));
     Button10->setIcon(QIcon(PadlockPicture(supported && marked)));
 }
 

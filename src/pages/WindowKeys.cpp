@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kScopeSheet = SheetName(TPageId::Scope);
-constexpr const char* kVehicleSheet = kVehicleDataSheet;
+constexpr const char* kVehicleSheet = SheetName(TPageId::Vehicle);
 constexpr const char* kSwitchSheet = SheetName(TPageId::SwitchPanel);
 
 }  // namespace

@@ -74,6 +74,9 @@ void TIxenConnection::SetCommPort(TCommPort* port) {
     CommPort_ = port;
     port->FreeNotification(this);
     port->AutoReceive = true;
+    // Nothing here waits for the output to drain: without this event every
+    // request would cost a comm event carried to the main thread for nothing.
+    if (!port->IsValid()) port->SetCommEvents(port->GetCommEvents() & ~CommEventFlag(cEvTxEmpty));
     SubscribePort(true);
     PortName_ = port->GetPortName();
 }

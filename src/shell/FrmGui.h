@@ -272,9 +272,6 @@ public:
     virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);
     bool ShowFirmwareUploadStarted();
     void ListResourceFirmware(long resourceId);
-    // Where the firmware folders are looked up: beside the program, in its
-    // installed data folder and in the user's data folder.
-    std::vector<std::string> FirmwareFolderRoots() const;
 
     // --- the OBD page: PIDs and values, trouble codes and the auto-erase list, the OBD
     //     source, protocol and state (src/pages/FrmGuiObd.cpp) ---
@@ -291,11 +288,6 @@ public:
     void ShowObdProtocol(int value);
     void ShowObdState(int state);
     void EnableObdControls(bool on);
-    // The protocol dialog's save buttons: the user PIDs, the ECU address.
-    void SaveObdUserPids();
-    void SaveEcuAddress();
-    // After every settings refresh: the protocol dialog's ECU address and user PIDs.
-    void FillObdProtocolDialog();
 
     // --- FTDI devices, LAN modules, suspend and resume, session end, dropped files
     //     (FrmGuiFtdiLan.cpp, FrmGuiSystemEvents.cpp) ---
@@ -307,8 +299,6 @@ public:
     void SessionEnding();                          // log-off or shut-down: close without the question
     bool OpenFileByExtension(const std::string& path);  // ".wSet" / ".wScope" (any case); false otherwise
     virtual void CloseUploadProgress();            // the settings-upload progress window, after a failure
-    TIxenLANPort* LanPort() const { return lanPort_.get(); }
-    TFTDSerialPort* FtdiPort() const { return ftdiPort_.get(); }
 
     // --- state read by tests and the pages ---
     TSterownik* Sterownik = nullptr;
@@ -343,16 +333,11 @@ public:
     bool PokazOdczytySond = true;               // "27"
     std::string ImieNazwisko, Email, Telefon;   // "30"-"32"
 
-    TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
-
     // --- status panels' colours, the message history and its window (FrmGuiStatus.cpp,
     //     FrmGuiMessageHistory.cpp) ---
     void FillMessageHistory();           // makes the history window (its grid shows the history's model)
     void btnHistoriaKomunikatowClick();  // fills and shows the history window
     void ShowStatusProgress(bool shown);  // the status bar's progress (FrmGuiLocks.cpp, with the locks)
-    virtual double ScopeRecordedSeconds() const;  // the main oscilloscope view's recorded length
-    // The main oscilloscope view's recording as a scope file stores it (empty until the view exists).
-    virtual std::vector<std::uint8_t> ScopeRecording() const;
 
     // --- the problem report (src/pages/FrmGuiReport.cpp) ---
     void spdbtnWyslijZgloszenieClick();  // saves the recording for a report; its window follows (event 46)
@@ -386,8 +371,6 @@ public:
     void SetWorkMode(int mode, bool store);  // drawing frozen; modes 0 and 1 set their tab sets
     void StoreWorkMode();                    // option "1"
     void menuWizardClick();
-    // The page of PageControlMain whose sheet has this name, or -1 when the window has none yet.
-    int SheetIndex(const char* name) const;
 
     // --- the configuration wizard (FrmGuiWizard.cpp) ---
     // 0 start (page 1), 1 end (page 0), 2 next, 3 back; the navigation panel follows the page.
@@ -492,6 +475,7 @@ public:
     void menuWykresGazClick();
     void menuWykresRoznicaGazClick();
     void menuKursorClick();
+    void Zaznaczeniekorektaobroty1Click();
     void menuSzczegolyTabeliClick();
 
     // --- the errors page, the freeze frames, the change history and the work-state log
@@ -559,8 +543,6 @@ public:
     // Every live frame: the engine speed and injection type in the calibration start and
     // injection-type dialogs while they show.
     virtual void ShowCalibrationLive();
-    // The live frames carry calibration data while the calibration page or the injection-type dialog shows.
-    bool CalibrationDataWanted() const;
 
     // --- the administration window (src/pages/FrmGuiAdministration.cpp; the window in
     //     src/dialogs/FrmAdministracja.h) ---
@@ -595,6 +577,22 @@ protected:
     void resizeEvent(QResizeEvent* event) override;  // FormResize: a layout request
 
 private:
+    friend class TFrmGuiProbe;  // test-only view of the options store and the ports
+
+    TOpcjeProgramuRejestr& Opcje() { return *opcje_; }
+    // The page of PageControlMain whose sheet has this name, or -1 when the window has none.
+    int SheetIndex(const char* name) const;
+    // The main oscilloscope view's recorded length, and its recording as a scope file stores it
+    // (empty until the view exists); virtual so that a test can give its own.
+    virtual double ScopeRecordedSeconds() const;
+    virtual std::vector<std::uint8_t> ScopeRecording() const;
+    // Where the firmware folders are looked up: beside the program, in its
+    // installed data folder and in the user's data folder (src/pages/FrmGuiFirmware.cpp).
+    std::vector<std::string> FirmwareFolderRoots() const;
+    // The live frames carry calibration data while the calibration page or the injection-type
+    // dialog shows (src/pages/FrmGuiCalibration.cpp).
+    bool CalibrationDataWanted() const;
+
     // The window's widgets, by their component names; tests find them by object name.
     QMenu* menuJezyk = nullptr;
     QAction* menuPolaczRozlacz = nullptr;

@@ -338,8 +338,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     ShowWorkMode(t.workMode);
     ShowIgnitionState(t.ignition);
     ShowConnectionState(csConnected);
-    ShowObdLive();
-    RefreshReadings();
+    ShowObdLive();  // refreshes the readings and gauges too, whose OBD values come with it
     UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
     if ((t.errors != 0) != BledyObecne) {
         BledyObecne = t.errors != 0;

@@ -17,13 +17,14 @@
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
 #include "ui/Hint.h"
+#include "ui/QtString.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
 
 // The menu's caption is [5]2.
 constexpr std::int32_t kLanguageMenuTag = 2;
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using ui::Q;
 
 }  // namespace
 
@@ -53,7 +54,7 @@ void TFrmGui::translateMessageHistoryGrid() {
     if (!FrmPGKomunikaty) return;
     TModulJezyka& t = *ModulJezyka;
     FrmPGKomunikaty->History().SetHeaders(
-        {q(t.GetText("10", "009")), q(t.GetText("10", "013")), q(t.GetText("10", "023")), q(t.GetText("10", "024"))});
+        {Q(t.GetText("10", "009")), Q(t.GetText("10", "013")), Q(t.GetText("10", "023")), Q(t.GetText("10", "024"))});
 }
 
 void TFrmGui::ApplyLanguage(QWidget* form) {
@@ -74,11 +75,11 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
 
         // Status panels: the connection panel keeps its text while connected.
         if (model.GetLinkStatus() != csConnected)
-            pnlStanPolaczenia->setText(q(t.ConnectionStateText(model.GetLinkStatus())));
-        pnlTrybPracy->setText(q(t.WorkModeText(model.GetWorkMode())));
-        pnlStanStacyjki->setText(q(t.IgnitionText(model.GetIgnitionState())));
-        ui::SetHint(pnlTrybPracy, q(t.GetText("10", "003")));
-        ui::SetHint(pnlStanPolaczenia, q(t.GetText("10", "004")));
+            pnlStanPolaczenia->setText(Q(t.ConnectionStateText(model.GetLinkStatus())));
+        pnlTrybPracy->setText(Q(t.WorkModeText(model.GetWorkMode())));
+        pnlStanStacyjki->setText(Q(t.IgnitionText(model.GetIgnitionState())));
+        ui::SetHint(pnlTrybPracy, Q(t.GetText("10", "003")));
+        ui::SetHint(pnlStanPolaczenia, Q(t.GetText("10", "004")));
         // The single-page view names the page and its neighbours by their (new) tab captions.
         if (grdTabFull->isVisibleTo(this)) DockTabSheet(PageControlMain->currentIndex());
 

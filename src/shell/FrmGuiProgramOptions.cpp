@@ -14,8 +14,6 @@ namespace {
 
 // The service-interval distance spinner's design position.
 constexpr int kServiceDistanceDefault = 50;
-// The map chart's RPM-correction mark: the chart's selection colour.
-constexpr ui::TColor kRpmCorrectionMarkDefault = ui::Rgb(0, 128, 0);
 // Oscilloscope trace layout (1 automatic) and zero line (1 on).
 constexpr int kScopeLayoutDefault = 1;
 constexpr int kScopeZeroLineDefault = 1;
@@ -62,7 +60,7 @@ void TFrmGui::LoadProgramOptions() {
     o.ReadIntegerDef("21", std::int32_t(TWykres3D::kDefaultColorB));
     o.ReadIntegerDef("22", std::int32_t(TWykres3D::kDefaultColorC));
     o.ReadIntegerDef("23", std::int32_t(TWykres3D::kDefaultGridColor));
-    o.ReadIntegerDef("41", std::int32_t(kRpmCorrectionMarkDefault));
+    o.ReadIntegerDef("41", std::int32_t(TWykres3D::kDefaultRpmCorrectionMarkColor));
     o.ReadIntegerDef("25", kScopeLayoutDefault);
     o.ReadIntegerDef("26", kScopeZeroLineDefault);
 

@@ -22,8 +22,10 @@ constexpr std::int32_t kEndTag = 490;    // [6]049000 "End"
 constexpr std::int32_t kBackTag = 35;    // [6]003500 "Back"
 constexpr std::int32_t kNextTag = 7132;  // [6]713200 "Next"
 
-constexpr const char* kWizardPages[] = {"tbsWStart",      "tbsWDaneAuta", "tbsWParametryInstalacji",
-                                        "tbsWUstawieniaUzytkownika", "tbsWKalibracja", "tbsWKoniec"};
+constexpr const char* kWizardPages[] = {
+    SubSheetName(TSubSheetId::WizardStart),        SubSheetName(TSubSheetId::WizardVehicle),
+    SubSheetName(TSubSheetId::WizardInstallation), SubSheetName(TSubSheetId::WizardUser),
+    SubSheetName(TSubSheetId::WizardCalibration),  SubSheetName(TSubSheetId::WizardEnd)};
 
 QPushButton* WizardButton(QWidget* parent, const char* name, const char* text, std::int32_t tag) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);

@@ -26,18 +26,14 @@ constexpr std::int32_t kWizardTag = -600648200;  // [6]048200 "Wizard", the wiza
 enum TWorkMode : int { wmBasic = 0, wmAdvanced = 1 };
 
 // The pages both modes show; the advanced settings page only in the advanced mode.
-constexpr const char* kModePages[] = {kVehicleDataSheet, SheetName(TPageId::Calibration), SheetName(TPageId::Map),
-                                      SheetName(TPageId::Scope), SheetName(TPageId::Errors)};
+constexpr const char* kModePages[] = {SheetName(TPageId::Vehicle), SheetName(TPageId::Calibration),
+                                      SheetName(TPageId::Map), SheetName(TPageId::Scope), SheetName(TPageId::Errors)};
 
 // The pages of the controller's own features (none of them exists with an OBD module alone).
-constexpr const char* kControllerPages[] = {kVehicleDataSheet,
-                                            SheetName(TPageId::Settings),
-                                            SheetName(TPageId::Calibration),
-                                            SheetName(TPageId::Map),
-                                            SheetName(TPageId::Scope),
-                                            SheetName(TPageId::Errors),
-                                            SheetName(TPageId::Firmware),
-                                            SheetName(TPageId::ControllerInfo)};
+constexpr const char* kControllerPages[] = {SheetName(TPageId::Vehicle),     SheetName(TPageId::Settings),
+                                            SheetName(TPageId::Calibration), SheetName(TPageId::Map),
+                                            SheetName(TPageId::Scope),       SheetName(TPageId::Errors),
+                                            SheetName(TPageId::Firmware),    SheetName(TPageId::ControllerInfo)};
 
 }  // namespace
 

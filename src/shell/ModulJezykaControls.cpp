@@ -7,6 +7,7 @@
 #include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
 #include "ui/Hint.h"
+#include "ui/QtString.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kSettingKeyWidth = 5;
 // The hint of a reading item's caption: [10]079.
 constexpr unsigned kReadingHint = 79;
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using ui::Q;
 
 }  // namespace
 
@@ -29,15 +30,15 @@ bool TModulJezyka::translateControl(QWidget* control, std::int32_t tag) {
         const std::string caption = GetText(section, at.Key());
         // Shown as its page shows: the page need not be on top to be measured.
         if (editor->Group == 0 && !editor->isHidden()) measureLabel(caption, editor);
-        if (!editor->OwnCaption) editor->SetCaption(q(caption));
-        ui::SetHint(editor, q(GetText(section, at.Key(2))));
+        if (!editor->OwnCaption) editor->SetCaption(Q(caption));
+        ui::SetHint(editor, Q(GetText(section, at.Key(2))));
         ui::SetShowHint(editor, true);
-        ui::SetHint(editor->Button(), q(GetText(section, at.Key(1))));
+        ui::SetHint(editor->Button(), Q(GetText(section, at.Key(1))));
         ui::SetShowHint(editor->Button(), true);
         return true;
     }
     if (auto* reading = dynamic_cast<TKontrolkaPB*>(control)) {
-        reading->SetHint(q(GeneralText(kReadingHint)));
+        reading->SetHint(Q(GeneralText(kReadingHint)));
         return true;
     }
     // A spinner's positive Tag names no text (its value is its text); with a

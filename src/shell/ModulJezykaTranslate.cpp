@@ -13,6 +13,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/Hint.h"
+#include "ui/QtString.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kFormCaptionSection = "4";
 constexpr const char* kMenuSection = "5";
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+using ui::Q;
 
 // The tab widget and index of a page, when the widget is one.
 QTabWidget* tabOfPage(QWidget* widget, int& index) {
@@ -47,7 +48,7 @@ void TModulJezyka::SetMainForm(QWidget* form) { mainForm_ = form; }
 
 void TModulJezyka::measureLabel(const std::string& text, const QWidget* on) {
     const QFontMetrics metrics(on->font());
-    if (metrics.horizontalAdvance(q(text)) > metrics.horizontalAdvance(q(LongestLabelText))) LongestLabelText = text;
+    if (metrics.horizontalAdvance(Q(text)) > metrics.horizontalAdvance(Q(LongestLabelText))) LongestLabelText = text;
 }
 
 void TModulJezyka::translateComponent(QObject* component) {
@@ -57,7 +58,7 @@ void TModulJezyka::translateComponent(QObject* component) {
     const std::string section = at.Section();
 
     if (auto* action = qobject_cast<QAction*>(component)) {
-        action->setText(q(tag > 0 ? GetText(kMenuSection, std::to_string(tag)) : GetText(section, at.Key())));
+        action->setText(Q(tag > 0 ? GetText(kMenuSection, std::to_string(tag)) : GetText(section, at.Key())));
         return;
     }
     auto* widget = qobject_cast<QWidget*>(component);
@@ -65,12 +66,12 @@ void TModulJezyka::translateComponent(QObject* component) {
     if (translateControl(widget, tag)) return;
     int page = -1;
     if (QTabWidget* tabs = tabOfPage(widget, page)) {
-        tabs->setTabText(page, q(GetText(section, at.Key())));
+        tabs->setTabText(page, Q(GetText(section, at.Key())));
         return;
     }
     if (qobject_cast<QToolButton*>(widget)) {  // speed buttons: a hint only
         const std::string hint = GetText(section, at.Key(1), true);
-        ui::SetHint(widget, q(hint));
+        ui::SetHint(widget, Q(hint));
         ui::SetShowHint(widget, !hint.empty());
         return;
     }
@@ -78,15 +79,15 @@ void TModulJezyka::translateComponent(QObject* component) {
     const bool hasCaption = TryGetText(section, at.Key(), caption);
     const bool hasHint = TryGetText(section, at.Key(1), hint);
     const bool hasSecond = TryGetText(section, at.Key(2), second);
-    if (hasCaption) setCaption(widget, q(caption));
+    if (hasCaption) setCaption(widget, Q(caption));
     if (hasHint && (!hasSecond || second.empty()))
-        ui::SetHint(widget, q(hint));
+        ui::SetHint(widget, Q(hint));
     else if (hasSecond)
-        ui::SetHint(widget, q(second));
+        ui::SetHint(widget, Q(second));
     if (hasHint || hasSecond)
         ui::SetShowHint(widget, !ui::Hint(widget).isEmpty());
     else if (hasCaption && ui::ShowHint(widget))
-        ui::SetHint(widget, q(caption));
+        ui::SetHint(widget, Q(caption));
 }
 
 void TModulJezyka::TranslateForm(QWidget* form) {
@@ -99,9 +100,9 @@ void TModulJezyka::TranslateForm(QWidget* form) {
         } else if (const auto tag = static_cast<std::int32_t>(ui::Tag(form)); tag != 0) {
             // A form without a Tag keeps the caption it has: no language captions Tag 0.
             if (tag > 0)
-                form->setWindowTitle(q(GetText(kFormCaptionSection, std::to_string(tag))));
+                form->setWindowTitle(Q(GetText(kFormCaptionSection, std::to_string(tag))));
             else
-                form->setWindowTitle(q(GetText(DecodeComponentTag(tag).Section(), DecodeComponentTag(tag).Key())));
+                form->setWindowTitle(Q(GetText(DecodeComponentTag(tag).Section(), DecodeComponentTag(tag).Key())));
         }
         for (QObject* component : form->findChildren<QObject*>()) translateComponent(component);
     }

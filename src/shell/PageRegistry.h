@@ -55,9 +55,59 @@ constexpr int PageIndex(TPageId id) { return static_cast<int>(id); }
 constexpr const TPageEntry& PageEntry(TPageId id) { return kPages[PageIndex(id)]; }
 constexpr const char* SheetName(TPageId id) { return PageEntry(id).sheet; }
 
-// The vehicle data page's sheet, which the window does not build yet: places
-// that name it find no sheet and leave it be until the page joins kPages.
-inline constexpr const char* kVehicleDataSheet = "tbsInformacjeAuta";
+// The sheets inside the pages, by the names their page's tab control gives
+// them (the object name of a sheet, the tab's data of a view tab): the maps'
+// view tabs, the OBD page's sheets and the wizard's steps, each in its page's
+// order. A sheet's name is written here and read everywhere else.
+enum class TSubSheetId : int {
+    MapBars,
+    MapTimes,
+    Map2D,
+    Map3D,
+    MapTable,
+    MapCorrections,
+    MapObd,
+    MapPower,
+    ObdPids,
+    ObdCodes,
+    ObdErase,
+    ObdModule,
+    WizardStart,
+    WizardVehicle,
+    WizardInstallation,
+    WizardUser,
+    WizardCalibration,
+    WizardEnd,
+};
+
+struct TSubSheetEntry {
+    TSubSheetId id;
+    TPageId page;       // the page whose tab control holds it
+    const char* sheet;  // its name
+};
+
+inline constexpr TSubSheetEntry kSubSheets[] = {
+    {TSubSheetId::MapBars, TPageId::Map, "tbsMapaSlupki"},
+    {TSubSheetId::MapTimes, TPageId::Map, "tbsCzasy"},
+    {TSubSheetId::Map2D, TPageId::Map, "tbsMapa2D"},
+    {TSubSheetId::Map3D, TPageId::Map, "tbsMapa3D"},
+    {TSubSheetId::MapTable, TPageId::Map, "tbsMapaTabela"},
+    {TSubSheetId::MapCorrections, TPageId::Map, "tbsMapaKorekty"},
+    {TSubSheetId::MapObd, TPageId::Map, "tbsMapaOBD"},
+    {TSubSheetId::MapPower, TPageId::Map, "tbsMapaMoc"},
+    {TSubSheetId::ObdPids, TPageId::Obd, "tbsObdUstawienia"},
+    {TSubSheetId::ObdCodes, TPageId::Obd, "tbsObdBledy"},
+    {TSubSheetId::ObdErase, TPageId::Obd, "tbsKasowanieBledowObd"},
+    {TSubSheetId::ObdModule, TPageId::Obd, "tbsModulOBD"},
+    {TSubSheetId::WizardStart, TPageId::Wizard, "tbsWStart"},
+    {TSubSheetId::WizardVehicle, TPageId::Wizard, "tbsWDaneAuta"},
+    {TSubSheetId::WizardInstallation, TPageId::Wizard, "tbsWParametryInstalacji"},
+    {TSubSheetId::WizardUser, TPageId::Wizard, "tbsWUstawieniaUzytkownika"},
+    {TSubSheetId::WizardCalibration, TPageId::Wizard, "tbsWKalibracja"},
+    {TSubSheetId::WizardEnd, TPageId::Wizard, "tbsWKoniec"},
+};
+
+constexpr const char* SubSheetName(TSubSheetId id) { return kSubSheets[static_cast<int>(id)].sheet; }
 
 namespace page_registry_detail {
 constexpr bool InIdOrder() {
@@ -71,6 +121,27 @@ constexpr bool TagsUnique() {
             if (kPages[i].captionTag == kPages[j].captionTag) return false;
     return true;
 }
+constexpr bool SameName(const char* a, const char* b) {
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+// A name finds one sheet: no page or sheet shares its name with another.
+constexpr bool SheetNamesUnique() {
+    constexpr int subSheets = static_cast<int>(std::size(kSubSheets));
+    const auto name = [](int i) { return i < kPageCount ? kPages[i].sheet : kSubSheets[i - kPageCount].sheet; };
+    for (int i = 0; i < kPageCount + subSheets; ++i)
+        for (int j = 0; j < i; ++j)
+            if (SameName(name(i), name(j))) return false;
+    return true;
+}
+constexpr bool SubSheetsInIdOrder() {
+    for (int i = 0; i < static_cast<int>(std::size(kSubSheets)); ++i)
+        if (static_cast<int>(kSubSheets[i].id) != i) return false;
+    return true;
+}
 }  // namespace page_registry_detail
 static_assert(page_registry_detail::InIdOrder(), "kPages lists every page at the index of its id");
 static_assert(page_registry_detail::TagsUnique(), "every sheet has a Tag of its own");
+static_assert(page_registry_detail::SubSheetsInIdOrder(), "kSubSheets lists every sheet at the index of its id");
+static_assert(page_registry_detail::SheetNamesUnique(), "every page and sheet has a name of its own");

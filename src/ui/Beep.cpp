@@ -5,20 +5,20 @@
 namespace ui {
 
 namespace {
-std::function<void()>& Hook() {
+std::function<void()>& BeepHookSlot() {
     static std::function<void()> hook;
     return hook;
 }
 }  // namespace
 
 void DefaultBeep() {
-    if (Hook()) Hook()();
+    if (BeepHookSlot()) BeepHookSlot()();
     else QApplication::beep();
 }
 
 std::function<void()> SetBeepHook(std::function<void()> hook) {
-    auto previous = std::move(Hook());
-    Hook() = std::move(hook);
+    auto previous = std::move(BeepHookSlot());
+    BeepHookSlot() = std::move(hook);
     return previous;
 }
 

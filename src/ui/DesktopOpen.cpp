@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-DesktopHook& Hook() {
+DesktopHook& DesktopHookSlot() {
     static DesktopHook hook;
     return hook;
 }
@@ -26,16 +26,16 @@ QUrl UrlOf(const std::string& target) {
 }  // namespace
 
 bool OpenWithDesktop(const std::string& target) {
-    if (Hook()) return Hook()(DesktopRequest{DesktopRequest::Kind::Open, target, {}});
+    if (DesktopHookSlot()) return DesktopHookSlot()(DesktopRequest{DesktopRequest::Kind::Open, target, {}});
     if (target.empty()) return false;
     return QDesktopServices::openUrl(UrlOf(target));
 }
 
 bool RunDetached(const std::string& program, const std::string& workingFolder) {
-    if (Hook()) return Hook()(DesktopRequest{DesktopRequest::Kind::Run, program, workingFolder});
+    if (DesktopHookSlot()) return DesktopHookSlot()(DesktopRequest{DesktopRequest::Kind::Run, program, workingFolder});
     return QProcess::startDetached(QString::fromStdString(program), {}, QString::fromStdString(workingFolder));
 }
 
-DesktopHook SetDesktopHook(DesktopHook hook) { return std::exchange(Hook(), std::move(hook)); }
+DesktopHook SetDesktopHook(DesktopHook hook) { return std::exchange(DesktopHookSlot(), std::move(hook)); }
 
 }  // namespace ui

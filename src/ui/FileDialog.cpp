@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-FileDialogHook& Hook() {
+FileDialogHook& FileDialogHookSlot() {
     static FileDialogHook hook;
     return hook;
 }
@@ -45,7 +45,7 @@ std::string QtFileFilter(std::string_view filter) {
 }
 
 std::optional<std::string> AskFileName(const FileRequest& request) {
-    if (Hook()) return Hook()(request);
+    if (FileDialogHookSlot()) return FileDialogHookSlot()(request);
     QString start = Utf8(request.folder);
     if (!request.fileName.empty()) start += (start.isEmpty() ? QString() : QStringLiteral("/")) + Utf8(request.fileName);
     const QString filter = Utf8(QtFileFilter(request.filter));
@@ -59,8 +59,8 @@ std::optional<std::string> AskFileName(const FileRequest& request) {
 }
 
 FileDialogHook SetFileDialogHook(FileDialogHook hook) {
-    auto previous = std::move(Hook());
-    Hook() = std::move(hook);
+    auto previous = std::move(FileDialogHookSlot());
+    FileDialogHookSlot() = std::move(hook);
     return previous;
 }
 

@@ -6,7 +6,7 @@ namespace ui {
 
 namespace {
 
-MessageBoxHook& Hook() {
+MessageBoxHook& MessageBoxHookSlot() {
     static MessageBoxHook hook;
     return hook;
 }
@@ -51,7 +51,7 @@ int Answer(int button) {
 
 int ShowMessageBox(QWidget* owner, std::string_view text, MessageIcon icon, MessageButtons buttons) {
     MessageRequest request{owner, std::string(kProductCaption), std::string(text), icon, buttons};
-    if (Hook()) return Hook()(request);
+    if (MessageBoxHookSlot()) return MessageBoxHookSlot()(request);
     const ButtonSet set = QtButtons(buttons);
     QMessageBox box(QtIcon(icon), QString::fromUtf8(kProductCaption.data(), kProductCaption.size()),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), set.buttons, owner);
@@ -60,8 +60,8 @@ int ShowMessageBox(QWidget* owner, std::string_view text, MessageIcon icon, Mess
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
-    auto previous = std::move(Hook());
-    Hook() = std::move(hook);
+    auto previous = std::move(MessageBoxHookSlot());
+    MessageBoxHookSlot() = std::move(hook);
     return previous;
 }
 

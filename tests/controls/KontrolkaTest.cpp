@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include "SpinnerFixture.h"
 #include "controls/KontrolkaCW.h"
@@ -276,6 +277,28 @@ TEST(KontrolkaCW, CheckBoxReportsOnlyTheUsersClickAndGivesWayToTheAlarm) {
     item.SetAlarm(false);
     EXPECT_FALSE(item.CheckBox()->isHidden());
     EXPECT_TRUE(item.Second()->ClickableName);
+}
+
+// The mark's margins leave a short item a few pixels: the box still shows its whole indicator,
+// inside the item and above its bevel, and fills the mark of a tall item.
+TEST(KontrolkaCW, TheCheckBoxShowsItsWholeIndicatorAtEveryItemHeight) {
+    QWidget parent;
+    TKontrolkaCW item(&parent);
+    parent.show();  // a shown item lays itself out at each resize
+    const int indicator = item.CheckBox()->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, item.CheckBox());
+    for (int height : {14, 18, 22, 40}) {
+        SCOPED_TRACE(height);
+        item.resize(300, height);
+        const QRect box = item.CheckBox()->geometry();
+        EXPECT_GE(box.height(), std::min(indicator, height - 2));
+        EXPECT_GE(box.top(), 0);
+        EXPECT_LE(box.bottom(), height - 3) << "the bevel stays clear";
+        EXPECT_EQ(box.left(), item.Mark()->geometry().left());
+        EXPECT_EQ(box.width(), item.Mark()->width());
+        if (item.Mark()->height() >= indicator) {
+            EXPECT_EQ(box, item.Mark()->geometry());
+        }
+    }
 }
 
 TEST(Kontrolki, ReadingsRenderLikeTheirReferencePictures) {

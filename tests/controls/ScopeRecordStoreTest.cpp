@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRecord = 64;
+constexpr int kStoreRecord = 64;
 
 wykres Trace(int type, int offset) {
     wykres t;
@@ -32,11 +32,11 @@ TEST(ScopeRecordStatus, TheRecordsOwnFieldsComeWithEveryDecoding) {
         {"lamp flags after a status block of 5", {{7, 5}, {23, 0b11001}}, {0, 0, 0, 0, 4, 0, 0}},
         {"lamp bits above 4 do not count", {{18, 0b11100001}}, {0, 0, 0, 0, 0, 0, 0}},
         {"a status length past the record reads no lamp", {{7, 200}}, {0, 0, 0, 0, 0, 0, 0}},
-        {"the last two bytes", {{kRecord - 1, 9}, {kRecord - 2, 8}}, {0, 0, 0, 0, 0, 9, 8}},
+        {"the last two bytes", {{kStoreRecord - 1, 9}, {kStoreRecord - 2, 8}}, {0, 0, 0, 0, 0, 9, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::uint8_t> record(kRecord, 0);
+        std::vector<std::uint8_t> record(kStoreRecord, 0);
         for (const auto& [at, value] : c.bytes) record[std::size_t(at)] = std::uint8_t(value);
         TScopeRecordStatus status;
         TScopeBands bands;
@@ -52,7 +52,7 @@ TEST(ScopeRecordStatus, TheRecordsOwnFieldsComeWithEveryDecoding) {
 }
 
 TEST(ScopeSampleDecoding, CombinedWordsAddTwoWordsOfTheRecord) {
-    std::vector<std::uint8_t> record(kRecord, 0);
+    std::vector<std::uint8_t> record(kStoreRecord, 0);
     record[20] = 0x10;  // word 0x0210 = 528
     record[21] = 0x02;
     record[30] = 0x05;  // word 0x0105 = 261
@@ -66,32 +66,32 @@ TEST(ScopeSampleDecoding, CombinedWordsAddTwoWordsOfTheRecord) {
     // Only word traces combine.
     EXPECT_EQ(DecodeScopeSample(record, Trace(10, 20), 0, std::pair(20, 30), status, bands), 0x10);
     // A combined word past the record reads 0.
-    EXPECT_EQ(DecodeScopeSample(record, Trace(11, 20), 0, std::pair(20, kRecord), status, bands), 528);
+    EXPECT_EQ(DecodeScopeSample(record, Trace(11, 20), 0, std::pair(20, kStoreRecord), status, bands), 528);
 }
 
 TEST(ScopeRecordStore, RecordsLiveWithinTheStoreAndLoadedBlocksReplaceIt) {
     auto store = std::make_unique<TScopeRecordStore>();  // 10 MiB: never on the stack
     EXPECT_TRUE(store->Record(0).empty());  // no record size yet
-    std::vector<std::uint8_t> record(kRecord, 7);
+    std::vector<std::uint8_t> record(kStoreRecord, 7);
     EXPECT_FALSE(store->Add(record.data()));
 
-    store->Start(TSamplePeriodMs{50}, TRecordSize{kRecord});
+    store->Start(TSamplePeriodMs{50}, TRecordSize{kStoreRecord});
     EXPECT_TRUE(store->Live());
     ASSERT_TRUE(store->Add(record.data()));
     EXPECT_EQ(store->RecordCount(), 1);
     EXPECT_EQ(store->ShownRecords(), 1);
-    EXPECT_EQ(store->Record(1).size(), std::size_t(kRecord));
+    EXPECT_EQ(store->Record(1).size(), std::size_t(kStoreRecord));
     EXPECT_EQ(store->Record(1)[0], 7);
     EXPECT_EQ(store->Record(0)[0], 0);
     EXPECT_DOUBLE_EQ(store->Duration(), 0.05);
-    const int capacity = int(TScopeRecordStore::kStoreSize / kRecord);
+    const int capacity = int(TScopeRecordStore::kStoreSize / kStoreRecord);
     EXPECT_FALSE(store->Record(capacity - 1).empty());
     EXPECT_TRUE(store->Record(capacity).empty());
     EXPECT_TRUE(store->Record(-1).empty());
     EXPECT_FALSE(store->Add(nullptr));
 
     // A block of two and a half records shows two; it ends the live recording.
-    std::vector<std::uint8_t> block(kRecord * 5 / 2, 3);
+    std::vector<std::uint8_t> block(kStoreRecord * 5 / 2, 3);
     ASSERT_TRUE(store->Load(block));
     EXPECT_FALSE(store->Live());
     EXPECT_EQ(store->LoadedBytes(), block.size());

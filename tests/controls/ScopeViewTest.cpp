@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRecord = 512;
+constexpr int kViewRecord = 512;
 constexpr int kRecords = 600;
 
 wykres trace(int id, const char* name, int type, int offset, ui::TColor colour, const char* unit = "V") {
@@ -37,9 +37,9 @@ wykres trace(int id, const char* name, int type, int offset, ui::TColor colour, 
 // A recording whose record k carries a slow wave at byte 20, a ramp word at
 // 30-31 and the work mode in the mode byte.
 std::vector<std::uint8_t> recording() {
-    std::vector<std::uint8_t> bytes(std::size_t(kRecords) * kRecord, 0);
+    std::vector<std::uint8_t> bytes(std::size_t(kRecords) * kViewRecord, 0);
     for (int k = 0; k < kRecords; ++k) {
-        std::uint8_t* r = &bytes[std::size_t(k) * kRecord];
+        std::uint8_t* r = &bytes[std::size_t(k) * kViewRecord];
         r[8] = std::uint8_t(k < 300 ? 0 : 1);
         r[20] = std::uint8_t(128 + 100 * std::sin(k / 40.0));
         const int word = k * 1;
@@ -54,7 +54,7 @@ struct ScopeFixture : ::testing::Test {
         scope.reset(new TScope);
         scope->setFont(gui_test::HarnessFont());
         scope->resize(640, 320);
-        scope->StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecord});
+        scope->StartRecording(TSamplePeriodMs{100}, TRecordSize{kViewRecord});
         scope->AddTrace(trace(-1, "", -1, 8, ui::clBlack));
         scope->AddTrace(trace(1, "Wave", 10, 20, ui::Rgb(0, 0, 200)));
         scope->AddTrace(trace(2, "Ramp", 11, 30, ui::Rgb(200, 0, 0), "bar"));
@@ -79,7 +79,7 @@ TEST_F(ScopeFixture, ALoadedRecordingWithMarkersAndCursor) {
 
 TEST_F(ScopeFixture, ALiveRecordingShowsItsNewestValuesInTheLabels) {
     const auto bytes = recording();
-    for (int k = 0; k < 200; ++k) scope->AddSample(&bytes[std::size_t(k) * kRecord], false);
+    for (int k = 0; k < 200; ++k) scope->AddSample(&bytes[std::size_t(k) * kViewRecord], false);
     scope->Redraw();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(scope.get()), "scope-live");
     scope->FindTrace(1)->visible = false;  // one trace left out
@@ -135,7 +135,7 @@ TEST_F(ScopeFixture, TheCursorReportsEveryTraceOfTheRecordUnderIt) {
     scope->OnCursorReport = [&](const TScopeCursorReport& r) { reports.push_back(r); };
     scope->OnRecordReport = [&](int index, int size) {
         records.push_back(index);
-        EXPECT_EQ(size, kRecord);
+        EXPECT_EQ(size, kViewRecord);
     };
     // 600 records at zoom 2 fill the last 300 of 490 columns: column c shows records (c - 190) x 2.
     gui_test::MouseMove(scope.get(), plot(190 + 250), Qt::NoButton);
@@ -154,10 +154,10 @@ TEST_F(ScopeFixture, TheCursorReportsEveryTraceOfTheRecordUnderIt) {
 // The cursor label of the first combined trace shows the sum (the absolute
 // gas pressure) in the label's unit, converted like every other label.
 TEST_F(ScopeFixture, TheCombinedPressureLabelIsConvertedLikeTheOthers) {
-    std::vector<std::uint8_t> bytes(std::size_t(kRecords) * kRecord, 0);
+    std::vector<std::uint8_t> bytes(std::size_t(kRecords) * kViewRecord, 0);
     for (int k = 0; k < kRecords; ++k) {
-        bytes[std::size_t(k) * kRecord + 40] = 150;  // gas pressure 1.50 bar over the manifold
-        bytes[std::size_t(k) * kRecord + 42] = 60;   // manifold 0.60 bar
+        bytes[std::size_t(k) * kViewRecord + 40] = 150;  // gas pressure 1.50 bar over the manifold
+        bytes[std::size_t(k) * kViewRecord + 42] = 60;   // manifold 0.60 bar
     }
     scope->ClearTraces();
     for (const auto& [id, name, offset] : {std::tuple{3, "Pgas", 40}, std::tuple{4, "MAP", 42}}) {
@@ -178,7 +178,7 @@ TEST_F(ScopeFixture, TheRecordReportComesOnlyFromALoadedRecording) {
     std::vector<int> records;
     scope->OnRecordReport = [&](int index, int) { records.push_back(index); };
     const auto bytes = recording();
-    for (int k = 0; k < kRecords; ++k) scope->AddSample(&bytes[std::size_t(k) * kRecord], false);
+    for (int k = 0; k < kRecords; ++k) scope->AddSample(&bytes[std::size_t(k) * kViewRecord], false);
     scope->Paused = true;
     scope->Redraw();
     gui_test::MouseMove(scope.get(), plot(300), Qt::NoButton);
@@ -207,9 +207,9 @@ TEST_F(ScopeFixture, DraggingScrollsTenColumnsAtATimeAndTheStripJumps) {
     // While recording live the strip does nothing.
     auto live = std::make_unique<TScope>();
     live->resize(640, 320);
-    live->StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecord});
+    live->StartRecording(TSamplePeriodMs{100}, TRecordSize{kViewRecord});
     const auto bytes = recording();
-    for (int k = 0; k < kRecords; ++k) live->AddSample(&bytes[std::size_t(k) * kRecord], false);
+    for (int k = 0; k < kRecords; ++k) live->AddSample(&bytes[std::size_t(k) * kViewRecord], false);
     gui_test::MousePress(live.get(), QPoint(100, 12), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(live->Scroll, 0);
 }

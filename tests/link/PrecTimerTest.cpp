@@ -14,7 +14,7 @@ using Vcl::Ixenctrls::TTimeEvent;
 
 namespace {
 
-struct Recorder {
+struct TimerRecorder {
     std::vector<DWORD> ticks;
     std::vector<std::uint64_t> stamps;
     void OnTimer(TComponent*, std::uint64_t time) {
@@ -25,9 +25,9 @@ struct Recorder {
 
 struct VirtualTimerFixture : ::testing::Test {
     ScopedVirtualTime vt;
-    Recorder rec;
+    TimerRecorder rec;
     TPrecTimer timer{nullptr, false};
-    VirtualTimerFixture() { timer.OnTimer = TTimeEvent(&rec, &Recorder::OnTimer); }
+    VirtualTimerFixture() { timer.OnTimer = TTimeEvent(&rec, &TimerRecorder::OnTimer); }
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "controls/Scope.h"
 #include "dialogs/FrmUstawieniaAFR.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Definitions.h"
@@ -63,15 +64,15 @@ TEST_F(MainWindowSession, UnitsReRangeTheTracesAndAreKept) {
         EXPECT_EQ(Trace(*scope, 5)->unit, window.ModulJezyka->UnitText(kUnitFahrenheit));
         EXPECT_EQ(Trace(*scope, 4)->unitConversion, kUnitPsi);
         EXPECT_EQ(Trace(*scope, 2)->unitConversion, loadUnit) << "other units untouched";
-        EXPECT_EQ(window.Opcje().ReadIntegerDef("42", 0), 2);
+        EXPECT_EQ(TFrmGuiProbe(window).Opcje().ReadIntegerDef("42", 0), 2);
         gui_test::Find<QAction>(window, "menuJednostkiSTD")->trigger();
         EXPECT_EQ(Trace(*scope, 5)->unitConversion, kUnitCelsius);
         EXPECT_TRUE(PumpUntil([&] { return gui_test::GaugeWindow(window, 4)->Look().maximum == 5; }));
         EXPECT_EQ(Trace(*scope, 4)->unitConversion, kUnitBar);
-        EXPECT_EQ(window.Opcje().ReadIntegerDef("42", 0), 1);
+        EXPECT_EQ(TFrmGuiProbe(window).Opcje().ReadIntegerDef("42", 0), 1);
         window.SetUnits(1);
         window.SetUnits(7);  // no such units: nothing changes
-        EXPECT_EQ(window.Opcje().ReadIntegerDef("42", 0), 2);
+        EXPECT_EQ(TFrmGuiProbe(window).Opcje().ReadIntegerDef("42", 0), 2);
         window.PotwierdzZamkniecie = false;
     }
     // The next start takes the kept units: its menu and the readings' units.
@@ -140,9 +141,9 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     EXPECT_EQ(afr.windowTitle().toStdString(), window.ModulJezyka->GetText("4", "37"));
     EXPECT_FALSE(afr.isVisible());
     EXPECT_DOUBLE_EQ(window.Afr().Voltage1, 0.5);
-    EXPECT_DOUBLE_EQ(window.Opcje().ReadFloatDef("43", 0), 0.5);
-    EXPECT_DOUBLE_EQ(window.Opcje().ReadFloatDef("44", 0), 7.35);
-    EXPECT_DOUBLE_EQ(window.Opcje().ReadFloatDef("46", 0), 20);
+    EXPECT_DOUBLE_EQ(TFrmGuiProbe(window).Opcje().ReadFloatDef("43", 0), 0.5);
+    EXPECT_DOUBLE_EQ(TFrmGuiProbe(window).Opcje().ReadFloatDef("44", 0), 7.35);
+    EXPECT_DOUBLE_EQ(TFrmGuiProbe(window).Opcje().ReadFloatDef("46", 0), 20);
     TParametrBiezacy lambda = window.Sterownik->GetLiveParameter(7);
     lambda.afrDisplay = 1;
     lambda.value = 2.5;  // half way between the points
@@ -158,7 +159,7 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     // The window's picture sees a point's edit left empty.
     afr.Edits()[3]->clear();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&afr), "afr-window");
-    EXPECT_DOUBLE_EQ(window.Opcje().ReadFloatDef("45", 0), 5);
+    EXPECT_DOUBLE_EQ(TFrmGuiProbe(window).Opcje().ReadFloatDef("45", 0), 5);
     EXPECT_DOUBLE_EQ(window.Afr().Afr2, 22.39);
     // The controller menu's rules reach the AFR sub-menu as it opens (the simulated model is not an AFR model).
     item("nameMenuAFR1")->setEnabled(false);

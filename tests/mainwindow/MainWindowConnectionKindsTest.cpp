@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "common/SysfsFixture.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "platform/Ftd2xx.h"
 #include "ports/IxenLANPort.h"
 #include "ports/SetupClass.h"
@@ -93,8 +94,8 @@ TEST_F(ConnectionKinds, AnFtdiAdapterIsChosenByItsSerialNumberAndTakenAgainAtThe
         EXPECT_TRUE(items[0]->isEnabled());
         items[0]->trigger();
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
-        EXPECT_EQ(window.FtdiPort()->GetCurrentFileName(), "\\\\.\\USB#VID_0403&PID_6001#A1B2C3");
-        TOpcjeProgramuRejestr& options = window.Opcje();
+        EXPECT_EQ(TFrmGuiProbe(window).FtdiPort()->GetCurrentFileName(), "\\\\.\\USB#VID_0403&PID_6001#A1B2C3");
+        TOpcjeProgramuRejestr& options = TFrmGuiProbe(window).Opcje();
         EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckFtdi);
         EXPECT_EQ(options.ReadIntegerDef("1001", -1), 0);  // its place in the driver's list
         EXPECT_EQ(options.ReadStringDef("1002", ""), "A1B2C3");
@@ -172,11 +173,11 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
     TFrmGui window(paths, "");
     sim::Bus lanBus(sim::BusConfig{});
     sim::LanModuleConfig config;
-    config.udpPort = window.LanPort()->Client()->GetUDPPort();
+    config.udpPort = TFrmGuiProbe(window).LanPort()->Client()->GetUDPPort();
     config.announceEveryMs = 1000;
     sim::LanModule module(lanBus, config);
     ASSERT_TRUE(module.start());
-    window.LanPort()->Client()->SetTCPPort(module.tcpPort());
+    TFrmGuiProbe(window).LanPort()->Client()->SetTCPPort(module.tcpPort());
     window.show();
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return PortItem(window, module.address()) != nullptr; }, 10000));
@@ -191,7 +192,7 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
 
     item->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
-    TOpcjeProgramuRejestr& options = window.Opcje();
+    TOpcjeProgramuRejestr& options = TFrmGuiProbe(window).Opcje();
     EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckLan);
     EXPECT_EQ(options.ReadStringDef("1002", ""), module.address());
     EXPECT_TRUE(PortItem(window, module.address())->isChecked());

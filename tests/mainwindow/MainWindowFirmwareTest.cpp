@@ -140,7 +140,7 @@ TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
     }, 60000));
     EXPECT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 0) << "no controller image";
     // The module's catalog is on the OBD page's module sheet.
-    auto* moduleSheet = gui_test::Find<QWidget>(window, "tbsModulOBD");
+    auto* moduleSheet = gui_test::Find<QWidget>(window, SubSheetName(TSubSheetId::ObdModule));
     EXPECT_GE(gui_test::Find<QTabWidget>(window, "pgctrlObd")->indexOf(moduleSheet), 0);
     EXPECT_TRUE(moduleSheet->isAncestorOf(grid));
     auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacjaObd");
@@ -179,7 +179,7 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
         askedIn = request.folder;
         return std::optional<std::string>(tiny.string());
     });
-    gui_test::Find<QPushButton>(*gui_test::Find<QWidget>(window, "tbsCentralkaCyfrowa"), "Button11")->click();
+    gui_test::Find<QPushButton>(*gui_test::Find<QWidget>(window, SheetName(TPageId::SwitchPanel)), "Button11")->click();
     ui::SetFileDialogHook(previousDialogs);
     EXPECT_EQ(fs::path(askedIn).filename(), "Firmware");
     EXPECT_FALSE(window.Sterownik->GetImageTransfer().Running());

@@ -12,6 +12,7 @@
 
 #include "MainWindowFixture.h"
 #include "dialogs/FrmAdminPass.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -59,14 +60,13 @@ void AnswerPassword(TFrmGui& window, const QString& text, int closeKey) {
 TEST_F(MainWindowSession, PageKeysFromTheOptionsAndF1ReachTheirTargets) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    window.Opcje().WriteInteger("H_KEY_2", 'S');  // advanced settings
-    window.Opcje().WriteInteger("H_KEY_5", 'O');  // oscilloscope
+    TFrmGuiProbe(window).Opcje().WriteInteger("H_KEY_2", 'S');  // advanced settings
+    TFrmGuiProbe(window).Opcje().WriteInteger("H_KEY_5", 'O');  // oscilloscope
     window.LoadHotKeys();
     EXPECT_EQ(window.KlawiszeZakladek, (std::array<std::int32_t, 6>{0, 'S', 0, 'O', 0, 0}));
     auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
-    const int scope = window.SheetIndex("tbsOscyloskop");
-    const int settings = window.SheetIndex("tbsTrybZaawansowany");
-    ASSERT_GE(scope, 0);
+    const int scope = PageIndex(TPageId::Scope);
+    const int settings = PageIndex(TPageId::Settings);
 
     Press(window, Qt::Key_O);
     EXPECT_EQ(pages->currentIndex(), scope);

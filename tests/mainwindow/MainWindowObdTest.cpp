@@ -3,7 +3,8 @@
 // controller's built-in OBD (chosen in the chooser, as both answer): the PIDs
 // chosen reach the car, its codes show with their texts in the window's
 // language and are erased after the question, the auto-erase list reaches the
-// source's settings, and the module's information shows on the page.
+// source's settings, the protocol dialog's ECU address and user PIDs reach
+// them too, and the module's information shows on the page.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,9 +14,11 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "controls/KontrolkaNastaw.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
 #include "shell/PageRegistry.h"
@@ -26,6 +29,8 @@ namespace {
 using mainwindow_test::Clock;
 using mainwindow_test::MainWindowSession;
 
+constexpr std::size_t kFirstUserPidSetting = 208, kEcuAddressSetting = 200, kUserEcuSetting = 199;
+constexpr int kMafSourceSetting = 20;
 constexpr std::size_t kFirstSlotSetting = 216;  // the auto-erase list: two bytes a slot, last two digits first
 constexpr int kModulePresence = 6;               // the identification's flag of an OBD module that answered
 
@@ -39,29 +44,34 @@ struct MainWindowObd : MainWindowSession {
             car.stored = {{0x03, 0x01}, {0x12, 0x34}};
             car.pending = {{0x04, 0x20}};
             car.permanent = {{0xC1, 0x00}};
+            // The installer gives the ECU address himself.
             if (module) {
                 onBus.master().identity().variant &= ~2;  // no built-in OBD: the module is the only source
                 onBus.obdModule()->settings[192] = 1;
+                onBus.obdModule()->settings[kUserEcuSetting] = 1;
             } else {
                 onBus.master().memory().area(8)[192] = 1;
                 car.pluggedToController = true;
             }
+            onBus.master().memory().area(8)[kUserEcuSetting] = 1;
         });
     }
     template <class F>
     auto Car(F f) {
         return server->withBus([&](sim::Bus& onBus) { return f(onBus.obdVehicle()); });
     }
-    // The source's auto-erase list bytes, from the first slot on.
-    std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) {
+    // The source's settings bytes from the first on.
+    std::vector<std::uint8_t> Stored(bool module, std::size_t first, std::size_t count) {
         return server->withBus([&](sim::Bus& onBus) {
             std::vector<std::uint8_t> out;
             for (std::size_t i = 0; i < count; ++i)
-                out.push_back(module ? onBus.obdModule()->settings[kFirstSlotSetting + i]
-                                     : onBus.master().memory().area(8)[kFirstSlotSetting + i]);
+                out.push_back(module ? onBus.obdModule()->settings[first + i]
+                                     : onBus.master().memory().area(8)[first + i]);
             return out;
         });
     }
+    // The source's auto-erase list bytes, from the first slot on.
+    std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) { return Stored(module, kFirstSlotSetting, count); }
 
     static QTableWidget* Grid(TFrmGui& window) { return gui_test::Find<QTableWidget>(window, "sgridObdPidy"); }
     static QTableWidgetItem* Box(TFrmGui& window, int pid) {
@@ -176,6 +186,56 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(choose(0x05, Qt::Unchecked, {0x0D}));
     }
 
+    // The protocol dialog's user PIDs and ECU address, typed as the installer types them, reach the source
+    // normalised; a MAF source read from the car makes the fourth PID ask for the MAF.
+    void SaveAdvancedObd(TFrmGui& window, bool module) {
+        auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+        dialog->show();
+        const auto edit = [&](const char* name) { return gui_test::Find<QLineEdit>(*dialog, name); };
+        ASSERT_TRUE(PumpUntil([&] { return edit("edtAdresECU")->isEnabled(); })) << "a user-set ECU";
+        EXPECT_EQ(edit("edtUserPid0")->text().size(), 2);
+        EXPECT_EQ(edit("edtAdresECU")->text().size(), 8);
+        edit("edtUserPid0")->clear();
+        gui_test::TypeText(edit("edtUserPid0"), "1f");
+        edit("edtUserPid1")->clear();
+        gui_test::TypeText(edit("edtUserPid1"), "zz");  // unreadable: 0
+        edit("edtUserPid2")->setText("a");
+        edit("edtUserPid3")->setText("7");
+        auto* savePids = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+        savePids->click();
+        EXPECT_EQ(edit("edtUserPid0")->text(), "1F");
+        EXPECT_EQ(edit("edtUserPid1")->text(), "00");
+        EXPECT_EQ(edit("edtUserPid3")->text(), "07");
+        // Saved again should a busy machine lose the write: the edits hold the normalised texts.
+        const auto pidsStored = [&](std::uint8_t fourth) {
+            return PumpAsking([&] {
+                return Stored(module, kFirstUserPidSetting, 4) == std::vector<std::uint8_t>{0x1F, 0x00, 0x0A, fourth};
+            }, [&] { savePids->click(); });
+        };
+        ASSERT_TRUE(pidsStored(0x07)) << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        edit("edtAdresECU")->clear();
+        gui_test::TypeText(edit("edtAdresECU"), "42");
+        auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+        saveAddress->click();
+        EXPECT_EQ(edit("edtAdresECU")->text(), "00000042");
+        ASSERT_TRUE(PumpAsking([&] {
+            return Stored(module, kEcuAddressSetting, 4) == std::vector<std::uint8_t>{0x42, 0, 0, 0};
+        }, [&] { saveAddress->click(); })) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4));
+
+        Vcl::Ixenctrls::TKontrolkaNastaw* maf = nullptr;
+        for (auto* c : gui_test::SettingControls(window))
+            if (c->SettingId == kMafSourceSetting) maf = c;
+        ASSERT_NE(maf, nullptr);
+        for (const auto& [position, pid] : {std::pair{4, 0x04}, std::pair{0, 0x00}}) {
+            SCOPED_TRACE(position);
+            int moved = position;
+            maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, moved);
+            EXPECT_EQ(edit("edtUserPid3")->text().toInt(nullptr, 16), pid);
+            EXPECT_TRUE(pidsStored(std::uint8_t(pid))) << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        }
+        dialog->close();
+    }
+
     // A typed code and a listed code moved to the list reach the source's settings in list order.
     void EditEraseList(TFrmGui& window, bool module, int slotCount) {
         ASSERT_TRUE(PumpUntil([&] { return int(Panels(window, "sbxKasowanieBledowObd").size()) == slotCount; }));
@@ -228,6 +288,7 @@ TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAnd
 
     ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
     ASSERT_NO_FATAL_FAILURE(EditEraseList(window, true, 16));
+    ASSERT_NO_FATAL_FAILURE(SaveAdvancedObd(window, true));
     ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
     window.PotwierdzZamkniecie = false;
 }
@@ -251,6 +312,7 @@ TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheL
 
     ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
     ASSERT_NO_FATAL_FAILURE(EditEraseList(window, false, 8));
+    ASSERT_NO_FATAL_FAILURE(SaveAdvancedObd(window, false));
     ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
     window.PotwierdzZamkniecie = false;
 }

@@ -23,6 +23,7 @@
 #include "controls/Wykres3D.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
@@ -114,7 +115,7 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 4; }));
     window.DisconnectController();
     ASSERT_TRUE(PumpUntil([&] { return scope->Paused; }));
-    const std::vector<std::uint8_t> recorded = window.ScopeRecording();
+    const std::vector<std::uint8_t> recorded = TFrmGuiProbe(window).ScopeRecording();
     ASSERT_EQ(recorded.size(), std::size_t(scope->RecordCount() * scope->RecordSize()));
 
     const std::filesystem::path file = root / "documents" / "drive.wScope";
@@ -129,7 +130,7 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     EXPECT_TRUE(window.TrybPodgladuPliku);
     EXPECT_EQ(gui_test::Find<QTabWidget>(window, "PageControlMain")->currentIndex(), PageIndex(TPageId::Scope));
     EXPECT_EQ(scope->LoadedBytes(), recorded.size());
-    EXPECT_EQ(window.ScopeRecording(), recorded);
+    EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recorded);
     EXPECT_GE(TraceIds(*scope).size(), 12u);
 
     // Saved again from the file view, the file holds the same recording.
@@ -138,7 +139,7 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     window.menuZapiszOscyloskopClick();
     window.menuOdczytajOscyloskopClick();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
-    EXPECT_EQ(window.ScopeRecording(), recorded);
+    EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recorded);
 
     // The recording exported: a CSV file (".csv" added to a bare name) with a line per record, and
     // pictures by the extension typed, in any case (a bare name takes the dialog's first type, JPEG).
@@ -218,7 +219,7 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     ASSERT_TRUE(PumpUntil([&] { return window.TrybPodgladuPliku && scope->LoadedBytes() == recording.size(); }))
         << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(gui_test::Find<QTabWidget>(window, "PageControlMain")->currentIndex(), PageIndex(TPageId::Scope));
-    EXPECT_EQ(window.ScopeRecording(), recording);
+    EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recording);
 
     // The tab's panel (tool bar and view) at a fixed size.
     auto* panel = gui_test::Find<QWidget>(window, "pnlOscyloskop");
@@ -237,7 +238,7 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     window.menuZapiszOscyloskopClick();
     window.menuOdczytajOscyloskopClick();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
-    EXPECT_EQ(window.ScopeRecording(), recording);
+    EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recording);
     ui::SetFileDialogHook(previousDialogs);
     window.PotwierdzZamkniecie = false;
 }
@@ -267,7 +268,7 @@ TEST_F(MainWindowSession, ThePlotLineWindowEditsATracesLook) {
     gui_test::Find<QToolButton>(window, "spdbtnScopeReczneRozmieszczenie")->click();
     EXPECT_TRUE(plot->edtPoyzcjaY->isEnabled());
 
-    TOpcjeProgramuRejestr& options = window.Opcje();
+    TOpcjeProgramuRejestr& options = TFrmGuiProbe(window).Opcje();
     plot->edtPoyzcjaY->setValue(33);
     EXPECT_EQ(pressure->verticalPosition, 33);
     EXPECT_EQ(options.ReadIntegerDef("W00301", 0), 33);

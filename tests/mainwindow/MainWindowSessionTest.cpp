@@ -11,6 +11,7 @@
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/ArchiveFixtures.h"
@@ -52,7 +53,7 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         EXPECT_NE(std::find(states.begin(), states.end(), "Connecting"), states.end());
         EXPECT_NE(std::find(states.begin(), states.end(), "Connected"), states.end());
 
-        TOpcjeProgramuRejestr& options = window.Opcje();
+        TOpcjeProgramuRejestr& options = TFrmGuiProbe(window).Opcje();
         EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckComPort);
         EXPECT_EQ(options.ReadIntegerDef("1001", 0), std::int32_t(number));
         EXPECT_EQ(options.ReadStringDef("1002", ""), name);
@@ -518,7 +519,7 @@ TEST_F(MainWindowSession, ASecondCopyIsRefusedUnlessOptionThirtyThreeAllowsIt) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], "Application has already been started!");
     }
-    first.Opcje().WriteBool("33", true);
+    TFrmGuiProbe(first).Opcje().WriteBool("33", true);
     boxes.clear();
     TFrmGui allowed(paths, "");
     EXPECT_FALSE(allowed.DrugaKopiaProgramu());

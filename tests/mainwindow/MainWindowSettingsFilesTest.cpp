@@ -31,8 +31,35 @@ using mainwindow_test::MainWindowSession;
 constexpr char kSavedCar[] = "TMBJJ7NE0F0123456\rSkoda\rOctavia\rCJZA\r1200\r81\r2015\r";
 constexpr char kLaterCar[] = "WF0AXXWPMAFA12345\rFord\rFocus\rM1DA\r999\r74\r2019\r";
 constexpr int kShownSetting = 40;
+// The OBD protocol dialog's values: a user-set ECU (199), its address (200-203) and the four user PIDs
+// (208-211). A service interval (120 on, 121 the low byte of its hours) lets the lock button lock.
+constexpr int kUserEcu = 199, kEcuAddress = 200, kFirstUserPid = 208;
+constexpr int kInspectionOn = 120, kInspectionDue = 121;
+
+// What a settings file shown without a controller must not let the installer change, by the window that
+// holds it (the main window, or a dialog by its class name). The settings controls of every page and
+// dialog are checked beside these.
+struct ReadOnlyControl {
+    const char* window;
+    const char* name;
+};
+constexpr ReadOnlyControl kReadOnlyInFileView[] = {
+    {"", "edtInfoMarka"}, {"", "edtInfoModel"}, {"", "edtInfoVin"}, {"", "edtInfoKodSilnika"},
+    {"", "edtInfoMocSilnika"}, {"", "edtInfoPojemnosc"}, {"", "edtInfoRok"}, {"", "edtInfoPrzebieg"},
+    {"", "edtInfoReduktorProd"}, {"", "edtInfoReduktorModel"}, {"", "edtInfoKMH"}, {"", "cbxInfoCzasDoPrzegladu"},
+    {"", "edtImieNazwisko"}, {"", "edtEmail"}, {"", "edtTelefon"}, {"", "spdbtnUstawieniePrzegladu"},
+    {"", "Button10"},
+    {"TFrmProtokolOBD", "edtAdresECU"}, {"TFrmProtokolOBD", "spdbtnZapiszAdresECU"},
+    {"TFrmProtokolOBD", "edtUserPid0"}, {"TFrmProtokolOBD", "edtUserPid1"}, {"TFrmProtokolOBD", "edtUserPid2"},
+    {"TFrmProtokolOBD", "edtUserPid3"}, {"TFrmProtokolOBD", "btnZapisz"},
+};
 
 struct SettingsFiles : MainWindowSession {
+    // A controller that can be locked.
+    void Configure(sim::BusConfig& config) override {
+        config.master.modelType = 42;
+        config.master.firmwareBuild = 90;
+    }
     std::vector<ui::FileRequest> asked;
     std::string chosen;
     ui::FileDialogHook previousDialogs;
@@ -74,6 +101,13 @@ struct SettingsFiles : MainWindowSession {
         poll->start(20);
     }
     static QLineEdit* Vin(TFrmGui& window) { return gui_test::Find<QLineEdit>(window, "edtInfoVin"); }
+    static QWidget* Control(TFrmGui& window, const ReadOnlyControl& c) {
+        QObject* holder = *c.window ? gui_test::Find<QWidget>(window, c.window) : static_cast<QObject*>(&window);
+        return holder ? gui_test::Find<QWidget>(*holder, c.name) : nullptr;
+    }
+    static QString Text(TFrmGui& window, const char* name) {
+        return gui_test::Find<QLineEdit>(*gui_test::Find<QWidget>(window, "TFrmProtokolOBD"), name)->text();
+    }
     // The selection dialog, once it shows: an upload of the named parts, clicked as the installer clicks.
     static void ChooseAnUploadWhenTheSelectionShows(std::vector<const char*> parts) {
         auto* poll = new QTimer;
@@ -112,9 +146,19 @@ struct SettingsFiles : MainWindowSession {
 
 TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUntilTheNextConnection) {
     TFrmGui window(paths, "");
+    // The controller: a user-set ECU with its PIDs, and a service interval.
+    for (const auto& [id, value] : {std::pair{kUserEcu, 1}, {kEcuAddress, 0x07}, {kEcuAddress + 1, 0xE8},
+                                    {kFirstUserPid, 0x0C}, {kFirstUserPid + 3, 0x42}, {kInspectionOn, 1},
+                                    {kInspectionDue, 100}})
+        SetControllerSetting(id, value);
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "TMBJJ7NE0F0123456"; }));
     const int savedValue = ControllerSetting(kShownSetting);
+    // Live, each of them can be used.
+    for (const ReadOnlyControl& c : kReadOnlyInFileView) {
+        QWidget* w = Control(window, c);
+        EXPECT_TRUE(w && w->isEnabled()) << c.window << " " << c.name;
+    }
 
     // Saved through the menu: the save dialog for settings files, and the file written.
     chosen = (root / "documents" / "octavia").string();
@@ -131,9 +175,11 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     ASSERT_FALSE(scope->Traces().empty());
     ASSERT_FALSE(calibrationScope->Traces().empty());
 
-    // The controller moves on: another car's data and another setting.
+    // The controller moves on: another car's data, other settings.
     Car(kLaterCar);
     SetControllerSetting(kShownSetting, savedValue + 1);
+    for (int id : {kUserEcu, kEcuAddress, kEcuAddress + 1, kFirstUserPid, kFirstUserPid + 3})
+        SetControllerSetting(id, 0);
     Item(window, "menuPolaczRozlacz")->trigger();
     ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
 
@@ -157,6 +203,14 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
         EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }
+    // Nothing else takes an edit either, and the file's values show.
+    for (const ReadOnlyControl& c : kReadOnlyInFileView) {
+        QWidget* w = Control(window, c);
+        EXPECT_TRUE(w && !w->isEnabled()) << c.window << " " << c.name;
+    }
+    EXPECT_EQ(Text(window, "edtAdresECU"), "000007E8");
+    EXPECT_EQ(Text(window, "edtUserPid0"), "0C");
+    EXPECT_EQ(Text(window, "edtUserPid3"), "42");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_TRUE(scope->Traces().empty());
     EXPECT_TRUE(calibrationScope->Traces().empty());
@@ -172,6 +226,11 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     EXPECT_EQ(window.Sterownik->images().settingValues[kShownSetting], savedValue + 1);
     EXPECT_FALSE(scope->Traces().empty());
     EXPECT_FALSE(calibrationScope->Traces().empty());
+    // The controller's own values, and what it lets the installer change.
+    EXPECT_EQ(Text(window, "edtUserPid0"), "00");
+    for (const char* name : {"edtUserPid0", "edtUserPid3", "btnZapisz"})
+        EXPECT_TRUE(Control(window, {"TFrmProtokolOBD", name})->isEnabled()) << name;
+    EXPECT_FALSE(Control(window, {"TFrmProtokolOBD", "edtAdresECU"})->isEnabled()) << "no user-set ECU";
     window.PotwierdzZamkniecie = false;
 }
 

@@ -9,6 +9,7 @@
 #include "common/SmtpServer.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
@@ -56,7 +57,7 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     boxes.clear();
 
     test_common::SmtpServer mailServer;
-    TOpcjeProgramuRejestr& o = window.Opcje();
+    TOpcjeProgramuRejestr& o = TFrmGuiProbe(window).Opcje();
     o.WriteString("MailHost", "127.0.0.1");
     o.WriteInteger("MailPort", mailServer.port());
     o.WriteString("MailUser", test_common::SmtpServer::kUser);

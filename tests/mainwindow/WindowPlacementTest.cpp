@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/OptionsFile.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
+#include "platform/OptionsFile.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/MessageBox.h"
@@ -64,8 +65,8 @@ TEST_F(WindowPlacement, ASecondStartComesBackWhereTheFirstLeft) {
             designedLeft = window->pos();
             designedSize = window->size();
             // What the program settings dialog does when the user ticks the boxes.
-            window->Opcje().SetRememberPosition(c.rememberPosition);
-            window->Opcje().SetRememberSize(c.rememberSize);
+            TFrmGuiProbe(*window).Opcje().SetRememberPosition(c.rememberPosition);
+            TFrmGuiProbe(*window).Opcje().SetRememberSize(c.rememberSize);
             if (c.maximized) {
                 window->showMaximized();
             } else {

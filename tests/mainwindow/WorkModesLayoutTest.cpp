@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
@@ -68,7 +69,7 @@ struct WorkModesLayout : ::testing::Test {
         QApplication::processEvents();
         QApplication::processEvents();  // the translation when the window shows asks for a layout pass
     }
-    std::optional<std::int32_t> StoredMode() const { return window->Opcje().File()->ReadInteger("1"); }
+    std::optional<std::int32_t> StoredMode() const { return TFrmGuiProbe(*window).Opcje().File()->ReadInteger("1"); }
     // The sheets whose tab is visible, in page order.
     Names VisibleSheets() const {
         Names sheets;
@@ -99,11 +100,15 @@ struct WorkModesLayout : ::testing::Test {
     }
 };
 
-const Names kAdvancedPages = {"tbsInformacjeAuta", "tbsTrybZaawansowany", "tbsKalibracja", "tbsMapa",
-                              "tbsOscyloskop",     "tbsBledy",            "tbsSterownikInformacje", "tbsFirmware",
-                              "Readings"};
-const Names kBasicPages = {"tbsInformacjeAuta", "tbsKalibracja",          "tbsMapa",     "tbsOscyloskop",
-                           "tbsBledy",          "tbsSterownikInformacje", "tbsFirmware", "Readings"};
+const Names kAdvancedPages = {SheetName(TPageId::Vehicle),        SheetName(TPageId::Settings),
+                              SheetName(TPageId::Calibration),    SheetName(TPageId::Map),
+                              SheetName(TPageId::Scope),          SheetName(TPageId::Errors),
+                              SheetName(TPageId::ControllerInfo), SheetName(TPageId::Firmware),
+                              SheetName(TPageId::Readings)};
+const Names kBasicPages = {SheetName(TPageId::Vehicle),  SheetName(TPageId::Calibration),
+                           SheetName(TPageId::Map),      SheetName(TPageId::Scope),
+                           SheetName(TPageId::Errors),   SheetName(TPageId::ControllerInfo),
+                           SheetName(TPageId::Firmware), SheetName(TPageId::Readings)};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();
@@ -129,7 +134,7 @@ TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.store ? " stored" : ""));
-        window->Opcje().WriteInteger("1", kUntouched);
+        TFrmGuiProbe(*window).Opcje().WriteInteger("1", kUntouched);
         const int pageBefore = gui_test::Find<QTabWidget>(*window, "PageControlMain")->currentIndex();
         if (c.mode == 2)
             c.store ? window->menuWizardClick() : window->SetWorkMode(2, false);
@@ -179,8 +184,8 @@ TEST_F(WorkModesLayout, AnObdModuleAloneHidesTheControllerFeaturesAndAController
         gui_test::Find<QLabel>(*window, "pnlStanPolaczenia"), gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")};
 
     window->ApplyWorkModeVisibility(false);
-    EXPECT_EQ(VisibleSheets(), Names{"Readings"});
-    EXPECT_EQ(StartButtons(), Names{"Readings"});
+    EXPECT_EQ(VisibleSheets(), Names{SheetName(TPageId::Readings)});
+    EXPECT_EQ(StartButtons(), Names{SheetName(TPageId::Readings)});
     EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuWskazniki")->menuAction()->isVisible());
     for (QWidget* panel : panels) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     EXPECT_FALSE(window->BlokadaLaczenia);
@@ -201,7 +206,7 @@ TEST_F(WorkModesLayout, WizardStepsMoveThePageAndTheNavigationPanelWithinTheEnds
     EXPECT_EQ(VisibleSheets(), kAdvancedPages);  // the wizard's page is not offered
     QStackedWidget* pages = gui_test::Find<QStackedWidget>(*window, "pageControlWizard");
     ASSERT_EQ(pages->count(), 6);
-    EXPECT_EQ(pages->widget(5)->objectName(), "tbsWKoniec");
+    EXPECT_EQ(pages->widget(5)->objectName(), SubSheetName(TSubSheetId::WizardEnd));
     const auto navigationOn = [&] {
         return pages->indexOf(gui_test::Find<QWidget>(*window, "grdpnlWNawigacja")->parentWidget());
     };

@@ -10,6 +10,7 @@
 #include "LiveFrames.h"
 #include "model/ObdTroubleCodeTable.h"
 #include "model/ObdValueText.h"
+#include "model/PacketLayout.h"
 #include "protocol/IxenPacketHeader1.h"
 
 namespace {
@@ -20,12 +21,12 @@ using model_test::LiveFrameSpec;
 using model_test::LiveModel;
 using model_test::Request;
 
-constexpr unsigned kHeader = IxenPacketHeader1_t_::DataOffset;
+using model::packet::kHeader1;
 
 // A plain reply frame of the OBD source (device type 1 the controller, 4 the module).
 Bytes ObdReply(int deviceType, int requestClass, int message, const Bytes& data) {
-    Bytes frame(kHeader + data.size());
-    std::copy(data.begin(), data.end(), frame.begin() + kHeader);
+    Bytes frame(kHeader1 + data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + kHeader1);
     auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
     h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
     return frame;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ModelFakes.h"
+#include "model/PacketLayout.h"
 #include "platform/Random.h"
 #include "platform/VirtualTime.h"
 #include "protocol/IxenPacketHeader1.h"
@@ -17,12 +18,12 @@ using model_test::EventRecorder;
 using model_test::FakeLink;
 using model_test::Request;
 
-constexpr unsigned kHeader = IxenPacketHeader1_t_::DataOffset;
+using model::packet::kHeader1;
 
 // A reply of the master (type 1) or slave (2), coded and checksummed as sent.
 std::vector<std::uint8_t> Reply(int deviceType, int requestClass, int message, std::vector<std::uint8_t> data) {
-    std::vector<std::uint8_t> frame(kHeader + data.size());
-    std::copy(data.begin(), data.end(), frame.begin() + kHeader);
+    std::vector<std::uint8_t> frame(kHeader1 + data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + kHeader1);
     auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
     h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
     h->PrepareSend(unsigned(frame.size()), true);

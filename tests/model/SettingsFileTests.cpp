@@ -54,7 +54,7 @@ void FillImages(TSterownik& m) {
     for (int i = 0; i < 512; ++i) im.refuelRegister[i] = 100000 + std::uint32_t(i);
 }
 
-std::vector<std::uint8_t> Bytes(const void* p, std::size_t n) {
+std::vector<std::uint8_t> CopyBytes(const void* p, std::size_t n) {
     auto* b = static_cast<const std::uint8_t*>(p);
     return {b, b + n};
 }
@@ -81,11 +81,11 @@ TEST(SettingsFile, ASavedSettingsFileHoldsItsEntriesAsSevenZipReadsThem) {
     const auto set = test_common::SevenZipExtract(dir / "car.wSet", f.model.ArchivePassword(), "set", dir);
     ASSERT_EQ(set.size(), 13952u);
     const auto& im = f.model.images();
-    EXPECT_EQ(Bytes(set.data(), 512), Bytes(im.identification, 512));
-    EXPECT_EQ(Bytes(set.data() + 512 + 1024 + 256, 1024), Bytes(im.petrolMap, 1024));
-    EXPECT_EQ(Bytes(set.data() + 6272, 1024), Bytes(im.rpmSamples[1], 1024));  // the second array first
-    EXPECT_EQ(Bytes(set.data() + 7296, 1024), Bytes(im.rpmSamples[0], 1024));
-    EXPECT_EQ(Bytes(set.data() + 13440, 512), Bytes(im.refuelRegister, 512));
+    EXPECT_EQ(CopyBytes(set.data(), 512), CopyBytes(im.identification, 512));
+    EXPECT_EQ(CopyBytes(set.data() + 512 + 1024 + 256, 1024), CopyBytes(im.petrolMap, 1024));
+    EXPECT_EQ(CopyBytes(set.data() + 6272, 1024), CopyBytes(im.rpmSamples[1], 1024));  // the second array first
+    EXPECT_EQ(CopyBytes(set.data() + 7296, 1024), CopyBytes(im.rpmSamples[0], 1024));
+    EXPECT_EQ(CopyBytes(set.data() + 13440, 512), CopyBytes(im.refuelRegister, 512));
     const auto rsp = test_common::SevenZipExtract(dir / "car.wSet", f.model.ArchivePassword(), "rsp", dir);
     EXPECT_EQ(std::string(rsp.begin(), rsp.end()), "7;12.5\r\n3;0.1\r\n");
 
@@ -191,25 +191,25 @@ TEST(SettingsFile, FilesOfEveryLayoutVersionLoad) {
         f.model.LoadArchive(akSettings, PackWithSevenZip(dir, name, f.model.ArchivePassword(), entries), false);
         ASSERT_EQ(f.events.codes.back(), ceArchiveSavedScope);
         const auto& im = f.model.images();
-        EXPECT_EQ(Bytes(im.petrolMap, 1024), file.petrolMap);
-        EXPECT_EQ(Bytes(im.gasMap, 1024), file.gasMap);
-        EXPECT_EQ(Bytes(im.vehicleBlock, 256), file.vehicle);
-        EXPECT_EQ(Bytes(im.correctionMap1, 1024), file.correction1);
-        EXPECT_EQ(Bytes(im.multiplierTable, 512), file.multipliers);
+        EXPECT_EQ(CopyBytes(im.petrolMap, 1024), file.petrolMap);
+        EXPECT_EQ(CopyBytes(im.gasMap, 1024), file.gasMap);
+        EXPECT_EQ(CopyBytes(im.vehicleBlock, 256), file.vehicle);
+        EXPECT_EQ(CopyBytes(im.correctionMap1, 1024), file.correction1);
+        EXPECT_EQ(CopyBytes(im.multiplierTable, 512), file.multipliers);
         if (version >= 5) {
             EXPECT_EQ(im.settingValues[200], 77);
         } else {
-            EXPECT_EQ(Bytes(im.settingValues, 256), file.values);
+            EXPECT_EQ(CopyBytes(im.settingValues, 256), file.values);
         }
         if (version >= 1) {
-            EXPECT_EQ(Bytes(im.history, 512), file.history);
+            EXPECT_EQ(CopyBytes(im.history, 512), file.history);
         }
         if (version >= 2) {
             EXPECT_EQ(std::int32_t(im.rpmSamples[0][10]), file.rpm1[10]);
             EXPECT_EQ(std::int32_t(im.rpmSamples[1][10]), file.rpm2[10]);
-            EXPECT_EQ(Bytes(im.obdMaps[3], 1024), file.obdMaps[3]);
+            EXPECT_EQ(CopyBytes(im.obdMaps[3], 1024), file.obdMaps[3]);
         }
-        EXPECT_EQ(Bytes(im.correctionMap2, 1024),
+        EXPECT_EQ(CopyBytes(im.correctionMap2, 1024),
                   version >= 3 ? file.correction2 : std::vector<std::uint8_t>(1024, 100));
         EXPECT_EQ(im.refuelRegister[5], version >= 6 ? 70005u : 0u);
         const auto& state = f.model.ArchiveState();
@@ -429,7 +429,7 @@ TEST(SettingsFile, AnOscilloscopeFileBringsItsRecordingAndScannerRing) {
     const auto& state = loaded.model.ArchiveState();
     EXPECT_EQ(state.loadedScopeLength, recording.size());
     EXPECT_EQ(state.scopeFileLoaded, 1);
-    EXPECT_EQ(Bytes(loaded.model.images().scope, recording.size()), recording);
+    EXPECT_EQ(CopyBytes(loaded.model.images().scope, recording.size()), recording);
     EXPECT_EQ(loaded.model.images().scope[recording.size() + 10], 0);
     EXPECT_EQ(loaded.model.images().obdScannerRing[230399], 9);
 }
@@ -547,7 +547,7 @@ TEST(SettingsUpload, AVersion1FileWritesItsMapsWithoutObdPages) {
     std::vector<int> areas;
     for (const Request& r : f.link.requests) areas.push_back(r.code >> 4);
     EXPECT_EQ(areas, (std::vector<int>{12, 13}));
-    EXPECT_EQ(Bytes(f.model.images().petrolMap, 1024), file.petrolMap);
+    EXPECT_EQ(CopyBytes(f.model.images().petrolMap, 1024), file.petrolMap);
 }
 
 TEST(SettingsUpload, AWriteFinallyLostEndsTheUploadWithAnError) {

@@ -173,7 +173,7 @@ TEST_F(ObdPage, ThePidGridChoosesUpToTenPidsAndTheirValuesShowThroughTheModule) 
     EXPECT_TRUE(chooserText.empty()) << "one source: no question";
     // The module's firmware sheet shows; coming on top it has its catalog built again.
     auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
-    const int moduleSheet = tabs->indexOf(sheet.findChild<QWidget*>("tbsModulOBD"));
+    const int moduleSheet = tabs->indexOf(sheet.findChild<QWidget*>(SubSheetName(TSubSheetId::ObdModule)));
     ASSERT_GE(moduleSheet, 0);
     EXPECT_TRUE(tabs->isTabVisible(moduleSheet));
     int catalogs = 0;
@@ -417,7 +417,7 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet.findChild<QWidget*>("pnlObdStan")), "obd-state-panel");
     tabs->setCurrentIndex(1);
     QApplication::processEvents();
-    QWidget* codes = sheet.findChild<QWidget*>("tbsObdBledy");
+    QWidget* codes = sheet.findChild<QWidget*>(SubSheetName(TSubSheetId::ObdCodes));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(codes), "obd-codes");
 
     // One element left out of each is seen.
@@ -453,7 +453,8 @@ TEST_F(ObdPageWithoutModule, TheControllersObdAloneNeedsNoChoiceAndHidesTheModul
     EXPECT_EQ(model.ObdSource(), osController);
     EXPECT_TRUE(moduleRow->isHidden());
     auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
-    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(sheet.findChild<QWidget*>("tbsModulOBD")))) << "no module's firmware";
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(sheet.findChild<QWidget*>(SubSheetName(TSubSheetId::ObdModule)))))
+        << "no module's firmware";
     EXPECT_EQ(page.EraseSlots().size(), 8u);
 }
 

@@ -43,4 +43,21 @@ TEST(ReadingsPanelGeometry, CellFontsShrinkToFitButNotBelowTen) {
     }
 }
 
+TEST(ReadingsPanelGeometry, BottomRowsNeverCutTheirTextOrCheckBoxes) {
+    EXPECT_EQ(BottomRowMinimumHeight(0), 10 + 2);   // the floor font's line in the row's margins
+    EXPECT_EQ(BottomRowMinimumHeight(8), 10 + 2);   // a small indicator fits the line
+    EXPECT_EQ(BottomRowMinimumHeight(13), 13 + 2);  // a larger one sets the row
+    const struct {
+        int header, injectionRows, readingRows, expected;
+    } cases[] = {
+        {17, 8, 11, 4 + 17 + 8 * 15},  // the injection column is the taller
+        {17, 4, 11, 4 + 11 * 12},      // four cylinders: the readings set it
+        {17, 0, 0, 4 + 17},            // the header alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.injectionRows);
+        EXPECT_EQ(BottomPanelMinimumHeight(4, c.header, c.injectionRows, 15, c.readingRows, 12), c.expected);
+    }
+}
+
 }  // namespace

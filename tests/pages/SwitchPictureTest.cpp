@@ -210,9 +210,16 @@ TEST(SwitchPicture, StatusPictureRedrawsWhatChanged) {
     EXPECT_TRUE(status.Update(Layout(0), block, 1, 3));
     status.ForceRedraw();
     EXPECT_TRUE(status.Update(Layout(0), block, 1, 3));
-    // An RGB picture follows every block change: drawn every time.
-    EXPECT_TRUE(status.Update(Layout(1), block, 1, 3));
-    EXPECT_TRUE(status.Update(Layout(1), block, 1, 3));
+    // An RGB picture follows every block change, and only a change.
+    EXPECT_TRUE(status.Update(Layout(1), block, 1, 3)) << "another layout";
+    EXPECT_FALSE(status.Update(Layout(1), block, 1, 3));
+    sb::Block changed = block;
+    changed[sb::LevelColour(4, 2) + 1] ^= 0xFF;
+    EXPECT_TRUE(status.Update(Layout(1), changed, 1, 3)) << "one LED's colour changed";
+    EXPECT_FALSE(status.Update(Layout(1), changed, 1, 3));
+    // A fixed picture does not show the block.
+    EXPECT_TRUE(status.Update(Layout(0), changed, 1, 3));
+    EXPECT_FALSE(status.Update(Layout(0), block, 1, 3));
 }
 
 // The exact comparison catches one LED that is not drawn.

@@ -87,7 +87,7 @@ struct KeysFixture : ::testing::Test {
     std::unique_ptr<TAdminAccess> access;
     std::unique_ptr<TWindowKeys> keys;
     std::vector<std::string> calls;
-    std::string showing = "tbsTrybZaawansowany";
+    std::string showing = SheetName(TPageId::Settings);
     bool busy = false;
     std::string typed;
 
@@ -143,19 +143,19 @@ TEST_F(KeysFixture, PageKeysFileKeysPetrolAndTheSwitchSerialFollowTheirRules) {
     EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier), V{});
     EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier, true), V{});
     EXPECT_EQ(Down(Qt::Key_O), V{});
-    showing = "tbsOscyloskop";
+    showing = SheetName(TPageId::Scope);
     EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier), V{"open scope"});
     EXPECT_EQ(Down(Qt::Key_S, Qt::ControlModifier), V{"save scope"});
     // Ctrl+D on the switch page only.
     EXPECT_EQ(Up(Qt::Key_D, Qt::ControlModifier), V{});
-    showing = "tbsCentralkaCyfrowa";
+    showing = SheetName(TPageId::SwitchPanel);
     EXPECT_EQ(Up(Qt::Key_D, Qt::ControlModifier), V{"serial"});
     // The vehicle page's edits take letters: no page key there, F1 still.
-    showing = "tbsInformacjeAuta";
+    showing = SheetName(TPageId::Vehicle);
     EXPECT_EQ(Up('M'), V{});
     EXPECT_EQ(Up(Qt::Key_F1), V{"petrol"});
     // A busy lock stops page keys and F1, not the password.
-    showing = "tbsTrybZaawansowany";
+    showing = SheetName(TPageId::Settings);
     busy = true;
     EXPECT_EQ(Up('M'), V{});
     EXPECT_EQ(Up(Qt::Key_F1), V{});

@@ -13,7 +13,7 @@ using testing_frames::Bytes;
 using testing_frames::Id1;
 using testing_frames::kNoId;
 
-struct Row {
+struct Format1Row {
     std::string what;
     int T = 0, F1 = 0, F2 = 0, C = 0, M = 0;
     unsigned P = 6;
@@ -31,8 +31,8 @@ const std::uint16_t kObd = Id1(4, 0, 6, 129);
 Bytes Word(unsigned v) { return {std::uint8_t(v), std::uint8_t(v >> 8)}; }
 Bytes Address(unsigned offset, unsigned length) { return testing_frames::Concat({Word(offset), Word(length)}); }
 
-std::vector<Row> Table() {
-    std::vector<Row> t = {
+std::vector<Format1Row> Table() {
+    std::vector<Format1Row> t = {
         // --- requests of the program (mode 255) ---
         {.what = "identify master", .C = 0, .M = 0, .P = 7, .data = {42}, .accepted = true, .slot0 = R(0, 0, 0)},
         {.what = "identify slave", .F1 = 1, .C = 0, .M = 0, .P = 7, .data = {42}, .accepted = true, .slot0 = R(1, 0, 0)},
@@ -176,7 +176,7 @@ std::vector<Row> Table() {
 }
 
 TEST(AcceptanceFormat1, Table) {
-    for (const Row& row : Table()) {
+    for (const Format1Row& row : Table()) {
         SCOPED_TRACE(row.what);
         Bytes frame(std::max<size_t>(row.P, 6 + row.data.size()), 0);
         auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());

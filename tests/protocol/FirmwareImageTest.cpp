@@ -17,7 +17,7 @@ using test_images::Bytes;
 using V = FirmwareImageVerdict;
 using K = FirmwareImageKind;
 
-struct Case {
+struct ImageCase {
     const char* name;
     K kind;
     std::function<Bytes()> make;
@@ -50,7 +50,7 @@ Bytes Obd(std::function<void(test_images::ObdImageSpec&)> edit = {}) {
 // The controller header repeats in the restored program: a changed header
 // field that is not re-made by the generator breaks the check, so the header
 // cases build their image with the field set.
-const Case kCases[] = {
+const ImageCase kCases[] = {
     // Controller: sizes.
     {"controller 64 KiB", K::Controller, [] { return Controller(); }, V::Accepted},
     {"controller 200000 bytes", K::Controller, [] { return Controller([](auto& s) { s.fileSize = 200000; }); },
@@ -149,7 +149,7 @@ const Case kCases[] = {
 };
 
 TEST(FirmwareImage, EveryCheckOfEveryKind) {
-    for (const Case& c : kCases) {
+    for (const ImageCase& c : kCases) {
         const Bytes image = c.make();
         // An exact-size copy, so that the sanitizers catch any read past the file.
         const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[image.size() + 1]);

@@ -70,7 +70,7 @@ TEST(Format2, PrepareSendStaysInsideTheBuffer) {
     EXPECT_TRUE(h->IsCheckSumValid(14u));
 }
 
-struct Row {
+struct Format2Row {
     std::string what;
     int S, D, M;
     unsigned len;
@@ -81,7 +81,7 @@ struct Row {
 };
 
 TEST(Format2, AcceptanceTable) {
-    const std::vector<Row> rows = {
+    const std::vector<Format2Row> rows = {
         // requests of the program
         {"end of image", 1, 4, 0, 10, 0, 255, true, Id2(4, 0)},
         {"start of image", 1, 4, 1, 10, 0, 255, true, Id2(4, 1)},
@@ -122,7 +122,7 @@ TEST(Format2, AcceptanceTable) {
         {"same source and destination", 4, 4, 5, 10},
         {"too short for a header", 1, 4, 5, 9},
     };
-    for (const Row& row : rows) {
+    for (const Format2Row& row : rows) {
         SCOPED_TRACE(row.what);
         Bytes f(std::max(10u, row.len));
         auto* h = reinterpret_cast<IxenPacketHeader2_t_*>(f.data());

@@ -12,6 +12,7 @@
 
 #include "common/FirmwareImages.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
@@ -320,7 +321,7 @@ TEST_F(FrmGuiEvents, LinkStagesDriveTheLockTheStoredChoiceAndTheSetUpEnd) {
 
     window.Sterownik->SetLinkStage(lsSettingValues);
     EXPECT_EQ(Panel(), "Connecting (3\\10)");
-    TOpcjeProgramuRejestr& options = window.Opcje();
+    TOpcjeProgramuRejestr& options = TFrmGuiProbe(window).Opcje();
     EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckComPort);
     EXPECT_EQ(options.ReadIntegerDef("1001", 0), 7);
     EXPECT_EQ(options.ReadStringDef("1002", ""), "COM7");

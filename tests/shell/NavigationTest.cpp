@@ -82,7 +82,9 @@ TEST_F(Navigation, EveryRegisteredPageIsTheSheetAtItsIndexWithItsCaption) {
         EXPECT_EQ(gui_test::Find<QTabWidget>(*window, "PageControlMain")->widget(index)->objectName(),
                   QString::fromLatin1(entry.sheet));
         EXPECT_EQ(Caption(index), QString::fromLatin1(entry.caption));
-        EXPECT_EQ(window->SheetIndex(entry.sheet), index);
+        EXPECT_EQ(gui_test::Find<QTabWidget>(*window, "PageControlMain")
+                      ->indexOf(gui_test::Find<QWidget>(*window, entry.sheet)),
+                  index);
         // The sheet's Tag names its caption in the language texts.
         const TTagKey key = DecodeComponentTag(entry.captionTag);
         EXPECT_EQ(window->ModulJezyka->GetText(key.Section(), key.Key()), entry.caption) << entry.sheet;

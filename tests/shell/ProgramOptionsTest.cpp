@@ -103,8 +103,7 @@ TEST_F(ProgramOptions, StoredOptionsReachTheWindowTheReadingsPanelAndTheModel) {
     EXPECT_TRUE(window->KasujMapyBezPytania);
     EXPECT_EQ(window->TrybPracy, 0);
     EXPECT_TRUE(gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->isChecked());
-    EXPECT_FALSE(gui_test::Find<QTabWidget>(*window, "PageControlMain")
-                     ->isTabVisible(window->SheetIndex("tbsTrybZaawansowany")));
+    EXPECT_FALSE(gui_test::Find<QTabWidget>(*window, "PageControlMain")->isTabVisible(PageIndex(TPageId::Settings)));
     EXPECT_EQ(window->TrybPaneluCzasowWtrysku, 2);
     // The injection panel shows its header only.
     EXPECT_EQ(gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")->maximumHeight(),

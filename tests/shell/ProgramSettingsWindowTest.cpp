@@ -15,6 +15,7 @@
 
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
 #include "shell/OpcjeProgramuRejestr.h"
 
@@ -59,7 +60,7 @@ struct ProgramSettingsWindow : gui_test::TemporaryHome {
 
 TEST_F(ProgramSettingsWindow, OpeningAndClosingWithoutChangesWritesOnlyThePlacementFlags) {
     auto window = Start();
-    TOpcjeProgramuRejestr& o = window->Opcje();
+    TOpcjeProgramuRejestr& o = TFrmGuiProbe(*window).Opcje();
     const char* others[] = {"2", "3", "4", "6", "18", "19", "33", "47", "1005"};
     for (const char* name : others) o.DeleteValue(name);
     RunDialog(*window, [](TFrmUstawieniaProgramu& d) {
@@ -80,7 +81,7 @@ TEST_F(ProgramSettingsWindow, OpeningAndClosingWithoutChangesWritesOnlyThePlacem
 
 TEST_F(ProgramSettingsWindow, EachChangedBoxIsStoredInItsMemberAndOption) {
     auto window = Start();
-    window->Opcje().WriteBool("19", true);
+    TFrmGuiProbe(*window).Opcje().WriteBool("19", true);
     window->InformujPrzyKazdymPolaczeniu = true;
     RunDialog(*window, [](TFrmUstawieniaProgramu& d) {
         EXPECT_TRUE(d.chbxInformujPrzyKazdymPolaczeniu->isChecked());
@@ -95,7 +96,7 @@ TEST_F(ProgramSettingsWindow, EachChangedBoxIsStoredInItsMemberAndOption) {
     const std::pair<const char*, int> expected[] = {{"3", 1}, {"2", 0}, {"4", 0},    {"47", 1},
                                                     {"18", 0}, {"19", 0}, {"1005", 0}, {"33", 1}};
     for (const auto& [name, value] : expected) EXPECT_EQ(stored.ReadInteger(name), value) << name;
-    EXPECT_TRUE(window->Opcje().RememberPosition());
+    EXPECT_TRUE(TFrmGuiProbe(*window).Opcje().RememberPosition());
     EXPECT_FALSE(window->PotwierdzZamkniecie);
     EXPECT_TRUE(window->KasujMapyBezPytania);
     EXPECT_FALSE(window->InformacjaSterownikiFtdi);
@@ -106,7 +107,7 @@ TEST_F(ProgramSettingsWindow, EachChangedBoxIsStoredInItsMemberAndOption) {
 
 TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRestInMemory) {
     auto window = Start();
-    TOpcjeProgramuRejestr& o = window->Opcje();
+    TOpcjeProgramuRejestr& o = TFrmGuiProbe(*window).Opcje();
     // An earlier run: no close question, no FTDI notice, no Bluetooth, own folders and page keys.
     RunDialog(*window, [](TFrmUstawieniaProgramu& d) {
         d.chbxKomunikatZamkniecia->click();
@@ -162,9 +163,29 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
     EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
 }
 
+// The window's page keys are gone at once, not only when the dialog closes; the administration
+// window's AFR switch is unticked as the installer would, which turns the AFR display off.
+TEST_F(ProgramSettingsWindow, FactorySettingsClearThePageKeysAtOnceAndTurnTheAfrSwitchOff) {
+    auto window = Start();
+    TFrmGuiProbe(*window).Opcje().WriteInteger("H_KEY_1", 'V');
+    window->LoadHotKeys();
+    ASSERT_NE(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
+    window->menuAdministracjaClick();
+    auto* afr = gui_test::Find<QCheckBox>(*window, "chbxObslugaAFR");
+    ASSERT_TRUE(afr);
+    afr->click();
+    ASSERT_TRUE(window->AfrWlaczone);
+
+    answer = ui::idYes;
+    window->RestoreDefaultOptions();
+    EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
+    EXPECT_FALSE(afr->isChecked());
+    EXPECT_FALSE(window->AfrWlaczone);
+}
+
 TEST_F(ProgramSettingsWindow, ErasingAllSettingsEmptiesTheKeyAndClosesAfterTheCloseQuestion) {
     auto window = Start();
-    window->Opcje().SetRememberSize(true);
+    TFrmGuiProbe(*window).Opcje().SetRememberSize(true);
     const unsigned alias = window->AddPortPath("/dev/null");  // the PC's port names are kept
     ASSERT_GT(alias, 0u);
     boxes.clear();  // the start's notice

@@ -7,13 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QColorDialog>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
+#include "controls/Wykres3D.h"
+#include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
+#include "ui/VclColor.h"
 
 namespace {
 
@@ -67,6 +76,13 @@ const MenuRow kMenus[] = {
     {"menuOdczytajOscyloskop", WithController, Always},
     {"menuZapiszOscyloskop", WithController, Always},
     {"menuSterownik", WithController, Unlocked},
+    {"menuKolorystyka", WithController, Unlocked},  // the map chart's colours
+    {"menuWykresBenzyna", Always, Always},
+    {"menuWykresGaz", Always, Always},
+    {"menuWykresRoznicaGaz", Always, Always},
+    {"menuKursor", Always, Always},
+    {"Zaznaczeniekorektaobroty1", Always, Always},
+    {"menuSzczegolyTabeli", WithController, Always},
     {"menuMasterSlave", Never, Unlocked},  // shown only for a master-slave pair
     {"menuObd", Always, FollowsTheObdLink},
     {"menuBiezaceWartosciOBD", Always, Always},
@@ -78,20 +94,15 @@ const MenuRow kMenus[] = {
 
 // A tab of the page control (visibility only: tabs are never disabled).
 struct TabRow {
-    const char* sheet;
+    TPageId page;
     Rule visible;
 };
 
 const TabRow kTabs[] = {
     // The controller's identification shows the settings tab in both modes.
-    {"tbsTrybZaawansowany", WithController},
-    {"tbsWizard", Never},
-    {"tbsMapa", WithController},
-    {"tbsOscyloskop", WithController},
-    {"tbsBledy", WithController},
-    {"tbsSterownikInformacje", WithController},
-    {"tbsFirmware", WithController},
-    {"tbsCentralkaCyfrowa", Never},  // shown for a digital switch panel only
+    {TPageId::Settings, WithController}, {TPageId::Wizard, Never},          {TPageId::Map, WithController},
+    {TPageId::Scope, WithController},    {TPageId::Errors, WithController}, {TPageId::ControllerInfo, WithController},
+    {TPageId::Firmware, WithController}, {TPageId::SwitchPanel, Never},  // shown for a digital switch panel only
 };
 
 struct WholeShell : gui_test::TemporaryHome {
@@ -142,10 +153,8 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                         }
                     }
                     for (const TabRow& row : kTabs) {
-                        SCOPED_TRACE(row.sheet);
-                        const int index = window->SheetIndex(row.sheet);
-                        ASSERT_GE(index, 0);
-                        EXPECT_EQ(pages->isTabVisible(index), row.visible(s));
+                        SCOPED_TRACE(SheetName(row.page));
+                        EXPECT_EQ(pages->isTabVisible(PageIndex(row.page)), row.visible(s));
                     }
                     // The page control is away while a connection is set up; the firmware-update
                     // lock shows the firmware page alone.
@@ -154,10 +163,81 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                     }
                     if (s.lock == Lock::FirmwareUpdate && s.controller) {
                         EXPECT_TRUE(pages->isVisibleTo(window.get()));
-                        EXPECT_EQ(pages->currentIndex(), window->SheetIndex("tbsFirmware"));
+                        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Firmware));
                     }
                     Leave(*window, s);
                 }
+}
+
+// Each colour item opens the colour dialog over the maps tab with the colour kept in its
+// option, and keeps the colour chosen; a cancelled dialog keeps nothing. The table details
+// item switches the chart's cell values and shows their state.
+TEST_F(WholeShell, TheColourItemsKeepTheColourChosenAndTheTableDetailsSwitchTheChart) {
+    auto window = Start();
+    window->ApplyWorkModeVisibility(true);
+    auto* pages = gui_test::Find<QTabWidget>(*window, "PageControlMain");
+    // The colour dialog answered with `chosen` (or cancelled), after noting what it offered.
+    std::optional<QColor> offered;
+    const auto answer = [&](std::optional<QColor> chosen) {
+        QTimer::singleShot(0, window.get(), [&offered, chosen] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            offered = dialog->currentColor();
+            if (!chosen) return dialog->reject();
+            dialog->setCurrentColor(*chosen);
+            dialog->accept();
+        });
+    };
+    const struct {
+        const char* item;
+        const char* option;
+        ui::TColor initial;
+    } items[] = {
+        {"menuWykresBenzyna", "20", TWykres3D::kDefaultColorA},
+        {"menuWykresGaz", "21", TWykres3D::kDefaultColorB},
+        {"menuWykresRoznicaGaz", "22", TWykres3D::kDefaultColorC},
+        {"menuKursor", "23", TWykres3D::kDefaultGridColor},
+        {"Zaznaczeniekorektaobroty1", "41", TWykres3D::kDefaultRpmCorrectionMarkColor},
+    };
+    int n = 0;
+    for (const auto& row : items) {
+        SCOPED_TRACE(row.item);
+        pages->setCurrentIndex(PageIndex(TPageId::Errors));
+        auto* item = gui_test::Find<QAction>(*window, row.item);
+        ASSERT_TRUE(item);
+        answer(std::nullopt);
+        item->trigger();
+        EXPECT_EQ(offered, ui::ToQColor(row.initial));
+        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Map)) << "the chart shows under the dialog";
+        EXPECT_EQ(TFrmGuiProbe(*window).Opcje().ReadIntegerDef(row.option, -1), std::int32_t(row.initial));
+        const QColor chosen(10 + n, 20 + n, 30 + n);
+        ++n;
+        answer(chosen);
+        item->trigger();
+        EXPECT_EQ(TFrmGuiProbe(*window).Opcje().ReadIntegerDef(row.option, -1), std::int32_t(ui::FromQColor(chosen)));
+        answer(std::nullopt);
+        item->trigger();
+        EXPECT_EQ(offered, chosen) << "the colour kept is offered next";
+    }
+
+    auto* details = gui_test::Find<QAction>(*window, "menuSzczegolyTabeli");
+    auto* chart = gui_test::Find<TWykres3D>(*window, "Wykres3D");
+    ASSERT_TRUE(details && chart);
+    const bool before = chart->CellValuesShown();
+    EXPECT_EQ(details->isChecked(), before);
+    details->trigger();
+    EXPECT_NE(chart->CellValuesShown(), before);
+    EXPECT_EQ(details->isChecked(), chart->CellValuesShown());
+    details->trigger();
+    EXPECT_EQ(chart->CellValuesShown(), before);
+    EXPECT_EQ(details->isChecked(), before);
+
+    // A running calibration takes the colour menu with the controller's.
+    window->SetCalibrationRunning(true);
+    EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuKolorystyka")->isEnabled());
+    EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuSterownik")->isEnabled());
+    window->SetCalibrationRunning(false);
+    EXPECT_TRUE(gui_test::Find<QMenu>(*window, "menuKolorystyka")->isEnabled());
 }
 
 }  // namespace

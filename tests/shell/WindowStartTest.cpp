@@ -37,7 +37,7 @@ TEST_F(WindowStart, BuildsEveryPartWithoutALayoutWarningAndLaysOutTheInformation
     window->show();
     window->ShowTab(PageIndex(TPageId::ControllerInfo), true);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QWidget* sheet = gui_test::FindOrNull<QWidget>(*window, QStringLiteral("tbsSterownikInformacje"));
+    QWidget* sheet = gui_test::FindOrNull<QWidget>(*window, SheetName(TPageId::ControllerInfo));
     ASSERT_NE(sheet, nullptr);
     auto* grid = gui_test::FindOrNull<QTableWidget>(*sheet, QStringLiteral("sgridHistoriaZmian"));
     auto* buzzer = gui_test::FindOrNull<QPushButton>(*sheet, QStringLiteral("btnDiagTestBuzzera"));

@@ -9,7 +9,7 @@ namespace sim {
 
 namespace {
 constexpr unsigned kBlock = 256;
-constexpr std::uint8_t kReset = 5, kRestart = 12, kFirmwareBlock = 255;
+constexpr std::uint8_t kLoaderReset = 5, kLoaderRestart = 12, kFirmwareBlock = 255;
 constexpr std::uint16_t kRefused = 0xFFFF;  // the index a refused block is answered with
 }  // namespace
 
@@ -22,12 +22,12 @@ void Controller::registerLoaderHandlers() {
         session_ = 0;
         silenced_ = false;
     };
-    on(4, kReset, kReset, reset);
-    loaderHandlers_.on(4 * 256 + kReset, 4 * 256 + kReset, reset);
+    on(4, kLoaderReset, kLoaderReset, reset);
+    loaderHandlers_.on(4 * 256 + kLoaderReset, 4 * 256 + kLoaderReset, reset);
     loaderHandlers_.on(0, 0, [this](const Request& r, Answer& a) { onIdentify(r, a); });
     loaderHandlers_.on(2 * 256 + kFirmwareBlock, 2 * 256 + kFirmwareBlock,
                        [this](const Request& r, Answer& a) { onLoaderBlock(r, a); });
-    loaderHandlers_.on(4 * 256 + kRestart, 4 * 256 + kRestart, [this](const Request& r, Answer&) {
+    loaderHandlers_.on(4 * 256 + kLoaderRestart, 4 * 256 + kLoaderRestart, [this](const Request& r, Answer&) {
         if (r.data.size() != 1 || loader_.failed) return;
         identity_.bootloader = false;
         loader_.active = false;

@@ -8,12 +8,6 @@ namespace {
 
 using namespace simtest;
 
-sim::BusConfig quietBus() {
-    sim::BusConfig config;
-    config.obdModule = false;
-    return config;
-}
-
 TEST(Commands, EffectsOnMemory) {
     struct Case {
         const char* what;

@@ -8,12 +8,6 @@ namespace {
 
 using namespace simtest;
 
-sim::BusConfig quietBus() {
-    sim::BusConfig config;
-    config.obdModule = false;  // no follow-ups behind the acknowledgements
-    return config;
-}
-
 Bytes pattern(std::size_t n, std::uint8_t start) {
     Bytes b(n);
     for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(start + i * 3);

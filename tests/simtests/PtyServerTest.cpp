@@ -69,12 +69,6 @@ std::vector<Frame> readFrames(Terminal& terminal, std::size_t n) {
     }
 }
 
-sim::BusConfig quietBus() {
-    sim::BusConfig config;
-    config.obdModule = false;
-    return config;
-}
-
 TEST(PtyServer, AnswersTheIdentificationAndLogsTheRequest) {
     sim::Bus bus(quietBus());
     sim::PtyServer server(bus);

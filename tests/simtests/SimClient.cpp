@@ -40,8 +40,15 @@ Bytes request2(std::uint8_t message, std::uint8_t destination, ByteView data) {
     return sim::f2::build(message, 1, destination, data, static_cast<std::uint8_t>(nextKey() * 4 + 1));
 }
 
+sim::BusConfig quietBus() {
+    sim::BusConfig config;
+    config.obdModule = false;
+    return config;
+}
+
 Bytes writeRequest(unsigned area, unsigned offset, ByteView data) {
     Bytes payload;
+    payload.reserve(4 + data.size());
     sim::putLe16(payload, offset);
     sim::putLe16(payload, static_cast<unsigned>(data.size()));
     payload.insert(payload.end(), data.begin(), data.end());

@@ -33,6 +33,9 @@ Bytes request2(std::uint8_t message, std::uint8_t destination, ByteView data = {
 inline Bytes readRequest(unsigned area, unsigned page, bool toSlave = false) {
     return request1(1, static_cast<std::uint8_t>(area * 16 + page), {}, toSlave);
 }
+// A bus without the OBD module: no follow-ups behind the acknowledgements.
+sim::BusConfig quietBus();
+
 Bytes writeRequest(unsigned area, unsigned offset, ByteView data);       // offset and length form
 Bytes writePageRequest(unsigned area, unsigned page, ByteView data);     // whole-page form
 

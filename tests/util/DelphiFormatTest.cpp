@@ -11,7 +11,7 @@ using util::FloatToStr;
 using util::FormatFloat;
 using util::TFormatSettings;
 
-struct Case {
+struct FormatCase {
     const char* picture;
     double value;
     const char* expect;
@@ -22,7 +22,7 @@ struct Case {
 // 1.005, 2.675 and 0.0195 show the first step: 1.005 is really 1.00499999999999989
 // and stays below the tie, while 1000.005 (1000.00499999999999545...) and 0.0195
 // (0.01949999999999999997...) become exact ties at 18 digits and round up.
-const Case kRounding[] = {
+const FormatCase kRounding[] = {
     // 0
     {"0", 0.125, "0"},
     {"0", -0.125, "0"},
@@ -86,12 +86,12 @@ const Case kRounding[] = {
 };
 
 TEST(FormatFloat, RoundsHalfAwayOnTheEighteenDigitExpansion) {
-    for (const Case& c : kRounding)
+    for (const FormatCase& c : kRounding)
         EXPECT_EQ(FormatFloat(c.picture, c.value, TFormatSettings{}), c.expect) << c.picture << " with " << c.value;
 }
 
 // Hand-worked from the picture rules.
-const Case kPictures[] = {
+const FormatCase kPictures[] = {
     // Digit positions.
     {"00", 7, "07"},
     {"#", 0, ""},
@@ -142,7 +142,7 @@ const Case kPictures[] = {
 };
 
 TEST(FormatFloat, PictureElements) {
-    for (const Case& c : kPictures)
+    for (const FormatCase& c : kPictures)
         EXPECT_EQ(FormatFloat(c.picture, c.value, TFormatSettings{}), c.expect) << c.picture << " with " << c.value;
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The settings and mode codes the model's own logic reads or writes, named
+// once for every file that needs them.
+#include <cstdint>
+
+namespace model::setting {
+
+inline constexpr int kEngineType = 0;
+inline constexpr int kInjectionType = 4;
+inline constexpr int kBoostPressure = 7;
+inline constexpr int kFuelType = 8;
+// The multiplier the calibration tunes and the idle slider writes.
+inline constexpr int kTrackedMultiplier = 55;
+// One bit per calibration stage that has finished.
+inline constexpr int kStageBits = 61;
+inline constexpr int kControlAlgorithm = 63;
+inline constexpr int kSwitchOverMode = 125;
+inline constexpr int kObdProtocol = 192;
+
+// The controller's working mode while it calibrates.
+inline constexpr std::uint8_t kCalibrationMode = 160;
+
+}  // namespace model::setting
+
+namespace model {
+// The caption of the model's messages and the sender of its reports.
+inline constexpr char kProductName[] = "HALVANE System";
+}  // namespace model

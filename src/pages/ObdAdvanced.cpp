@@ -1,0 +1,74 @@
+// The OBD protocol dialog's ECU address and user PIDs: shown from the
+// settings (200-203 and 208-211), saved through the model in the form the
+// OBD source reads, and only shown while a file is.
+#include <cstdio>
+
+#include "dialogs/FrmProtokolOBD.h"
+#include "model/Sterownik.h"
+#include "pages/ObdPage.h"
+
+namespace {
+
+constexpr int kFirstUserPidSetting = 208;
+// Setting 199 not 0: the installer gives the ECU address himself.
+constexpr int kUserEcuSetting = 199;
+// MAF sources 4 and 5 read the MAF from the car: the fourth user PID asks for PID 04.
+constexpr int kMafFromObd1 = 4, kMafFromObd2 = 5;
+constexpr int kMafPidSlot = 3;
+constexpr const char* kMafPid = "04";
+constexpr const char* kNoPid = "00";
+
+std::string TwoHexDigits(int value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", unsigned(value) & 0xFFu);
+    return text;
+}
+
+// The texts as the model reads them (hexadecimal, unreadable as 0), to be shown again normalised.
+TZaawansowaneOBDWartosci Formatted(const TFrmProtokolOBD& dialog) {
+    const TFrmProtokolOBD::PidTexts pids = dialog.UserPidTexts();
+    const std::string texts[TFrmProtokolOBD::kUserPidCount] = {pids[0], pids[1], pids[2], pids[3]};
+    return TSterownik::FormatAdvancedObd(dialog.EcuAddressText(), texts);
+}
+
+}  // namespace
+
+void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
+    protocolDialog_ = &dialog;
+    dialog.OnSaveEcuAddress = [this] { SaveEcuAddress(); };
+    dialog.OnSaveUserPids = [this] { SaveObdUserPids(); };
+}
+
+void TObdPage::SaveObdUserPids() {
+    if (!protocolDialog_) return;
+    const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
+    protocolDialog_->SetUserPidTexts({record.texts[0], record.texts[1], record.texts[2], record.texts[3]});
+    model_.WriteAdvancedObdB(record);
+}
+
+void TObdPage::SaveEcuAddress() {
+    if (!protocolDialog_) return;
+    const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
+    protocolDialog_->SetEcuAddressText(record.addressText);
+    model_.WriteAdvancedObdA(record);
+}
+
+void TObdPage::ShowAdvancedObd() {
+    if (!protocolDialog_) return;
+    TFrmProtokolOBD::PidTexts pids;
+    for (int i = 0; i < TFrmProtokolOBD::kUserPidCount; ++i)
+        pids[std::size_t(i)] = TwoHexDigits(model_.GetSetting(kFirstUserPidSetting + i).value);
+    protocolDialog_->ShowValues(model_.EcuAddressText(), pids, model_.GetSetting(kUserEcuSetting).value != 0);
+}
+
+void TObdPage::MafSourceChanged(int position) {
+    if (!protocolDialog_) return;
+    TFrmProtokolOBD::PidTexts pids = protocolDialog_->UserPidTexts();
+    pids[kMafPidSlot] = position == kMafFromObd1 || position == kMafFromObd2 ? kMafPid : kNoPid;
+    protocolDialog_->SetUserPidTexts(pids);
+    SaveObdUserPids();
+}
+
+void TObdPage::FileView(bool on) {
+    if (protocolDialog_) protocolDialog_->SetFileView(on);
+}
