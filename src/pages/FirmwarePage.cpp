@@ -1,4 +1,5 @@
 #include "pages/FirmwarePage.h"
+#include "pages/FirmwareImageLayout.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -29,6 +30,8 @@
 
 namespace {
 
+using namespace pages::firmware_layout;
+
 using namespace pages;
 
 // The ZIP resources of images carried in the program: controller and OBD module, switch panel.
@@ -41,14 +44,9 @@ constexpr int kMarkRole = Qt::UserRole, kNumberRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole, kResourceRole = Qt::UserRole + 1;
 // Widths of columns 0-2; column 3 takes the rest.
 constexpr int kColumnWidths[] = {65, 190, 145};
-// Header bytes read here: the controller's build and target word, the switch panel's target word.
-constexpr std::size_t kTarget = 17, kPanelTarget = 16;
 // A switch-panel image must be longer than this to reach the transfer.
 constexpr std::size_t kPanelImageMinimum = 75;
 constexpr int kSwitchPanelDevice = 4;
-// Identification bytes: the loader flag and the target word.
-constexpr std::size_t kIdLoader = 0, kIdTarget = 2;
-constexpr std::size_t kObdInfoTarget = 10;
 // The first byte a transfer sends (after the image's 32-byte header), and the controller's block.
 constexpr int kTransferStart = 32;
 constexpr unsigned kControllerBlock = 256;
@@ -115,7 +113,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines = 0) {
     return memo;
 }
 
-bool SameWord(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 4) == 0; }
 
 }  // namespace
 
