@@ -4,7 +4,8 @@
 // choice goes through its questions, the progress bars follow the byte
 // positions, and the device's loader ends up holding exactly the image's
 // program. An armed transfer that waits for petrol is dropped, and the page
-// says so, when its link ends or a controller is identified anew.
+// says so, when its link ends or a controller is identified anew; one whose
+// start failed is started again by the next live frame on petrol.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/FirmwareImages.h"
+#include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "sim/EngineState.h"
 #include "ui/FileDialog.h"
@@ -115,6 +117,47 @@ TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheController
     EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
     ExpectBytePositions(*positions, 32, 32 + int(program.size()), 256);
     // The controller runs its new program again and the window connects to it.
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
+    window.PotwierdzZamkniecie = false;
+}
+
+// On petrol the upload starts at once; when its reset cannot go out (the line
+// is gone for that moment), the transfer stays armed and the window unlocked,
+// and the next live frame on petrol starts it again, this time to the end.
+TEST_F(MainWindowFirmware, AStartThatFailsOnPetrolIsTriedAgainOnTheNextPetrolFrame) {
+    TFrmGui window(paths, "");
+    test_images::ControllerImageSpec spec;
+    spec.year = 27;
+    Bytes program;
+    const Bytes image = test_images::ControllerImage(spec, &program);
+    Write(DataFolder(window) / "Firmware" / "controller.img", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    ASSERT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 1);
+    ASSERT_EQ(window.Sterownik->GetTransmission().workMode, wmPetrol);
+    ASSERT_NE(window.Sterownik->LiveRecord()[model::kLiveStatusLength], 0) << "a live frame with its status block came";
+
+    // The line is taken away while the installer answers the upload question, and given back
+    // once the click is over: the start on petrol finds no line for the reset.
+    auto* const transport = window.Sterownik->Transport;
+    const std::string uploadQuestion = Text(window, "11", "006");
+    const ui::MessageBoxHook answering = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        if (r.text == uploadQuestion) window.Sterownik->Transport = nullptr;
+        return int(ui::idYes);
+    });
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+    window.Sterownik->Transport = transport;
+    ui::SetMessageBoxHook(answering);
+    EXPECT_TRUE(Answered("11", "006", window));
+    EXPECT_TRUE(window.Sterownik->GetImageTransfer().Running()) << "still armed";
+    EXPECT_FALSE(window.BlokadaAktualizacjiFirmware) << "the window is not locked";
+    EXPECT_TRUE(server->withBus([](sim::Bus& b) { return !b.master().identity().bootloader; })) << "no reset went out";
+
+    ASSERT_TRUE(PumpUntil([&] { return StatusSaid(window, Text(window, "11", "008")); }, 90000));
+    const Bytes held = server->withBus([](sim::Bus& b) { return b.master().loader().image; });
+    EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
     window.PotwierdzZamkniecie = false;
 }
