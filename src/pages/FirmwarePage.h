@@ -98,7 +98,7 @@ public:
     // until the next identification.
     void ShowControllerLockNote(const std::string& text);
     void LinkClosed();
-    // Every live frame: an armed transfer waiting for petrol starts on the first petrol frame.
+    // Every live frame: a controller transfer armed and not started starts on the next frame on petrol.
     void LiveFrame(const std::uint8_t* record, std::size_t size);
     // A controller transfer is armed and not started: it waits for petrol (or
     // the switch-over), or for another try after a start that failed.
