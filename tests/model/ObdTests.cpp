@@ -475,7 +475,28 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0238", "Lost communication with the digital audio control module D", "Utrata komunikacji: moduł cyfrowego audio D"},
         {"U0293", "Lost communication with the hybrid powertrain control module",
          "Utrata komunikacji: moduł sterowania hybrydowym układem napędowym"},
+        // The hybrid battery's temperature sensor A numbers on in hex; the code before it has no known text.
+        {"P0A9B", "Hybrid battery temperature sensor A: circuit fault", "Czujnik temperatury A akumulatora trakcyjnego: usterka obwodu"},
+        {"P0A9F", "Hybrid battery temperature sensor A: circuit intermittent",
+         "Czujnik temperatury A akumulatora trakcyjnego: sygnał przerywany w obwodzie"},
+        {"P0A9A", "Unknown code", "Nieznany kod"},
+        {"U0253", "Lost communication with the accessory protocol interface module", "Utrata komunikacji: moduł interfejsu akcesoriów"},
+        {"U0554", "Unknown code", "Nieznany kod"},  // no invalid-data code outside the gateway-to-telephone stretch
+        // Codes numbered in hex inside the decimal blocks.
+        {"P050B", "Cold start ignition timing: performance problem", "Kąt wyprzedzenia zapłonu przy zimnym rozruchu: niewłaściwe działanie"},
+        {"P061B", "Control module: torque calculation performance problem", "Moduł sterujący: niewłaściwe obliczanie momentu obrotowego"},
+        {"P062F", "Control module: EEPROM error", "Moduł sterujący: błąd pamięci EEPROM"},
+        {"P20EE", "SCR NOx catalyst efficiency below threshold, bank 1",
+         "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 1"},
+        {"P219B", "Air-fuel ratio imbalance between cylinders, bank 2", "Nierównomierny skład mieszanki między cylindrami, rząd 2"},
+        {"P242F", "Diesel particulate filter: ash accumulation", "Filtr cząstek stałych: nadmierne nagromadzenie popiołu"},
+        {"P244B", "Diesel particulate filter differential pressure too high, bank 1",
+         "Różnica ciśnień na filtrze cząstek stałych zbyt duża, rząd 1"},
+        {"P2BAD", "NOx emission limit exceeded: cause unknown", "Przekroczony limit emisji NOx: przyczyna nieznana"},
+        {"P060E", "Unknown code", "Nieznany kod"},
         // Codes the standard leaves reserved stay unknown.
+        {"U0332", "Unknown code", "Nieznany kod"},
+        {"U0446", "Unknown code", "Nieznany kod"},
         {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
         {"P013A", "Unknown code", "Nieznany kod"},
