@@ -384,7 +384,7 @@ TEST(ObdCodes, TextTablesOfBothLanguagesAndUnknownCodes) {
 
 // One code of every generic family in both languages. Generic codes count on
 // in decimal: cylinder 10 is P0310 and the sensor after P0139 is P0140, so
-// P030A and P013A stay unknown.
+// P030A stays unknown and P013A is a code of its own.
 TEST(ObdCodes, EveryFamilyHasItsTexts) {
     struct Case {
         const char* code;
@@ -493,13 +493,24 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P244B", "Diesel particulate filter differential pressure too high, bank 1",
          "Różnica ciśnień na filtrze cząstek stałych zbyt duża, rząd 1"},
         {"P2BAD", "NOx emission limit exceeded: cause unknown", "Przekroczony limit emisji NOx: przyczyna nieznana"},
+        {"P043F", "Evaporative emission leak detection reference orifice: high flow",
+         "Kalibrowany otwór odniesienia wykrywania wycieków oparów paliwa: zbyt duży przepływ"},
+        {"P04DB", "Crankcase ventilation system disconnected", "Układ odpowietrzenia skrzyni korbowej odłączony"},
+        {"P20EF", "SCR NOx catalyst efficiency below threshold, bank 2",
+         "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"},
         {"P060E", "Unknown code", "Nieznany kod"},
         // Codes the standard leaves reserved stay unknown.
         {"U0332", "Unknown code", "Nieznany kod"},
         {"U0446", "Unknown code", "Nieznany kod"},
         {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
-        {"P013A", "Unknown code", "Nieznany kod"},
+        {"P013A", "Oxygen sensor, bank 1 sensor 2: slow response, rich to lean",
+         "Sonda lambda, rząd 1 czujnik 2: wolna reakcja przy przejściu z bogatej na ubogą"},
+        {"P014A", "Oxygen sensor, bank 2 sensor 2: delayed response, rich to lean",
+         "Sonda lambda, rząd 2 czujnik 2: opóźniona reakcja przy przejściu z bogatej na ubogą"},
+        {"P015D", "Oxygen sensor, bank 2 sensor 1: delayed response, lean to rich",
+         "Sonda lambda, rząd 2 czujnik 1: opóźniona reakcja przy przejściu z ubogiej na bogatą"},
+        {"P015E", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.
         {"P1234", "Unknown code", "Nieznany kod"},
         {"P3000", "Unknown code", "Nieznany kod"},

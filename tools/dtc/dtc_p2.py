@@ -332,6 +332,7 @@ def hex_numbered_p2(t):
             ("P203F", "Reductant level too low", "Poziom reduktora zbyt niski"),
             ("P207F", "Reductant quality: performance problem", "Jakość reduktora: niewłaściwa"),
             ("P20EE", "SCR NOx catalyst efficiency below threshold, bank 1", "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 1"),
+            ("P20EF", "SCR NOx catalyst efficiency below threshold, bank 2", "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"),
             ("P219A", "Air-fuel ratio imbalance between cylinders, bank 1", "Nierównomierny skład mieszanki między cylindrami, rząd 1"),
             ("P219B", "Air-fuel ratio imbalance between cylinders, bank 2", "Nierównomierny skład mieszanki między cylindrami, rząd 2"),
             ("P242F", "Diesel particulate filter: ash accumulation", "Filtr cząstek stałych: nadmierne nagromadzenie popiołu"),
