@@ -480,6 +480,11 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P0A9F", "Hybrid battery temperature sensor A: circuit intermittent",
          "Czujnik temperatury A akumulatora trakcyjnego: sygnał przerywany w obwodzie"},
         {"P0A9A", "Unknown code", "Nieznany kod"},
+        {"P0AC7", "Hybrid battery temperature sensor B: circuit range or performance problem",
+         "Czujnik temperatury B akumulatora trakcyjnego: obwód poza zakresem lub niewłaściwe działanie"},
+        {"P0ACF", "Hybrid battery temperature sensor C: circuit intermittent",
+         "Czujnik temperatury C akumulatora trakcyjnego: sygnał przerywany w obwodzie"},
+        {"P0AC5", "Unknown code", "Nieznany kod"},
         {"U0253", "Lost communication with the accessory protocol interface module", "Utrata komunikacji: moduł interfejsu akcesoriów"},
         {"U0554", "Unknown code", "Nieznany kod"},  // no invalid-data code outside the gateway-to-telephone stretch
         // Codes numbered in hex inside the decimal blocks.
@@ -496,6 +501,8 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P043F", "Evaporative emission leak detection reference orifice: high flow",
          "Kalibrowany otwór odniesienia wykrywania wycieków oparów paliwa: zbyt duży przepływ"},
         {"P04DB", "Crankcase ventilation system disconnected", "Układ odpowietrzenia skrzyni korbowej odłączony"},
+        {"P026A", "Charge air cooler efficiency below threshold", "Sprawność chłodnicy powietrza doładowującego poniżej progu"},
+        {"P06DD", "Engine oil pressure control: stuck off", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji wyłączonej"},
         {"P20EF", "SCR NOx catalyst efficiency below threshold, bank 2",
          "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"},
         {"P060E", "Unknown code", "Nieznany kod"},

@@ -129,6 +129,10 @@ def modules_p06(t):
             ("P062B", "Control module: fuel injector control performance problem", "Moduł sterujący: niewłaściwe sterowanie wtryskiwaczami"),
             ("P062F", "Control module: EEPROM error", "Moduł sterujący: błąd pamięci EEPROM")):
         one(t, key, en, pl)
+    oil_pressure = ("Engine oil pressure control", "Sterowanie ciśnieniem oleju silnikowego")
+    run_at(t, ["P06DA", "P06DB", "P06DC"], oil_pressure, CTRL3)
+    one(t, "P06DD", "Engine oil pressure control: stuck off", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji wyłączonej")
+    one(t, "P06DE", "Engine oil pressure control: stuck on", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji włączonej")
     for start, s in (("P0641", "A"), ("P0651", "B"), ("P0697", "C")):
         run(t, start, (f"Sensor reference voltage {s}", f"Napięcie odniesienia czujników {s}"), ["open", "lov", "hiv"])
     each(t, "P0644", [
@@ -253,7 +257,8 @@ def hybrid_battery_p0a(t):
     for first, comp in (("P0AD9", positive), ("P0ADD", negative), ("P0AE4", precharge)):
         run_at(t, hex_keys(first, 4), comp, CTRL4)
     run_at(t, hex_keys("P0ABF", 5), ("Hybrid battery pack current sensor", "Czujnik prądu akumulatora trakcyjnego"), RUN5)
-    run_at(t, hex_keys("P0A9B", 5), ("Hybrid battery temperature sensor A", "Czujnik temperatury A akumulatora trakcyjnego"), RUN5)
+    for first, s in (("P0A9B", "A"), ("P0AC6", "B"), ("P0ACB", "C")):
+        run_at(t, hex_keys(first, 5), (f"Hybrid battery temperature sensor {s}", f"Czujnik temperatury {s} akumulatora trakcyjnego"), RUN5)
     one(t, "P0AC4", "Hybrid powertrain control module requests the malfunction lamp",
         "Moduł sterowania hybrydowym układem napędowym żąda włączenia kontrolki MIL")
 

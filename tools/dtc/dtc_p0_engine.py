@@ -157,6 +157,7 @@ def injectors_p02(t):
         ("Engine oil over-temperature condition", "Przegrzanie oleju silnikowego"),
         ("Turbocharger or supercharger A: underboost", "Turbosprężarka lub sprężarka A: zbyt niskie doładowanie"),
     ])
+    one(t, "P026A", "Charge air cooler efficiency below threshold", "Sprawność chłodnicy powietrza doładowującego poniżej progu")
 
 
 def ignition_p03(t):
