@@ -207,7 +207,19 @@ void TCommPort::TCommThread::HandOver(const THandedEvent& event) {
     }
     {
         const std::lock_guard lock(Handed->Lock);
-        Handed->Events.push_back(event);
+        auto& events = Handed->Events;
+        if (!events.empty() && events.back().Step == &TCommThread::CommEventSync &&
+            event.Step == &TCommThread::CommEventSync) {
+            // Comm events nobody has heard of yet are one event, as those that come while no
+            // WaitCommEvent is pending reach the next one together.
+            THandedEvent& last = events.back();
+            last.Flags |= event.Flags;
+            last.Errors |= event.Errors;
+            last.Status = event.Status;
+            if (event.Result != 0) last.Result = event.Result;
+        } else {
+            events.push_back(event);
+        }
         if (Handed->CallQueued) return;
         Handed->CallQueued = true;
     }
@@ -346,14 +358,34 @@ void TCommPort::TCommThread::ClosingEventSync() {
 void TCommPort::TCommThread::ClosedEventSync() {
     if (TCommPort* port = Port) port->DoOnClosed(FileName, static_cast<DWORD>(ReturnValue.load()), ccReasonError);
 }
-void TCommPort::TCommThread::CommEventSync(const THandedEvent& event) {
-    if (TCommPort* port = Port) port->DoOnEvent(event.Flags, event.Result, event.Status, event.Errors);
+TCommPort::TCommThread::THandedEvent TCommPort::TCommThread::Now(THandedEvent event) {
+    // Told on the main thread, which may have read since the thread looked: the queue as it is now.
+    if (ThreadedEvent) return event;
+    TCommErrorFlags later = 0;
+    TCommStatus status{};
+    if (const HANDLE h = Handle; h != INVALID_HANDLE_VALUE && CommInterface->ClearCommError(h, &later, &status)) {
+        event.Status = status;
+        event.Errors |= later;
+    }
+    return event;
 }
-void TCommPort::TCommThread::ReadEventSync(const THandedEvent& event) {
-    if (TCommPort* port = Port) port->DoOnReadEvent(this, event.Status, event.Errors);
+void TCommPort::TCommThread::CommEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnEvent(event.Flags, event.Result, event.Status, event.Errors);
 }
-void TCommPort::TCommThread::WriteEventSync(const THandedEvent& event) {
-    if (TCommPort* port = Port) port->DoOnWriteEvent(this, event.Status, event.Errors);
+void TCommPort::TCommThread::ReadEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnReadEvent(this, event.Status, event.Errors);
+}
+void TCommPort::TCommThread::WriteEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnWriteEvent(this, event.Status, event.Errors);
 }
 void TCommPort::TCommThread::ModemLostSync() {
     if (TCommPort* port = Port) port->DoOnModemLostEvent(static_cast<DWORD>(ReturnValue.load()));

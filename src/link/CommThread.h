@@ -53,6 +53,7 @@ public:
     void OpenEventSync();
     void ClosingEventSync();
     void ClosedEventSync();
+    THandedEvent Now(THandedEvent Event);
     void CommEventSync(const THandedEvent& Event);
     void ReadEventSync(const THandedEvent& Event);
     void WriteEventSync(const THandedEvent& Event);
