@@ -244,6 +244,8 @@ void TMapsPage::ShowControllerFeatures(bool on) {
     tableDetails_->setVisible(on);
 }
 
+void TMapsPage::FileView(bool on) { chart_->SetReadOnly(on); }
+
 void TMapsPage::Translate() {
     for (int i = 0; i < int(std::size(kViewPages)); ++i)
         if (kViewPages[i].textSection)

@@ -114,6 +114,8 @@ public:
     void Activate(TPageId shown) override;
     void Lock(TBusyLock lock, bool on) override;
     void ShowControllerFeatures(bool on) override;
+    // A settings file shown: the chart shows its maps read-only.
+    void FileView(bool on) override;
 
     TMapsPageHooks Hooks;
 
