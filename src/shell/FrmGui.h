@@ -471,6 +471,8 @@ public:
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);
     void OnScopeRecordToMap(int index, int size);  // the record under the oscilloscope's cursor
+    // The OBD map view's tab (the OBD handling check; the administration window's "Mapa OBD" shows it).
+    void ShowObdMapTab(bool visible);
     void menuWykresBenzynaClick();
     void menuWykresGazClick();
     void menuWykresRoznicaGazClick();
