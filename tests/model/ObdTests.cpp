@@ -21,21 +21,10 @@ using model_test::LiveFrameSpec;
 using model_test::LiveModel;
 using model_test::Request;
 
-using model::packet::kHeader1;
-
-// A plain reply frame of the OBD source (device type 1 the controller, 4 the module).
-Bytes ObdReply(int deviceType, int requestClass, int message, const Bytes& data) {
-    Bytes frame(kHeader1 + data.size());
-    std::copy(data.begin(), data.end(), frame.begin() + kHeader1);
-    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
-    h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
-    return frame;
-}
-
 struct Obd : LiveModel {
     explicit Obd(TObdSource source = osModule) { model.SetObdSource(source); }
     void Reply(int message, const Bytes& data, int deviceType = 4, int requestClass = 6) {
-        Bytes frame = ObdReply(deviceType, requestClass, message, data);
+        Bytes frame = model_test::PlainReply(deviceType, requestClass, message, data);
         model.DispatchReply(frame.data(), unsigned(frame.size()));
     }
     const TPidObd& Pid(int pid) { return model.GetPids()[std::size_t(model.FindPid(pid))]; }
