@@ -214,6 +214,8 @@ void TFrmWskaznikPoziomuGazu::ShowGasLevelWindow(int page) {
         return;
     }
     if (model_.KalibracjaAktywna()) return;
+    // A settings file's thresholds are shown, not changed.
+    for (TSpinner* spinner : spinners_) spinner->setEnabled(!fileView);
     register_->SetModel(&model_);
     register_->SetLanguage(&language_);
     register_->SetSamples(model_.images().refuelRegister, kRegisterLength);
@@ -280,6 +282,11 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
     if (!gaslevel::IsThreshold(id)) return;
     // The value the controller holds is where the gesture started from.
     const int stored = model_.GetSetting(id).value;
+    // The window may have stayed open while a settings file was opened: its values are the file's.
+    if (Hooks.FileView && Hooks.FileView()) {
+        position = stored;
+        return;
+    }
     const int after = model_.CheckGasLevelOrder(id, position);
     switch (gaslevel::ThresholdEdit(stored, position, model_.CheckGasLevelOrder(), after)) {
     case gaslevel::TThresholdEdit::Keep: return;

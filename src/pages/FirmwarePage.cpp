@@ -347,12 +347,10 @@ void TFirmwarePage::AdvStringGrid1DblClickCell(QTableWidget* grid, int row) {
         switch (start) {
         case TUploadStart::Now: ShowFirmwareUploadStarted(); break;
         case TUploadStart::WaitForPetrol:
-            waitingForPetrol_ = true;
             memoInfoBoot->setPlainText(QString::fromStdString(text("10", "042")));
             model_.RequestSwitchToPetrol();
             break;
         case TUploadStart::SwitchOverFirst:
-            waitingForPetrol_ = true;
             warn("11", "007");
             break;
         }
@@ -394,7 +392,6 @@ bool TFirmwarePage::UploadControllerFirmware(std::vector<std::uint8_t> image) {
     const TImageTransfer& t = model_.GetImageTransfer();
     pbarAktualizacja->setRange(int(t.start), int(t.end));
     pbarAktualizacja->setValue(int(t.start));
-    waitingForPetrol_ = false;
     started_ = false;
     return true;
 }
@@ -406,8 +403,9 @@ bool TFirmwarePage::ShowFirmwareUploadStarted() {
         !t.ArmedAwaiting(ControllerLoaderAwaited()) || t.blockSize != kControllerBlock ||
         !SameWord(t.image.data() + kTarget, id + kIdTarget))
         return false;
+    // A reset that cannot be sent leaves the transfer armed and the window
+    // unlocked: the next live frame on petrol tries again.
     if (!model_.ResetController()) return false;
-    waitingForPetrol_ = false;
     started_ = true;
     if (Hooks.SetFirmwareUpdateLock) Hooks.SetFirmwareUpdateLock(true);
     memoInfoBoot->setPlainText(QString::fromStdString(text("10", "067")));
@@ -477,7 +475,7 @@ void TFirmwarePage::ShowFirmwareProgress(TTransferStep step) {
     }
     pbarAktualizacja->setValue(pbarAktualizacja->minimum());
     const bool armedOnly = !started_ || dropping_;
-    waitingForPetrol_ = started_ = false;
+    started_ = false;
     // A transfer dropped before it started, one cut short, or the whole image written.
     const std::string note = step == TTransferStep::Complete ? text("11", "008")
                              : armedOnly                    ? text("11", "141")
@@ -509,10 +507,12 @@ void TFirmwarePage::ShowSwitchFirmwareProgress(TTransferStep step) {
     Memo1->setPlainText(QString::fromStdString(step == TTransferStep::Complete ? text("11", "008") : text("10", "041")));
 }
 
+bool TFirmwarePage::WaitingForPetrol() const {
+    return !started_ && model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited());
+}
+
 void TFirmwarePage::dropArmedTransfer() {
-    if (!waitingForPetrol_ && !started_) return;
-    const TImageTransfer& t = model_.GetImageTransfer();
-    if (!t.ArmedAwaiting(ControllerLoaderAwaited())) return;
+    if (!model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited())) return;
     dropping_ = true;
     model_.EndImageTransfer();  // its done event, cut short, says so
     dropping_ = false;
@@ -532,9 +532,10 @@ void TFirmwarePage::LinkClosed() {
     if (pbarAktualizacja) pbarAktualizacja->setValue(pbarAktualizacja->minimum());
 }
 
+// Follows the transfer, not the way it was armed: one waiting for petrol and
+// one whose start failed on petrol both start on the next frame on petrol.
 void TFirmwarePage::LiveFrame(const std::uint8_t* record, std::size_t size) {
-    if (!waitingForPetrol_ || !LiveRecordOnPetrol(record, size)) return;
-    if (model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited())) ShowFirmwareUploadStarted();
+    if (WaitingForPetrol() && LiveRecordOnPetrol(record, size)) ShowFirmwareUploadStarted();
 }
 
 void TFirmwarePage::ScaleLayout() {
