@@ -248,11 +248,16 @@ void SerialDevice::gather(Clock::time_point now) {
     // character time: fewer by the quiet time, and it went quiet in between.
     const bool quiet =
         came == 0 || (burstGoesOn && came + kQuietCharacters <= std::size_t((now - lastLook_) / characterTime()));
-    if (!burstGoesOn) heldSince_ = now;
+    if (!burstGoesOn) {
+        heldSince_ = now;
+        firstBatch_ = now - lastHandOver_ > kPortQuietTime - kLongestHold;
+    }
     lastLook_ = now;
-    if (quiet || now - heldSince_ >= kLongestHold || roomLeft() == 0 || readDue(now)) {
+    const auto hold = firstBatch_ ? kLongestFirstHold : kLongestHold;
+    if (quiet || now - heldSince_ >= hold || roomLeft() == 0 || readDue(now)) {
         handOver(now);
         heldSince_ = now;
+        firstBatch_ = false;
     }
     if (quiet) quietCheck_.reset();
     else quietCheck_ = now + kLookPeriod;
@@ -261,6 +266,7 @@ void SerialDevice::gather(Clock::time_point now) {
 void SerialDevice::handOver(Clock::time_point now) {
     DWORD events = fifoEvents_;
     if (!fifo_.empty()) {
+        lastHandOver_ = now;
         events |= EV_RXCHAR;
         input_.insert(input_.end(), fifo_.begin(), fifo_.end());
         fifo_.clear();

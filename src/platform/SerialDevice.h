@@ -78,6 +78,18 @@ public:
     static constexpr std::chrono::milliseconds kLookPeriod{16};
     static constexpr std::chrono::milliseconds kLongestHold{32};
     static constexpr std::size_t kQuietCharacters = 4;
+    // The port's quiet-line time: news older than this no longer keeps the line busy for it.
+    static constexpr std::chrono::milliseconds kPortQuietTime{40};
+    // A burst that begins so soon after the last batch that its first batch,
+    // held 32 ms, still reaches the port within its quiet-line time is handed
+    // over so: the port sees the line busy throughout, as a packet paused
+    // within needs. Any other burst finds the port's verdict on the last batch
+    // due before that anyway, and its first batch is held for up to 64 ms: a
+    // reply up to 64 ms long (110 characters at 19200 baud; a live frame's 85
+    // take 49 ms) then arrives whole, in one receive event, its last byte as
+    // early as before (when the line goes quiet). A longer burst goes on
+    // every 32 ms.
+    static constexpr std::chrono::milliseconds kLongestFirstHold{64};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -159,6 +171,8 @@ private:
     std::optional<Clock::time_point> quietCheck_;  // during a burst: the next look at the line
     Clock::time_point lastLook_{};
     Clock::time_point heldSince_{};  // the FIFO's oldest byte came then
+    Clock::time_point lastHandOver_{};  // bytes last reached the queue then
+    bool firstBatch_ = false;           // nothing of this burst has reached the queue yet
     std::vector<unsigned char> decoded_;
     ParityMarkDecoder decoder_;
     std::optional<ReadRequest> read_;

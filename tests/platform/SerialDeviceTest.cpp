@@ -10,6 +10,7 @@
 #include "platform/ComPortAliases.h"
 #include "platform/CommApi.h"
 #include "platform/Event.h"
+#include "platform/SerialDevice.h"
 #include "platform/PtyPair.h"
 #include "platform/WinError.h"
 
@@ -260,6 +261,40 @@ TEST_F(SerialDeviceFixture, BytesArrivingOneByOneReachTheQueueInBatchesNotOneEve
     // One event per byte before; a batch per look at the line now. The bound
     // leaves room for a far end that a busy machine keeps waiting.
     EXPECT_LE(events, 30);
+}
+
+TEST_F(SerialDeviceFixture, ABurstOfUpTo64MsAfterAQuietSpellReachesTheQueueInOneBatch) {
+    // 160 bytes in 40 ms, twice as fast as 19200 baud carries them, so that no
+    // look finds the line quiet before the end; held by the 32 ms rule alone
+    // they would arrive in two batches. A far end that a busy machine stalls
+    // for a look's worth looks quiet early: one of three replies must come whole.
+    constexpr DWORD kReply = 160;
+    constexpr DWORD kChunk = 16;
+    int wholeReplies = 0;
+    for (int attempt = 0; attempt < 3 && wholeReplies == 0; ++attempt) {
+        std::this_thread::sleep_for(platform::SerialDevice::kPortQuietTime);  // no batch for the port's quiet-line time
+        std::thread peer([&] {
+            const auto bytes = Pattern(kReply);
+            for (DWORD at = 0; at < kReply; at += kChunk) {
+                pty.send(std::vector<unsigned char>(bytes.begin() + at, bytes.begin() + at + kChunk));
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            }
+        });
+        Overlapped ev;
+        DWORD mask = 0, n = 0;
+        if (!WaitCommEvent(h, &mask, &ev.ov)) {
+            ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+            ASSERT_TRUE(ev.signalled());
+            ASSERT_TRUE(GetOverlappedResult(h, &ev.ov, &n, FALSE));
+        }
+        COMSTAT st{};
+        ASSERT_TRUE(ClearCommError(h, nullptr, &st));
+        wholeReplies += st.cbInQue == kReply;
+        peer.join();
+        ASSERT_EQ(waitForQueued(kReply), kReply);
+        ASSERT_TRUE(PurgeComm(h, PURGE_RXCLEAR));
+    }
+    EXPECT_EQ(wholeReplies, 1);
 }
 
 TEST_F(SerialDeviceFixture, ReadTimeOutsJudgeEveryByteThatCameAlthoughBytesComeInBatches) {
