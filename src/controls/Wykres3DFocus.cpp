@@ -1,9 +1,10 @@
 // The map chart's keyboard focus and its slow timer. The chart takes the
-// keyboard through a hidden one-pixel edit beside it (the main window
-// forwards its key events while that edit has the focus), and the slow timer
-// runs the map analysis every 1.5 s after a start delay of 2 s.
+// keyboard through a hidden one-pixel edit beside it (the edit's keys are
+// the chart's while it has the focus), and the slow timer runs the map
+// analysis every 1.5 s after a start delay of 2 s.
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QLineEdit>
 #include <QThread>
@@ -14,6 +15,23 @@
 namespace {
 constexpr unsigned kSlowFirstMs = 2000, kSlowMs = 500;
 constexpr int kTicksPerAnalysis = 3;  // 1.5 s between analyses
+
+// The chart's editing keys by their Windows key codes, which HandleKey takes; 0: not the chart's.
+int ChartKeyCode(int key) {
+    switch (key) {
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
 }  // namespace
 
 void TWykres3D::StartSlowTimer() {
@@ -60,8 +78,20 @@ void TWykres3D::EnsureFocusEdit() {
 }
 
 bool TWykres3D::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != focusEdit_) return QWidget::eventFilter(watched, event);
     // The focus colours of the curves and sliders belong to the scene.
-    if (watched == focusEdit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) Render();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) Render();
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (int code = ChartKeyCode(key->key())) {
+            HandleKey(code, key->modifiers());
+            return true;
+        }
+    }
+    // Space let go on the correction view puts the grid's selection on the followed cell.
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space &&
+        view_ == mvCorrection)
+        SyncGridCursor();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -83,6 +83,7 @@ void TMapsPage::Build(QWidget& sheet) {
     }
     tabs_->setTabVisible(kTimesPage, false);
     tabs_->setTabVisible(kPowerPage, false);
+    tabs_->setCurrentIndex(kTablePage);
     tabs_->TabColour = [this](int index) {
         if (index == tabs_->currentIndex()) return QColor(Qt::white);
         if (index == kCorrectionsPage && (chart_->ActiveCorrections() & kActiveCorrectionBits))

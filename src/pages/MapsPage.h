@@ -79,6 +79,7 @@ public:
         {SubSheetName(TSubSheetId::MapObd), "OBD", nullptr, nullptr},
         {SubSheetName(TSubSheetId::MapPower), "Power", "6", "014500"}};
     static constexpr int kTimesPage = 1;
+    static constexpr int kTablePage = 4;  // the view the tab opens on
     static constexpr int kCorrectionsPage = 5;
     static constexpr int kObdPage = 6;
     static constexpr int kPowerPage = 7;

@@ -418,6 +418,40 @@ TEST_F(FocusedChartTest, KeysCountOnlyWhileTheFocusEditHasTheFocus) {
     EXPECT_EQ(S(67), 90);
 }
 
+// The keys typed while the chart's focus edit has the focus are the chart's: the
+// curve and grid keys edit (nothing while read-only), other keys go on to the edit.
+TEST_F(FocusedChartTest, KeysTypedIntoTheFocusEditReachTheChart) {
+    chart->SetViewMode(mvBars);
+    const auto& L = chart->CurrentLayout();
+    gui_test::Click(chart, QPoint(L.plotLeft + 10, L.baseline - 10));
+    ASSERT_TRUE(FocusEdit()->hasFocus());
+    chart->SetReadOnly(true);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Insert);
+    EXPECT_EQ(S(66), 0);
+    chart->SetReadOnly(false);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Insert);
+    EXPECT_EQ(S(66), 100);
+    EXPECT_EQ(chart->SelectedMultiplierPoint(), 1);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Up);
+    EXPECT_EQ(S(67), 101);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_PageUp);
+    EXPECT_EQ(chart->SelectedMultiplierPoint(), 0);
+
+    // The grid: Ctrl + Up raises the selected cell.
+    chart->SetViewMode(mvCorrection);
+    std::fill(std::begin(model.images().correctionMap1), std::end(model.images().correctionMap1), 100);
+    chart->SelectCells(3, 25, 25, 3);  // map column 2, load row 0
+    chart->FocusChart();
+    chart->SetReadOnly(true);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(model.images().correctionMap1[2 * 32 + 0], 100);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Left);  // moving the selection is looking
+    EXPECT_EQ(chart->RpmSelection().left, 2);
+    chart->SetReadOnly(false);
+    gui_test::KeyPress(FocusEdit(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(model.images().correctionMap1[1 * 32 + 0], 101);
+}
+
 TEST_F(FocusedChartTest, ASelectionLeftOnAnEmptyPointMovesToAPointThatIsThere) {
     // Otherwise Up would make the empty point anew at x 0 and write a
     // multiplier table that starts far too low.

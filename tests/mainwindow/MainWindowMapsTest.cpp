@@ -46,6 +46,7 @@ TEST_F(MainWindowSession, TheMapsTabShowsEditsAndFollowsTheController) {
     auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->Model, window.Sterownik);
+    EXPECT_EQ(chart->ViewMode(), mvTable);  // the tab opens on the table
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->images().petrolMap[3 * 32 + 5] == 77; }));
     EXPECT_EQ(window.Sterownik->images().gasMap[3 * 32 + 5], 88);
 

@@ -117,10 +117,12 @@ struct SettingsFiles : MainWindowSession {
         return bytes;
     }
     // On the maps tab's correction view: a drag over cells of the map table above the RPM correction grid
-    // (which selects grid cells), those cells raised, and a click on the erase button of the petrol map.
+    // (which selects grid cells), those cells raised by their key, and a click on the petrol map's erase button.
     static void EditTheCorrectionMap(TFrmGui& window) {
         auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
         window.ShowTab(PageIndex(TPageId::Map), true);
+        window.activateWindow();  // the keys go where the focus is
+        QApplication::setActiveWindow(&window);
         gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mvCorrection);
         if (!chart->Series(TWykres3D::bRpmCorrection).state) chart->ClickButton(TWykres3D::bRpmCorrection);
         chart->Render();
@@ -132,7 +134,8 @@ struct SettingsFiles : MainWindowSession {
         gui_test::MousePress(chart, cell(3, 20), Qt::LeftButton, Qt::LeftButton);
         gui_test::MouseMove(chart, cell(6, 22), Qt::LeftButton);
         gui_test::MouseRelease(chart, cell(6, 22), Qt::LeftButton, Qt::NoButton);
-        chart->EditRpmCorrection(38, Qt::ControlModifier);  // Ctrl + Up
+        // Ctrl + Up typed where the chart takes its keys.
+        gui_test::KeyPress(gui_test::Find<QWidget>(window, "mapChartFocus"), Qt::Key_Up, Qt::ControlModifier);
         const TWykres3D::TSeries& erase = chart->Series(TWykres3D::bErasePetrol);
         gui_test::Click(chart, QPoint((erase.left + erase.right) / 2, (erase.top + erase.bottom) / 2));
     }
