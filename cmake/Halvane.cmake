@@ -48,7 +48,8 @@ function(halvane_library name)
 endfunction()
 
 # halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
-#              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...])
+#              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...]
+#              [TIMEOUT seconds])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
 # list here) says what CI runs again in its sanitizer trees: "core" (no
@@ -56,14 +57,18 @@ endfunction()
 # AddressSanitizer and UndefinedBehaviorSanitizer, "gui-asan" (a widget test
 # program) under them too, "core-threads" under ThreadSanitizer; the targets
 # halvane-asan-tests and halvane-tsan-tests build those programs. MAIN
-# replaces GoogleTest's main with a library that brings its own.
+# replaces GoogleTest's main with a library that brings its own. TIMEOUT
+# (default 120 s) bounds each test case.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN;LABELS" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "halvane_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (one label only)")
   endif()
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
   endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
@@ -79,7 +84,7 @@ function(halvane_test name)
     HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
   if(ARG_LABELS MATCHES "^core|asan$")
     add_dependencies(halvane-asan-tests ${name})
   endif()

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialogs/FrmWartosciOBD.h"
 #include "model/ObdValueText.h"
@@ -45,11 +46,17 @@ TPidObd PidOfRow(const TSterownik& model, const QTableWidget* grid, int row) {
     return pid;
 }
 
+// The narrow columns keep their designed widths unless a translation's
+// caption needs more; the name column takes what they leave.
 void FitNameColumn(QTableWidget* grid) {
-    grid->setColumnWidth(kCheckColumn, kCheckWidth);
-    grid->setColumnWidth(kPidColumn, kPidWidth);
-    grid->setColumnWidth(kUnitColumn, kUnitWidth);
-    grid->setColumnWidth(kNameColumn, grid->width() - kCheckWidth - kPidWidth - kUnitWidth - kScrollBarRoom);
+    const QHeaderView* header = grid->horizontalHeader();
+    const auto fit = [grid, header](int column, int designed) {
+        const int width = std::max(designed, header->sectionSizeHint(column));
+        grid->setColumnWidth(column, width);
+        return width;
+    };
+    const int taken = fit(kCheckColumn, kCheckWidth) + fit(kPidColumn, kPidWidth) + fit(kUnitColumn, kUnitWidth);
+    grid->setColumnWidth(kNameColumn, grid->width() - taken - kScrollBarRoom);
 }
 
 }  // namespace

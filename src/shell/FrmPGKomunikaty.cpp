@@ -9,6 +9,7 @@
 
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
+#include "ui/WrappingHeader.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     sgridHistoriaKomunikatow = new QTableView(this);
+    // "Oscilloscope time" is wider than its 100-pixel column: it wraps.
+    ui::WrapHeaderCaptions(*sgridHistoriaKomunikatow);
     sgridHistoriaKomunikatow->setModel(&history_);
     sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
     sgridHistoriaKomunikatow->setItemDelegate(new ui::CentredCells(sgridHistoriaKomunikatow));

@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/WrappingHeader.h"
+
 namespace ui {
 
 void CentredCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -56,6 +58,7 @@ QVBoxLayout* ScrollingColumn(QWidget& sheet) {
 }
 
 void SetUpRecordGrid(QTableView& grid) {
+    WrapHeaderCaptions(grid);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);

@@ -36,7 +36,8 @@ void KeepColumnWidths(Grid& grid, Rule rule) {
 // window's minimum size.
 QVBoxLayout* ScrollingColumn(QWidget& sheet);
 
-// Read-only, whole rows selected, no row header, one line per row, columns sized by the program.
+// Read-only, whole rows selected, no row header, one line per row, columns sized by the program
+// (captions wrapping where a column is narrower than its caption).
 void SetUpRecordGrid(QTableView& grid);
 
 }  // namespace ui

@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -25,6 +27,8 @@ namespace {
 constexpr int kButtonPadding = 4;
 // A group box's title sits between the frame's corners.
 constexpr int kGroupTitlePadding = 16;
+// Room enough for any number of lines a wrapped caption takes.
+constexpr int kUnboundedHeight = 10000;
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -116,6 +120,32 @@ struct Finder {
              {0, setting->height()});
     }
 
+    // A grid's column captions: each in its section's label room, on one line
+    // or, where the header wraps captions, in as many lines as the header is
+    // high. Measured in bold, as a section with a selected cell draws it. A
+    // section scrolled out of sight is seen when scrolled to.
+    void Header(const QHeaderView* header) {
+        if (header->orientation() != Qt::Horizontal || !header->model()) return;
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i) || header->sectionViewportPosition(i) >= header->viewport()->width()) continue;
+            const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.rect = QRect(0, 0, header->sectionSize(i), header->height());
+            const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QSize needs = wraps ? metrics
+                                            .boundingRect(QRect(0, 0, room.width(), kUnboundedHeight),
+                                                          int(Qt::AlignCenter | Qt::TextWordWrap), text)
+                                            .size()
+                                      : QSize(metrics.horizontalAdvance(text), metrics.height());
+            Check(header, text, needs, room.size());
+        }
+    }
+
     void Widget(QWidget* w) {
         if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(button);
@@ -124,6 +154,7 @@ struct Finder {
         else if (auto* bar = qobject_cast<QMenuBar*>(w)) MenuBar(bar);
         else if (auto* combo = qobject_cast<QComboBox*>(w)) Combo(combo);
         else if (auto* setting = qobject_cast<Vcl::Ixenctrls::TKontrolkaNastaw*>(w)) Setting(setting);
+        else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(header);
     }
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // The texts a set of windows shows cut short, spilling over their control or
 // too small to read: captions of labels (one line or wrapped), buttons, check
-// boxes, group boxes, tabs, the settings controls' captions beside their
-// editors, the editors' chosen texts, and menu bar items pushed out of the
-// bar. Each finding names the control and the room its text lacks (or the
+// boxes, group boxes, tabs, grid column captions, the settings controls'
+// captions beside their editors, the editors' chosen texts, and menu bar
+// items pushed out of the bar. Each finding names the control and the room its text lacks (or the
 // height it is drawn at), so a failing test says what to fix.
 #include <QSize>
 #include <QString>

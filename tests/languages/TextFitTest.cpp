@@ -11,9 +11,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
+#include <algorithm>
 
 #include "LanguageSession.h"
 #include "TextFit.h"
+#include "ui/WrappingHeader.h"
 
 namespace {
 
@@ -56,6 +59,9 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
     tabs->addTab(QStringLiteral("Corrections"));
     tabs->setUsesScrollButtons(false);
     tabs->setElideMode(Qt::ElideRight);
+    auto* grid = new QTableWidget(0, 1, &window);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Oscilloscope time")});
+    grid->horizontalHeader()->setStretchLastSection(true);  // the column takes the grid's width
     struct {
         QWidget* control;
         QSize roomy, tight;
@@ -66,6 +72,7 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         {check, check->sizeHint(), check->sizeHint() - QSize(5, 0)},
         {group, {300, 60}, {40, 60}},
         {tabs, tabs->sizeHint(), {tabs->sizeHint().width() / 2, tabs->sizeHint().height()}},
+        {grid, {300, 80}, {70, 80}},
     };
     for (const auto& c : cases) {
         for (const auto& other : cases) other.control->resize(other.roomy);
@@ -75,6 +82,37 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         const std::vector<gui_test::CutText> cut = gui_test::CutTexts({&window});
         EXPECT_EQ(cut.size(), 1u) << c.control->metaObject()->className();
     }
+}
+
+// A column narrower than its caption: cut on one line, shown whole by a
+// header that wraps it, but cut again when that header is held lower than
+// its lines.
+TEST(TextFitFinder, AWrappingHeaderShowsANarrowColumnsCaptionWhole) {
+    QWidget window;
+    const auto grid = [&window](int top, const char* name) {
+        auto* g = new QTableWidget(0, 2, &window);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setGeometry(0, top, 400, 120);
+        g->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Oscilloscope time")});
+        return g;
+    };
+    QTableWidget* plain = grid(0, "plain");
+    QTableWidget* wrapping = grid(150, "wrapping");
+    ui::WrapHeaderCaptions(*wrapping);
+    window.show();
+    const int narrow = QFontMetrics(window.font()).horizontalAdvance(QStringLiteral("Oscilloscope")) + 20;
+    for (QTableWidget* g : {plain, wrapping}) g->setColumnWidth(1, narrow);
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    std::vector<gui_test::CutText> cut = gui_test::CutTexts({&window});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_TRUE(cut.front().where.startsWith(QStringLiteral("plain/"))) << cut.front().where.toStdString();
+    wrapping->horizontalHeader()->setFixedHeight(QFontMetrics(window.font()).height());
+    wrapping->resize(wrapping->width() + 1, wrapping->height());  // the grid lays its header out again
+    QApplication::processEvents();
+    cut = gui_test::CutTexts({&window});
+    EXPECT_TRUE(std::any_of(cut.begin(), cut.end(), [](const gui_test::CutText& c) {
+        return c.where.startsWith(QStringLiteral("wrapping/")) && c.text == QStringLiteral("Oscilloscope time");
+    })) << "held at one line's height";
 }
 
 // A text in a font too small to read is reported however much room it has;

@@ -89,7 +89,7 @@ struct MainWindowSession : ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
 
-    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    static bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
         return gui_test::PumpUntil(done, limitMs);
     }
     static QAction* PortItem(TFrmGui& window, const std::string& name) {

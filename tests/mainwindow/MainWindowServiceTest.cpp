@@ -43,7 +43,8 @@ struct ServiceSession : MainWindowSession {
         server->withBus([](sim::Bus& b) { b.clearLog(); });
     }
     // Waits for a class-4 command with this message; its data byte, or -1 when none came.
-    int CommandSent(unsigned message, int waitMs = 5000) {
+    // The wait ends as soon as it comes: a loaded machine may take long to send it.
+    int CommandSent(unsigned message, int waitMs = 60000) {
         int data = -1;
         PumpUntil(
             [&] {

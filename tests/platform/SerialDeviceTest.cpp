@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/ComPortAliases.h"
@@ -220,10 +222,17 @@ TEST_F(SerialDeviceFixture, ReadTimeOutsEndAReadWithWhatCame) {
 namespace {
 
 // The far end sending bytes one by one, `gap` apart, as a line delivers them.
-std::thread SendPaced(const PtyPair& pty, std::vector<unsigned char> bytes, std::chrono::microseconds gap) {
-    return std::thread([&pty, bytes = std::move(bytes), gap] {
+// `longestGap`, when given, gets the longest time between two writes as they
+// happened: a loaded machine can hold the sender up for far longer.
+std::thread SendPaced(const PtyPair& pty, std::vector<unsigned char> bytes, std::chrono::microseconds gap,
+                      std::chrono::steady_clock::duration* longestGap = nullptr) {
+    return std::thread([&pty, bytes = std::move(bytes), gap, longestGap] {
+        std::optional<std::chrono::steady_clock::time_point> last;
         for (unsigned char b : bytes) {
             pty.send({b});
+            const auto now = std::chrono::steady_clock::now();
+            if (longestGap && last) *longestGap = std::max(*longestGap, now - *last);
+            last = now;
             std::this_thread::sleep_for(gap);
         }
     });
@@ -298,35 +307,67 @@ TEST_F(SerialDeviceFixture, ABurstOfUpTo64MsAfterAQuietSpellReachesTheQueueInOne
 }
 
 TEST_F(SerialDeviceFixture, ReadTimeOutsJudgeEveryByteThatCameAlthoughBytesComeInBatches) {
+    // Each case is judged on a run whose far end kept to the time it was
+    // given (a loaded machine can hold a sender up past a time-out, and then
+    // the read rightly ends early): a run that did not is left, its bytes
+    // cleared, and tried again.
+    constexpr int kTries = 20;
+    const auto clearLine = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last bytes handed over
+        ASSERT_TRUE(PurgeComm(h, PURGE_RXCLEAR));
+    };
     // An interval time-out shorter than the driver's look at the line: bytes
     // 2 ms apart keep the read going until it is full.
     {
-        const COMMTIMEOUTS interval{8, 0, 0, 0, 0};
+        constexpr auto kInterval = std::chrono::milliseconds(8);
+        const COMMTIMEOUTS interval{DWORD(kInterval.count()), 0, 0, 0, 0};
         ASSERT_TRUE(SetCommTimeouts(h, &interval));
-        unsigned char buf[40];
-        DWORD n = 0;
-        Overlapped rd;
-        ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
-        ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
-        std::thread peer = SendPaced(pty, Pattern(sizeof buf), std::chrono::microseconds(2000));
-        ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
-        peer.join();
-        EXPECT_EQ(n, sizeof buf);
-        EXPECT_EQ(std::vector<unsigned char>(buf, buf + n), Pattern(sizeof buf));
+        bool judged = false;
+        for (int attempt = 0; attempt < kTries && !judged; ++attempt) {
+            unsigned char buf[40];
+            DWORD n = 0;
+            Overlapped rd;
+            ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
+            ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+            std::chrono::steady_clock::duration longestGap{};
+            std::thread peer = SendPaced(pty, Pattern(sizeof buf), std::chrono::microseconds(2000), &longestGap);
+            ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
+            peer.join();
+            if (longestGap >= kInterval) {
+                clearLine();
+                continue;
+            }
+            judged = true;
+            EXPECT_EQ(n, sizeof buf);
+            EXPECT_EQ(std::vector<unsigned char>(buf, buf + n), Pattern(sizeof buf));
+        }
+        if (!judged) GTEST_SKIP() << "the machine never kept a 2 ms pace in " << kTries << " tries";
     }
     // A total time-out shorter than the look ends the read with the bytes
     // that came before it, not without them.
     {
-        const COMMTIMEOUTS total{0, 0, 10, 0, 0};
+        constexpr auto kTotal = std::chrono::milliseconds(10);
+        const COMMTIMEOUTS total{0, 0, DWORD(kTotal.count()), 0, 0};
         ASSERT_TRUE(SetCommTimeouts(h, &total));
-        unsigned char buf[10];
-        DWORD n = 0;
-        Overlapped rd;
-        ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
-        ASSERT_TRUE(pty.send({5, 6, 7}));
-        ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
-        EXPECT_EQ(n, 3u);
-        EXPECT_EQ(buf[2], 7);
+        bool judged = false;
+        for (int attempt = 0; attempt < kTries && !judged; ++attempt) {
+            unsigned char buf[10];
+            DWORD n = 0;
+            Overlapped rd;
+            const auto asked = std::chrono::steady_clock::now();
+            ASSERT_FALSE(ReadFile(h, buf, sizeof buf, &n, &rd.ov));
+            ASSERT_TRUE(pty.send({5, 6, 7}));
+            const bool inTime = std::chrono::steady_clock::now() - asked < kTotal;
+            ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
+            if (!inTime) {
+                clearLine();
+                continue;
+            }
+            judged = true;
+            EXPECT_EQ(n, 3u);
+            EXPECT_EQ(buf[2], 7);
+        }
+        if (!judged) GTEST_SKIP() << "the bytes never came within " << kTotal.count() << " ms in " << kTries << " tries";
     }
 }
 

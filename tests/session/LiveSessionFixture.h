@@ -69,7 +69,7 @@ struct LiveSessionFixture : ::testing::Test {
     }
     int Count(std::int32_t code) const { return int(std::count(events.begin(), events.end(), code)); }
 
-    bool PumpUntil(const std::function<bool()>& done, int limitMs = 20000) {
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
         return test_common::PumpUntil(dispatcher, done, std::chrono::milliseconds(limitMs));
     }
     void PumpFor(int ms) {

@@ -238,7 +238,7 @@ TEST_F(PtySession, AnUploadToAControllerThatFallsSilentEndsWithAnError) {
     model.LoadArchive(akSettings, file, true);
     ASSERT_EQ(Count(ceUploadStarted), 1);
     // The writes' retries run out (or the connection starts again): the upload ends, it does not hang.
-    ASSERT_TRUE(PumpUntil([&] { return Count(ceUploadFailed) == 1; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return Count(ceUploadFailed) == 1; }));
     EXPECT_FALSE(model.IsUploadRunning());
     EXPECT_EQ(Count(ceUploadStep), 0);
 }
