@@ -198,6 +198,8 @@ void TWykres3D::AnimationTick() {
     update();
 }
 
+bool TWykres3D::Turning() const { return animation_->isActive(); }
+
 void TWykres3D::SetRotation(int tilt, int turn) {
     tilt_ = tiltTarget_ = std::clamp(tilt, 0, 100);
     turn_ = turnTarget_ = std::clamp(turn, 0, 100);

@@ -218,6 +218,8 @@ public:
     // Where the 3-D view is turning to (0..100 each).
     int TiltTarget() const { return tiltTarget_; }
     int TurnTarget() const { return turnTarget_; }
+    // The 3-D view still turns, a step a tick, towards its aim.
+    bool Turning() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

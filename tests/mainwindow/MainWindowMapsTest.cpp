@@ -126,6 +126,8 @@ TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
         SCOPED_TRACE(v.reference);
         tabs->setCurrentIndex(v.view);
         QApplication::processEvents();
+        // The 3-D view turns to its aim a step a tick; a slow machine draws it half way.
+        ASSERT_TRUE(PumpUntil([&] { return !chart->Turning(); }));
         EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet), v.reference);
     }
     // One element left out is seen: an axis title of the 3-D view, then a
