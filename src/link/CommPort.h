@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,11 @@ protected:
     UnicodeString PortName_;
     UnicodeString ActiveFileName;
     Vcl::Ixenctrls::TPrecTimer* SpeedTimer = nullptr;
+    // While a comm event's handlers run, the speed timer's arming waits for
+    // their end: a handler that takes the line as quiet at once (ResetRxSpeed,
+    // a reply complete) then costs the timer nothing.
+    int SpeedTimerHeld = 0;
+    std::optional<std::int64_t> SpeedTimerDue;
     DWORDLONG LastRxTime = 0;
     DWORD LastInQue = 0;
     DWORD RxSpeed = 0;

@@ -63,6 +63,13 @@ void TCommPort::SetSpeedTimer(bool Enabled, std::int64_t Due) {
     // main thread takes expiries: a status update on the comm thread (with
     // ThreadedEvent) hands the arming to the main thread.
     if (OnMainThread()) {
+        if (SpeedTimerHeld > 0) {
+            SpeedTimerDue.reset();
+            if (Enabled) {
+                SpeedTimerDue = Due;
+                return;
+            }
+        }
         set();
         return;
     }
@@ -129,6 +136,22 @@ bool TCommPort::Purge(TCommPurgeFlags Flags) {
 }
 
 void TCommPort::DoOnEvent(TCommEventFlags EventMask, DWORD Result, const TCommStatus& Status, TCommErrorFlags Errors) {
+    // Armed once the handlers are done, if they still want it (see SpeedTimerHeld); a handler may free the port.
+    // Handlers on the comm thread (ThreadedEvent) hand the arming to the main thread anyway.
+    struct HeldSpeedTimer {
+        TCommPort* port;
+        std::weak_ptr<TCommPort*> life;
+        explicit HeldSpeedTimer(TCommPort* p) : port(OnMainThread() ? p : nullptr), life(p->Life_) {
+            if (port) ++port->SpeedTimerHeld;
+        }
+        ~HeldSpeedTimer() {
+            const auto alive = life.lock();
+            if (!port || !alive || !*alive || --port->SpeedTimerHeld > 0 || !port->SpeedTimerDue) return;
+            const std::int64_t due = *port->SpeedTimerDue;
+            port->SpeedTimerDue.reset();
+            port->SetSpeedTimer(true, due);
+        }
+    } held(this);
     UpdateStatus(Status, Errors);
     Fire(OnEvent, OnEventEvents, EventMask, Result, Status, Errors);
     if (AutoReceive && (EventMask & ReceiveEvents)) Receive(nullptr);
