@@ -294,12 +294,16 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
         ReadRefuelRegister();
         ApplySettingsTable();
         const unsigned count = std::min(n, 256u);
-        std::memcpy(images_->settingValues, data, count);
         const bool moduleOwnsObd = obd_.source == 2;
         for (unsigned id = 0; id < count; ++id) {
+            // A byte written after this read was asked for reaches the
+            // controller after the read: the model keeps what it wrote.
+            if (writtenSinceRead_[id]) continue;
+            images_->settingValues[id] = data[id];
             if (moduleOwnsObd && id >= 192 && id <= 239) continue;
             settings_[id].value = data[id];
         }
+        writtenSinceRead_.reset();
         SetupSpinner(-1);
         ApplyParameterAvailability();
         RecomputeSettings(true);

@@ -222,7 +222,10 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
                            unsigned areaSize) {
     // Checked here too, so that image + offset never points past the image.
     if (length == 0 || std::uint64_t(offset) + length > areaSize) return false;
-    return WriteBlock(2, area * 16 + 15, offset, length, pageSize, areaSize, image + offset);
+    if (!WriteBlock(2, area * 16 + 15, offset, length, pageSize, areaSize, image + offset)) return false;
+    if (area == 8)
+        for (unsigned id = offset; id < offset + length && id < writtenSinceRead_.size(); ++id) writtenSinceRead_.set(id);
+    return true;
 }
 
 bool TSterownik::WriteCurvePage(int page) {
@@ -281,8 +284,11 @@ bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     InitRequest(bytes + 9, 1, 0x80, 0, slave);
     Header1(bytes + 9)->PrepareSend(kHeader1, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(bytes + 9, kHeader1);
-    return Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited,
-                                     0, 11, 0);
+    if (!Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited, 0,
+                                   11, 0))
+        return false;
+    writtenSinceRead_.reset();  // the read goes out behind every write made so far
+    return true;
 }
 
 bool TSterownik::BuildDevicePacket(TTxQueItem*& item, std::uint8_t*& packet, int command, int device,

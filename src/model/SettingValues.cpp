@@ -54,8 +54,9 @@ bool TSterownik::WriteSettings(int firstId, int count) {
 }
 
 bool TSterownik::ReadSettingValues() {
-    if (!Transport || IsReadQueued() || IsAreaReadInFlight(8)) return false;
-    return ReadPage(8, 0);
+    if (!Transport || IsReadQueued() || IsAreaReadInFlight(8) || !ReadPage(8, 0)) return false;
+    writtenSinceRead_.reset();  // this read goes out behind every write made so far
+    return true;
 }
 
 bool TSterownik::WriteObdModuleSettings(int firstId, int count) {

@@ -6,6 +6,7 @@
 // platform::CheckMainThread. Its member functions are defined in one source
 // file per topic.
 #include <array>
+#include <bitset>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -724,6 +725,10 @@ private:
     std::uint8_t liveRequestCode_ = 10;
     std::uint8_t fileView_ = 0;
     std::uint8_t factorySettings_ = 0;
+    // The setting bytes written since the last read of the setting values was
+    // asked for: that read's answer left the controller before these writes
+    // reached it, so it must not bring the old values back over them.
+    std::bitset<256> writtenSinceRead_;
     std::uint8_t uploadRunning_ = 0;
     std::uint8_t calibrationActive_ = 0;
     // The OBD maps changed by live frames: [0] petrol, [1] gas; bit 0 bank 1, bit 1 bank 2.

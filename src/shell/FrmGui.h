@@ -268,7 +268,7 @@ public:
     // Why the controller is locked (it needs a newer program or firmware), in red on the firmware page.
     virtual void ShowControllerLockNote(const std::string& text);
     virtual void ShowFirmwareLinkClosed();
-    // Every live frame: a transfer armed to wait for petrol starts on the first petrol frame.
+    // Every live frame: a controller transfer armed and not started starts on the next frame on petrol.
     virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);
     bool ShowFirmwareUploadStarted();
     void ListResourceFirmware(long resourceId);

@@ -1,4 +1,5 @@
 #include "TextFit.h"
+#include "ShownTexts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,14 +25,6 @@ namespace {
 constexpr int kButtonPadding = 4;
 // A group box's title sits between the frame's corners.
 constexpr int kGroupTitlePadding = 16;
-
-QString PathOf(const QObject* object) {
-    QString path = object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
-                                                  : object->objectName();
-    for (const QObject* up = object->parent(); up; up = up->parent())
-        if (!up->objectName().isEmpty()) path = up->objectName() + "/" + path;
-    return path;
-}
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Recorders for what the model reaches outside itself: the transport seam and
 // the GUI services.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/ControllerLink.h"
 #include "model/ModelServices.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketHeader1.h"
 
@@ -119,6 +121,17 @@ public:
     std::vector<std::string> log;
     std::vector<unsigned char> rx;
 };
+
+// A reply frame as the dispatcher takes it (unscrambled) from a device type
+// (1 the controller, 2 its slave, 4 the OBD module).
+inline std::vector<std::uint8_t> PlainReply(int deviceType, int requestClass, int message,
+                                            const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> frame(model::packet::kHeader1 + data.size());
+    std::copy(data.begin(), data.end(), frame.begin() + model::packet::kHeader1);
+    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
+    h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
+    return frame;
+}
 
 // Records every notification as (code, length).
 struct EventRecorder {

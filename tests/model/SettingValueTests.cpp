@@ -1,6 +1,8 @@
 // Changing setting values: what is stored, what is written, and the events.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModelFakes.h"
 
 using namespace model_test;
@@ -257,3 +259,40 @@ TEST(SettingWrites, ObdModuleWritesStayInsideTheModuleImage) {
 }
 
 }  // namespace
+
+// The answer to a read of the setting values left the controller before any
+// write queued behind the read reached it: those bytes keep the model's value.
+TEST(SettingValuesRead, AnAnswerKeepsWhatWasWrittenAfterItsReadWasAskedFor) {
+    constexpr int kId = 37;
+    struct Case {
+        const char* what;
+        std::function<void(TSterownik&)> steps;
+        int shown;  // the setting's value once the answer (holding 0) is in
+    };
+    const Case cases[] = {
+        {"written after the read was asked for", [](TSterownik& m) { m.ReadSettingValues(), m.SetSettingValue(kId, 1); }, 1},
+        {"written before the read was asked for", [](TSterownik& m) { m.SetSettingValue(kId, 1), m.ReadSettingValues(); }, 0},
+        // The lock code's read shows the lock bytes the controller holds, whatever was written before it.
+        {"written before the lock code's read",
+         [](TSterownik& m) {
+             const std::uint8_t code[3] = {1, 2, 3};
+             m.SetSettingValue(kId, 1), m.SetAccessLock(false, code);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveModel f;
+        f.model.SetLinkStage(lsLive);
+        c.steps(f.model);
+        std::vector<std::uint8_t> frame = PlainReply(1, 1, 0x80, std::vector<std::uint8_t>(256, 0));
+        f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        EXPECT_EQ(f.model.GetSetting(kId).value, c.shown);
+        EXPECT_EQ(f.model.images().settingValues[kId], c.shown);
+        // The next answer is the controller's whole.
+        f.model.ReadSettingValues();
+        frame = PlainReply(1, 1, 0x80, std::vector<std::uint8_t>(256, 2));
+        f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        EXPECT_EQ(f.model.GetSetting(kId).value, 2);
+    }
+}

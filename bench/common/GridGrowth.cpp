@@ -1,0 +1,85 @@
+#include "GridGrowth.h"
+
+#include <time.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "RatioReport.h"
+
+namespace bench {
+namespace {
+
+constexpr int kPaintEvery = 100;
+constexpr int kRefillRows = 1'000;
+constexpr double kTargetMs = 1.0;  // every single step under it
+using Clock = std::chrono::steady_clock;
+
+// This thread's processor time, ms: what a step costs, without the time the
+// machine gave other processes meanwhile.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+}  // namespace
+
+void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
+                    const std::function<int()>& rows) {
+    double worst = 0, total = 0, worstCpu = 0;
+    int over = 0;
+    for (int i = 0; i < steps; ++i) {
+        const auto start = Clock::now();
+        const double cpuStart = ThreadMs();
+        grow(i);
+        worstCpu = std::max(worstCpu, ThreadMs() - cpuStart);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        worst = std::max(worst, ms);
+        total += ms;
+        if (ms >= kTargetMs) ++over;
+        if (i % kPaintEvery == 0) QApplication::processEvents();
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = total / steps;
+    state.counters["over_1ms"] = over;
+    state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["rows"] = rows();
+}
+
+namespace {
+
+void GridRefill(benchmark::State& state, int columns) {
+    QTableWidget grid(1, columns);
+    for (auto _ : state) {
+        grid.clearContents();
+        grid.setRowCount(kRefillRows);
+        for (int r = 0; r < kRefillRows; ++r)
+            for (int c = 0; c < columns; ++c)
+                grid.setItem(r, c, new QTableWidgetItem(QString::number(r * columns + c)));
+    }
+}
+
+}  // namespace
+
+int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, const char* what, const char* step,
+                     int steps) {
+    benchmark::RegisterBenchmark("GridRefill", [columns](benchmark::State& state) { GridRefill(state, columns); })
+        ->Unit(benchmark::kMillisecond);
+    KeepingReporter reporter;
+    RunBenchmarks(argc, argv, reporter);
+    const auto& grown = reporter.byFunction[growth].counters;
+    const double refillMs = reporter.byFunction["GridRefill"].realTime;
+    if (!grown.count("worst_ms") || refillMs <= 0) return 0;  // a filter left one of them out
+    std::printf("%s of %d %ss: worst %s %.3f ms (processor time %.3f ms), mean %.4f ms, %.0f %ss of %g ms or more "
+                "(target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a mean %s\n",
+                what, steps, step, step, grown.at("worst_ms"), grown.at("worst_cpu_ms"), grown.at("mean_ms"),
+                grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
+                refillMs / grown.at("mean_ms"), step);
+    return 0;
+}
+
+}  // namespace bench
