@@ -69,6 +69,3 @@ void TObdPage::MafSourceChanged(int position) {
     SaveObdUserPids();
 }
 
-void TObdPage::FileView(bool on) {
-    if (protocolDialog_) protocolDialog_->SetFileView(on);
-}

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/FrmProtokolOBD.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
 #include "pages/ObdEraseSlots.h"
@@ -138,7 +139,7 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
     item->spdBtnKopiujBlad->setToolTip(QString::fromStdString(language_.GeneralText(108)));
     item->OnCopy = [this](TFrmKontrolkaBleduObd& listed) { MoveObdErrorToEraseList(listed); };
     item->edtLp->hide();
-    item->spdBtnKopiujBlad->setEnabled(controlsOn_);
+    item->spdBtnKopiujBlad->setEnabled(editable());
     AddAtBottom(sboxBledyOBD_, item);
     codeItems_.push_back(item);
     return item;
@@ -178,7 +179,7 @@ TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
     slot->SetEditable(true);
     slot->OnCodeChange = [this](TFrmKontrolkaBleduObd& s) { ObdEraseSlotChanged(s); };
     slot->OnDelete = [this](TFrmKontrolkaBleduObd& s) { DeleteObdEraseSlot(s); };
-    slot->SetManagementEnabled(controlsOn_);
+    slot->SetManagementEnabled(editable());
     // Slot 1 on top: the slots are made from the highest number down.
     auto* stack = static_cast<QVBoxLayout*>(sbxKasowanieBledowObd_->layout());
     stack->insertWidget(0, slot);
@@ -279,7 +280,19 @@ void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
     else slot.ClearTexts();
 }
 
+// A settings file shown: the protocol dialog's values and the auto-erase list with its erase-all box and
+// the counter's reset (which write the settings as the list does) are looked at only.
+void TObdPage::FileView(bool on) {
+    if (on == fileView_) return;  // every connection attempt says off
+    fileView_ = on;
+    if (protocolDialog_) protocolDialog_->SetFileView(on);
+    CheckBox17_->setEnabled(!on);
+    Button1_->setEnabled(!on);
+    applyControls();
+}
+
 void TObdPage::SetObdEraseSlotsEnabled(bool on) {
+    on = on && !fileView_;
     for (TFrmKontrolkaBleduObd* slot : slots_) slot->SetManagementEnabled(on);
     for (TFrmKontrolkaBleduObd* item : codeItems_) item->spdBtnKopiujBlad->setEnabled(on);
 }

@@ -160,11 +160,15 @@ void TObdPage::ShowObdModuleInfo() {
 void TObdPage::EnableObdControls(bool on) {
     if (on == controlsOn_) return;
     controlsOn_ = on;
+    applyControls();
+}
+
+void TObdPage::applyControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_,
                                                             btnZapiszListeBledowOBD_, btnKasujListeBledow_})
-        control->setEnabled(on);
-    if (Hooks.EnableMenu) Hooks.EnableMenu(on);
-    SetObdEraseSlotsEnabled(on);
+        control->setEnabled(editable());
+    if (Hooks.EnableMenu) Hooks.EnableMenu(controlsOn_);
+    SetObdEraseSlotsEnabled(controlsOn_);
 }
 
 void TObdPage::ShowObdLive() {

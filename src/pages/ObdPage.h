@@ -123,6 +123,9 @@ public:
     void ShowObdState(int state);
     void ShowObdEcu();
     void EnableObdControls(bool on);
+    // A settings file shown (on) or left: the protocol dialog's values, the auto-erase list, its
+    // erase-all box and the counter's reset are only looked at while it shows (ObdCodeList.cpp).
+    void FileView(bool on) override;
     // The OBD module's information: its serial number and software version, the
     // erase-all box of a module with the OBD extension, the state (its loader or the link's).
     void ShowObdModuleInfo();
@@ -142,7 +145,6 @@ public:
     void ShowAdvancedObd();
     // The MAF source was set: the fourth user PID asks for the MAF (PID 04) or for nothing.
     void MafSourceChanged(int position);
-    void FileView(bool on) override;
 
     void Translate() override;
 
@@ -194,6 +196,10 @@ private:
     std::vector<TFrmKontrolkaBleduObd*> slots_;      // ListaKasowaniaObd, the highest number first
 
     bool controlsOn_ = true;  // KontrolkiObdWlaczone
+    // A settings file shown: its auto-erase list and erase counter are looked at, not changed.
+    bool fileView_ = false;
+    bool editable() const { return controlsOn_ && !fileView_; }
+    void applyControls();
     bool fillingGrid_ = false;
     bool awaitingChoice_ = false;  // the handling check waits for the chooser's answer
 };

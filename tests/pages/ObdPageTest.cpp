@@ -298,6 +298,30 @@ TEST_F(ObdPage, ANewIdentificationClosingTheChooserLeavesNoSourceAndTheNextCheck
     ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
 }
 
+// A settings file shown: the auto-erase list, its erase-all box, the list's
+// clearing and the counter's reset take no edit, even after the file's list is
+// shown again; leaving the file view gives them back as the OBD link has them.
+TEST_F(ObdPage, AFileViewsAutoEraseListIsOnlyLookedAt) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdSettingsRead) > 0; }));
+    ASSERT_FALSE(page.EraseSlots().empty());
+    const auto editors = [&] {
+        std::vector<QWidget*> out{sheet.findChild<QCheckBox*>("CheckBox17"),
+                                  sheet.findChild<QPushButton*>("btnKasujListeBledow"),
+                                  sheet.findChild<QPushButton*>("Button1")};
+        for (TFrmKontrolkaBleduObd* slot : page.EraseSlots()) out.push_back(slot->edtBlad);
+        return out;
+    };
+    for (QWidget* w : editors()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    page.FileView(true);
+    page.RebuildObdEraseSlots();  // the file's list, as a loaded file shows it
+    page.ShowObdEraseList();
+    for (QWidget* w : editors()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    page.FileView(false);
+    for (QWidget* w : editors()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
 TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
     SetUpCar(true);
     model.LoadTroubleCodeTexts(0);
