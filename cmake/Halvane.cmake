@@ -1,6 +1,11 @@
 # Build conventions shared by every folder.
 
 set(HALVANE_WARNINGS -Wall -Wextra -Wshadow)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A batch puts several files' anonymous namespaces into one; GCC then warns
+  # about every class that holds a member of such a type.
+  list(APPEND HALVANE_WARNINGS -Wno-subobject-linkage)
+endif()
 if(HALVANE_WERROR)
   list(APPEND HALVANE_WARNINGS -Werror)
 endif()

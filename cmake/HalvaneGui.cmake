@@ -2,6 +2,11 @@
 # Left out entirely with HALVANE_CORE_ONLY (the sanitizer and fuzz builds).
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
+# Qt's lower-case keywords are macros ("slots", "signals", "emit"): they would
+# rewrite any variable of that name in a file that follows a Qt header, as a
+# batched (unity) build puts files one after another. Q_SLOTS, Q_SIGNALS and
+# Q_EMIT instead.
+add_compile_definitions(QT_NO_KEYWORDS)
 
 # halvane_qt_library(<name> [DEPS targets...]): halvane_library with Qt's meta-object compiler.
 function(halvane_qt_library name)

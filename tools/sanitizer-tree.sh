@@ -7,7 +7,8 @@
 #         the fuzz targets and the sanitized tests fast.
 #   tsan: ThreadSanitizer over the display-free core.
 # Warnings do not stop these builds: the plain build (tools/test.sh) holds the
-# code to them. Line tables are the only debug information a report needs.
+# code to them. Both are batched (unity) builds, as tools/test.sh builds.
+# Line tables are the only debug information a report needs.
 # Compilations go through ccache when it is installed (see CMakeLists.txt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,7 @@ case "$kind" in
   tsan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_TSAN=ON -DHALVANE_CORE_ONLY=ON) ;;
   *) echo "usage: $0 asan|tsan build-dir target..." >&2; exit 2 ;;
 esac
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" -DHALVANE_BENCH=OFF \
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja "${options[@]}" -DHALVANE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON \
   -DHALVANE_WERROR=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" --target "$@"

@@ -125,6 +125,15 @@ void TWykres3D::SetOverlayRows(int rows) { overlayRows_ = rows >= 0 && rows <= 2
 
 void TWykres3D::SetTablesHidden(bool hidden) { tablesHidden_ = hidden; }
 
+void TWykres3D::SetReadOnly(bool on) {
+    if (readOnly_ == on) return;
+    readOnly_ = on;
+    // A drag begun before stops here; the column greys or lights its controller buttons.
+    multiplierSlider_.grabbed = idleSlider_.grabbed = false;
+    dragAnchorC_ = -1;
+    Render();
+}
+
 namespace {
 void Shades(ui::TColor (&out)[3], ui::TColor c) {
     out[0] = c;
@@ -210,8 +219,16 @@ void TWykres3D::AnalyseMaps() {
     const bool previousRange = analysis_.extendedRange;
     const bool previousVerdict = analysis_.verdict != mapchart::Verdict::Good;
     const mapchart::DisplayMap previousPetrol = analysis_.petrol, previousGas = analysis_.gas;
-    analysis_ = mapchart::AnalyseMaps(mapchart::MapImage(im.petrolMap), mapchart::MapImage(im.gasMap),
-                                      mapchart::ConstSettingsImage(im.settingValues), reducerTemperature_);
+    // The analysis cleans the maps it reads; a file shown read-only keeps its maps as saved.
+    mapchart::MapImage petrol(im.petrolMap), gas(im.gasMap);
+    std::array<std::uint8_t, petrol.size()> petrolCopy, gasCopy;
+    if (readOnly_) {
+        std::ranges::copy(petrol, petrolCopy.begin());
+        std::ranges::copy(gas, gasCopy.begin());
+        petrol = mapchart::MapImage(petrolCopy);
+        gas = mapchart::MapImage(gasCopy);
+    }
+    analysis_ = mapchart::AnalyseMaps(petrol, gas, mapchart::ConstSettingsImage(im.settingValues), reducerTemperature_);
     timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
     // The advice shows the reducer temperature and the Adaptation lamp the
     // adaptation state: both belong to the scene as well.
@@ -241,7 +258,7 @@ int TWykres3D::ActiveCorrections() const {
 }
 
 void TWykres3D::SetDefaultCorrectionCurve() {
-    if (!Model) return;
+    if (!Model || readOnly_) return;
     timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
     if (Setting(63) == 0) {
         mapchart::BuildDefaultMultiplierCurve(Settings(), timeRange_);

@@ -96,6 +96,13 @@ public:
     void SetOverlayRows(int rows);
     void SetTablesHidden(bool hidden);
     void SetShowExtra(bool hidden) { SetTablesHidden(hidden); }  // the main window's name
+    // Read-only while a settings file is shown: the views, selections, cursors
+    // and the 3-D position still follow the installer, but no click, drag, key
+    // or grid edit changes the model's images, and the buttons that act on the
+    // controller are shown grey. The map analysis cleans copies then, so the
+    // file's maps stay as saved.
+    void SetReadOnly(bool on);
+    bool ReadOnly() const { return readOnly_; }
     // The colours at construction (petrol, gas, difference, grid and cursor).
     static constexpr ui::TColor kDefaultColorA = ui::Rgb(255, 0, 0);
     static constexpr ui::TColor kDefaultColorB = ui::Rgb(0, 0, 255);
@@ -236,6 +243,10 @@ private:
     bool CorrectionCurveShown() const;
     int SelectedCurveButton() const;
     bool MultiplierView() const;
+    // A button that writes, erases or starts something on the controller (refused while read-only).
+    static bool ActsOnController(int button);
+    // A key that would edit in the current view (refused while read-only).
+    bool EditingKey(int key, Qt::KeyboardModifiers shift) const;
     void MouseDownAt(Qt::MouseButton button, int x, int y);
     void AimRotation(int x, int y);
     QPoint RpmGridCellAt(int x, int y) const;
@@ -307,6 +318,7 @@ private:
     int overlayRows_ = 2;
     int bankCount_ = 0;
     bool tablesHidden_ = false;
+    bool readOnly_ = false;
     std::vector<TSeries> series_;
     std::array<std::string, kTextSlots> texts_;
     ui::TColor colourA_[3]{}, colourB_[3]{}, colourC_[3]{};

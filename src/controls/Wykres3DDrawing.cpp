@@ -191,9 +191,10 @@ bool TWykres3D::BarPlotShown() const {
 
 // The curves the views draw are kept drawable: the multiplier curve's end
 // point on the time axis shown, a correction curve with at least two points.
-// Both repairs are written to the controller like any other edit.
+// Both repairs are written to the controller like any other edit; a file
+// shown read-only is drawn as saved (the views skip what they cannot draw).
 void TWykres3D::RepairBeforeDrawing() {
-    if (!Model || painting_) return;
+    if (!Model || painting_ || readOnly_) return;
     const bool multiplierDrawn = view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || view_ == mv3DMap ||
                                  (view_ == mvTable && series_[bBarChart].state);
     if (multiplierDrawn && Setting(63) == 0) {
@@ -265,12 +266,13 @@ void TWykres3D::DrawColumn(QPainter& p) {
         }
         s.left = kColumnLeft, s.top = y, s.right = kColumnRight, s.bottom = y + kButtonHeight;
         const bool enabled = s.shown == 1;
-        s.clickable = enabled;
+        const bool locked = readOnly_ && ActsOnController(i);
+        s.clickable = enabled && !locked;
         DrawButtonFace(p, QRect(s.left, s.top, s.right - s.left, kButtonHeight));
         const QColor text = palette().color(QPalette::WindowText), greyText = palette().color(QPalette::Disabled, QPalette::WindowText);
         // Set-up reads grey while there is nothing to set up; the bank
         // cycler of the correction view while no OBD cells are shown.
-        const bool greyed = !enabled || (i == bSetup && !s.state) || (i == bBank && view_ == mvCorrection && !series_[bObd].state);
+        const bool greyed = !enabled || locked || (i == bSetup && !s.state) || (i == bBank && view_ == mvCorrection && !series_[bObd].state);
         p.setPen(greyed ? greyText : text);
         const QString caption = QString::fromStdString(ButtonCaption(i));
         const QRect face(s.left, s.top, s.right - s.left, kButtonHeight);

@@ -34,8 +34,24 @@ bool TWykres3D::MultiplierView() const {
            (view_ == mvTable && series_[bBarChart].state);
 }
 
+bool TWykres3D::ActsOnController(int button) {
+    switch (button) {
+        case bCalibration:
+        case bSetup:
+        case bAdaptation:
+        case bStandard:
+        case bPro:
+        case bCopy12:
+        case bCopy21:
+        case bErasePetrol:
+        case bEraseGas:
+        case bEraseCorrection: return true;
+        default: return false;
+    }
+}
+
 void TWykres3D::ClickButton(int index) {
-    if (index < 0 || index >= kButtonCount) return;
+    if (index < 0 || index >= kButtonCount || (readOnly_ && ActsOnController(index))) return;
     TSeries& s = series_[static_cast<std::size_t>(index)];
     const bool wasOn = s.state;
     s.state = !s.state;
@@ -103,6 +119,7 @@ int TWykres3D::SelectedCurveButton() const {
 }
 
 void TWykres3D::EraseCorrection() {
+    if (readOnly_) return;
     if (series_[bRpmCorrection].state) {
         Notify(mcEraseRpmCorrection, 100, 0);
         return;
@@ -130,7 +147,7 @@ void TWykres3D::RequestAdaptation() {
 }
 
 void TWykres3D::SetMultiplier(int value) {
-    if (Setting(63) != 1 || !Model) return;
+    if (Setting(63) != 1 || !Model || readOnly_) return;
     if (Setting(65)) {
         // The PRO algorithm keeps its idle time reference in setting 24: the
         // calibrated idle word scaled, blended with setting 28 by 54/65.
@@ -152,7 +169,7 @@ void TWykres3D::SetMultiplier(int value) {
 }
 
 void TWykres3D::SetIdleMultiplier(int value) {
-    if (Setting(63) != 1 || !Model) return;
+    if (Setting(63) != 1 || !Model || readOnly_) return;
     value = std::clamp(value, kIdleMin, kIdleMax);
     if (value == Setting(56)) return;
     SetSetting(56, value);
@@ -163,7 +180,7 @@ void TWykres3D::SetIdleMultiplier(int value) {
 }
 
 void TWykres3D::StepMultiplierPoint(int point, int delta) {
-    if (!Model) return;
+    if (!Model || readOnly_) return;
     if (selectedMultiplier_ >= 0 && Setting(63) == 0) {
         if (point < 0 || point > 15) return;
         SetSetting(MY(point), std::clamp(Setting(MY(point)) + delta, kMultiplierMinY, kMultiplierMaxY));
@@ -183,7 +200,7 @@ void TWykres3D::StepMultiplierPoint(int point, int delta) {
 }
 
 void TWykres3D::StepCorrectionPoint(int point, int delta) {
-    if (!Model || correctionBase_ < 128) return;
+    if (!Model || readOnly_ || correctionBase_ < 128) return;
     const int b = correctionBase_;
     if (selectedCorrection_ < 0) {
         for (int i = 0; i < mapchart::kCorrectionPoints; ++i)
@@ -197,7 +214,7 @@ void TWykres3D::StepCorrectionPoint(int point, int delta) {
 }
 
 void TWykres3D::CommitMultiplierCurve(int first, int count, bool force) {
-    if (!Model) return;
+    if (!Model || readOnly_) return;
     int selected = selectedMultiplier_;
     const bool changed = mapchart::RepairMultiplierCurve(Settings(), selected) || force;
     selectedMultiplier_ = selected;
@@ -208,7 +225,7 @@ void TWykres3D::CommitMultiplierCurve(int first, int count, bool force) {
 }
 
 void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
-    if (!Model || correctionBase_ < 128) return;
+    if (!Model || readOnly_ || correctionBase_ < 128) return;
     int selected = selectedCorrection_;
     if (mapchart::SortCorrectionCurve(Settings(), correctionBase_, selected)) {
         firstPoint = 0;
@@ -234,7 +251,7 @@ void TWykres3D::SelectCells(int left, int top, int bottom, int right) {
 }
 
 bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
-    if (!Model) return false;
+    if (!Model || readOnly_) return false;
     const bool ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier;
     const bool up = key == kUp, down = key == kDown, erase = key == kDelete;
     if (!erase && !((ctrl || alt) && (up || down))) return false;
@@ -286,8 +303,20 @@ bool TWykres3D::NavigateRpmGrid(int key, Qt::KeyboardModifiers shift) {
     return true;
 }
 
+// The keys that change a curve, a multiplier or the grid in the current view;
+// the others only move the selection.
+bool TWykres3D::EditingKey(int key, Qt::KeyboardModifiers shift) const {
+    const bool upDown = key == kUp || key == kDown;
+    if (view_ == mvCorrection && series_[bRpmCorrection].state)
+        return key == kDelete || (upDown && (shift & (Qt::ControlModifier | Qt::AltModifier)));
+    if (view_ == mvCorrection || (Setting(63) != 1 && MultiplierView()))
+        return upDown || key == kLeft || key == kRight || key == kInsert || key == kDelete;
+    return Setting(63) == 1 && upDown;
+}
+
 void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     if (!KeysAccepted() || !Model) return;
+    if (readOnly_ && EditingKey(key, shift)) return Beep();
     if (view_ == mvCorrection && series_[bRpmCorrection].state) {
         if (!EditRpmCorrection(key, shift)) NavigateRpmGrid(key, shift);
     } else if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
@@ -472,9 +501,11 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
     FocusChart();
     multiplierSlider_.HitTest(x, y);
     idleSlider_.HitTest(x, y);
+    if (readOnly_) multiplierSlider_.grabbed = idleSlider_.grabbed = false;  // selected for the keys, never dragged
     const Layout& L = layout_;
     if (view_ == mv3DMap) AimRotation(x, y);
-    const bool right = button == Qt::RightButton;
+    // A right click adds a curve point; read-only it selects as a left click does.
+    const bool right = button == Qt::RightButton && !readOnly_;
     if (view_ == mv3DMap && Setting(63) == 0 && !right) {
         // The curve on the box wall: the first drawn point near the click.
         selectedMultiplier_ = -1;

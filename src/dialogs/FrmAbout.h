@@ -50,4 +50,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the addresses
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 1;
 };

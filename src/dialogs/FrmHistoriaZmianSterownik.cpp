@@ -11,8 +11,6 @@
 namespace {
 
 // The form's caption: [4]13 "List of previous changes in controller".
-constexpr int kCaptionTag = 13;
-constexpr QSize kDesignedSize(600, 400);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The controller's change history in a window of its own; the main window
 // fills its grid with the page's. Esc closes it. GUI thread only.
+#include <QSize>
 #include <QDialog>
 
 class QTableWidget;
@@ -16,4 +17,9 @@ protected:
 
 private:
     QTableWidget* sgridHistoriaZmian;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 13;
+    static constexpr QSize kDesignedSize{600, 400};
 };

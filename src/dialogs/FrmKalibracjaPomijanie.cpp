@@ -1,4 +1,5 @@
 #include "dialogs/FrmKalibracjaPomijanie.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,13 +11,12 @@
 
 namespace {
 
+using dialogs::kCloseTag;
+
 // The form's caption: [4]16 "Calibration messages".
-constexpr std::int32_t kFormTag = 16;
 // [6]001900 "Close", [6]745300 "Continue", [6]745400 "End calibration".
-constexpr std::int32_t kCloseTag = 19;
 constexpr std::int32_t kContinueTag = 7453;
 constexpr std::int32_t kEndTag = 7454;
-constexpr QSize kDesignedSize(460, 220);
 
 // Each state's buttons and the colour of its text, panels and window (red in the low byte).
 struct StateLook {

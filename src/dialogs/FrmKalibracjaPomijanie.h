@@ -3,6 +3,7 @@
 // the running calibration (yellow, continue or end the calibration) or the
 // result (green, close only). The main window wires the three buttons to its
 // own handler and fills the text. GUI thread only.
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -42,4 +43,9 @@ protected:
 
 private:
     int state_ = 0;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 16;
+    static constexpr QSize kDesignedSize{460, 220};
 };

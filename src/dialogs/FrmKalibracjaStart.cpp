@@ -1,4 +1,5 @@
 #include "dialogs/FrmKalibracjaStart.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,8 +14,9 @@
 
 namespace {
 
+using dialogs::kCancelTag;
+
 // The form's caption: [4]11 "Calibration settings".
-constexpr std::int32_t kFormTag = 11;
 // Captions ([6] Tag x 100): "Engine speed", "Detected injection type", the five
 // choices, "Start calibration" and "Cancel".
 constexpr std::int32_t kSpeedTag = 7460;
@@ -25,7 +27,6 @@ constexpr std::int32_t kIdleTag = 7457;
 constexpr std::int32_t kWithoutPressureTag = 7458;
 constexpr std::int32_t kAllInjectorsTag = 7459;
 constexpr std::int32_t kStartTag = 7450;
-constexpr std::int32_t kCancelTag = 7133;
 
 }  // namespace
 

@@ -36,4 +36,8 @@ protected:
 
 private:
     std::function<void()> onStart_;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 11;
 };

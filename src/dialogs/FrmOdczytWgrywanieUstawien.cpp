@@ -1,4 +1,5 @@
 #include "dialogs/FrmOdczytWgrywanieUstawien.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +14,10 @@
 
 namespace {
 
-// The form's caption: [4]19 "Work with settings file".
-constexpr int kCaptionTag = 19;
+using dialogs::kCancelTag;
+
 constexpr int kUploadIndex = 1;
-constexpr int kPartsTag = 7134, kNextTag = 7132, kCancelTag = 7133;
+constexpr int kPartsTag = 7134, kNextTag = 7132;
 struct BoxEntry {
     const char* name;
     int tag;

@@ -51,4 +51,8 @@ private:
     QPushButton* btnAnuluj;
     bool result_ = false;
     bool upload_ = false;
+
+private:
+    // The form's caption: [4]19 "Work with settings file".
+    static constexpr int kCaptionTag = 19;
 };

@@ -11,8 +11,6 @@
 namespace {
 
 // The form's caption: [4]17 "Freeze frames".
-constexpr int kCaptionTag = 17;
-constexpr QSize kDesignedSize(720, 640);
 constexpr int kCaptionColumnWidth = 260;
 constexpr int kFrameColumnWidth = 110;
 

@@ -2,6 +2,7 @@
 // The freeze frames window: one column per frame under the parameter names,
 // and above them the description of the error code of the column chosen.
 // GUI thread only.
+#include <QSize>
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -29,4 +30,9 @@ private:
     QLabel* Panel1;
     QTableWidget* asgridRamkiZamrozone;
     std::vector<std::vector<std::string>> table_;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 17;
+    static constexpr QSize kDesignedSize{720, 640};
 };

@@ -10,8 +10,6 @@
 namespace {
 
 // The form's caption: [4]24 "Log".
-constexpr int kCaptionTag = 24;
-constexpr QSize kDesignedSize(560, 400);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The work-state log in a window of its own: a second view of the log the
 // errors page shows, so it follows every entry without a copy. Esc closes it.
 // GUI thread only.
+#include <QSize>
 #include <QDialog>
 
 class QAbstractItemModel;
@@ -15,4 +16,9 @@ public:
 
 private:
     QTableView* advsgridRejestrStanuPracy;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 24;
+    static constexpr QSize kDesignedSize{560, 400};
 };

@@ -29,4 +29,8 @@ private:
     TSterownik* model_ = nullptr;
     TModulJezyka* language_ = nullptr;
     std::array<std::int32_t, 512> samples_{};
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 35;
 };

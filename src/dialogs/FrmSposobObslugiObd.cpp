@@ -11,11 +11,9 @@
 namespace {
 
 // The form's caption: "OBD handling".
-constexpr std::int32_t kFormTag = 30;
 // "Controller with OBD" and "IXEN-OBD Scanner".
 constexpr std::int32_t kControllerTag = 258;
 constexpr std::int32_t kModuleTag = 245;
-constexpr QSize kDesignedSize(420, 200);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the OBD module answered: a message and one button per source. While its
 // close is refused (as the main window shows it) neither the close box, nor
 // Alt+F4, nor Esc closes it: only a choice does. Main thread only.
+#include <QSize>
 #include <QDialog>
 #include <functional>
 
@@ -31,4 +32,9 @@ protected:
 
 private:
     bool closeRefused_ = false;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 30;
+    static constexpr QSize kDesignedSize{420, 200};
 };

@@ -1,4 +1,5 @@
 #include "dialogs/FrmUstawieniaAFR.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -12,12 +13,12 @@
 
 namespace {
 
+using dialogs::kCloseTag;
+using dialogs::kDefaultTag;
+
 // The caption "AFR settings"; the edits' labels; "Save", "Close" and "Default".
-constexpr std::int32_t kFormTag = 37;
 constexpr std::int32_t kLabelTags[4] = {7201, 7202, 7203, 7204};
 constexpr std::int32_t kSaveTag = 267;
-constexpr std::int32_t kCloseTag = 19;
-constexpr std::int32_t kDefaultTag = 372;
 
 }  // namespace
 

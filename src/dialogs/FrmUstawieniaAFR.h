@@ -27,4 +27,8 @@ public:
     QPushButton* btnZapisz = nullptr;
     QPushButton* btnZamknij = nullptr;
     QPushButton* btnDomyslne = nullptr;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 37;
 };

@@ -68,4 +68,8 @@ protected:
 
 private:
     QLineEdit* hotKeyEditor(int number) const;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 2;
 };

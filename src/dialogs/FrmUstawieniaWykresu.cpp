@@ -1,4 +1,5 @@
 #include "dialogs/FrmUstawieniaWykresu.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,11 +15,11 @@
 
 namespace {
 
+using dialogs::kCloseTag;
+using dialogs::kDefaultTag;
+
 // The caption "Chart settings"; the fields' labels; "Default" and "Close".
-constexpr std::int32_t kFormTag = 23;
 constexpr std::int32_t kNameTag = 7205, kColourTag = 7206, kPositionTag = 7207, kGainTag = 7208, kVisibleTag = 7209;
-constexpr std::int32_t kDefaultTag = 372;
-constexpr std::int32_t kCloseTag = 19;
 
 }  // namespace
 

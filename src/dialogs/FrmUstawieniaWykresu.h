@@ -48,4 +48,8 @@ private:
     void report(int kind, int value);
 
     std::uint32_t colour_ = 0;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 23;
 };

@@ -12,9 +12,7 @@
 namespace {
 
 // The form's caption: "OBD - pid values".
-constexpr std::int32_t kFormTag = 36;
 constexpr int kColumns = 3;
-constexpr QSize kDesignedSize(480, 300);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // The main window fills its rows and values (the OBD page); the form only
 // lays its grid out: every cell centred, the name column taking the width
 // the other two leave. Main thread only.
+#include <QSize>
 #include <QDialog>
 
 class QTableWidget;
@@ -25,4 +26,9 @@ protected:
 
 private:
     void fitColumns();
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 36;
+    static constexpr QSize kDesignedSize{480, 300};
 };

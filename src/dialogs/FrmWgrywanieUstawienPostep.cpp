@@ -8,8 +8,6 @@
 namespace {
 
 // The form's caption: [4]20 "Settings upload - progress".
-constexpr int kCaptionTag = 20;
-constexpr QSize kDesignedSize(420, 60);
 
 }  // namespace
 

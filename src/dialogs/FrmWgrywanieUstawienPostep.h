@@ -1,6 +1,7 @@
 #pragma once
 // The settings upload's progress: one bar, its maximum the writes the upload
 // queued. Shown by the main window while the upload runs. GUI thread only.
+#include <QSize>
 #include <QDialog>
 
 class QProgressBar;
@@ -13,4 +14,9 @@ public:
 
 private:
     QProgressBar* pbarWgrywanie;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 20;
+    static constexpr QSize kDesignedSize{420, 60};
 };

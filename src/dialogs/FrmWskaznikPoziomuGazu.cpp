@@ -1,4 +1,5 @@
 #include "dialogs/FrmWskaznikPoziomuGazu.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -23,13 +24,14 @@ using Vcl::Ixenctrls::TScrollCode;
 
 namespace {
 
+using dialogs::kCloseTag;
+using dialogs::kNoConnectionText;
+
 // The form's caption: [4]7 "Gas level indicator - settings".
-constexpr int kCaptionTag = 7;
 // Titles and buttons by Tag (section 6, key Tag x 100).
 constexpr int kRegisterTitleTag = 50;     // "Last fueling register"
 constexpr int kSwitchTitleTag = 350;      // "Gas switch settings"
 constexpr int kValidationTitleTag = 389;  // "Gas levels validation"
-constexpr int kCloseTag = 19;             // "Close"
 constexpr int kReserveTag = 333;          // "Reserve", beside the bottom LED
 // "Level 1" to "Level 4" beside LEDs 1 to 4: the names of settings 16 to 19 (section 9, five-digit keys).
 constexpr std::int32_t LevelLabelTag(int setting) { return -(500000000 + 900000 + setting * 100); }
@@ -39,7 +41,6 @@ constexpr const char* kSensorTabKey = "01500";
 constexpr const char* kSwitchTabSection = "6";
 constexpr const char* kSwitchTabKey = "035000";
 // [11]025 "No connection with controller".
-constexpr unsigned kNoConnectionText = 25;
 // The LED pictures: off (grey), red, green.
 constexpr long kLedOffPicture = 9995, kLedRedPicture = 9993, kLedGreenPicture = 9994;
 constexpr int kLedSize = 35;
@@ -213,6 +214,8 @@ void TFrmWskaznikPoziomuGazu::ShowGasLevelWindow(int page) {
         return;
     }
     if (model_.KalibracjaAktywna()) return;
+    // A settings file's thresholds are shown, not changed.
+    for (TSpinner* spinner : spinners_) spinner->setEnabled(!fileView);
     register_->SetModel(&model_);
     register_->SetLanguage(&language_);
     register_->SetSamples(model_.images().refuelRegister, kRegisterLength);
@@ -279,6 +282,11 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
     if (!gaslevel::IsThreshold(id)) return;
     // The value the controller holds is where the gesture started from.
     const int stored = model_.GetSetting(id).value;
+    // The window may have stayed open while a settings file was opened: its values are the file's.
+    if (Hooks.FileView && Hooks.FileView()) {
+        position = stored;
+        return;
+    }
     const int after = model_.CheckGasLevelOrder(id, position);
     switch (gaslevel::ThresholdEdit(stored, position, model_.CheckGasLevelOrder(), after)) {
     case gaslevel::TThresholdEdit::Keep: return;

@@ -115,4 +115,8 @@ private:
     std::array<Vcl::Ixenctrls::TSpinner*, 4> spinners_{};
     std::array<QWidget*, 2> pages_{};
     int ledState_ = -2;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 7;
 };

@@ -1,4 +1,5 @@
 #include "dialogs/FrmWtryskiwaczGazowy.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -23,20 +24,20 @@ using namespace injectors;
 
 namespace {
 
+using dialogs::kCloseTag;
+using dialogs::kNoConnectionText;
+
 // The form's caption: [4]5 "Gas injector - configuration".
-constexpr int kCaptionTag = 5;
 // Titles and buttons by Tag (section 6, key Tag x 100).
 constexpr int kSettingsTitleTag = 17;    // "Gas injectors"
 constexpr int kPictureTitleTag = 176;    // "Permanent switch-off of gas injectors"
 constexpr int kBank1TitleTag = 250, kBank2TitleTag = 251;
 constexpr int kOpeningTitleTag = 63, kFlowTitleTag = 64;
-constexpr int kCloseTag = 19;
 // Bank cells' Tags: 11 + index in bank 1, 21 + index in bank 2.
 constexpr int kBank1Tag = 11, kBank2Tag = 21;
 // The bank an injector is in shows green (0, 128, 0); the other bank's cell the button face.
 constexpr ui::TColor kMarkedBank = ui::Rgb(0, 128, 0);
 // [11]025 "No connection with controller".
-constexpr unsigned kNoConnectionText = 25;
 // The close button takes the focus once, 100 ms after the window shows.
 constexpr int kFocusDelayMs = 100;
 constexpr const char* kPictureNames[] = {"img4Wtryski", "img6Wtryskow", "img8Wtryskow"};

@@ -90,4 +90,8 @@ private:
     int injectorUnderMouse_ = 0;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QPoint mouse_;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr int kCaptionTag = 5;
 };

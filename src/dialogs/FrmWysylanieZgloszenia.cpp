@@ -1,4 +1,5 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,8 +18,9 @@
 
 namespace {
 
+using dialogs::kCloseTag;
+
 // Caption "Send to Technical Department" ([4]26).
-constexpr std::int32_t kFormTag = 26;
 // Texts of section 6 (Tag x 100): the groups, captions and buttons.
 constexpr std::int32_t kReporterTag = 380;
 constexpr std::int32_t kNameTag = 381;
@@ -27,8 +29,6 @@ constexpr std::int32_t kEmailTag = 383;
 constexpr std::int32_t kDescriptionTag = 384;
 constexpr std::int32_t kAttachmentTag = 385;
 constexpr std::int32_t kSendTag = 386;
-constexpr std::int32_t kCloseTag = 19;
-constexpr QSize kDesignedSize(480, 440);
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {

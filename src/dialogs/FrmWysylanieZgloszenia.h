@@ -6,6 +6,7 @@
 // text stay until the server has accepted the mail, so a failure loses
 // nothing: the reason is shown and the installer can send again. Each send
 // composes a mail of its own.
+#include <QSize>
 #include <QDialog>
 
 #include <functional>
@@ -62,4 +63,9 @@ private:
     void finished(const platform::MailOutcome& outcome);
 
     platform::MailSender sender_;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kFormTag = 26;
+    static constexpr QSize kDesignedSize{480, 440};
 };

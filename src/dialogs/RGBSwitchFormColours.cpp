@@ -30,7 +30,6 @@ namespace sc = dialogs::switchcolours;
 namespace {
 
 constexpr int kPetrolTriple = 20, kGasTriple = 21;
-constexpr int kPreviewPetrolItem = 5;
 
 // The colour triple a grid cell shows.
 int TripleOfCell(const dialogs::TSwitchCell& cell) {

@@ -1,4 +1,5 @@
 #include "dialogs/SettingDialogForm.h"
+#include "dialogs/SharedTextTags.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +13,9 @@
 
 namespace {
 
+using dialogs::kCloseTag;
+
 // [6]001900 "Close" and [6]017900 "Settings".
-constexpr std::intptr_t kCloseTag = 19;
 constexpr std::intptr_t kSettingsHeadingTag = 179;
 // Long enough for the window to stand and a settings control to have taken the focus.
 constexpr int kFocusDelayMs = 100;

@@ -101,4 +101,8 @@ private:
     double minimum_ = 1.5;
     double maximum_ = 0;
     nozzle::TLimFmtValue quality_;
+
+private:
+    // The form's own caption text and designed size.
+    static constexpr std::int32_t kCaptionTag = -600632300;
 };

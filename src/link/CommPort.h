@@ -22,6 +22,7 @@
 #include "link/EventList.h"
 #include "link/PrecTimer.h"
 #include "link/SystemCounter.h"
+#include "platform/Thread.h"
 
 class TCommPort : public TComponent {
 public:
@@ -238,8 +239,9 @@ protected:
     void OnOpenEvent(TCommThread* Thread);
     void CommThreadTerminate(platform::TThread* Sender);
     void DoOnModemLostEvent(DWORD Result);
-    void DoOnReadEvent(TCommThread* Thread);
-    void DoOnWriteEvent(TCommThread* Thread);
+    // A completion the comm thread collected, with the line status it read then.
+    void DoOnReadEvent(TCommThread* Thread, const TCommStatus& Status, TCommErrorFlags Errors);
+    void DoOnWriteEvent(TCommThread* Thread, const TCommStatus& Status, TCommErrorFlags Errors);
     void UpdateStatus(const TCommStatus& Status, TCommErrorFlags Errors);
     void TimeOutsChange(TCommTimeOuts* Sender);
     void SymbolOnTimer(TComponent* Sender, DWORDLONG Time);
@@ -259,8 +261,8 @@ protected:
         TCommErrorFlags Errors;
     };
     Completion Complete(TTransferResult& Result, TReport Report);
-    void DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TTransferResult*& Pending, TReport Report,
-                           TCommErrorFlags& Accumulated);
+    void DoOnTransferEvent(TTransferResult& Result, TTransferResult*& Pending, TReport Report,
+                           TCommErrorFlags& Accumulated, const TCommStatus& Status, TCommErrorFlags Errors);
 
     mutable boost::shared_ptr<VCommPportInterface> CommInterface;  // see Interface()
     TCommThread* CommThread = nullptr;

@@ -220,20 +220,20 @@ void TCommPort::IOSync() {
 const void* TCommPort::GetBufferReading() const { return PendingRead ? PendingRead->Buffer : nullptr; }
 const void* TCommPort::GetBufferWriting() const { return PendingWrite ? PendingWrite->Buffer : nullptr; }
 
-void TCommPort::DoOnReadEvent(TCommThread* Thread) {
-    DoOnTransferEvent(Thread, Thread->ReadResult, PendingRead, &TCommPort::DoOnRead, ReadErrors);
+void TCommPort::DoOnReadEvent(TCommThread* Thread, const TCommStatus& Status, TCommErrorFlags Errors) {
+    DoOnTransferEvent(Thread->ReadResult, PendingRead, &TCommPort::DoOnRead, ReadErrors, Status, Errors);
 }
 
-void TCommPort::DoOnWriteEvent(TCommThread* Thread) {
-    DoOnTransferEvent(Thread, Thread->WriteResult, PendingWrite, &TCommPort::DoOnWrite, WriteErrors);
+void TCommPort::DoOnWriteEvent(TCommThread* Thread, const TCommStatus& Status, TCommErrorFlags Errors) {
+    DoOnTransferEvent(Thread->WriteResult, PendingWrite, &TCommPort::DoOnWrite, WriteErrors, Status, Errors);
 }
 
 // The thread's report counts only for the transfer it collected, while that one
 // still runs in the background: between the thread's look at the record and
 // this call the caller may have finished it and started the next one in the
 // same record, which is still running.
-void TCommPort::DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, TTransferResult*& Pending,
-                                  TReport Report, TCommErrorFlags& Accumulated) {
+void TCommPort::DoOnTransferEvent(TTransferResult& Result, TTransferResult*& Pending, TReport Report,
+                                  TCommErrorFlags& Accumulated, const TCommStatus& Status, TCommErrorFlags Errors) {
     if (Pending != &Result) return;
     Completion done;
     {
@@ -245,7 +245,7 @@ void TCommPort::DoOnTransferEvent(TCommThread* Thread, TTransferResult& Result, 
     }
     Pending = nullptr;
     Accumulated = 0;
-    UpdateStatus(Thread->Status, Thread->TransferErrors);
+    UpdateStatus(Status, Errors);
     (this->*Report)(Result.Buffer, Result.Size, done.Transferred, done.Errors, done.Error);
 }
 

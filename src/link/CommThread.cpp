@@ -1,5 +1,6 @@
 #include "link/CommThread.h"
 
+#include "platform/Dispatcher.h"
 #include "platform/Event.h"
 #include "platform/ExceptionDisplay.h"
 #include "platform/Time.h"
@@ -52,6 +53,7 @@ TCommPort::TCommThread::TCommThread(TCommPort* port, const UnicodeString& fileNa
         // The port has heard of the end and holds the thread no more, unless its close waits to free it.
         if (!self->FreedByPort) self->SetFreeOnTerminate(true);
     };
+    Handed->Thread = this;
     ReturnValue = 3;
     if (!createSuspended) Start();
 }
@@ -59,6 +61,11 @@ TCommPort::TCommThread::TCommThread(TCommPort* port, const UnicodeString& fileNa
 TCommPort::TCommThread::~TCommThread() {
     StopThread();
     WaitFor();
+    {
+        const std::lock_guard lock(Handed->Lock);
+        Handed->Thread = nullptr;
+        Handed->Events.clear();
+    }
     for (HANDLE e : Events) platform::CloseHandle(e);
     CloseOpenedEvent();
     platform::CloseHandle(StopEvent);
@@ -139,7 +146,7 @@ void TCommPort::TCommThread::Run() {
                 if (EventResult != ERROR_IO_INCOMPLETE) {
                     EventErrors = 0;
                     device.ClearCommError(Handle, &EventErrors, &Status);
-                    CallEvent(&TCommThread::CommEventSync);
+                    HandOver({&TCommThread::CommEventSync, EventFlags, EventResult, Status, EventErrors});
                 }
                 if (Terminated()) {
                     CancelAll();
@@ -192,6 +199,67 @@ void TCommPort::TCommThread::CallEvent(TStep step) {
     Synchronize([this] { SyncProc(); });
 }
 
+void TCommPort::TCommThread::HandOver(const THandedEvent& event) {
+    if (!HasPort()) return;
+    if (ThreadedEvent) {
+        (this->*event.Step)(event);
+        return;
+    }
+    {
+        const std::lock_guard lock(Handed->Lock);
+        auto& events = Handed->Events;
+        if (!events.empty() && events.back().Step == &TCommThread::CommEventSync &&
+            event.Step == &TCommThread::CommEventSync) {
+            // Comm events nobody has heard of yet are one event, as those that come while no
+            // WaitCommEvent is pending reach the next one together.
+            THandedEvent& last = events.back();
+            last.Flags |= event.Flags;
+            last.Errors |= event.Errors;
+            last.Status = event.Status;
+            if (event.Result != 0) last.Result = event.Result;
+        } else {
+            events.push_back(event);
+        }
+        if (Handed->CallQueued) return;
+        Handed->CallQueued = true;
+    }
+    // No main thread takes calls (none installed, or it is closing): nothing is told.
+    if (!platform::Queue([handed = Handed] { TellHanded(handed); })) {
+        const std::lock_guard lock(Handed->Lock);
+        Handed->Events.clear();
+        Handed->CallQueued = false;
+    }
+}
+
+void TCommPort::TCommThread::TellHanded(const std::shared_ptr<THandOver>& handed) {
+    for (;;) {
+        THandedEvent event;
+        TCommThread* thread;
+        {
+            const std::lock_guard lock(handed->Lock);
+            if (handed->Events.empty() || !handed->Thread) {
+                handed->Events.clear();
+                handed->CallQueued = false;
+                return;
+            }
+            event = handed->Events.front();
+            handed->Events.pop_front();
+            thread = handed->Thread;
+            ++handed->Running;
+        }
+        // The step does not touch the thread after its port's handlers ran:
+        // they may have closed the port, and the thread may end meanwhile.
+        try {
+            (thread->*event.Step)(event);
+        } catch (...) {
+            ShowException(std::current_exception());
+            const std::lock_guard lock(handed->Lock);
+            if (handed->Thread) handed->Thread->StopThread();
+        }
+        --handed->Running;
+    }
+}
+
 void TCommPort::TCommThread::SyncProc() {
     InSyncCall = true;
     try {
@@ -220,7 +288,7 @@ void TCommPort::TCommThread::CloseOpenedEvent() {
     SetEvent(OpenTaken);
 }
 
-void TCommPort::TCommThread::TransferDone(TTransferResult& result, HANDLE gate, TStep step) {
+void TCommPort::TCommThread::TransferDone(TTransferResult& result, HANDLE gate, THandedStep step) {
     if (Terminated() || !HasPort()) return;
     WaitForSingleObject(gate, INFINITE);
     if (Terminated() || !HasPort()) return;
@@ -247,7 +315,7 @@ void TCommPort::TCommThread::TransferDone(TTransferResult& result, HANDLE gate, 
         }
         result.Collected = true;
     }
-    CallEvent(step);
+    HandOver({step, 0, 0, Status, TransferErrors});
 }
 
 void TCommPort::TCommThread::CancelAll() {
@@ -290,14 +358,34 @@ void TCommPort::TCommThread::ClosingEventSync() {
 void TCommPort::TCommThread::ClosedEventSync() {
     if (TCommPort* port = Port) port->DoOnClosed(FileName, static_cast<DWORD>(ReturnValue.load()), ccReasonError);
 }
-void TCommPort::TCommThread::CommEventSync() {
-    if (TCommPort* port = Port) port->DoOnEvent(EventFlags, EventResult, Status, EventErrors);
+TCommPort::TCommThread::THandedEvent TCommPort::TCommThread::Now(THandedEvent event) {
+    // Told on the main thread, which may have read since the thread looked: the queue as it is now.
+    if (ThreadedEvent) return event;
+    TCommErrorFlags later = 0;
+    TCommStatus status{};
+    if (const HANDLE h = Handle; h != INVALID_HANDLE_VALUE && CommInterface->ClearCommError(h, &later, &status)) {
+        event.Status = status;
+        event.Errors |= later;
+    }
+    return event;
 }
-void TCommPort::TCommThread::ReadEventSync() {
-    if (TCommPort* port = Port) port->DoOnReadEvent(this);
+void TCommPort::TCommThread::CommEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnEvent(event.Flags, event.Result, event.Status, event.Errors);
 }
-void TCommPort::TCommThread::WriteEventSync() {
-    if (TCommPort* port = Port) port->DoOnWriteEvent(this);
+void TCommPort::TCommThread::ReadEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnReadEvent(this, event.Status, event.Errors);
+}
+void TCommPort::TCommThread::WriteEventSync(const THandedEvent& handed) {
+    TCommPort* port = Port;
+    if (!port) return;
+    const THandedEvent event = Now(handed);
+    port->DoOnWriteEvent(this, event.Status, event.Errors);
 }
 void TCommPort::TCommThread::ModemLostSync() {
     if (TCommPort* port = Port) port->DoOnModemLostEvent(static_cast<DWORD>(ReturnValue.load()));

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "link/PrecTimerWaiter.h"
 #include "platform/Event.h"
 #include "platform/WaitableTimer.h"
 #include "platform/WinError.h"
@@ -29,48 +30,6 @@ bool IsLive(const TPrecTimer* timer, std::uint64_t serial) {
 }
 }  // namespace
 
-// Waits for the timer or its stop event; at each expiry it makes the main
-// thread run the pending completion routine with an alertable yield.
-class TPrecTimer::TMyThread : public TThread {
-public:
-    TMyThread(HANDLE timer, TPrecTimer* owner)
-        : TThread(true), timer_(timer), stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        OnTerminate = [owner](TThread* sender) { owner->MyThreadTerminated(sender); };
-        Start();
-    }
-    ~TMyThread() override {
-        Terminate();
-        WaitFor();
-        CloseHandle(stop_);
-    }
-
-protected:
-    void Execute() override {
-        if (!timer_) {
-            ReturnValue = static_cast<int>(ERROR_INVALID_HANDLE);
-            return;
-        }
-        ReturnValue = 0;
-        const HANDLE handles[2] = {timer_, stop_};
-        while (!Terminated()) {
-            const DWORD r = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-            if (r == WAIT_OBJECT_0) Synchronize([] { SleepEx(0, TRUE); });
-            else if (r == WAIT_FAILED) Terminate();  // the timer or the stop event is gone
-            ReturnValue = static_cast<int>(GetLastError());
-        }
-    }
-    void TerminatedSet() override { SetEvent(stop_); }
-    void DoTerminate() override {
-        Terminate();
-        SleepEx(0, TRUE);
-        TThread::DoTerminate();
-    }
-
-private:
-    HANDLE timer_;
-    HANDLE stop_;
-};
-
 TPrecTimer::TPrecTimer(TComponent* Owner) : TPrecTimer(Owner, true) {}
 
 TPrecTimer::TPrecTimer(TComponent* Owner, bool Enabled)
@@ -88,10 +47,7 @@ TPrecTimer::~TPrecTimer() {
         std::lock_guard lock(gLiveMutex);  // a completion still pending on the main thread finds no timer
         LiveTimers().erase(this);
     }
-    if (TMyThread* thread = thread_) {
-        thread_ = nullptr;
-        delete thread;
-    }
+    StopWaiting();
     if (handle_) {
         CancelWaitableTimer(handle_);
         CloseHandle(handle_);
@@ -100,11 +56,10 @@ TPrecTimer::~TPrecTimer() {
 
 void TPrecTimer::Create() {
     if (!handle_) handle_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
-    if (thread_ && thread_->Terminated()) StopMyThread();
-    if (!thread_ && handle_) {
+    if (waitKey_ == 0 && handle_) {
         // Under virtual time the clock runs completion routines itself: no thread waits.
         auto timer = LookupHandleAs<WaitableTimerObject>(handle_);
-        if (timer && !timer->deliversCompletions()) thread_ = new TMyThread(handle_, this);
+        if (timer && !timer->deliversCompletions()) PrecTimerWaiter::Watch(timer, waitKey_);
     }
 }
 
@@ -151,27 +106,15 @@ bool TPrecTimer::WaitFor(DWORD Milliseconds) {
     return handle_ && Enabled_ && WaitForSingleObject(handle_, Milliseconds) == WAIT_OBJECT_0;
 }
 
-void TPrecTimer::StopMyThread() {
-    TMyThread* thread = thread_;
-    if (!thread) return;
-    if (thread->Finished()) {
-        thread_ = nullptr;
-        delete thread;
-    } else if (!thread->Terminated()) {
-        thread_ = nullptr;
-        thread->OnTerminate = nullptr;
-        thread->Terminate();
-        thread->SetFreeOnTerminate(true);
-    }
+void TPrecTimer::StopWaiting() {
+    if (waitKey_ == 0) return;
+    PrecTimerWaiter::Unwatch(waitKey_);
+    waitKey_ = 0;
 }
 
 void TPrecTimer::SetCustomWait(bool value) {
-    if (value) StopMyThread();
+    if (value) StopWaiting();
     else Create();
-}
-
-void TPrecTimer::MyThreadTerminated(TThread* Sender) {
-    if (Sender == thread_) SetEnabled(false);
 }
 
 }  // namespace Vcl::Ixenctrls

@@ -1,13 +1,13 @@
 #pragma once
 // A component timer on a waitable timer: fires after a relative due time with
 // 100-ns resolution, or periodically, and delivers each expiry as OnTimer on
-// the thread that armed it (the main thread here), through a wait thread that
-// makes that thread take the expiry.
+// the thread that armed it (the main thread here), through the one thread
+// that waits for every such timer (PrecTimerWaiter) and makes that thread
+// take the expiry.
 #include <cstdint>
 
 #include "link/Closure.h"
 #include "platform/Component.h"
-#include "platform/Thread.h"
 #include "platform/WinTypes.h"
 
 namespace Vcl::Ixenctrls {
@@ -33,7 +33,8 @@ public:
     bool WaitFor(DWORD Milliseconds);
     bool WaitFor() { return WaitFor(platform::INFINITE); }
     void SetCustomWait(bool value);
-    bool GetCustomWait() const { return thread_ == nullptr; }
+    // True when no thread waits for the timer: its owner waits for it (WaitFor).
+    bool GetCustomWait() const { return waitKey_ == 0; }
 
     static std::int64_t PeriodToTime(DWORD Milliseconds) { return -static_cast<std::int64_t>(Milliseconds) * 10'000; }
 
@@ -47,15 +48,13 @@ protected:
     virtual void Timer(std::uint64_t Time);
 
 private:
-    class TMyThread;
     void TimerProc(DWORD low, DWORD high);
-    void StopMyThread();
-    void MyThreadTerminated(platform::TThread* Sender);
+    void StopWaiting();
 
     HANDLE handle_ = nullptr;
     bool Enabled_ = true;
     bool KeepEnabled_ = true;
-    TMyThread* thread_ = nullptr;
+    std::uint64_t waitKey_ = 0;  // the waiting thread's name for the timer; 0: not waited for
     // Names this timer in the register of live timers, which every expiry
     // checks: one left pending by a destroyed timer finds it gone, also when a
     // new timer took the same address.

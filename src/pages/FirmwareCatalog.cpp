@@ -1,4 +1,5 @@
 #include "pages/FirmwareCatalog.h"
+#include "pages/FirmwareImageLayout.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,14 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Header positions the catalogs read.
-constexpr unsigned kMode = 16, kTarget = 17, kBuild = 21, kDate = 22;
-constexpr unsigned kObdVersion1 = 18, kObdVersion2 = 19, kObdVersion3 = 21;
-constexpr unsigned kPanelTarget = 16, kPanelDate = 21, kPanelVersion = 24;
-// Identification and information positions.
-constexpr unsigned kIdLoader = 0, kIdTarget = 2, kIdMode = 42, kIdDate = 48;
-constexpr unsigned kObdInfoTarget = 10, kObdInfoDate = 54;
-constexpr unsigned kPanelIdDate = 5;
+using namespace firmware_layout;
 // An image shorter than this is no image of any kind.
 constexpr std::size_t kSmallestEntry = 16;
 // A build of 200 and above marks a special-use image.
@@ -42,7 +36,6 @@ constexpr std::uint64_t kControllerSmallestFile = 4096, kObdSmallestFile = 32, k
 constexpr unsigned kControllerHeadRead = 32, kObdHeadRead = 32;
 constexpr const char* kImageExtension = ".img";
 
-bool SameWord(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 4) == 0; }
 
 bool HasControllerMark(const std::uint8_t* bytes) {
     if (bytes[0] != '@') return false;

@@ -1,4 +1,5 @@
 #include "pages/FirmwarePage.h"
+#include "pages/FirmwareImageLayout.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -29,6 +30,8 @@
 
 namespace {
 
+using namespace pages::firmware_layout;
+
 using namespace pages;
 
 // The ZIP resources of images carried in the program: controller and OBD module, switch panel.
@@ -41,14 +44,9 @@ constexpr int kMarkRole = Qt::UserRole, kNumberRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole, kResourceRole = Qt::UserRole + 1;
 // Widths of columns 0-2; column 3 takes the rest.
 constexpr int kColumnWidths[] = {65, 190, 145};
-// Header bytes read here: the controller's build and target word, the switch panel's target word.
-constexpr std::size_t kTarget = 17, kPanelTarget = 16;
 // A switch-panel image must be longer than this to reach the transfer.
 constexpr std::size_t kPanelImageMinimum = 75;
 constexpr int kSwitchPanelDevice = 4;
-// Identification bytes: the loader flag and the target word.
-constexpr std::size_t kIdLoader = 0, kIdTarget = 2;
-constexpr std::size_t kObdInfoTarget = 10;
 // The first byte a transfer sends (after the image's 32-byte header), and the controller's block.
 constexpr int kTransferStart = 32;
 constexpr unsigned kControllerBlock = 256;
@@ -115,7 +113,6 @@ QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines = 0) {
     return memo;
 }
 
-bool SameWord(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, 4) == 0; }
 
 }  // namespace
 
@@ -350,12 +347,10 @@ void TFirmwarePage::AdvStringGrid1DblClickCell(QTableWidget* grid, int row) {
         switch (start) {
         case TUploadStart::Now: ShowFirmwareUploadStarted(); break;
         case TUploadStart::WaitForPetrol:
-            waitingForPetrol_ = true;
             memoInfoBoot->setPlainText(QString::fromStdString(text("10", "042")));
             model_.RequestSwitchToPetrol();
             break;
         case TUploadStart::SwitchOverFirst:
-            waitingForPetrol_ = true;
             warn("11", "007");
             break;
         }
@@ -397,7 +392,6 @@ bool TFirmwarePage::UploadControllerFirmware(std::vector<std::uint8_t> image) {
     const TImageTransfer& t = model_.GetImageTransfer();
     pbarAktualizacja->setRange(int(t.start), int(t.end));
     pbarAktualizacja->setValue(int(t.start));
-    waitingForPetrol_ = false;
     started_ = false;
     return true;
 }
@@ -409,8 +403,9 @@ bool TFirmwarePage::ShowFirmwareUploadStarted() {
         !t.ArmedAwaiting(ControllerLoaderAwaited()) || t.blockSize != kControllerBlock ||
         !SameWord(t.image.data() + kTarget, id + kIdTarget))
         return false;
+    // A reset that cannot be sent leaves the transfer armed and the window
+    // unlocked: the next live frame on petrol tries again.
     if (!model_.ResetController()) return false;
-    waitingForPetrol_ = false;
     started_ = true;
     if (Hooks.SetFirmwareUpdateLock) Hooks.SetFirmwareUpdateLock(true);
     memoInfoBoot->setPlainText(QString::fromStdString(text("10", "067")));
@@ -480,7 +475,7 @@ void TFirmwarePage::ShowFirmwareProgress(TTransferStep step) {
     }
     pbarAktualizacja->setValue(pbarAktualizacja->minimum());
     const bool armedOnly = !started_ || dropping_;
-    waitingForPetrol_ = started_ = false;
+    started_ = false;
     // A transfer dropped before it started, one cut short, or the whole image written.
     const std::string note = step == TTransferStep::Complete ? text("11", "008")
                              : armedOnly                    ? text("11", "141")
@@ -512,10 +507,12 @@ void TFirmwarePage::ShowSwitchFirmwareProgress(TTransferStep step) {
     Memo1->setPlainText(QString::fromStdString(step == TTransferStep::Complete ? text("11", "008") : text("10", "041")));
 }
 
+bool TFirmwarePage::WaitingForPetrol() const {
+    return !started_ && model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited());
+}
+
 void TFirmwarePage::dropArmedTransfer() {
-    if (!waitingForPetrol_ && !started_) return;
-    const TImageTransfer& t = model_.GetImageTransfer();
-    if (!t.ArmedAwaiting(ControllerLoaderAwaited())) return;
+    if (!model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited())) return;
     dropping_ = true;
     model_.EndImageTransfer();  // its done event, cut short, says so
     dropping_ = false;
@@ -535,9 +532,10 @@ void TFirmwarePage::LinkClosed() {
     if (pbarAktualizacja) pbarAktualizacja->setValue(pbarAktualizacja->minimum());
 }
 
+// Follows the transfer, not the way it was armed: one waiting for petrol and
+// one whose start failed on petrol both start on the next frame on petrol.
 void TFirmwarePage::LiveFrame(const std::uint8_t* record, std::size_t size) {
-    if (!waitingForPetrol_ || !LiveRecordOnPetrol(record, size)) return;
-    if (model_.GetImageTransfer().ArmedAwaiting(ControllerLoaderAwaited())) ShowFirmwareUploadStarted();
+    if (WaitingForPetrol() && LiveRecordOnPetrol(record, size)) ShowFirmwareUploadStarted();
 }
 
 void TFirmwarePage::ScaleLayout() {

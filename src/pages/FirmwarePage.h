@@ -98,10 +98,11 @@ public:
     // until the next identification.
     void ShowControllerLockNote(const std::string& text);
     void LinkClosed();
-    // Every live frame: an armed transfer waiting for petrol starts on the first petrol frame.
+    // Every live frame: a controller transfer armed and not started starts on the next frame on petrol.
     void LiveFrame(const std::uint8_t* record, std::size_t size);
-    // A controller transfer is armed and waits for petrol or the switch-over.
-    bool WaitingForPetrol() const { return waitingForPetrol_; }
+    // A controller transfer is armed and not started: it waits for petrol (or
+    // the switch-over), or for another try after a start that failed.
+    bool WaitingForPetrol() const;
 
     void Translate() override;
     void ScaleLayout() override;
@@ -120,8 +121,7 @@ private:
     TSterownik& model_;
     TModulJezyka& language_;
     std::vector<pages::ProgFileInfo_t_> catalog_;
-    bool waitingForPetrol_ = false;
-    bool started_ = false;
+    bool started_ = false;  // the reset into the loader went out for the armed transfer
     bool dropping_ = false;  // an armed transfer being dropped: its end says so
     std::string lockNote_;   // why the controller is locked, empty when it is not
 

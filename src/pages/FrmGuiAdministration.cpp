@@ -3,7 +3,6 @@
 // open, and the buttons it leaves to the window.
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTabWidget>
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
@@ -39,12 +38,7 @@ void TFrmGui::createAdministration() {
         Sterownik->ObdReadPidSelection();
     };
     hooks.ObdSourceChosen = [this](int source) { ApplyAdminObdSource(source); };
-    hooks.ShowObdMap = [this] {
-        // A page of the maps' own tabs: its tab widget holds it through its stack.
-        QWidget* map = findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::MapObd)));
-        auto* tabs = map && map->parentWidget() ? qobject_cast<QTabWidget*>(map->parentWidget()->parentWidget()) : nullptr;
-        if (tabs) tabs->setTabVisible(tabs->indexOf(map), true);
-    };
+    hooks.ShowObdMap = [this] { ShowObdMapTab(true); };
     hooks.IdleSlider = [this](bool checked) {
         const std::uint8_t bits = Sterownik->ChartOptionOverride();
         Sterownik->SetChartOptionOverride(checked ? bits | kIdleSliderChartBit : bits & ~kIdleSliderChartBit);

@@ -51,6 +51,8 @@ void TFrmGui::OnMapCommand(TWykres3D* sender, int command, int first, int second
 
 void TFrmGui::ChangeControlAlgorithm(int value) { pages_->maps->ChangeControlAlgorithm(value); }
 
+void TFrmGui::ShowObdMapTab(bool visible) { pages_->maps->ShowObdTab(visible); }
+
 // A record of the recording, bounds-checked by the oscilloscope page.
 void TFrmGui::OnScopeRecordToMap(int index, int size) {
     pages_->maps->OnScopeRecordToMap(pages_->scope->RecordAt(index, size), size);

@@ -61,6 +61,7 @@ void TFrmGui::createObdPage() {
     };
     hooks.RefreshSettingControls = [this] { RefreshSettingControls(TRefresh::Live); };
     hooks.SetSheetVisible = [this](const char* sheet, bool visible) { setSheetVisible(sheet, visible); };
+    hooks.ShowObdMapTab = [this](bool visible) { ShowObdMapTab(visible); };
     hooks.UpdateTabButtons = [this] { UpdateTabButtons(); };
     hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord()), false); };
     hooks.AddObdTraces = [this] { AddObdScopeChannels(); };

@@ -64,7 +64,11 @@ constexpr std::array<ColourItem, 5> kColourItems{{
 TMapsPage::TMapsPage(QWidget& window, TSterownik& model, TModulJezyka& language, TOpcjeProgramuRejestr& options)
     : window_(window), model_(model), language_(language), options_(options) {}
 
-TMapsPage::~TMapsPage() = default;
+// The chart outlives the page (its window frees it) and may still draw while the window closes:
+// it lets go of the model, which goes before the window.
+TMapsPage::~TMapsPage() {
+    if (chart_) chart_->Model = nullptr;
+}
 
 void TMapsPage::Build(QWidget& sheet) {
     sheet_ = &sheet;
@@ -242,6 +246,13 @@ void TMapsPage::ShowControllerFeatures(bool on) {
     if (!menu_) return;
     menu_->menuAction()->setVisible(on);
     tableDetails_->setVisible(on);
+}
+
+void TMapsPage::FileView(bool on) { chart_->SetReadOnly(on); }
+
+void TMapsPage::ShowObdTab(bool visible) {
+    tabs_->setTabVisible(kObdPage, visible);
+    tabs_->update();
 }
 
 void TMapsPage::Translate() {

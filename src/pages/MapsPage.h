@@ -114,6 +114,10 @@ public:
     void Activate(TPageId shown) override;
     void Lock(TBusyLock lock, bool on) override;
     void ShowControllerFeatures(bool on) override;
+    // A settings file shown: the chart shows its maps read-only.
+    void FileView(bool on) override;
+    // The OBD map view's tab shown or hidden; hiding the tab shown moves the chart to the next view.
+    void ShowObdTab(bool visible);
 
     TMapsPageHooks Hooks;
 

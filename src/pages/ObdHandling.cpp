@@ -57,24 +57,27 @@ void TObdPage::finishHandlingCheck() {
     const auto show = [this](const char* sheet, bool visible) {
         if (Hooks.SetSheetVisible) Hooks.SetSheetVisible(sheet, visible);
     };
+    const auto showMapTab = [this](bool visible) {
+        if (Hooks.ShowObdMapTab) Hooks.ShowObdMapTab(visible);
+    };
     const bool obdMaps = model_.HasObdMaps() || model_.ModelType() == kModelWithObdMaps;
     switch (model_.ObdSource()) {
     case osController:
         adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), model_.HasObdFuelTrims());
-        show(SubSheetName(TSubSheetId::MapObd), obdMaps);
+        showMapTab(obdMaps);
         setSubSheetVisible(tbsModulOBD_, false);
         break;
     case osModule:
         adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), true);
         setSubSheetVisible(tbsModulOBD_, true);
-        show(SubSheetName(TSubSheetId::MapObd), obdMaps);
+        showMapTab(obdMaps);
         break;
     default:
         adminLog("\n\nBrak OBD\n\n", ui::clBlack);
         show(SheetName(TPageId::Obd), false);
-        show(SubSheetName(TSubSheetId::MapObd), false);
+        showMapTab(false);
         break;
     }
     if (Hooks.UpdateTabButtons) Hooks.UpdateTabButtons();

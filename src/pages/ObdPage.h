@@ -58,6 +58,8 @@ struct TObdPageHooks {
     std::function<void(const std::string& text, std::uint32_t colour)> AdminLog;
     std::function<void()> RefreshSettingControls;
     std::function<void(const char* sheet, bool visible)> SetSheetVisible;
+    // The maps page's OBD map tab shown or hidden.
+    std::function<void(bool visible)> ShowObdMapTab;
     std::function<void()> UpdateTabButtons;
     std::function<void()> SetupScopeChannels;  // when the oscilloscope channels must be set up again
     std::function<void(bool visible)> ShowFuelTrimTraces;

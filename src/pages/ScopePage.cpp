@@ -29,8 +29,7 @@ using namespace pages;
 
 namespace {
 
-// Options of the tab: the trace layout (0 manual, 1 automatic, 2 one band) and the zero lines.
-constexpr const char* kLayoutOption = "25";
+// The option of the zero lines.
 constexpr const char* kZeroLineOption = "26";
 // The pause button's Tag is 183 running, 184 paused; its hint is section [6] key "%04u01" of it.
 constexpr std::int32_t kPauseTagRunning = 183;

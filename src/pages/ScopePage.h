@@ -156,6 +156,9 @@ public:
     TScopePageHooks Hooks;
 
 private:
+    // The option of the trace layout: 0 manual (the only one that takes a trace's Y position), 1 automatic, 2 one band.
+    static constexpr const char* kLayoutOption = "25";
+
     // A view with its traces as specified, in its order, and the blocks their offsets were placed for.
     struct TTraceView {
         TScope* scope = nullptr;

@@ -13,8 +13,6 @@
 
 namespace {
 
-// The trace layout option; 0 is the manual layout, the only one that takes a trace's Y position.
-constexpr const char* kLayoutOption = "25";
 constexpr int kManualLayout = 0;
 
 }  // namespace

@@ -48,7 +48,7 @@ void TWorkStateLogModel::Append(const TZdarzenieRejestruStanuPracy& entry) {
     if (row == 0) {
         // The empty row takes the entry.
         entries_.push_back(entry);
-        emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
+        Q_EMIT dataChanged(index(0, 0), index(0, kColumnCount - 1));
         return;
     }
     beginInsertRows({}, row, row);
@@ -75,8 +75,8 @@ void TWorkStateLogModel::Clear() { Replace({}); }
 
 void TWorkStateLogModel::Retranslate() {
     seconds_ = language_.UnitText(8);
-    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
-    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
 }
 
 std::string TWorkStateLogModel::CellText(int row, int column) const {

@@ -3,6 +3,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "platform/Dispatcher.h"
@@ -41,10 +42,12 @@ public:
         std::uint64_t expirations = 0;
         if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return false;
         if (!periodic_) armed_ = false;
-        if (completion_) {
+        // As on Windows, where the timer holds its one completion call: an
+        // expiry while the last one's completion still waits queues no other.
+        if (completion_ && !completionPending_->exchange(true)) {
             const std::uint64_t now = read100ns(CLOCK_REALTIME) + kUnixEpochFileTime;
-            auto completion = completion_;
-            detail::QueueApcTo(armingThread_, [completion, now] {
+            detail::QueueApcTo(armingThread_, [completion = completion_, pending = completionPending_, now] {
+                pending->store(false);
                 completion(static_cast<DWORD>(now & 0xFFFFFFFFu), static_cast<DWORD>(now >> 32));
             });
         }
@@ -94,6 +97,7 @@ private:
     TimerCompletion completion_;
     std::uint64_t armingThread_ = 0;
     bool armed_ = false;  // may still expire, or has expired without a wait taking it
+    std::shared_ptr<std::atomic<bool>> completionPending_ = std::make_shared<std::atomic<bool>>(false);
     bool periodic_ = false;
 };
 

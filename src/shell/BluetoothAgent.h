@@ -19,7 +19,7 @@ public:
     // The device object whose pairing is answered; empty: none.
     void SetPairing(const QString& devicePath) { pairing_ = devicePath; }
 
-public slots:
+public Q_SLOTS:
     QString RequestPinCode(const QDBusObjectPath& device);
     quint32 RequestPasskey(const QDBusObjectPath& device);
     void RequestConfirmation(const QDBusObjectPath& device, quint32 passkey);

@@ -208,7 +208,7 @@ void TBlueToothPortsInstall::finish() {
     agentRegistered_ = false;
     if (agent_) bus_.unregisterObject(QString::fromLatin1(TBluetoothAgent::kPath));
     finished_ = true;
-    emit Done();
+    Q_EMIT Done();
 }
 
 void TBlueToothPortsInstall::log(const std::string& line) const {

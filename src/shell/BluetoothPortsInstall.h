@@ -52,7 +52,7 @@ public:
     // Ends the lookup: the inquiry stops, no further device is paired or bound, the agent goes.
     void StopBluetoothLookup();
 
-signals:
+Q_SIGNALS:
     void Done();
 
 private:

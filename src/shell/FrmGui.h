@@ -268,7 +268,7 @@ public:
     // Why the controller is locked (it needs a newer program or firmware), in red on the firmware page.
     virtual void ShowControllerLockNote(const std::string& text);
     virtual void ShowFirmwareLinkClosed();
-    // Every live frame: a transfer armed to wait for petrol starts on the first petrol frame.
+    // Every live frame: a controller transfer armed and not started starts on the next frame on petrol.
     virtual void StartFirmwareUploadOnPetrol(const std::uint8_t* frame, std::int32_t length);
     bool ShowFirmwareUploadStarted();
     void ListResourceFirmware(long resourceId);
@@ -471,6 +471,8 @@ public:
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);
     void OnScopeRecordToMap(int index, int size);  // the record under the oscilloscope's cursor
+    // The OBD map view's tab (the OBD handling check; the administration window's "Mapa OBD" shows it).
+    void ShowObdMapTab(bool visible);
     void menuWykresBenzynaClick();
     void menuWykresGazClick();
     void menuWykresRoznicaGazClick();

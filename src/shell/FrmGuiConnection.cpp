@@ -110,9 +110,17 @@ void TFrmGui::DisconnectController() {
     Sterownik->Disconnect();
 }
 
+// Switching it off gives nothing back: the menus and boxes return when the
+// connecting lock is released at the end of the next connection set-up.
 void TFrmGui::SetControllerFirmwareLock(bool on) {
     if (on) {
         SetConnectingLock(false);
+        EnableInjectorCheckboxes(false);
+        menuTrybPracy->setEnabled(false);
+        menuProgram->setEnabled(false);
+        menuWskazniki->setEnabled(false);
+        forEachPage([](TPage& page) { page.Lock(TBusyLock::ControllerFirmware, true); });
+        ShowTab(PageIndex(TPageId::Firmware), true);
         ShowConnectionState(csFirmware);
     }
     BlokadaZapisuFirmware = on;

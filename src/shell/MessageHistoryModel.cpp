@@ -19,19 +19,19 @@ void TMessageHistoryModel::Add(TFrmGui::TZdarzeniaPG record) {
     // The first message takes the empty row an empty history shows.
     if (entries_.empty()) {
         entries_.push_back(std::move(record));
-        emit dataChanged(index(0, 0), index(0, kColumnCount - 1));
+        Q_EMIT dataChanged(index(0, 0), index(0, kColumnCount - 1));
         return;
     }
     beginInsertRows(QModelIndex(), row, row);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
     endInsertRows();
     // The numbers count from the oldest: the rows above the new one are renumbered.
-    if (row > 0) emit dataChanged(index(0, colNumber), index(row - 1, colNumber));
+    if (row > 0) Q_EMIT dataChanged(index(0, colNumber), index(row - 1, colNumber));
 }
 
 void TMessageHistoryModel::SetHeaders(const QStringList& headers) {
     headers_ = headers;
-    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
 int TMessageHistoryModel::rowCount(const QModelIndex& parent) const {

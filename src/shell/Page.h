@@ -5,8 +5,11 @@
 // join the broadcasts by being pages: the window keeps no other list.
 #include "shell/PageRegistry.h"
 
-// The locks that take the window over.
-enum class TBusyLock { Connecting, FirmwareUpdate };
+// The locks that take the window over. The controller firmware lock (a
+// controller this program cannot serve until its firmware is replaced) is
+// never released on its own: the connecting lock's release at the end of the
+// next connection set-up gives the controls back.
+enum class TBusyLock { Connecting, FirmwareUpdate, ControllerFirmware };
 
 class TPage {
 public:

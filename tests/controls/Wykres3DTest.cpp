@@ -431,6 +431,147 @@ TEST_F(ChartTest, ProSlidersTakeClicksKeysAndDrags) {
     EXPECT_EQ(Take(), (std::vector<Command>{{mcWriteSettings, 56, 1}, {mcFillMultiplier, 255, 0}}));
 }
 
+// What the chart shows of the model: every image it draws or edits.
+std::vector<std::uint8_t> ChartData(const TSterownik& model) {
+    const auto& im = model.images();
+    std::vector<std::uint8_t> bytes;
+    const auto add = [&](const auto& block) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&block);
+        bytes.insert(bytes.end(), b, b + sizeof block);
+    };
+    add(im.settingValues), add(im.petrolMap), add(im.gasMap), add(im.correctionMap1), add(im.correctionMap2);
+    add(im.obdMaps), add(im.multiplierTable), add(im.curveWorkPage);
+    return bytes;
+}
+
+// A settings file shown read-only: every gesture that edits live (a slider
+// drag, a right click on a curve, the curve and grid keys, the buttons that
+// act on the controller) changes nothing in the model and sends nothing; the
+// same chart edits again once it is live.
+TEST_F(ChartTest, ReadOnlyGesturesChangeNothingAndEditingReturnsAfterwards) {
+    const auto centre = [&](int button) {
+        const TWykres3D::TSeries& b = chart->Series(button);
+        return QPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    };
+    const auto plot = [&](int xPercent, int yPercent) {
+        const TWykres3D::Layout& L = chart->CurrentLayout();
+        return QPoint(L.plotLeft + L.plotWidth * xPercent / 100, L.baseline - L.plotHeight * yPercent / 100);
+    };
+    const auto keyWith = [&](int key, Qt::KeyboardModifiers mods) { chart->HandleKey(key, mods); };
+    const auto pro = [&] {
+        S(63) = 1;
+        S(65) = S(95) = 100;
+        S(56) = 128;
+        S(118) = 8;  // idle slider available
+        chart->SetViewMode(mvBars);
+    };
+    const auto pressureCurve = [&] {
+        S(119) = 8;
+        S(117) = 20;
+        for (int id = 128; id < 144; ++id) S(id) = 0;
+        S(129) = 128, S(142) = 255, S(143) = 128;
+        chart->SetViewMode(mvCorrection);
+        chart->ClickButton(TWykres3D::bGasPressure);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> gesture;
+    } cases[] = {
+        {"multiplier slider dragged to the top", pro,
+         [&] {
+             const auto& m = chart->MultiplierSlider();
+             gui_test::MousePress(chart.get(), QPoint(m.centerX, m.knobY), Qt::LeftButton, Qt::LeftButton);
+             gui_test::MouseMove(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton);
+             gui_test::MouseRelease(chart.get(), QPoint(m.centerX, 0), Qt::LeftButton, Qt::NoButton);
+         }},
+        {"idle slider stepped by its key", pro,
+         [&] {
+             const auto& idle = chart->IdleSlider();
+             gui_test::Click(chart.get(), QPoint(idle.centerX, idle.knobY));
+             Key(38);
+         }},
+        {"right click on the multiplier curve", [&] { chart->SetViewMode(mvBars); },
+         [&] { gui_test::Click(chart.get(), plot(30, 40), Qt::RightButton); }},
+        {"multiplier point moved by Up", [&] { chart->SetViewMode(mvBars); }, [&] { Key(38); }},
+        {"multiplier point inserted", [&] { chart->SetViewMode(mvTimes); }, [&] { Key(45); }},
+        {"pressure curve point raised", pressureCurve, [&] { Key(38); }},
+        {"pressure curve point added by a right click", pressureCurve,
+         [&] { gui_test::Click(chart.get(), plot(50, 50), Qt::RightButton); }},
+        {"grid cells dragged over and raised", [&] { chart->SetViewMode(mvCorrection); },
+         [&] {
+             const int cw = (800 - 122) / 21, ch = (500 - 8) / 26 / 2, top = 500 / 2 + 4;
+             const QPoint from(118 + cw * 3 + 2, top + ch * 2 + 2), to(118 + cw * 6 + 2, top + ch * 4 + 2);
+             gui_test::MousePress(chart.get(), from, Qt::LeftButton, Qt::LeftButton);
+             gui_test::MouseMove(chart.get(), to, Qt::LeftButton);
+             gui_test::MouseRelease(chart.get(), to, Qt::LeftButton, Qt::NoButton);
+             keyWith(38, Qt::ControlModifier);
+         }},
+        {"whole grid lowered", [&] { chart->SetViewMode(mvCorrection); }, [&] { keyWith(40, Qt::AltModifier); }},
+        {"grid selection set neutral",
+         [&] {
+             std::fill(std::begin(model.images().correctionMap1), std::end(model.images().correctionMap1), 120);
+             chart->SetViewMode(mvCorrection);
+         },
+         [&] {
+             chart->SelectCells(2, 3, 4, 5);
+             keyWith(46, Qt::NoModifier);
+         }},
+        {"petrol map erased", [&] { chart->SetViewMode(mv2DMap); },
+         [&] { gui_test::Click(chart.get(), centre(TWykres3D::bErasePetrol)); }},
+        {"PRO algorithm chosen", [&] { chart->SetViewMode(mvTable); },
+         [&] { gui_test::Click(chart.get(), centre(TWykres3D::bPro)); }},
+        {"calibration started", [&] { chart->SetViewMode(mvBars); },
+         [&] { gui_test::Click(chart.get(), centre(TWykres3D::bCalibration)); }},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        c.arrange();
+        for (const bool readOnly : {true, false}) {
+            chart->SetReadOnly(readOnly);
+            EXPECT_EQ(chart->ReadOnly(), readOnly);
+            const std::vector<std::uint8_t> before = ChartData(model);
+            Take();
+            c.gesture();
+            const bool changed = ChartData(model) != before;
+            const std::vector<Command> sent = Take();
+            if (readOnly) {
+                EXPECT_FALSE(changed) << c.name;
+                EXPECT_TRUE(sent.empty()) << c.name << " " << ::testing::PrintToString(sent);
+            } else {
+                EXPECT_TRUE(changed || !sent.empty()) << c.name << " live";
+            }
+        }
+    }
+}
+
+// Read-only the chart is still looked at: the controller's buttons are grey and
+// take no click, the view's own switches work, and the map analysis leaves the
+// file's maps as saved (live it drops an implausible idle cell from the model's map).
+TEST_F(ChartTest, ReadOnlyKeepsTheViewSwitchesAndTheFilesMaps) {
+    chart->SetViewMode(mvCorrection);
+    chart->SetReadOnly(true);
+    for (const int b : {TWykres3D::bErasePetrol, TWykres3D::bEraseGas, TWykres3D::bEraseCorrection})
+        EXPECT_FALSE(chart->Series(b).clickable) << b;
+    EXPECT_TRUE(chart->Series(TWykres3D::bTable).clickable);
+    const int mode = chart->TableMode();
+    const TWykres3D::TSeries& table = chart->Series(TWykres3D::bTable);
+    gui_test::Click(chart.get(), QPoint((table.left + table.right) / 2, (table.top + table.bottom) / 2));
+    EXPECT_EQ(chart->TableMode(), mode % 3 + 1);
+    chart->SetViewMode(mvBars);
+    EXPECT_FALSE(chart->Series(TWykres3D::bCalibration).clickable);
+    EXPECT_FALSE(chart->Series(TWykres3D::bStandard).clickable);
+    EXPECT_TRUE(chart->Series(TWykres3D::bStandard).state);  // the file's algorithm still shows
+
+    model.images().petrolMap[4 * 32 + 0] = 90;  // row 0 holds idle times only
+    chart->Refresh();
+    EXPECT_EQ(model.images().petrolMap[4 * 32 + 0], 90);
+    chart->SetReadOnly(false);
+    EXPECT_TRUE(chart->Series(TWykres3D::bCalibration).clickable);
+    chart->Refresh();
+    EXPECT_EQ(model.images().petrolMap[4 * 32 + 0], 0);
+}
+
 TEST_F(ChartTest, EmptyOwnerStillEditsTheImages) {
     chart->OnCommand = {};
     chart->SetViewMode(mvBars);

@@ -104,6 +104,29 @@ TEST_F(GasLevelWindow, AThresholdInOrderIsWrittenToTheController) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A settings file's thresholds are shown, not changed: opened in file view the
+// spinners take no edit, and a window left open while a file view began turns
+// an edit back to the value the model holds without changing it.
+TEST_F(GasLevelWindow, AFileViewsThresholdsAreNotChanged) {
+    Sensor(kFallingSensor, {140, 120, 100, 70});
+    Open();
+    bool fileView = true;
+    window->Hooks.FileView = [&] { return fileView; };
+    Page(17, Qt::Key_PageDown);
+    Run(1000);
+    EXPECT_EQ(model.GetSetting(17).value, 120);
+    EXPECT_EQ(window->Spinner(1)->Position(), 120);
+    EXPECT_EQ(Stored(17), 120);
+    window->ShowGasLevelWindow(0);
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(window->Spinner(k)->isEnabled()) << k;
+    fileView = false;
+    window->ShowGasLevelWindow(0);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(window->Spinner(k)->isEnabled()) << k;
+    Page(17, Qt::Key_PageDown);
+    ASSERT_TRUE(Written());
+    EXPECT_EQ(Stored(17), 110);
+}
+
 TEST_F(GasLevelWindow, AnEditThatBreaksTheOrderIsRefusedWithTheWarning) {
     Sensor(kFallingSensor, {140, 120, 100, 70});
     Open();

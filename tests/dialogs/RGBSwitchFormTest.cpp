@@ -168,7 +168,7 @@ TEST_F(SwitchDialog, BrightnessKeysAndTheAutoBox) {
 TEST_F(SwitchDialog, PreviewListAndViews) {
     auto* preview = Get<QComboBox>("ComboBox1");
     preview->setCurrentIndex(5);
-    emit preview->activated(5);  // "Benzyna"
+    Q_EMIT preview->activated(5);  // "Benzyna"
     ASSERT_FALSE(previews.empty());
     EXPECT_EQ(previews.back().level, 0);
     EXPECT_EQ(previews.back().state, 0);
@@ -178,10 +178,10 @@ TEST_F(SwitchDialog, PreviewListAndViews) {
     // The combined view never moves the preview; a level view does.
     auto* view = Get<QComboBox>("ComboBox3");
     view->setCurrentIndex(0);
-    emit view->activated(0);
+    Q_EMIT view->activated(0);
     EXPECT_EQ(preview->currentIndex(), 5);
     view->setCurrentIndex(2);
-    emit view->activated(2);
+    Q_EMIT view->activated(2);
     EXPECT_EQ(preview->currentIndex(), 1);
     EXPECT_EQ(dialog.PreviewLevel(), 4);
     EXPECT_EQ(dialog.PreviewActive(), 1);
@@ -320,7 +320,7 @@ TEST_F(SwitchDialog, GridAndPictureViewsAsDrawn) {
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Get<QWidget>("Image2")), "switch_dialog_picture");
     auto* view = Get<QComboBox>("ComboBox3");
     view->setCurrentIndex(1);  // one LED alone: the others left out
-    emit view->activated(1);
+    Q_EMIT view->activated(1);
     QApplication::processEvents();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Get<QWidget>("Image2")), "switch_dialog_picture");
 }

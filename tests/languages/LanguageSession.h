@@ -88,7 +88,7 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
                 if (top->isVisible()) windows.push_back(top);
             visit(windows);
         };
-        for (QMenu* menu : window.findChildren<QMenu*>()) emit menu->aboutToShow();
+        for (QMenu* menu : window.findChildren<QMenu*>()) Q_EMIT menu->aboutToShow();
         for (int page = 0; page < kPageCount; ++page) {
             window.ShowTab(page, true);
             take();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QSize kDefaultWindow{1024, 700};
+using gui_test::kDefaultWindow;
 constexpr int kLayoutRounds = 8;
 
 struct ReadablePages : gui_test::TemporaryHome {

@@ -20,14 +20,6 @@ namespace gui_test {
 
 namespace {
 
-QString PathOf(const QObject* object) {
-    QString path = object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
-                                                  : object->objectName();
-    for (const QObject* up = object->parent(); up; up = up->parent())
-        if (!up->objectName().isEmpty()) path = up->objectName() + "/" + path;
-    return path;
-}
-
 void Add(std::vector<ShownText>& texts, const QObject* on, const QString& text) {
     if (!text.isEmpty()) texts.push_back({PathOf(on), text});
 }
@@ -68,6 +60,14 @@ void AddWidget(std::vector<ShownText>& texts, QWidget* w) {
 }
 
 }  // namespace
+
+QString PathOf(const QObject* object) {
+    QString path = object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                  : object->objectName();
+    for (const QObject* up = object->parent(); up; up = up->parent())
+        if (!up->objectName().isEmpty()) path = up->objectName() + "/" + path;
+    return path;
+}
 
 std::vector<ShownText> ShownTexts(const std::vector<QWidget*>& windows) {
     std::vector<ShownText> texts;

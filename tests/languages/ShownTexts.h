@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace gui_test {
@@ -15,6 +16,9 @@ struct ShownText {
     QString where;  // object name path, for the failure message
     QString text;
 };
+
+// An object's path of names (the class name where it has none), for failure messages.
+QString PathOf(const QObject* object);
 
 // The texts of these windows and of every widget under them that they show (and of every menu they offer).
 std::vector<ShownText> ShownTexts(const std::vector<QWidget*>& windows);

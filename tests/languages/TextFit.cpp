@@ -1,4 +1,5 @@
 #include "TextFit.h"
+#include "ShownTexts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -28,14 +29,6 @@ constexpr int kButtonPadding = 4;
 constexpr int kGroupTitlePadding = 16;
 // Room enough for any number of lines a wrapped caption takes.
 constexpr int kUnboundedHeight = 10000;
-
-QString PathOf(const QObject* object) {
-    QString path = object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
-                                                  : object->objectName();
-    for (const QObject* up = object->parent(); up; up = up->parent())
-        if (!up->objectName().isEmpty()) path = up->objectName() + "/" + path;
-    return path;
-}
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 

@@ -5,6 +5,7 @@
 // captions beside their editors, the editors' chosen texts, and menu bar
 // items pushed out of the bar. Each finding names the control and the room its text lacks (or the
 // height it is drawn at), so a failing test says what to fix.
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace gui_test {
 // on purpose, the bottom panel's 10 px line (a pixel of it kept for the
 // label's rounding), draws this; anything smaller is a layout that went wrong.
 constexpr int kReadableLineHeight = 9;
+
+// The main window's default size, at which every page must read.
+constexpr QSize kDefaultWindow{1024, 700};
 
 struct CutText {
     QString where;  // object name path

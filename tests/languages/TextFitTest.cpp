@@ -23,7 +23,7 @@ namespace {
 using languages_test::kAllLanguages;
 using TextFit = languages_test::LanguageSession;
 
-constexpr QSize kDefaultWindow{1024, 700};
+using gui_test::kDefaultWindow;
 
 TEST_F(TextFit, EveryTextFitsItsControlInEveryLanguage) {
     TFrmGui window(paths, "");

@@ -291,6 +291,31 @@ TEST_F(FakePortTest, AutoReceiveDeliversEveryByteInOrder) {
     EXPECT_EQ(port->GetQueLength(false), 0u);
 }
 
+TEST_F(FakePortTest, CommEventsSeenWhileTheMainThreadIsBusyWaitInOneCallAndAreToldInOrder) {
+    port->AutoReceive = true;
+    openIdle();
+    log.clear();
+    // The main thread takes no call meanwhile: the comm thread must not wait for it.
+    const auto waitsAgain = [&] {
+        for (int i = 0; i < 2000 && !fake->WaitPending(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return fake->WaitPending();
+    };
+    for (unsigned char b : {1, 2, 3}) {
+        fake->Receive({b});
+        ASSERT_TRUE(waitsAgain()) << "the comm thread waits for the main thread";
+    }
+    fake->LineErrors(CE_FRAME, EV_ERR);
+    ASSERT_TRUE(waitsAgain());
+    EXPECT_TRUE(log.empty());
+    // One call tells them, as one event (as a wait issued late reports all that came), with the queue as it is now.
+    EXPECT_EQ(dispatcher.pump(), 1u);
+    EXPECT_EQ(Only(log, {"Event", "Read"}), (Log{"Event " + std::to_string(EV_RXCHAR | EV_ERR) + ",0", "Read 3,0"}));
+    const Log statuses = Only(log, {"Status"});
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), "Status 3," + std::to_string(CE_FRAME));
+    EXPECT_EQ(rec.bytes, (std::vector<unsigned char>{1, 2, 3}));
+}
+
 TEST_F(FakePortTest, TheReceiveSpeedIsReportedWhileBytesArriveAndZeroOnceAfterTheyStop) {
     port->AutoReceive = true;
     openIdle();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "link/PrecTimer.h"
@@ -108,7 +112,7 @@ TEST(PrecTimerReal, ExpiriesReachTheMainThreadThroughTheWaitThread) {
     } handler{fired, {}};
     {
         TPrecTimer timer(nullptr, false);
-        EXPECT_FALSE(timer.GetCustomWait());  // a wait thread runs
+        EXPECT_FALSE(timer.GetCustomWait());  // the waiting thread watches it
         timer.OnTimer = TTimeEvent(&handler, &Handler::OnTimer);
         timer.Interval = 5;
         timer.SetEnabled(true);
@@ -127,11 +131,53 @@ TEST(PrecTimerReal, ExpiriesReachTheMainThreadThroughTheWaitThread) {
         timer.Periodic = false;
         timer.Interval = 0;
         timer.Time = -10'000;
-        timer.SetEnabled(true);  // re-creates the wait thread
+        timer.SetEnabled(true);  // watched again
         EXPECT_FALSE(timer.GetCustomWait());
         ASSERT_EQ(WaitPumping(1, &fired, 2000), WAIT_OBJECT_0);
         EXPECT_FALSE(timer.GetEnabled());
     }
+    CloseHandle(fired);
+}
+
+namespace {
+std::size_t ThreadCount() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(PrecTimerReal, TimersShareOneWaitThreadThatEndsWithTheLastTimer) {
+    InstalledDispatcher dispatcher;
+    HANDLE fired = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    struct Handler {
+        HANDLE fired;
+        std::vector<int> calls = std::vector<int>(4, 0);
+        void OnTimer(TComponent* sender, std::uint64_t) {
+            ++calls[std::size_t(sender->Tag)];
+            SetEvent(fired);
+        }
+    } handler{fired};
+    const std::size_t before = ThreadCount();
+    {
+        std::vector<std::unique_ptr<TPrecTimer>> timers;
+        for (int i = 0; i < 4; ++i) {
+            timers.push_back(std::make_unique<TPrecTimer>(nullptr, false));
+            timers.back()->Tag = i;
+            timers.back()->OnTimer = TTimeEvent(&handler, &Handler::OnTimer);
+            timers.back()->Interval = DWORD(3 + i);
+            timers.back()->SetEnabled(true);
+        }
+        EXPECT_EQ(ThreadCount(), before + 1);
+        auto allFired = [&] {
+            return std::all_of(handler.calls.begin(), handler.calls.end(), [](int n) { return n >= 2; });
+        };
+        for (int i = 0; i < 200 && !allFired(); ++i) WaitPumping(1, &fired, 100);
+        EXPECT_TRUE(allFired());
+        timers.clear();
+        dispatcher.pump();  // expiries taken before the timers went find them gone
+    }
+    EXPECT_EQ(ThreadCount(), before);
     CloseHandle(fired);
 }
 

@@ -77,7 +77,7 @@ TEST_F(MainWindowSession, UnitsReRangeTheTracesAndAreKept) {
     }
     // The next start takes the kept units: its menu and the readings' units.
     TFrmGui window(paths, "");
-    emit gui_test::Find<QMenu>(window, "menuJednostki1")->aboutToShow();
+    Q_EMIT gui_test::Find<QMenu>(window, "menuJednostki1")->aboutToShow();
     EXPECT_TRUE(gui_test::Find<QAction>(window, "menuJednostkiUSA")->isChecked());
     EXPECT_EQ(window.Sterownik->GetLiveParameter(5).unit, kUnitFahrenheit);
     EXPECT_EQ(window.Sterownik->GetLiveParameter(4).unit, kUnitPsi);
@@ -92,7 +92,7 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     const std::string lambdaName = Trace(*scope, 7)->name;
     const auto item = [&](const char* name) { return gui_test::Find<QAction>(window, name); };
     // The sub-menu ticks the chosen input as it opens.
-    const auto openAfrMenu = [&] { emit gui_test::Find<QMenu>(window, "nameMenuAFR1")->aboutToShow(); };
+    const auto openAfrMenu = [&] { Q_EMIT gui_test::Find<QMenu>(window, "nameMenuAFR1")->aboutToShow(); };
     item("menuAFRL1")->trigger();
     openAfrMenu();
     EXPECT_TRUE(item("menuAFRL1")->isChecked());
@@ -164,7 +164,7 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     // The controller menu's rules reach the AFR sub-menu as it opens (the simulated model is not an AFR model).
     item("nameMenuAFR1")->setEnabled(false);
     item("menuUstawieniaAVR")->setEnabled(false);
-    emit gui_test::Find<QMenu>(window, "menuSterownik")->aboutToShow();
+    Q_EMIT gui_test::Find<QMenu>(window, "menuSterownik")->aboutToShow();
     EXPECT_TRUE(item("nameMenuAFR1")->isEnabled());
     EXPECT_TRUE(item("menuUstawieniaAVR")->isEnabled());
     window.PotwierdzZamkniecie = false;

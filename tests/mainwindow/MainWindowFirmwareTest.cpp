@@ -4,8 +4,13 @@
 // choice goes through its questions, the progress bars follow the byte
 // positions, and the device's loader ends up holding exactly the image's
 // program. An armed transfer that waits for petrol is dropped, and the page
-// says so, when its link ends or a controller is identified anew.
+// says so, when its link ends or a controller is identified anew; one whose
+// start failed is started again by the next live frame on petrol. A
+// controller that needs a newer program locks the window on the firmware page.
+#include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +22,9 @@
 
 #include "MainWindowFixture.h"
 #include "common/FirmwareImages.h"
+#include "controls/KontrolkaCW.h"
+#include "gui_common/WindowParts.h"
+#include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "sim/EngineState.h"
 #include "ui/FileDialog.h"
@@ -30,7 +38,9 @@ using test_images::Bytes;
 struct MainWindowFirmware : MainWindowSession {
     // Unpaced: a whole image takes seconds, not half a minute.
     void SetUp() override {
-        bus = std::make_unique<sim::Bus>(sim::BusConfig{});
+        sim::BusConfig config;
+        Configure(config);
+        bus = std::make_unique<sim::Bus>(config);
         server = std::make_unique<sim::PtyServer>(*bus);
         ASSERT_TRUE(server->start());
         fs::create_symlink(server->path(), line);
@@ -116,6 +126,110 @@ TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheController
     ExpectBytePositions(*positions, 32, 32 + int(program.size()), 256);
     // The controller runs its new program again and the window connects to it.
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
+    window.PotwierdzZamkniecie = false;
+}
+
+// On petrol the upload starts at once; when its reset cannot go out (the line
+// is gone for that moment), the transfer stays armed and the window unlocked,
+// and the next live frame on petrol starts it again, this time to the end.
+TEST_F(MainWindowFirmware, AStartThatFailsOnPetrolIsTriedAgainOnTheNextPetrolFrame) {
+    TFrmGui window(paths, "");
+    test_images::ControllerImageSpec spec;
+    spec.year = 27;
+    Bytes program;
+    const Bytes image = test_images::ControllerImage(spec, &program);
+    Write(DataFolder(window) / "Firmware" / "controller.img", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    ASSERT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 1);
+    ASSERT_EQ(window.Sterownik->GetTransmission().workMode, wmPetrol);
+    ASSERT_NE(window.Sterownik->LiveRecord()[model::kLiveStatusLength], 0) << "a live frame with its status block came";
+
+    // The line is taken away while the installer answers the upload question, and given back
+    // once the click is over: the start on petrol finds no line for the reset.
+    auto* const transport = window.Sterownik->Transport;
+    const std::string uploadQuestion = Text(window, "11", "006");
+    const ui::MessageBoxHook answering = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        if (r.text == uploadQuestion) window.Sterownik->Transport = nullptr;
+        return int(ui::idYes);
+    });
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+    window.Sterownik->Transport = transport;
+    ui::SetMessageBoxHook(answering);
+    EXPECT_TRUE(Answered("11", "006", window));
+    EXPECT_TRUE(window.Sterownik->GetImageTransfer().Running()) << "still armed";
+    EXPECT_FALSE(window.BlokadaAktualizacjiFirmware) << "the window is not locked";
+    EXPECT_TRUE(server->withBus([](sim::Bus& b) { return !b.master().identity().bootloader; })) << "no reset went out";
+
+    ASSERT_TRUE(PumpUntil([&] { return StatusSaid(window, Text(window, "11", "008")); }, 90000));
+    const Bytes held = server->withBus([](sim::Bus& b) { return b.master().loader().image; });
+    EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
+    window.PotwierdzZamkniecie = false;
+}
+
+// A controller that needs a newer program than this one: its identification
+// locks the window on the firmware page (the menus and injector boxes off, the
+// page kept) and says why; the connection goes on, the settings read release
+// the lock and its end gives the controls back, the note staying in red.
+struct NewerProgramNeeded : MainWindowFirmware {
+    void Configure(sim::BusConfig& config) override { config.master.requiredProgram = 84; }  // above ours
+};
+
+// The window as the lock leaves it, seen when the identification's note comes.
+class LockWatchingWindow : public TFrmGui {
+public:
+    using TFrmGui::TFrmGui;
+    struct Seen {
+        bool locked = false, onFirmwarePage = false, injectorBoxes = false;
+        std::vector<std::string> enabledMenus;
+        std::string state;
+    };
+    std::vector<Seen> seen;
+    void ShowControllerLockNote(const std::string& text) override {
+        TFrmGui::ShowControllerLockNote(text);
+        Seen now;
+        now.locked = BlokadaZapisuFirmware;
+        now.onFirmwarePage = gui_test::Find<QTabWidget>(*this, "PageControlMain")->currentIndex() ==
+                             PageIndex(TPageId::Firmware);
+        for (const char* menu : kLockedMenus)
+            if (gui_test::Find<QMenu>(*this, menu)->menuAction()->isEnabled()) now.enabledMenus.push_back(menu);
+        for (auto* item : gui_test::InjectionItems(*this)) now.injectorBoxes |= item->CheckBox()->isEnabled();
+        now.state = gui_test::Find<QLabel>(*this, "pnlStanPolaczenia")->text().toStdString();
+        seen.push_back(now);
+    }
+    static constexpr const char* kLockedMenus[] = {"menuTrybPracy", "menuSterownik", "menuProgram", "menuWskazniki",
+                                                   "menuKolorystyka"};
+};
+
+TEST_F(NewerProgramNeeded, TheIdentificationLocksTheWindowOnTheFirmwarePageUntilTheConnectionEnds) {
+    LockWatchingWindow window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    // Connected again, with the injection items of the first connection standing.
+    ASSERT_FALSE(gui_test::InjectionItems(window).empty());
+    const QList<QAction*> items = gui_test::Find<QMenu>(window, "menuPolaczenie")->actions();
+    const auto chosen = std::find_if(items.begin(), items.end(), [](QAction* a) { return a->isCheckable() && a->isChecked(); });
+    ASSERT_NE(chosen, items.end());
+    (*chosen)->trigger();  // the menu is built anew on the way: its items are not read again
+    ASSERT_TRUE(PumpUntil([&] { return window.seen.size() >= 2 && Connected(window); }));
+    const std::string why = Text(window, "10", "035");
+    for (const LockWatchingWindow::Seen& s : window.seen) {
+        EXPECT_TRUE(s.locked);
+        EXPECT_TRUE(s.onFirmwarePage);
+        EXPECT_EQ(s.enabledMenus, std::vector<std::string>{});
+        EXPECT_EQ(s.state, "Firmware");
+    }
+    EXPECT_FALSE(window.seen.back().injectorBoxes) << "the injector boxes are off";
+    // The settings read released the lock, the connection's end gave the controls back.
+    EXPECT_FALSE(window.BlokadaZapisuFirmware);
+    for (const char* menu : LockWatchingWindow::kLockedMenus) {
+        SCOPED_TRACE(menu);
+        EXPECT_TRUE(gui_test::Find<QMenu>(window, menu)->menuAction()->isEnabled());
+    }
+    for (auto* item : gui_test::InjectionItems(window)) EXPECT_TRUE(item->CheckBox()->isEnabled());
+    EXPECT_EQ(gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot")->toPlainText().toStdString().rfind(why, 0), 0u);
     window.PotwierdzZamkniecie = false;
 }
 

@@ -2,9 +2,9 @@
 // to a simulated controller of model 41 in the 20 series: one table of
 // frames handed to OnControllerEvent, each after the state it needs was set
 // in the window's model, with the reactions each step owes it (the model's
-// transmit queue shows what it asks of the controller), ending with a
-// controller image that waits for petrol; then a new gas-injector mask on
-// the injection items.
+// transmit queue shows what it asks of the controller), then the controller
+// reporting itself as its loader, ending with a controller image that waits
+// for petrol; then a new gas-injector mask on the injection items.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -374,6 +374,30 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          EXPECT_FALSE(gasLevel->isVisible());
                          EXPECT_NE(gasLevel->LedState(), 4);
                          EXPECT_NE(gasLevel->LevelLabel()->text(), levelText(w, m));
+                     }});
+
+    // The controller reports itself as its loader: the window connects to the loader, and a
+    // frame that still comes is dropped whole, even with neither lock on. Then back to the
+    // application, as after an upload.
+    const auto reconnect = [&](LiveFrameWindow& w) {
+        for (QAction* item : gui_test::Find<QMenu>(w, "menuPolaczenie")->actions())
+            if (item->isCheckable() && item->isChecked()) return item->trigger();
+        FAIL() << "no port chosen";
+    };
+    steps.push_back({"a controller in its loader: the frame is dropped",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         server->withBus([](sim::Bus& b) { b.master().identity().bootloader = true; });
+                         reconnect(w);
+                         ASSERT_TRUE(PumpUntil([&] { return m.GetControllerInfo().bootloader; }));
+                         // Only the loader stops the frame here.
+                         w.SetConnectingLock(false);
+                         ASSERT_FALSE(w.BlokadaZapisuFirmware);
+                     },
+                     {},
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         server->withBus([](sim::Bus& b) { b.master().identity().bootloader = false; });
+                         reconnect(w);
+                         ASSERT_TRUE(PumpUntil([&] { return Connected(w) && !m.GetControllerInfo().bootloader; }));
                      }});
 
     // Controller firmware armed on gas waits; the first frame on petrol starts its upload.

@@ -1,9 +1,12 @@
 // The maps tab in the main window, connected to the simulated controller
 // through the line: the chart shows the maps read from the controller, an
 // edit of a correction cell is written into the controller's memory, and the
-// chart's operating point follows the live data while the tab shows.
+// chart's operating point follows the live data while the tab shows; the
+// OBD map view's tab follows the OBD handling and the administration window.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -142,6 +145,63 @@ TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
     window.RedrawMapChart();
     QApplication::processEvents();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(sheet), "maps-tab-table");
+    window.PotwierdzZamkniecie = false;
+}
+
+// A controller whose built-in OBD is the only source, and whose OBD maps
+// setting (118 bit 4) the test chooses.
+struct ObdMapTab : MainWindowSession {
+    static constexpr int kObdMapsSetting = 118, kObdMapsBit = 0x10;
+    void Configure(sim::BusConfig& config) override { config.obdModule = false; }
+    static bool TabShown(TFrmGui& window) {
+        return gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->isTabVisible(mvObd);
+    }
+    // The controller's OBD maps setting changed in both the controller and the model, and the OBD
+    // handling check run again as after the next identification.
+    void ObdMaps(TFrmGui& window, bool on) {
+        server->withBus([on](sim::Bus& onBus) {
+            std::uint8_t& bits = onBus.master().memory().area(8)[kObdMapsSetting];
+            bits = std::uint8_t(on ? bits | kObdMapsBit : bits & ~kObdMapsBit);
+        });
+        std::int32_t& bits = window.Sterownik->GetSetting(kObdMapsSetting).value;
+        bits = on ? bits | kObdMapsBit : bits & ~kObdMapsBit;
+        window.tmrObslugaOBDTimer();
+    }
+};
+
+// The OBD handling check shows the maps page's OBD tab for a controller with OBD
+// maps and hides it for one without (the chart leaving the OBD view when it was
+// shown); the administration window's "Mapa OBD" shows it whatever the check said.
+TEST_F(ObdMapTab, TheObdHandlingAndTheAdministrationButtonShowTheTab) {
+    server->withBus([](sim::Bus& onBus) { onBus.master().memory().area(8)[kObdMapsSetting] = 0; });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    auto* tabs = gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki");
+    EXPECT_TRUE(TabShown(window)) << "shown until the check says otherwise";
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !TabShown(window); }))
+        << "no OBD maps: the check hides the tab";
+
+    // The administration window's button shows it again, and the view can be chosen.
+    window.ShowAdminFeatures();
+    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+    auto* admin = gui_test::Find<QWidget>(window, "FrmAdministracja");
+    ASSERT_NE(admin, nullptr);
+    gui_test::Find<QPushButton>(*admin, "Button10")->click();
+    EXPECT_TRUE(TabShown(window));
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    tabs->setCurrentIndex(mvObd);
+    EXPECT_EQ(chart->ViewMode(), mvObd);
+
+    // Checked again without OBD maps: hidden, and the chart shows the view of the tab now current.
+    ObdMaps(window, false);
+    EXPECT_FALSE(TabShown(window));
+    EXPECT_NE(tabs->currentIndex(), mvObd);
+    EXPECT_EQ(chart->ViewMode(), tabs->currentIndex());
+    // With OBD maps the check shows it.
+    ObdMaps(window, true);
+    EXPECT_TRUE(TabShown(window));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     window.PotwierdzZamkniecie = false;
 }
 

@@ -62,7 +62,7 @@ struct ServiceSession : MainWindowSession {
         auto* menu = gui_test::Find<QMenu>(window, "menuSterownik");
         return menu ? menu->findChild<QAction*>(name) : nullptr;
     }
-    static void OpenMenu(TFrmGui& window) { emit gui_test::Find<QMenu>(window, "menuSterownik")->aboutToShow(); }
+    static void OpenMenu(TFrmGui& window) { Q_EMIT gui_test::Find<QMenu>(window, "menuSterownik")->aboutToShow(); }
 };
 
 constexpr unsigned kForceSwitch = 24, kFactorySettings = 3, kBeep = 17, kTightness = 20, kSwitchTest = 25;
@@ -280,7 +280,7 @@ TEST_F(MasterSlaveSession, TheSlaveChoiceTurnsTheRequestsToTheSlave) {
     auto* sub = gui_test::Find<QMenu>(window, "menuMasterSlave");
     ASSERT_NE(sub, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return sub->menuAction()->isVisible(); })) << "shown once a slave answers";
-    emit sub->aboutToShow();
+    Q_EMIT sub->aboutToShow();
     EXPECT_TRUE(sub->findChild<QAction*>("menuMaster")->isChecked());
     EXPECT_FALSE(sub->findChild<QAction*>("menuSlave")->isChecked());
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,11 @@
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/Scope.h"
+#include "controls/Wykres3D.h"
+#include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -52,6 +56,8 @@ constexpr ReadOnlyControl kReadOnlyInFileView[] = {
     {"TFrmProtokolOBD", "edtAdresECU"}, {"TFrmProtokolOBD", "spdbtnZapiszAdresECU"},
     {"TFrmProtokolOBD", "edtUserPid0"}, {"TFrmProtokolOBD", "edtUserPid1"}, {"TFrmProtokolOBD", "edtUserPid2"},
     {"TFrmProtokolOBD", "edtUserPid3"}, {"TFrmProtokolOBD", "btnZapisz"},
+    {"FrmWskaznikPoziomuGazu", "Spinner1"}, {"FrmWskaznikPoziomuGazu", "Spinner2"},
+    {"FrmWskaznikPoziomuGazu", "Spinner3"}, {"FrmWskaznikPoziomuGazu", "Spinner4"},
 };
 
 struct SettingsFiles : MainWindowSession {
@@ -101,6 +107,35 @@ struct SettingsFiles : MainWindowSession {
         poll->start(20);
     }
     static QLineEdit* Vin(TFrmGui& window) { return gui_test::Find<QLineEdit>(window, "edtInfoVin"); }
+    // The maps the chart shows and edits, as the model holds them.
+    static std::vector<std::uint8_t> ChartMaps(TFrmGui& window) {
+        const auto& im = window.Sterownik->images();
+        std::vector<std::uint8_t> bytes(std::begin(im.settingValues), std::end(im.settingValues));
+        bytes.insert(bytes.end(), std::begin(im.multiplierTable), std::end(im.multiplierTable));
+        for (const auto* map : {im.petrolMap, im.gasMap, im.correctionMap1, im.correctionMap2})
+            bytes.insert(bytes.end(), map, map + sizeof im.petrolMap);
+        return bytes;
+    }
+    // On the maps tab's correction view: a drag over cells of the map table above the RPM correction grid
+    // (which selects grid cells), those cells raised, and a click on the erase button of the petrol map.
+    static void EditTheCorrectionMap(TFrmGui& window) {
+        auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+        window.ShowTab(PageIndex(TPageId::Map), true);
+        gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mvCorrection);
+        if (!chart->Series(TWykres3D::bRpmCorrection).state) chart->ClickButton(TWykres3D::bRpmCorrection);
+        chart->Render();
+        const TWykres3D::Layout& L = chart->CurrentLayout();
+        const auto cell = [&](int column, int row) {
+            return QPoint(L.gridLeft + column * L.cellWidth + L.cellWidth / 2,
+                          L.gridBottom - 26 * L.cellHeight + row * L.cellHeight + L.cellHeight / 2);
+        };
+        gui_test::MousePress(chart, cell(3, 20), Qt::LeftButton, Qt::LeftButton);
+        gui_test::MouseMove(chart, cell(6, 22), Qt::LeftButton);
+        gui_test::MouseRelease(chart, cell(6, 22), Qt::LeftButton, Qt::NoButton);
+        chart->EditRpmCorrection(38, Qt::ControlModifier);  // Ctrl + Up
+        const TWykres3D::TSeries& erase = chart->Series(TWykres3D::bErasePetrol);
+        gui_test::Click(chart, QPoint((erase.left + erase.right) / 2, (erase.top + erase.bottom) / 2));
+    }
     static QWidget* Control(TFrmGui& window, const ReadOnlyControl& c) {
         QObject* holder = *c.window ? gui_test::Find<QWidget>(window, c.window) : static_cast<QObject*>(&window);
         return holder ? gui_test::Find<QWidget>(*holder, c.name) : nullptr;
@@ -204,10 +239,19 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }
     // Nothing else takes an edit either, and the file's values show.
+    window.ShowGasLevelWindow(0);
     for (const ReadOnlyControl& c : kReadOnlyInFileView) {
         QWidget* w = Control(window, c);
         EXPECT_TRUE(w && !w->isEnabled()) << c.window << " " << c.name;
     }
+    // The map chart shows the file's maps and takes no edit of them.
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    EXPECT_TRUE(chart->ReadOnly());
+    const std::vector<std::uint8_t> fileMaps = ChartMaps(window);
+    EditTheCorrectionMap(window);
+    EXPECT_EQ(chart->RpmSelection().left, 3);
+    EXPECT_EQ(chart->RpmSelection().right, 6);
+    EXPECT_TRUE(ChartMaps(window) == fileMaps);
     EXPECT_EQ(Text(window, "edtAdresECU"), "000007E8");
     EXPECT_EQ(Text(window, "edtUserPid0"), "0C");
     EXPECT_EQ(Text(window, "edtUserPid3"), "42");
@@ -231,6 +275,12 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     for (const char* name : {"edtUserPid0", "edtUserPid3", "btnZapisz"})
         EXPECT_TRUE(Control(window, {"TFrmProtokolOBD", name})->isEnabled()) << name;
     EXPECT_FALSE(Control(window, {"TFrmProtokolOBD", "edtAdresECU"})->isEnabled()) << "no user-set ECU";
+    // The chart edits the controller's maps again.
+    EXPECT_FALSE(chart->ReadOnly());
+    const std::vector<std::uint8_t> controllerMaps = ChartMaps(window);
+    boxes.clear();
+    EditTheCorrectionMap(window);
+    EXPECT_FALSE(ChartMaps(window) == controllerMaps);
     window.PotwierdzZamkniecie = false;
 }
 

@@ -373,7 +373,7 @@ TEST(ObdCodes, TextTablesOfBothLanguagesAndUnknownCodes) {
 
 // One code of every generic family in both languages. Generic codes count on
 // in decimal: cylinder 10 is P0310 and the sensor after P0139 is P0140, so
-// P030A and P013A stay unknown.
+// P030A stays unknown and P013A is a code of its own.
 TEST(ObdCodes, EveryFamilyHasItsTexts) {
     struct Case {
         const char* code;
@@ -464,10 +464,49 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"U0238", "Lost communication with the digital audio control module D", "Utrata komunikacji: moduł cyfrowego audio D"},
         {"U0293", "Lost communication with the hybrid powertrain control module",
          "Utrata komunikacji: moduł sterowania hybrydowym układem napędowym"},
+        // The hybrid battery's temperature sensor A numbers on in hex; the code before it has no known text.
+        {"P0A9B", "Hybrid battery temperature sensor A: circuit fault", "Czujnik temperatury A akumulatora trakcyjnego: usterka obwodu"},
+        {"P0A9F", "Hybrid battery temperature sensor A: circuit intermittent",
+         "Czujnik temperatury A akumulatora trakcyjnego: sygnał przerywany w obwodzie"},
+        {"P0A9A", "Unknown code", "Nieznany kod"},
+        {"P0AC7", "Hybrid battery temperature sensor B: circuit range or performance problem",
+         "Czujnik temperatury B akumulatora trakcyjnego: obwód poza zakresem lub niewłaściwe działanie"},
+        {"P0ACF", "Hybrid battery temperature sensor C: circuit intermittent",
+         "Czujnik temperatury C akumulatora trakcyjnego: sygnał przerywany w obwodzie"},
+        {"P0AC5", "Unknown code", "Nieznany kod"},
+        {"U0253", "Lost communication with the accessory protocol interface module", "Utrata komunikacji: moduł interfejsu akcesoriów"},
+        {"U0554", "Unknown code", "Nieznany kod"},  // no invalid-data code outside the gateway-to-telephone stretch
+        // Codes numbered in hex inside the decimal blocks.
+        {"P050B", "Cold start ignition timing: performance problem", "Kąt wyprzedzenia zapłonu przy zimnym rozruchu: niewłaściwe działanie"},
+        {"P061B", "Control module: torque calculation performance problem", "Moduł sterujący: niewłaściwe obliczanie momentu obrotowego"},
+        {"P062F", "Control module: EEPROM error", "Moduł sterujący: błąd pamięci EEPROM"},
+        {"P20EE", "SCR NOx catalyst efficiency below threshold, bank 1",
+         "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 1"},
+        {"P219B", "Air-fuel ratio imbalance between cylinders, bank 2", "Nierównomierny skład mieszanki między cylindrami, rząd 2"},
+        {"P242F", "Diesel particulate filter: ash accumulation", "Filtr cząstek stałych: nadmierne nagromadzenie popiołu"},
+        {"P244B", "Diesel particulate filter differential pressure too high, bank 1",
+         "Różnica ciśnień na filtrze cząstek stałych zbyt duża, rząd 1"},
+        {"P2BAD", "NOx emission limit exceeded: cause unknown", "Przekroczony limit emisji NOx: przyczyna nieznana"},
+        {"P043F", "Evaporative emission leak detection reference orifice: high flow",
+         "Kalibrowany otwór odniesienia wykrywania wycieków oparów paliwa: zbyt duży przepływ"},
+        {"P04DB", "Crankcase ventilation system disconnected", "Układ odpowietrzenia skrzyni korbowej odłączony"},
+        {"P026A", "Charge air cooler efficiency below threshold", "Sprawność chłodnicy powietrza doładowującego poniżej progu"},
+        {"P06DD", "Engine oil pressure control: stuck off", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji wyłączonej"},
+        {"P20EF", "SCR NOx catalyst efficiency below threshold, bank 2",
+         "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"},
+        {"P060E", "Unknown code", "Nieznany kod"},
         // Codes the standard leaves reserved stay unknown.
+        {"U0332", "Unknown code", "Nieznany kod"},
+        {"U0446", "Unknown code", "Nieznany kod"},
         {"P2350", "Unknown code", "Nieznany kod"},
         {"P030A", "Unknown code", "Nieznany kod"},
-        {"P013A", "Unknown code", "Nieznany kod"},
+        {"P013A", "Oxygen sensor, bank 1 sensor 2: slow response, rich to lean",
+         "Sonda lambda, rząd 1 czujnik 2: wolna reakcja przy przejściu z bogatej na ubogą"},
+        {"P014A", "Oxygen sensor, bank 2 sensor 2: delayed response, rich to lean",
+         "Sonda lambda, rząd 2 czujnik 2: opóźniona reakcja przy przejściu z bogatej na ubogą"},
+        {"P015D", "Oxygen sensor, bank 2 sensor 1: delayed response, lean to rich",
+         "Sonda lambda, rząd 2 czujnik 1: opóźniona reakcja przy przejściu z ubogiej na bogatą"},
+        {"P015E", "Unknown code", "Nieznany kod"},
         // The makers' own blocks have no generic texts.
         {"P1234", "Unknown code", "Nieznany kod"},
         {"P3000", "Unknown code", "Nieznany kod"},

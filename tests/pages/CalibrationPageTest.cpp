@@ -24,6 +24,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "gui_common/EnglishTexts.h"
 #include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
@@ -35,10 +36,7 @@
 
 namespace {
 
-struct EnglishTexts {
-    TModulJezyka language;
-    EnglishTexts() { language.LoadLanguage(ljEnglish); }
-};
+using gui_test::EnglishTexts;
 
 // The page as the main window holds it: the model's calibration events reach
 // it as the window's notification handler sends them.

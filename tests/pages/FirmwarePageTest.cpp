@@ -1,9 +1,9 @@
 // The firmware page offscreen over a model with a recording link: the
 // controller upload's gating as a table of cases (the build's warnings, the
 // default-settings search, the loader, the work mode of the last live frame),
-// the images it refuses, an armed transfer dropped when a controller is
-// identified anew, and a language change that rescans without leaving the
-// page the installer is on.
+// a start that fails and is tried again, the images it refuses, an armed
+// transfer dropped when a controller is identified anew, and a language
+// change that rescans without leaving the page the installer is on.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -219,6 +219,35 @@ TEST_F(FirmwarePage, ImagesTheControllerCannotTakeAreRefusedWithoutArming) {
     page.AdvStringGrid1DblClickCell(Grid(), 0);
     page.AdvStringGrid1DblClickCell(Grid(), 1);
     EXPECT_TRUE(boxes.empty());
+}
+
+// On petrol the start comes at once; without a line for the reset it fails,
+// the transfer stays armed and the window unlocked, and the next frame on
+// petrol tries again.
+TEST_F(FirmwarePage, AStartThatFailsIsTriedAgainOnTheNextPetrolFrame) {
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(false);
+    Grid()->setCurrentCell(0, 0);
+    SetLiveMode(kPetrol);
+    live.link.open = false;
+    sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
+    EXPECT_TRUE(model.GetImageTransfer().Running());
+    EXPECT_EQ(locks, 0);
+    EXPECT_TRUE(page.WaitingForPetrol());
+    EXPECT_NE(Memo(), Text("10", "067"));
+    live.link.open = true;
+    SetLiveMode(kGas);
+    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+    EXPECT_EQ(Commands(kReset), 0) << "not on gas";
+    SetLiveMode(kPetrol);
+    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+    page.LiveFrame(model.LiveRecord(), model::kLiveRecordSize);
+    EXPECT_EQ(Commands(kReset), 1);
+    EXPECT_EQ(locks, 1);
+    EXPECT_FALSE(page.WaitingForPetrol());
+    EXPECT_EQ(Memo(), Text("10", "067"));
 }
 
 TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifiedAnewOrTheLinkCloses) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "pages/GaugeMenu.h"
 #include "pages/GaugeWindow.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-struct EnglishTexts {
-    TModulJezyka language;
-    EnglishTexts() { language.LoadLanguage(ljEnglish); }
-};
+using gui_test::EnglishTexts;
 
 struct Gauges : InProcessSession, EnglishTexts {
     TReadingNames names{model, language};

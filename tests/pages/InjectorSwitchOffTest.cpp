@@ -12,6 +12,7 @@
 #include "controls/Afr.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
+#include "gui_common/EnglishTexts.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 
@@ -20,10 +21,7 @@ namespace {
 constexpr int kSwitchedOffInjectors = 179;
 constexpr int kCapabilities = 118;
 
-struct EnglishTexts {
-    TModulJezyka language;
-    EnglishTexts() { language.LoadLanguage(ljEnglish); }
-};
+using gui_test::EnglishTexts;
 
 struct SwitchOff : InProcessSession, EnglishTexts {
     TAfr afr;

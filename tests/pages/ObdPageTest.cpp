@@ -21,6 +21,7 @@
 #include "controls/Afr.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
+#include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
@@ -34,10 +35,7 @@
 
 namespace {
 
-struct EnglishTexts {
-    TModulJezyka language;
-    EnglishTexts() { language.LoadLanguage(ljEnglish); }
-};
+using gui_test::EnglishTexts;
 
 struct ObdPageFixture : InProcessSession, EnglishTexts {
     TAfr afr;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "controls/Afr.h"
+#include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-struct EnglishTexts {
-    TModulJezyka language;
-    EnglishTexts() { language.LoadLanguage(ljEnglish); }
-};
+using gui_test::EnglishTexts;
 
 struct ReadingsPage : InProcessSession, EnglishTexts {
     TAfr afr;

@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kRecordSize = 128;
-constexpr int kStoreRecords = int(TScope::kStoreSize / kRecordSize);
+constexpr int kRecordBytes = 128;
+constexpr int kStoreRecords = int(TScope::kStoreSize / kRecordBytes);
 constexpr int kLoadedRecords = 5;
 
 struct ScopePageRecords : ::testing::Test {
@@ -38,7 +38,7 @@ struct ScopePageRecords : ::testing::Test {
         options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
         page = std::make_unique<TScopePage>(window, model, language, options, afr);
         page->Build(sheet);
-        page->Scope().StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordSize});
+        page->Scope().StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordBytes});
     }
     ~ScopePageRecords() override {
         page.reset();
@@ -51,47 +51,47 @@ struct ScopePageRecords : ::testing::Test {
     }
 };
 
-struct Case {
+struct RecordCase {
     const char* what;
     int index, size;
     long place;
 };
 
 TEST_F(ScopePageRecords, ALiveStoreGivesTheRecordsItHolds) {
-    std::vector<std::uint8_t> record(kRecordSize, 7);
+    std::vector<std::uint8_t> record(kRecordBytes, 7);
     for (int n = 0; n < 3; ++n) page->Scope().AddSample(record.data(), false);
-    const Case filling[] = {
-        {"first", 0, kRecordSize, 0},
-        {"newest", 2, kRecordSize, 2 * kRecordSize},
-        {"not recorded yet", 3, kRecordSize, -1},
-        {"negative", -1, kRecordSize, -1},
-        {"largest index", INT_MAX, kRecordSize, -1},
-        {"another record size", 0, kRecordSize / 2, -1},
+    const RecordCase filling[] = {
+        {"first", 0, kRecordBytes, 0},
+        {"newest", 2, kRecordBytes, 2 * kRecordBytes},
+        {"not recorded yet", 3, kRecordBytes, -1},
+        {"negative", -1, kRecordBytes, -1},
+        {"largest index", INT_MAX, kRecordBytes, -1},
+        {"another record size", 0, kRecordBytes / 2, -1},
         {"no size", 0, 0, -1},
     };
-    for (const Case& c : filling) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+    for (const RecordCase& c : filling) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
     // Gone round, the whole store holds records.
     for (int n = 3; n < kStoreRecords + 1; ++n) page->Scope().AddSample(record.data(), false);
     ASSERT_TRUE(page->Scope().Wrapped());
-    const Case wrapped[] = {
-        {"last in the store", kStoreRecords - 1, kRecordSize, long(kStoreRecords - 1) * kRecordSize},
-        {"one past the store", kStoreRecords, kRecordSize, -1},
+    const RecordCase wrapped[] = {
+        {"last in the store", kStoreRecords - 1, kRecordBytes, long(kStoreRecords - 1) * kRecordBytes},
+        {"one past the store", kStoreRecords, kRecordBytes, -1},
     };
-    for (const Case& c : wrapped) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+    for (const RecordCase& c : wrapped) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
 }
 
 TEST_F(ScopePageRecords, ALoadedRecordingGivesOnlyItsOwnRecords) {
-    const std::vector<std::uint8_t> recording(std::size_t(kLoadedRecords) * kRecordSize, 3);
+    const std::vector<std::uint8_t> recording(std::size_t(kLoadedRecords) * kRecordBytes, 3);
     ASSERT_TRUE(page->Scope().LoadData(recording));
     ASSERT_FALSE(page->Scope().Live());
-    const Case cases[] = {
-        {"first", 0, kRecordSize, 0},
-        {"last loaded", kLoadedRecords - 1, kRecordSize, long(kLoadedRecords - 1) * kRecordSize},
-        {"one past the file", kLoadedRecords, kRecordSize, -1},
-        {"past the file, inside the store", kStoreRecords - 1, kRecordSize, -1},
-        {"negative", -1, kRecordSize, -1},
+    const RecordCase cases[] = {
+        {"first", 0, kRecordBytes, 0},
+        {"last loaded", kLoadedRecords - 1, kRecordBytes, long(kLoadedRecords - 1) * kRecordBytes},
+        {"one past the file", kLoadedRecords, kRecordBytes, -1},
+        {"past the file, inside the store", kStoreRecords - 1, kRecordBytes, -1},
+        {"negative", -1, kRecordBytes, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
+    for (const RecordCase& c : cases) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ TEST(ScopeTraceSet, TracesLandOnTheirReadingsInAKnownFrame) {
     EXPECT_EQ(word(offsetOf(5)), 71 + 128);
     EXPECT_EQ(word(offsetOf(13)), 750);  // 3.0 ms at 0.004 ms a count
     // One status byte more moves every sensor and time, not the status block.
-    std::vector<std::uint8_t> longer = record;
-    longer.insert(longer.begin() + 17, 0);
+    std::vector<std::uint8_t> longer(record.begin(), record.begin() + 17);
+    longer.push_back(0);
+    longer.insert(longer.end(), record.begin() + 17, record.end());
     longer[7] += 1;
     const pages::TRecordBlocks moved = pages::LocateBlocks(longer);
     EXPECT_EQ(moved.sensorBlock, blocks.sensorBlock + 1);

@@ -391,7 +391,7 @@ TEST_F(VehiclePage, TheServiceIntervalWritesSettings120To122) {
     EXPECT_FALSE(Get<QPushButton>("Button10")->isEnabled()) << "no interval, no lock";
 
     list->setCurrentIndex(4);
-    emit list->activated(4);  // 10000 km at 50 km/h: due at 1000 + 200 hours
+    Q_EMIT list->activated(4);  // 10000 km at 50 km/h: due at 1000 + 200 hours
     ASSERT_TRUE(RunUntil([&] { return Setting(120) == 1 && Setting(121) == (1200 & 0xFF) && Setting(122) == 1200 >> 8; }));
     EXPECT_EQ(page.RemainingInspectionHours(), 200);
     EXPECT_TRUE(Get<QPushButton>("Button10")->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(VehiclePage, TheServiceIntervalWritesSettings120To122) {
     ASSERT_TRUE(RunUntil([&] { return Setting(121) == (1025 & 0xFF) && Setting(122) == 1025 >> 8; }));
 
     list->setCurrentIndex(0);
-    emit list->activated(0);  // switched off: all three 0
+    Q_EMIT list->activated(0);  // switched off: all three 0
     ASSERT_TRUE(RunUntil([&] { return Setting(120) == 0 && Setting(121) == 0 && Setting(122) == 0; }));
 }
 
@@ -437,7 +437,7 @@ TEST_F(VehiclePage, TheLockLocksAndOnlyTheRightPasswordUnlocksTheController) {
     EXPECT_TRUE(lockButton->isVisibleTo(&window)) << "this controller supports the lock";
     QComboBox* list = Get<QComboBox>("cbxInfoCzasDoPrzegladu");
     list->setCurrentIndex(3);
-    emit list->activated(3);
+    Q_EMIT list->activated(3);
     ASSERT_TRUE(RunUntil([&] { return Setting(120) == 1; }));
     ASSERT_TRUE(lockButton->isEnabled());
 

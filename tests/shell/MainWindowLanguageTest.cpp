@@ -52,7 +52,7 @@ struct MainWindowLanguage : gui_test::TemporaryHome {
     }
     // The languages ticked when the menu opens.
     static std::vector<int> Ticked(TFrmGui& window) {
-        emit gui_test::Find<QMenu>(window, "menuJezyk")->aboutToShow();
+        Q_EMIT gui_test::Find<QMenu>(window, "menuJezyk")->aboutToShow();
         std::vector<int> ticked;
         for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
             if (item->isChecked()) ticked.push_back(int(ui::Tag(item)));

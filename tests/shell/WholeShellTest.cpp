@@ -1,6 +1,6 @@
 // Every menu, menu item and tab of the main window against the rules of the
 // work modes, the controller (a controller, or an OBD module alone), the file
-// view and the two busy locks: one row per item, its visibility and enabling
+// view and the busy locks: one row per item, its visibility and enabling
 // as functions of the state, checked in every state in turn, so that a lock
 // released or a mode left that does not give an item back is caught too.
 // A page that brings items adds one row per item here.
@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,7 +27,8 @@
 
 namespace {
 
-enum class Lock { None, Connecting, FirmwareUpdate };
+// The controller firmware lock: a controller this program cannot serve until its firmware is replaced.
+enum class Lock { None, Connecting, FirmwareUpdate, ControllerFirmware };
 
 struct State {
     int mode;         // 0 basic, 1 advanced
@@ -36,7 +38,7 @@ struct State {
 };
 
 std::string Describe(const State& s) {
-    static const char* const locks[] = {"no lock", "connecting lock", "firmware-update lock"};
+    static const char* const locks[] = {"no lock", "connecting lock", "firmware-update lock", "controller firmware lock"};
     return std::string(s.mode ? "advanced" : "basic") + (s.controller ? ", controller" : ", OBD module alone") +
            (s.fileView ? ", file view, " : ", live, ") + locks[int(s.lock)];
 }
@@ -121,10 +123,19 @@ struct WholeShell : gui_test::TemporaryHome {
         window.SetFileViewMode(s.fileView);
         if (s.lock == Lock::Connecting) window.SetConnectingLock(true);
         if (s.lock == Lock::FirmwareUpdate) window.SetFirmwareUpdateLock(true);
+        if (s.lock == Lock::ControllerFirmware) window.SetControllerFirmwareLock(true);
     }
     void Leave(TFrmGui& window, const State& s) {
         if (s.lock == Lock::Connecting) window.SetConnectingLock(false);
         if (s.lock == Lock::FirmwareUpdate) window.SetFirmwareUpdateLock(false);
+        // Released, the controller firmware lock gives nothing back: the end of the next
+        // connection set-up does.
+        if (s.lock == Lock::ControllerFirmware) {
+            window.SetControllerFirmwareLock(false);
+            EXPECT_FALSE(Action(window, "menuProgram")->isEnabled());
+            EXPECT_FALSE(Action(window, "menuSterownik")->isEnabled());
+            window.SetConnectingLock(false);
+        }
     }
 };
 
@@ -135,8 +146,10 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
     for (int mode : {0, 1})
         for (bool controller : {true, false})
             for (bool fileView : {false, true})
-                for (Lock lock : {Lock::None, Lock::Connecting, Lock::FirmwareUpdate}) {
+                for (Lock lock : {Lock::None, Lock::Connecting, Lock::FirmwareUpdate, Lock::ControllerFirmware}) {
                     const State s{mode, controller, fileView, lock};
+                    // Only a controller identified over a live link takes the controller firmware lock.
+                    if (lock == Lock::ControllerFirmware && (!controller || fileView)) continue;
                     SCOPED_TRACE(Describe(s));
                     Enter(*window, s);
                     for (const MenuRow& row : kMenus) {
@@ -164,6 +177,15 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                     if (s.lock == Lock::FirmwareUpdate && s.controller) {
                         EXPECT_TRUE(pages->isVisibleTo(window.get()));
                         EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Firmware));
+                    }
+                    // The controller firmware lock shows the firmware page and keeps it: no page change.
+                    if (s.lock == Lock::ControllerFirmware) {
+                        EXPECT_TRUE(pages->isVisibleTo(window.get()));
+                        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Firmware));
+                        window->ShowTab(PageIndex(TPageId::Map), true);
+                        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Firmware));
+                        EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlStanPolaczenia")->text().toStdString(),
+                                  "Firmware");
                     }
                     Leave(*window, s);
                 }

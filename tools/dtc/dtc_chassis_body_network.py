@@ -192,7 +192,10 @@ def network(t):
     ]
     # Digital audio modules A and B are U0193-U0194.
     modules += [(code("U0237", i), f"digital audio control module {s}", f"moduł cyfrowego audio {s}") for i, s in enumerate("CD")]
-    modules += [("U0293", "hybrid powertrain control module", "moduł sterowania hybrydowym układem napędowym")]
+    modules += [
+        ("U0253", "accessory protocol interface module", "moduł interfejsu akcesoriów"),
+        ("U0293", "hybrid powertrain control module", "moduł sterowania hybrydowym układem napędowym"),
+    ]
     names = {key: (en, pl) for key, en, pl in modules}
     for key, en, pl in modules:
         one(t, key, f"Lost communication with the {en}", f"Utrata komunikacji: {pl}")

@@ -4,7 +4,9 @@ consecutive codes.
 
 Codes are given as their text ("P0136"). Generic codes count on in decimal in
 their last two digits (P0139 is followed by P0140, never by P013A); a hex digit
-in the third place (P0A00, P2A03) names a block of its own and stays fixed.
+in the third place (P0A00, P2A03) names a block of its own and stays fixed. The
+codes later editions number in hex inside a decimal block (P013A, P20EE) are
+named one by one.
 """
 
 # Conditions of a component, English and Polish.

@@ -65,6 +65,12 @@ def inputs_p05(t):
     ])
     run(t, "P0594", ("Cruise control servo control", "Sterowanie serwomechanizmem tempomatu"), CTRL3)
     run(t, "P0597", ("Thermostat heater control", "Sterowanie grzałką termostatu"), CTRL3)
+    # Cold-start emission strategy checks, numbered in hex after P0509.
+    for key, en, pl in (
+            ("P050A", "Cold start idle air control system: performance problem", "Układ regulacji biegu jałowego przy zimnym rozruchu: niewłaściwe działanie"),
+            ("P050B", "Cold start ignition timing: performance problem", "Kąt wyprzedzenia zapłonu przy zimnym rozruchu: niewłaściwe działanie"),
+            ("P050E", "Cold start engine exhaust temperature too low", "Temperatura spalin przy zimnym rozruchu zbyt niska")):
+        one(t, key, en, pl)
 
 
 def modules_p06(t):
@@ -111,6 +117,22 @@ def modules_p06(t):
         ("Throttle actuator control, bank 2: range or performance problem", "Sterowanie nastawnikiem przepustnicy, rząd 2: poza zakresem lub niewłaściwe działanie"),
         ("Intake air heater control circuit: fault", "Obwód sterowania grzałki powietrza dolotowego: usterka"),
     ])
+    # The control module's self-checks, numbered in hex after P0609, P0619 and P0629.
+    for key, en, pl in (
+            ("P060A", "Control module: monitoring processor performance problem", "Moduł sterujący: niewłaściwe działanie procesora nadzorującego"),
+            ("P060B", "Control module: analogue-to-digital conversion performance problem", "Moduł sterujący: niewłaściwe działanie przetwarzania analogowo-cyfrowego"),
+            ("P060C", "Control module: main processor performance problem", "Moduł sterujący: niewłaściwe działanie procesora głównego"),
+            ("P060D", "Control module: accelerator pedal position performance problem", "Moduł sterujący: niewłaściwe przetwarzanie położenia pedału przyspieszenia"),
+            ("P061A", "Control module: torque performance problem", "Moduł sterujący: niewłaściwe przetwarzanie momentu obrotowego"),
+            ("P061B", "Control module: torque calculation performance problem", "Moduł sterujący: niewłaściwe obliczanie momentu obrotowego"),
+            ("P061C", "Control module: engine speed performance problem", "Moduł sterujący: niewłaściwe przetwarzanie prędkości obrotowej silnika"),
+            ("P062B", "Control module: fuel injector control performance problem", "Moduł sterujący: niewłaściwe sterowanie wtryskiwaczami"),
+            ("P062F", "Control module: EEPROM error", "Moduł sterujący: błąd pamięci EEPROM")):
+        one(t, key, en, pl)
+    oil_pressure = ("Engine oil pressure control", "Sterowanie ciśnieniem oleju silnikowego")
+    run_at(t, ["P06DA", "P06DB", "P06DC"], oil_pressure, CTRL3)
+    one(t, "P06DD", "Engine oil pressure control: stuck off", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji wyłączonej")
+    one(t, "P06DE", "Engine oil pressure control: stuck on", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji włączonej")
     for start, s in (("P0641", "A"), ("P0651", "B"), ("P0697", "C")):
         run(t, start, (f"Sensor reference voltage {s}", f"Napięcie odniesienia czujników {s}"), ["open", "lov", "hiv"])
     each(t, "P0644", [
@@ -216,7 +238,8 @@ def hybrid_machines_p0a(t):
 
 
 def hybrid_battery_p0a(t):
-    """The hybrid battery pack: its state, its cooling fan, its contactors and their control, its current sensor."""
+    """The hybrid battery pack: its state, its cooling fan, its contactors and their control, its current and
+    temperature sensors."""
     for key, (en, pl) in zip(hex_keys("P0A7C", 3), (
             ("Motor electronics over temperature", "Przegrzanie elektroniki silnika elektrycznego"),
             ("Hybrid battery pack state of charge low", "Niski stan naładowania akumulatora trakcyjnego układu hybrydowego"),
@@ -234,6 +257,8 @@ def hybrid_battery_p0a(t):
     for first, comp in (("P0AD9", positive), ("P0ADD", negative), ("P0AE4", precharge)):
         run_at(t, hex_keys(first, 4), comp, CTRL4)
     run_at(t, hex_keys("P0ABF", 5), ("Hybrid battery pack current sensor", "Czujnik prądu akumulatora trakcyjnego"), RUN5)
+    for first, s in (("P0A9B", "A"), ("P0AC6", "B"), ("P0ACB", "C")):
+        run_at(t, hex_keys(first, 5), (f"Hybrid battery temperature sensor {s}", f"Czujnik temperatury {s} akumulatora trakcyjnego"), RUN5)
     one(t, "P0AC4", "Hybrid powertrain control module requests the malfunction lamp",
         "Moduł sterowania hybrydowym układem napędowym żąda włączenia kontrolki MIL")
 

@@ -84,6 +84,7 @@ def fuel_air_p01(t):
     for (bank, sensor), start in zip(O2_SENSORS, ("P0130", "P0136", "P0142", "P0150", "P0156", "P0162")):
         en, pl = o2(bank, sensor)
         run(t, start, (f"Oxygen sensor, {en}", f"Sonda lambda, {pl}"), ["c", "lov", "hiv", "slow", "noact", "heater"])
+    oxygen_response(t)
     one(t, "P0148", "Fuel delivery error", "Błąd dostarczania paliwa")
     one(t, "P0149", "Fuel timing error", "Błąd fazy wtrysku paliwa")
     one(t, "P0168", "Fuel temperature too high", "Temperatura paliwa zbyt wysoka")
@@ -100,6 +101,23 @@ def fuel_air_p01(t):
     run(t, "P0185", ("Fuel temperature sensor B", "Czujnik temperatury paliwa B"), RUN5)
     run(t, "P0190", ("Fuel rail pressure sensor A", "Czujnik ciśnienia w listwie paliwowej A"), RUN5)
     run(t, "P0195", ("Engine oil temperature sensor", "Czujnik temperatury oleju silnikowego"), RUN5)
+
+
+def oxygen_response(t):
+    """Slow and delayed switching of the oxygen sensors, numbered in hex after P0139, P0149 and P0159: per sensor
+    position bank 1 then bank 2, each rich to lean then lean to rich."""
+    kinds = {"slow": ("slow response", "wolna reakcja"), "delayed": ("delayed response", "opóźniona reakcja")}
+    ways = (("rich to lean", "z bogatej na ubogą"), ("lean to rich", "z ubogiej na bogatą"))
+    # Only the last digit runs in hex (P013F is followed by P014A), so the codes are named one by one.
+    groups = (("slow", 2, "P013A P013B P013C P013D"), ("delayed", 2, "P013E P013F P014A P014B"),
+              ("slow", 1, "P014C P014D P014E P014F"), ("delayed", 1, "P015A P015B P015C P015D"))
+    for kind, sensor, names in groups:
+        ken, kpl = kinds[kind]
+        keys = iter(names.split())
+        for bank in (1, 2):
+            en, pl = o2(bank, sensor)
+            for wen, wpl in ways:
+                one(t, next(keys), f"Oxygen sensor, {en}: {ken}, {wen}", f"Sonda lambda, {pl}: {kpl} przy przejściu {wpl}")
 
 
 def injectors_p02(t):
@@ -139,6 +157,7 @@ def injectors_p02(t):
         ("Engine oil over-temperature condition", "Przegrzanie oleju silnikowego"),
         ("Turbocharger or supercharger A: underboost", "Turbosprężarka lub sprężarka A: zbyt niskie doładowanie"),
     ])
+    one(t, "P026A", "Charge air cooler efficiency below threshold", "Sprawność chłodnicy powietrza doładowującego poniżej progu")
 
 
 def ignition_p03(t):
@@ -260,6 +279,14 @@ def emissions_p04(t):
         ("Evaporative emission vent control: circuit low", "Sterowanie odpowietrzeniem układu oparów paliwa: niskie napięcie w obwodzie"),
         ("Evaporative emission vent control: circuit high", "Sterowanie odpowietrzeniem układu oparów paliwa: wysokie napięcie w obwodzie"),
     ])
+    # Numbered in hex inside the block.
+    for key, en, pl in (
+            ("P043E", "Evaporative emission leak detection reference orifice: low flow",
+             "Kalibrowany otwór odniesienia wykrywania wycieków oparów paliwa: zbyt mały przepływ"),
+            ("P043F", "Evaporative emission leak detection reference orifice: high flow",
+             "Kalibrowany otwór odniesienia wykrywania wycieków oparów paliwa: zbyt duży przepływ"),
+            ("P04DB", "Crankcase ventilation system disconnected", "Układ odpowietrzenia skrzyni korbowej odłączony")):
+        one(t, key, en, pl)
 
 
 def families(t):

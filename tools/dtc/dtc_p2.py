@@ -326,6 +326,22 @@ def transmission_p27(t):
     one(t, "P2806", "Transmission range sensor alignment", "Ustawienie czujnika zakresu skrzyni biegów")
 
 
+def hex_numbered_p2(t):
+    """Exhaust after-treatment and mixture codes that later editions number in hex inside the decimal blocks."""
+    for key, en, pl in (
+            ("P203F", "Reductant level too low", "Poziom reduktora zbyt niski"),
+            ("P207F", "Reductant quality: performance problem", "Jakość reduktora: niewłaściwa"),
+            ("P20EE", "SCR NOx catalyst efficiency below threshold, bank 1", "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 1"),
+            ("P20EF", "SCR NOx catalyst efficiency below threshold, bank 2", "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"),
+            ("P219A", "Air-fuel ratio imbalance between cylinders, bank 1", "Nierównomierny skład mieszanki między cylindrami, rząd 1"),
+            ("P219B", "Air-fuel ratio imbalance between cylinders, bank 2", "Nierównomierny skład mieszanki między cylindrami, rząd 2"),
+            ("P242F", "Diesel particulate filter: ash accumulation", "Filtr cząstek stałych: nadmierne nagromadzenie popiołu"),
+            ("P244A", "Diesel particulate filter differential pressure too low, bank 1", "Różnica ciśnień na filtrze cząstek stałych zbyt mała, rząd 1"),
+            ("P244B", "Diesel particulate filter differential pressure too high, bank 1", "Różnica ciśnień na filtrze cząstek stałych zbyt duża, rząd 1"),
+            ("P2BAD", "NOx emission limit exceeded: cause unknown", "Przekroczony limit emisji NOx: przyczyna nieznana")):
+        one(t, key, en, pl)
+
+
 def p2a(t):
     for i, (bank, sensor) in enumerate(O2_SENSORS):
         en, pl = o2(bank, sensor)
@@ -352,4 +368,5 @@ def families(t):
     p25_p26(t)
     transmission_p27(t)
     p2a(t)
+    hex_numbered_p2(t)
     cylinder_deactivation_p34(t)

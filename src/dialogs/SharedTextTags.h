@@ -1,0 +1,13 @@
+#pragma once
+// Tags of the language module's texts that many forms share. Named once here,
+// so that a form's own file holds only its own tags.
+#include <cstdint>
+
+namespace dialogs {
+
+inline constexpr std::int32_t kCloseTag = 19;      // "Close"
+inline constexpr std::int32_t kDefaultTag = 372;   // "Default"
+inline constexpr std::int32_t kCancelTag = 7133;   // "Cancel"
+inline constexpr unsigned kNoConnectionText = 25;  // message: no connection to the controller
+
+}  // namespace dialogs
