@@ -63,7 +63,9 @@ void Waiter::run() {
         }
         bool expired = false;
         for (int i = 0; i < n; ++i) {
-            if (ready[i].data.u64 == kWakeKey) {
+            // epoll_event is packed: its key is copied out, never bound by reference.
+            const std::uint64_t key = ready[i].data.u64;
+            if (key == kWakeKey) {
                 std::uint64_t count;
                 [[maybe_unused]] auto r = ::read(wakeFd, &count, sizeof count);
                 continue;
@@ -71,7 +73,7 @@ void Waiter::run() {
             std::shared_ptr<WaitableTimerObject> timer;
             {
                 std::lock_guard lock(mutex);
-                const auto it = timers.find(ready[i].data.u64);
+                const auto it = timers.find(key);
                 if (it != timers.end()) timer = it->second;
             }
             // acquire leaves the completion routine pending for the thread that armed the timer.
