@@ -100,7 +100,10 @@ public:
     BOOL CloseHandle(HANDLE h) override {
         std::lock_guard lock(m);
         log("CloseHandle");
-        return valid(h) ? TRUE : FALSE;
+        if (!valid(h)) return FALSE;
+        // As a device closes: what is pending ends aborted, never later on the next handle.
+        cancelAll();
+        return TRUE;
     }
     BOOL CancelIo(HANDLE h) override {
         std::lock_guard lock(m);
