@@ -158,7 +158,9 @@ TEST(PrecTimerReal, TimersShareOneWaitThreadThatEndsWithTheLastTimer) {
             SetEvent(fired);
         }
     } handler{fired};
-    const std::size_t before = ThreadCount();
+    // Counted from the first timer on: a sanitizer's runtime starts a thread of
+    // its own beside the first one the program starts, and keeps it.
+    std::size_t withOne = 0;
     {
         std::vector<std::unique_ptr<TPrecTimer>> timers;
         for (int i = 0; i < 4; ++i) {
@@ -167,8 +169,9 @@ TEST(PrecTimerReal, TimersShareOneWaitThreadThatEndsWithTheLastTimer) {
             timers.back()->OnTimer = TTimeEvent(&handler, &Handler::OnTimer);
             timers.back()->Interval = DWORD(3 + i);
             timers.back()->SetEnabled(true);
+            if (i == 0) withOne = ThreadCount();
         }
-        EXPECT_EQ(ThreadCount(), before + 1);
+        EXPECT_EQ(ThreadCount(), withOne);
         auto allFired = [&] {
             return std::all_of(handler.calls.begin(), handler.calls.end(), [](int n) { return n >= 2; });
         };
@@ -177,7 +180,7 @@ TEST(PrecTimerReal, TimersShareOneWaitThreadThatEndsWithTheLastTimer) {
         timers.clear();
         dispatcher.pump();  // expiries taken before the timers went find them gone
     }
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCount(), withOne - 1);
     CloseHandle(fired);
 }
 
