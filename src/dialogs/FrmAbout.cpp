@@ -17,7 +17,6 @@
 
 namespace {
 
-// Caption "About" ([4]1).
 // The box's colour: red 229, green 242, blue 234.
 constexpr ui::TColor kFormColour = 15397605;
 static_assert(kFormColour == ui::Rgb(229, 242, 234));

@@ -52,6 +52,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the addresses
 
 private:
-    // The form's own caption text and designed size.
+    // Caption "About" ([4]1).
     static constexpr std::int32_t kFormTag = 1;
 };

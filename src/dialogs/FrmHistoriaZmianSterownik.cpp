@@ -10,7 +10,6 @@
 
 namespace {
 
-// The form's caption: [4]13 "List of previous changes in controller".
 
 }  // namespace
 

@@ -19,7 +19,7 @@ private:
     QTableWidget* sgridHistoriaZmian;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]13 "List of previous changes in controller".
     static constexpr int kCaptionTag = 13;
     static constexpr QSize kDesignedSize{600, 400};
 };

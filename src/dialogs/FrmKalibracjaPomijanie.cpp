@@ -13,7 +13,6 @@ namespace {
 
 using dialogs::kCloseTag;
 
-// The form's caption: [4]16 "Calibration messages".
 // [6]001900 "Close", [6]745300 "Continue", [6]745400 "End calibration".
 constexpr std::int32_t kContinueTag = 7453;
 constexpr std::int32_t kEndTag = 7454;

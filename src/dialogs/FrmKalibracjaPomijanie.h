@@ -45,7 +45,7 @@ private:
     int state_ = 0;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]16 "Calibration messages".
     static constexpr std::int32_t kFormTag = 16;
     static constexpr QSize kDesignedSize{460, 220};
 };

@@ -16,7 +16,6 @@ namespace {
 
 using dialogs::kCancelTag;
 
-// The form's caption: [4]11 "Calibration settings".
 // Captions ([6] Tag x 100): "Engine speed", "Detected injection type", the five
 // choices, "Start calibration" and "Cancel".
 constexpr std::int32_t kSpeedTag = 7460;

@@ -38,6 +38,6 @@ private:
     std::function<void()> onStart_;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]11 "Calibration settings".
     static constexpr std::int32_t kFormTag = 11;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-// The form's caption: [4]17 "Freeze frames".
 constexpr int kCaptionColumnWidth = 260;
 constexpr int kFrameColumnWidth = 110;
 

@@ -32,7 +32,7 @@ private:
     std::vector<std::vector<std::string>> table_;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]17 "Freeze frames".
     static constexpr int kCaptionTag = 17;
     static constexpr QSize kDesignedSize{720, 640};
 };

@@ -9,7 +9,6 @@
 
 namespace {
 
-// The form's caption: [4]24 "Log".
 
 }  // namespace
 

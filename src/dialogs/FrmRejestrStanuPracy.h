@@ -18,7 +18,7 @@ private:
     QTableView* advsgridRejestrStanuPracy;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]24 "Log".
     static constexpr int kCaptionTag = 24;
     static constexpr QSize kDesignedSize{560, 400};
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-// The form's caption: [4]35 "Last fueling chart".
 // The paint box at its size in the form, with a 1-pixel margin all round.
 constexpr int kBoxWidth = 631, kBoxHeight = 451;
 constexpr int kMargin = 1;

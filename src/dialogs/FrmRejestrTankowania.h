@@ -31,6 +31,6 @@ private:
     std::array<std::int32_t, 512> samples_{};
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]35 "Last fueling chart".
     static constexpr int kCaptionTag = 35;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-// The form's caption: "OBD handling".
 // "Controller with OBD" and "IXEN-OBD Scanner".
 constexpr std::int32_t kControllerTag = 258;
 constexpr std::int32_t kModuleTag = 245;

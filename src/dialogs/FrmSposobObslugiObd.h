@@ -34,7 +34,7 @@ private:
     bool closeRefused_ = false;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: "OBD handling".
     static constexpr std::int32_t kFormTag = 30;
     static constexpr QSize kDesignedSize{420, 200};
 };

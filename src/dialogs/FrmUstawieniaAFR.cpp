@@ -16,7 +16,7 @@ namespace {
 using dialogs::kCloseTag;
 using dialogs::kDefaultTag;
 
-// The caption "AFR settings"; the edits' labels; "Save", "Close" and "Default".
+// The edits' labels; "Save", "Close" and "Default".
 constexpr std::int32_t kLabelTags[4] = {7201, 7202, 7203, 7204};
 constexpr std::int32_t kSaveTag = 267;
 

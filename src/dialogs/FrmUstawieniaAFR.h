@@ -29,6 +29,6 @@ public:
     QPushButton* btnDomyslne = nullptr;
 
 private:
-    // The form's own caption text and designed size.
+    // The caption "AFR settings".
     static constexpr std::int32_t kFormTag = 37;
 };

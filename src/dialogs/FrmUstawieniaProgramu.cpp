@@ -17,7 +17,6 @@
 
 namespace {
 
-// Caption "Program settings" ([4]2).
 constexpr QSize kClientSize(571, 464);
 // The folder buttons' hint "Open location" ([6]010401).
 constexpr std::int32_t kOpenLocationTag = 104;

@@ -70,6 +70,6 @@ private:
     QLineEdit* hotKeyEditor(int number) const;
 
 private:
-    // The form's own caption text and designed size.
+    // Caption "Program settings" ([4]2).
     static constexpr std::int32_t kFormTag = 2;
 };

@@ -18,7 +18,7 @@ namespace {
 using dialogs::kCloseTag;
 using dialogs::kDefaultTag;
 
-// The caption "Chart settings"; the fields' labels; "Default" and "Close".
+// The fields' labels; "Default" and "Close".
 constexpr std::int32_t kNameTag = 7205, kColourTag = 7206, kPositionTag = 7207, kGainTag = 7208, kVisibleTag = 7209;
 
 }  // namespace

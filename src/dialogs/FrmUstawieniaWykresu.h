@@ -50,6 +50,6 @@ private:
     std::uint32_t colour_ = 0;
 
 private:
-    // The form's own caption text and designed size.
+    // The caption "Chart settings".
     static constexpr std::int32_t kFormTag = 23;
 };

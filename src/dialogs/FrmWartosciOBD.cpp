@@ -11,7 +11,6 @@
 
 namespace {
 
-// The form's caption: "OBD - pid values".
 constexpr int kColumns = 3;
 
 }  // namespace

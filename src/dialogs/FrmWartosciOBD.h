@@ -28,7 +28,7 @@ private:
     void fitColumns();
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: "OBD - pid values".
     static constexpr std::int32_t kFormTag = 36;
     static constexpr QSize kDesignedSize{480, 300};
 };

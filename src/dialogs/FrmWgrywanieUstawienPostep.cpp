@@ -7,7 +7,6 @@
 
 namespace {
 
-// The form's caption: [4]20 "Settings upload - progress".
 
 }  // namespace
 

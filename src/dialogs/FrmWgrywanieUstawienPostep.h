@@ -16,7 +16,7 @@ private:
     QProgressBar* pbarWgrywanie;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]20 "Settings upload - progress".
     static constexpr int kCaptionTag = 20;
     static constexpr QSize kDesignedSize{420, 60};
 };

@@ -27,7 +27,6 @@ namespace {
 using dialogs::kCloseTag;
 using dialogs::kNoConnectionText;
 
-// The form's caption: [4]7 "Gas level indicator - settings".
 // Titles and buttons by Tag (section 6, key Tag x 100).
 constexpr int kRegisterTitleTag = 50;     // "Last fueling register"
 constexpr int kSwitchTitleTag = 350;      // "Gas switch settings"

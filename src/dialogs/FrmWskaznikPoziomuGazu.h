@@ -117,6 +117,6 @@ private:
     int ledState_ = -2;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]7 "Gas level indicator - settings".
     static constexpr int kCaptionTag = 7;
 };

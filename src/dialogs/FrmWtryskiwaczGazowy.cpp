@@ -27,7 +27,6 @@ namespace {
 using dialogs::kCloseTag;
 using dialogs::kNoConnectionText;
 
-// The form's caption: [4]5 "Gas injector - configuration".
 // Titles and buttons by Tag (section 6, key Tag x 100).
 constexpr int kSettingsTitleTag = 17;    // "Gas injectors"
 constexpr int kPictureTitleTag = 176;    // "Permanent switch-off of gas injectors"

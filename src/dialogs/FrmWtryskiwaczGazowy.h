@@ -92,6 +92,6 @@ private:
     QPoint mouse_;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [4]5 "Gas injector - configuration".
     static constexpr int kCaptionTag = 5;
 };

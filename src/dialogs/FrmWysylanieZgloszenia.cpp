@@ -20,7 +20,6 @@ namespace {
 
 using dialogs::kCloseTag;
 
-// Caption "Send to Technical Department" ([4]26).
 // Texts of section 6 (Tag x 100): the groups, captions and buttons.
 constexpr std::int32_t kReporterTag = 380;
 constexpr std::int32_t kNameTag = 381;

@@ -65,7 +65,7 @@ private:
     platform::MailSender sender_;
 
 private:
-    // The form's own caption text and designed size.
+    // Caption "Send to Technical Department" ([4]26).
     static constexpr std::int32_t kFormTag = 26;
     static constexpr QSize kDesignedSize{480, 440};
 };

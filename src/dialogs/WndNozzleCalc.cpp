@@ -21,7 +21,6 @@ using namespace nozzle;
 
 namespace {
 
-// The form's caption: [6]032300 "Nozzle calculator".
 // The input labels: the names of settings 9, 4, 8, 1 (section 9), the power and the longest
 // petrol injection time (section 6), the gas pressure (section 9), the nozzle diameter (setting 11).
 constexpr std::int32_t SettingNameTag(int key) { return -(500000000 + 900000 + key); }

@@ -103,6 +103,6 @@ private:
     nozzle::TLimFmtValue quality_;
 
 private:
-    // The form's own caption text and designed size.
+    // The form's caption: [6]032300 "Nozzle calculator".
     static constexpr std::int32_t kCaptionTag = -600632300;
 };
