@@ -1,9 +1,11 @@
 #pragma once
 // A shown grid growing one row at a time to many rows: each single growth
-// step is timed (wall clock and this thread's processor time), the event
-// loop runs every 100 steps so the grid repaints, and the closing line sets
-// the worst and mean step against one refill of a plain 1,000-row grid, the
-// cost each step would pay a thousand rows in if the grid were refilled.
+// step is timed (this thread's processor time, which the target is judged
+// by, and the wall clock), the event loop runs every 100 steps so the grid
+// repaints, and the closing line gives the worst step (and which it was), the
+// count at or above the target, and the mean against one refill of a plain
+// 1,000-row grid, the cost each step would pay a thousand rows in if the grid
+// were refilled.
 #include <benchmark/benchmark.h>
 
 #include <functional>
