@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "RatioReport.h"
@@ -70,12 +71,32 @@ void GridRefill(benchmark::State& state, int columns) {
     }
 }
 
+// About the processor time of a mean step (10 us), with no memory touched.
+constexpr int kFixedWork = 3'000;
+
+// The same timing around a fixed computation: the slow steps it shows are
+// the machine's own stalls (a virtual processor held back by its host counts
+// as running), which no grid can remove.
+void MachineStalls(benchmark::State& state, int steps) {
+    volatile double sink = 0;
+    for (auto _ : state)
+        TimeGridGrowth(
+            state, steps,
+            [&](int i) {
+                for (int k = 0; k < kFixedWork; ++k) sink = sink + std::sqrt(double(k + i));
+            },
+            [steps] { return steps; });
+}
+
 }  // namespace
 
 int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, const char* what, const char* step,
                      int steps) {
     benchmark::RegisterBenchmark("GridRefill", [columns](benchmark::State& state) { GridRefill(state, columns); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MachineStalls", [steps](benchmark::State& state) { MachineStalls(state, steps); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     KeepingReporter reporter;
     RunBenchmarks(argc, argv, reporter);
     const auto& grown = reporter.byFunction[growth].counters;
@@ -87,6 +108,11 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
                 what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_ms"),
                 grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
                 refillMs / grown.at("mean_cpu_ms"), step);
+    const auto& stalls = reporter.byFunction["MachineStalls"].counters;
+    if (stalls.count("worst_cpu_ms"))
+        std::printf("The same timing around a fixed computation of %.4f ms, %d times: worst %.3f ms, %.0f of %g ms or "
+                    "more (the machine's own stalls)\n",
+                    stalls.at("mean_cpu_ms"), steps, stalls.at("worst_cpu_ms"), stalls.at("over_1ms"), kTargetMs);
     return 0;
 }
 
