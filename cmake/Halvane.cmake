@@ -90,6 +90,10 @@ function(halvane_test name)
   # Test files share far more headers than they hold code (GoogleTest, Qt,
   # the fixtures): twice the batch of the libraries costs a quarter less.
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${HALVANE_TEST_BATCH_SIZE})
+  # A test's own code is calls and checks, whose optimising (GoogleTest's
+  # macros expand to a great deal of it) costs more than half of the
+  # program's compile time; the code under test keeps its tree's level.
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
   if(ARG_LABELS MATCHES "^core|asan$")
