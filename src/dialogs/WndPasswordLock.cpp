@@ -20,15 +20,15 @@ namespace {
 // Texts by Tag (section 6, key Tag x 100).
 constexpr int kCaptionTag = 3556, kEnterTag = 3557, kPasswordTag = 3558, kRepeatTag = 3559, kShowTag = 3560,
               kMismatchTag = 3561, kTooShortTag = 3562, kUnlockedTag = 3565, kLockedTag = 3566;
-constexpr int kPadlockSize = 32;
 const QColor kLockedColour(0xC0, 0x20, 0x20), kUnlockedColour(0x20, 0x90, 0x30);
 
-// A padlock, its shackle open or closed.
-QPixmap Padlock(bool closed, const QColor& colour) {
-    QPixmap picture(kPadlockSize, kPadlockSize);
+// A padlock, its shackle open or closed, drawn on a grid of kPadlockSize scaled to the picture.
+QPixmap Padlock(bool closed, const QColor& colour, int size) {
+    QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(double(size) / kPadlockSize, double(size) / kPadlockSize);
     p.setPen(QPen(colour, 3));
     const QRectF shackle(8, closed ? 3 : 0, 16, 20);
     p.drawArc(shackle, 0, 180 * 16);
@@ -42,7 +42,9 @@ QPixmap Padlock(bool closed, const QColor& colour) {
 
 }  // namespace
 
-QPixmap PadlockPicture(bool closed) { return Padlock(closed, closed ? kLockedColour : kUnlockedColour); }
+QPixmap PadlockPicture(bool closed, int size) {
+    return Padlock(closed, closed ? kLockedColour : kUnlockedColour, size);
+}
 
 namespace {
 

@@ -16,8 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// The padlock of the dialog and the page's lock button, open or closed.
-QPixmap PadlockPicture(bool closed);
+// The padlock of the dialog and the page's lock button, open or closed, drawn at size x size pixels
+// (the dialog's at its drawing grid's own size).
+constexpr int kPadlockSize = 32;
+QPixmap PadlockPicture(bool closed, int size = kPadlockSize);
 
 class TWndPasswordLock : public QDialog {
 public:

@@ -19,6 +19,11 @@ void TFrmGui::createVehiclePage() {
         ModulJezyka->TranslateForm(&dialog);
         dialog.open();
     };
+    // Until the first translation measures the longest caption, the settings font is not fitted.
+    hooks.SettingFontSize = [this]() -> std::optional<int> {
+        if (SzerokoscOpisowNastaw == 0) return std::nullopt;
+        return RozmiarCzcionkiNastaw;
+    };
     p.vehicle->Build(*PageControlMain->widget(PageIndex(TPageId::Vehicle)));
     pageAt_[PageIndex(TPageId::Vehicle)] = p.vehicle.get();
 }

@@ -19,6 +19,7 @@
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
 #include "pages/WorkingTimeLock.h"
+#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
@@ -113,6 +114,13 @@ void SetTextQuietly(QLineEdit& edit, const std::string& text) {
     edit.setModified(false);
 }
 
+// The padlock at each of the lock button's icon sizes: the button shows the one the layout pass chose.
+QIcon LockIcon(bool closed) {
+    QIcon icon;
+    for (int size : shell::layout::kLockIconSizes) icon.addPixmap(PadlockPicture(closed, size));
+    return icon;
+}
+
 void FillList(QComboBox& combo, const std::vector<TVehicleListItem>& items) {
     const QSignalBlocker quiet(&combo);
     const QString text = combo.currentText();
@@ -142,7 +150,8 @@ void TVehiclePage::Build(QWidget& sheet) {
         column->addWidget(box);
         return box;
     };
-    buildVehicle(*group("grpInfoAuto", kVehicleGroupTag));
+    QGroupBox* vehicle = group("grpInfoAuto", kVehicleGroupTag);
+    buildVehicle(*vehicle);
     auto* lower = new QHBoxLayout;
     column->addLayout(lower);
     QGroupBox* installer = group("grpInfoMontazysta", kInstallerGroupTag);
@@ -151,6 +160,7 @@ void TVehiclePage::Build(QWidget& sheet) {
     lower->addWidget(service, 1);
     buildInstaller(*installer);
     buildService(*service);
+    captionGroups_ = {CaptionGroup{vehicle, 2}, CaptionGroup{installer, 1}, CaptionGroup{service, 1}};
     column->addStretch(1);
     Translate();
 }
@@ -270,7 +280,8 @@ void TVehiclePage::buildService(QGroupBox& group) {
     Button10 = new QPushButton(&group);
     Button10->setObjectName(QStringLiteral("Button10"));
     ui::SetTag(Button10, kLockButtonTag);
-    Button10->setIcon(QIcon(PadlockPicture(false)));
+    Button10->setIcon(LockIcon(false));
+    Button10->setIconSize(QSize(shell::layout::kLockIconSizes.front(), shell::layout::kLockIconSizes.front()));
     Button10->setEnabled(false);
     Button10->hide();
     QObject::connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
@@ -446,7 +457,7 @@ void TVehiclePage::UpdateLockButton() {
     const bool marked = model_.GetSetting(kLockMarkerSetting).value == kLockMarker;
     // A file's lock is only shown: locking or unlocking needs the controller.
     Button10->setEnabled(supported && !fileView_ && (RemainingInspectionHours() > 0 || marked));
-    Button10->setIcon(QIcon(PadlockPicture(supported && marked)));
+    Button10->setIcon(LockIcon(supported && marked));
 }
 
 void TVehiclePage::Button10Click() {

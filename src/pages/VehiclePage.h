@@ -40,6 +40,8 @@ struct TVehiclePageHooks {
     std::function<void(int field, const std::string& text)> InstallerChanged;
     // Shows a modal dialog (placed and translated by the window).
     std::function<void(QDialog& dialog)> ShowModal;
+    // The settings controls' font as the layout pass fitted it; nothing before the first fit.
+    std::function<std::optional<int>()> SettingFontSize;
 };
 
 class TVehiclePage : public QObject, public TPage {
@@ -76,6 +78,9 @@ public:
     TWndPasswordLock& LockDialog() { return *lockDialog_; }
 
     void Translate() override;
+    // The layout pass (VehiclePageLayout.cpp): the data a point above the settings font, each row's
+    // caption share, the inspection button square, the lock button's icon.
+    void ScaleLayout() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,12 +93,20 @@ private:
     void edtInfoMarkaChange();
     void spinnerScroll(TSpinner* spinner, int code, int position);
     bool lockActive() const;
+    void shareCaptions(QGroupBox& group, int pairs) const;
+    void fitLockIcon();
 
     QWidget& window_;
     TSterownik& model_;
     TModulJezyka& language_;
     TOpcjeProgramuRejestr& options_;
     std::unique_ptr<TWndPasswordLock> lockDialog_;
+    // The groups and how many caption and edit pairs each row holds.
+    struct CaptionGroup {
+        QGroupBox* group;
+        int pairs;
+    };
+    std::array<CaptionGroup, 3> captionGroups_{};
     QComboBox* edtInfoMarka = nullptr;
     QComboBox* edtInfoModel = nullptr;
     QLineEdit* edtInfoVin = nullptr;

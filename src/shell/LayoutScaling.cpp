@@ -12,9 +12,6 @@ constexpr int kLargestFontBelowMinimum = 11;
 // view, 4/7 of it elsewhere.
 constexpr int kWidthNumerator = 2, kWidthDenominator = 9;
 constexpr int kOtherNumerator = 4, kOtherDenominator = 7, kGridDenominator = 4;
-// The lock button: room for the icon and 11/8 of the height beside it; its icon lists.
-constexpr int kLockFirstIcon = 24;
-constexpr std::array<int, 3> kLockLargerIcons{32, 48, 64};
 constexpr int kGroupMainCaption = 5, kGroupDialogCaption = 20;
 
 }  // namespace
@@ -92,9 +89,9 @@ int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid) {
 }
 
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin) {
-    const int beside = (height * 11 + 4) / 8;
-    int icon = kLockFirstIcon;
-    for (int s : kLockLargerIcons) {
+    const int beside = (height * 11 + 4) / 8;  // room for the caption: 11/8 of the height, rounded
+    int icon = kLockIconSizes.front();
+    for (int s : std::span(kLockIconSizes).subspan(1)) {
         if (height < topMargin + bottomMargin + s || width < s + beside) break;
         icon = s;
     }

@@ -37,6 +37,9 @@ int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int pa
 int ReadingsBoxHeight(int readingsHeight);
 int VehicleCaptionWidth(int rowWidth);
 int VehicleEditMargin(int rowWidth);
+// The vehicle and installer data take a point more than the fitted settings controls.
+constexpr int kPanelFontStep = 1;
+constexpr int PanelFontSize(int settingFontSize) { return settingFontSize + kPanelFontStep; }
 // The top margin that centres a control of height own in a parent of height parent.
 constexpr int CentredMargin(int parent, int own) { return (parent - own) >> 1; }
 int InfoPanelFontSize(int pageHeight);
@@ -93,6 +96,8 @@ std::optional<int> TabButtonIconList(bool button, int width, int height, int ima
 // frame taken off. Never below 12 pixels.
 constexpr int kTabButtonMinFont = 12;
 int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid);
+// The lock button's icon sizes, smallest first.
+inline constexpr std::array<int, 4> kLockIconSizes{24, 32, 48, 64};
 // The lock button's icon size: 24, or the largest of 32, 48, 64 (in turn) that still fits.
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin);
 

@@ -13,10 +13,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <optional>
 #include <set>
 
 #include "common/SevenZip.h"
@@ -32,6 +36,7 @@
 #include "pages/WorkingTimeLock.h"
 #include "protocol/IxenPacketHeader2.h"
 #include "session/InProcessFixture.h"
+#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "util/MessageDigest5.h"
@@ -525,6 +530,65 @@ TEST_F(VehiclePage, ThePagePictureWithKnownData) {
     // One value left out must show.
     Get<QLineEdit>("edtInfoKodSilnika")->clear();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "vehicle-page");
+}
+
+TEST_F(VehiclePage, TheLayoutPassSplitsEachRowFollowsTheSettingsFontAndFitsTheLockIcon) {
+    using namespace shell::layout;
+    std::optional<int> settingFont;
+    page.Hooks.SettingFontSize = [&] { return settingFont; };
+    window.show();
+    auto* vin = Get<QLineEdit>("edtInfoVin");
+    auto* name = Get<QLineEdit>("edtImieNazwisko");
+    auto* area = sheet.findChild<QScrollArea*>();
+    const int unfitted = vin->font().pointSize();
+    // Each pair's edit starts at the rule's margin from its caption's left edge; a narrower page is not
+    // held at the wider page's split.
+    for (const int width : {1000, 760}) {
+        SCOPED_TRACE(width);
+        sheet.resize(width, 520);
+        window.resize(width, 520);
+        QCoreApplication::processEvents();
+        page.ScaleLayout();
+        QCoreApplication::processEvents();
+        for (const auto& [edit, pairs] : {std::pair<QLineEdit*, int>{vin, 2}, {name, 1}}) {
+            auto* grid = static_cast<QGridLayout*>(edit->parentWidget()->layout());
+            const int row = (grid->contentsRect().width() - (pairs - 1) * grid->horizontalSpacing()) / pairs;
+            int r = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(edit), &r, &column, &rows, &columns);
+            EXPECT_EQ(edit->x() - grid->cellRect(r, column - 1).x(), VehicleEditMargin(row)) << edit->objectName().toStdString();
+        }
+        EXPECT_EQ(area->widget()->width(), area->viewport()->width());
+        EXPECT_EQ(vin->font().pointSize(), unfitted);  // no settings font fitted yet
+    }
+    // A fitted settings font: the captions and edits a point above it, the buttons keep theirs.
+    auto* inspection = Get<QToolButton>("spdbtnUstawieniePrzegladu");
+    const int buttonFont = inspection->font().pointSize();
+    settingFont = 10;
+    page.ScaleLayout();
+    for (QWidget* data : {static_cast<QWidget*>(vin), static_cast<QWidget*>(name), Get<QWidget>("edtInfoMocSilnika"),
+                          Get<QWidget>("cbxInfoCzasDoPrzegladu")})
+        EXPECT_EQ(data->font().pointSize(), PanelFontSize(10)) << data->objectName().toStdString();
+    for (auto* caption : Get<QGroupBox>("grpInfoAuto")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(caption->font().pointSize(), PanelFontSize(10)) << caption->text().toStdString();
+    EXPECT_EQ(inspection->font().pointSize(), buttonFont);
+    // The inspection button: square, as tall as the list it sets.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inspection->width(), inspection->height());
+    EXPECT_EQ(inspection->height(), Get<QComboBox>("cbxInfoCzasDoPrzegladu")->height());
+    // The lock button: the largest padlock with room around and beside it.
+    auto* lock = Get<QPushButton>("Button10");
+    lock->show();
+    const struct {
+        int width, height, icon;
+    } sizes[] = {// too low for 32; room below 48; room below 64; 64 and 11/8 of the height beside it;
+                 // too narrow for 32 beside 11/8 of the height
+                 {100, 30, 24}, {200, 50, 32}, {300, 70, 48}, {600, 200, 64}, {100, 100, 24}};
+    for (const auto& c : sizes) {
+        lock->setFixedSize(c.width, c.height);
+        page.ScaleLayout();
+        EXPECT_EQ(lock->iconSize(), QSize(c.icon, c.icon)) << c.width << "x" << c.height;
+        EXPECT_EQ(lock->icon().actualSize(lock->iconSize()), lock->iconSize());  // drawn at that size, not scaled
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -58,6 +59,9 @@ TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
         }
     }
     EXPECT_GT(fitted, 0);
+    // The vehicle page's data take a point more.
+    EXPECT_EQ(gui_test::Find<QLineEdit>(*window, "edtInfoVin")->font().pointSize(),
+              shell::layout::PanelFontSize(window->RozmiarCzcionkiNastaw));
 }
 
 TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {

@@ -1,0 +1,70 @@
+// The vehicle page's share of the layout pass: its captions and edits a point
+// above the fitted settings font, each caption and edit pair split as the
+// rule has it, the inspection button square beside its list and the largest
+// padlock the lock button has room for. The grids centre each edit in its row.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "pages/VehiclePage.h"
+#include "shell/LayoutScaling.h"
+
+namespace {
+
+// The captions and edits of a group take the panels' font; its buttons keep theirs.
+void SetPanelFont(QGroupBox& group, int pointSize) {
+    for (QWidget* w : group.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QAbstractButton*>(w)) continue;
+        QFont font = w->font();
+        if (font.pointSize() == pointSize) continue;
+        font.setPointSize(pointSize);
+        w->setFont(font);
+    }
+}
+
+}  // namespace
+
+void TVehiclePage::ScaleLayout() {
+    if (!cbxInfoCzasDoPrzegladu) return;
+    if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt)
+        for (const CaptionGroup& g : captionGroups_) SetPanelFont(*g.group, shell::layout::PanelFontSize(*settingFont));
+    for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
+    // As tall as the list it sets, and square.
+    const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();
+    if (spdbtnUstawieniePrzegladu->size() != QSize(side, side)) spdbtnUstawieniePrzegladu->setFixedSize(side, side);
+    fitLockIcon();
+}
+
+// Each pair's edit starts at the rule's margin from the pair's left edge. The columns take their widths
+// as stretch factors, not as minimums: the grid gives them exactly those widths at the width measured and
+// the same shares at any other, so a narrower page is never held at the old width until the next pass; a
+// caption longer than its share keeps its own width (the grid never cuts it).
+void TVehiclePage::shareCaptions(QGroupBox& group, int pairs) const {
+    auto* grid = static_cast<QGridLayout*>(group.layout());
+    const int spacing = grid->horizontalSpacing();
+    const int row = (grid->contentsRect().width() - (pairs - 1) * spacing) / pairs;
+    if (row <= 0) return;  // not laid out yet
+    const int margin = shell::layout::VehicleEditMargin(row);
+    // Columns after the last pair's edit (the inspection button) keep their own width, out of its edit's.
+    int after = 0;
+    for (int column = 2 * pairs; column < grid->columnCount(); ++column)
+        after += grid->cellRect(0, column).width() + spacing;
+    for (int pair = 0; pair < pairs; ++pair) {
+        grid->setColumnStretch(2 * pair, std::max(1, margin - spacing));
+        grid->setColumnStretch(2 * pair + 1, std::max(1, row - margin - (pair == pairs - 1 ? after : 0)));
+    }
+}
+
+void TVehiclePage::fitLockIcon() {
+    // The style's margin and frame around a button's contents, above and below the icon.
+    const QStyle* style = Button10->style();
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, Button10) / 2 +
+                       style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Button10);
+    const int size = shell::layout::LockButtonIconSize(Button10->height(), Button10->width(), margin, margin);
+    if (Button10->iconSize() != QSize(size, size)) Button10->setIconSize(QSize(size, size));
+}
