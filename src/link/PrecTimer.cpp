@@ -80,7 +80,8 @@ void TPrecTimer::SetEnabled(bool value) {
                                             ResumeSystem ? TRUE : FALSE) != FALSE;
         Enabled_ = armed;
         KeepEnabled_ = armed && Interval != 0;
-    } else {
+    } else if (Enabled_) {
+        // A disabled timer is not armed: a link stops its timers on every reply, most of them idle.
         CancelWaitableTimer(handle_);
         KeepEnabled_ = false;
         Enabled_ = false;

@@ -24,24 +24,31 @@ EventObject::~EventObject() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+// The descriptor only wakes waiters that sleep on it: it is made readable
+// when the event is set while one watches, and cleared when the event is
+// reset or taken. So a set or reset with nobody asleep on the event, as a
+// port's transfer gates see around every transfer, costs no system call.
 void EventObject::set() {
     std::lock_guard lock(mutex_);
     if (state_) return;
     state_ = true;
+    if (watchers_ == 0 || fdSet_) return;
+    fdSet_ = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
 }
 
-void EventObject::drain() {
+void EventObject::clearFd() {
+    if (!fdSet_) return;
+    fdSet_ = false;
     std::uint64_t count;
     [[maybe_unused]] auto n = ::read(fd_, &count, sizeof count);
 }
 
 void EventObject::reset() {
     std::lock_guard lock(mutex_);
-    if (!state_) return;
     state_ = false;
-    drain();
+    clearFd();
 }
 
 bool EventObject::isSet() const {
@@ -54,9 +61,15 @@ bool EventObject::acquire() {
     if (!state_) return false;
     if (!manualReset_) {
         state_ = false;
-        drain();
+        clearFd();
     }
     return true;
+}
+
+bool EventObject::watch(bool sleeping) {
+    std::lock_guard lock(mutex_);
+    watchers_ += sleeping ? 1 : -1;
+    return state_;
 }
 
 HANDLE CreateEventW(void*, BOOL manualReset, BOOL initialState, const wchar_t*) {
@@ -127,9 +140,15 @@ DWORD waitAny(DWORD count, const HANDLE* handles, DWORD milliseconds, Dispatcher
             if (left <= 0) return WAIT_TIMEOUT;
             timeout = static_cast<int>(left);
         }
+        // An object signalled since it was looked at needs no sleep.
+        bool signalled = false;
+        for (DWORD i = 0; i < count; ++i) signalled = objects[i]->watch(true) || signalled;
         for (auto& f : fds) f.revents = 0;
-        const int ready = ::poll(fds.data(), fds.size(), timeout);
-        if (ready < 0 && errno != EINTR) {
+        const int ready = signalled ? 1 : ::poll(fds.data(), fds.size(), timeout);
+        const int pollError = errno;
+        for (DWORD i = 0; i < count; ++i) objects[i]->watch(false);
+        if (ready < 0 && pollError != EINTR) {
+            errno = pollError;
             SetLastErrorFromErrno();
             return WAIT_FAILED;
         }

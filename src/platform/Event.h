@@ -20,13 +20,16 @@ public:
 
     int waitFd() const override { return fd_; }
     bool acquire() override;
+    bool watch(bool sleeping) override;
 
 private:
-    void drain();
+    void clearFd();
     int fd_;
     const bool manualReset_;
     mutable std::mutex mutex_;
     bool state_ = false;
+    int watchers_ = 0;
+    bool fdSet_ = false;  // the descriptor is readable
 };
 
 HANDLE CreateEventW(void* attributes, BOOL manualReset, BOOL initialState, const wchar_t* name);

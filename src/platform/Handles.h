@@ -14,11 +14,16 @@ namespace platform {
 class KernelObject {
 public:
     virtual ~KernelObject() = default;
-    // Readable (POLLIN) whenever the object may be signalled.
+    // Readable (POLLIN) whenever the object may be signalled and a waiter
+    // watches it (see watch).
     virtual int waitFd() const = 0;
     // Completes a wait on the object: true when it is signalled, consuming the
     // signal of auto-reset objects. False when another waiter took it first.
     virtual bool acquire() = 0;
+    // A waiter is about to sleep on waitFd (true) or has woken (false). True
+    // when the object is signalled already and the waiter need not sleep. An
+    // object may leave its descriptor alone while nobody watches it.
+    virtual bool watch(bool) { return false; }
 };
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);

@@ -27,6 +27,10 @@ constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
 // cancelling resets the descriptor's count of expiries, so an earlier
 // arming's signal is gone with it; a timer known to be disarmed is cancelled
 // without a system call (a port re-arms its timers for every batch of bytes).
+// A one-shot is cancelled without one too: its arming stays in the kernel,
+// to be replaced by the next (a link re-arms its reply time-out for every
+// request), and an expiry of it is dropped by the wait that finds it, at the
+// cost of that waiter's one wake-up if no arming came first.
 class TimerfdTimer : public WaitableTimerObject {
 public:
     TimerfdTimer() : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {}
@@ -41,6 +45,7 @@ public:
         std::lock_guard lock(mutex_);  // an arming in between would be taken for this expiry's
         std::uint64_t expirations = 0;
         if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations || expirations == 0) return false;
+        if (!armed_) return false;  // a cancelled one-shot's arming
         if (!periodic_) armed_ = false;
         // As on Windows, where the timer holds its one completion call: an
         // expiry while the last one's completion still waits queues no other.
@@ -80,6 +85,10 @@ public:
     bool cancel() override {
         std::lock_guard lock(mutex_);
         if (!armed_) return true;
+        if (!periodic_) {
+            armed_ = false;
+            return true;
+        }
         itimerspec off{};
         if (::timerfd_settime(fd_, 0, &off, nullptr) != 0) {
             SetLastErrorFromErrno();
@@ -96,7 +105,7 @@ private:
     std::mutex mutex_;
     TimerCompletion completion_;
     std::uint64_t armingThread_ = 0;
-    bool armed_ = false;  // may still expire, or has expired without a wait taking it
+    bool armed_ = false;  // not cancelled, and may still expire or has expired without a wait taking it
     std::shared_ptr<std::atomic<bool>> completionPending_ = std::make_shared<std::atomic<bool>>(false);
     bool periodic_ = false;
 };

@@ -135,6 +135,13 @@ TEST(PrecTimerReal, ExpiriesReachTheMainThreadThroughTheWaitThread) {
         EXPECT_FALSE(timer.GetCustomWait());
         ASSERT_EQ(WaitPumping(1, &fired, 2000), WAIT_OBJECT_0);
         EXPECT_FALSE(timer.GetEnabled());
+
+        // A one-shot disabled before its due time never fires, though the wait thread may see it expire.
+        const int fires = handler.calls;
+        timer.SetEnabled(true);
+        timer.SetEnabled(false);
+        EXPECT_EQ(WaitPumping(1, &fired, 30), WAIT_TIMEOUT);
+        EXPECT_EQ(handler.calls, fires);
     }
     CloseHandle(fired);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "platform/Event.h"
@@ -35,6 +37,59 @@ TEST(EventWait, SignalFromAnotherThreadWakesAnInfiniteWait) {
     EXPECT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
     setter.join();
     CloseHandle(event);
+}
+
+namespace {
+double ThreadCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+// An event's descriptor is only made readable for a waiter asleep on it: a set
+// that comes between a waiter's look and its sleep must still wake it, and a
+// reset must leave no readable descriptor behind (a later wait would spin).
+TEST(EventWait, SetsAroundSleepingWaitersLoseNoWakeUpAndResetsLeaveNoSpinningWait) {
+    for (const BOOL manual : {FALSE, TRUE}) {
+        SCOPED_TRACE(manual ? "manual reset" : "auto reset");
+        HANDLE ping = CreateEventW(nullptr, manual, FALSE, nullptr);
+        HANDLE pong = CreateEventW(nullptr, manual, FALSE, nullptr);
+        HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // the partner sleeps on two events
+        constexpr int kRounds = 1000;
+        std::atomic<int> answered{0};
+        std::thread partner([&] {
+            const HANDLE both[2] = {never, ping};
+            for (int i = 0; i < kRounds; ++i) {
+                if (WaitForMultipleObjects(2, both, FALSE, 5000) != WAIT_OBJECT_0 + 1) return;
+                if (manual) ResetEvent(ping);
+                ++answered;
+                SetEvent(pong);
+            }
+        });
+        int rounds = 0;
+        for (; rounds < kRounds; ++rounds) {
+            SetEvent(ping);
+            if (WaitForSingleObject(pong, 5000) != WAIT_OBJECT_0) break;
+            if (manual) ResetEvent(pong);
+        }
+        partner.join();
+        EXPECT_EQ(rounds, kRounds);
+        EXPECT_EQ(answered.load(), kRounds);
+
+        // Set while this thread sleeps on it, taken, reset: a wait then sleeps its time out.
+        std::thread setter([pong] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            SetEvent(pong);
+        });
+        EXPECT_EQ(WaitForSingleObject(pong, 5000), WAIT_OBJECT_0);
+        setter.join();
+        ResetEvent(pong);
+        const double before = ThreadCpuSeconds();
+        EXPECT_EQ(WaitForSingleObject(pong, 100), WAIT_TIMEOUT);
+        EXPECT_LT(ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
+        for (HANDLE h : {ping, pong, never}) CloseHandle(h);
+    }
 }
 
 TEST(EventWait, ClosedAndBogusHandlesFailWithError6) {

@@ -72,6 +72,7 @@ TEST(RealTimeTest, TimerfdTimerLeavesItsCompletionForTheArmingThreadsAlertableWa
     ASSERT_TRUE(SetWaitableTimer(timer, &due, 0, [&](DWORD, DWORD) { ++runs; }, FALSE));
     ASSERT_TRUE(CancelWaitableTimer(timer));
     EXPECT_EQ(WaitForSingleObject(timer, 30), WAIT_TIMEOUT);
+    EXPECT_EQ(SleepEx(0, TRUE), 0u) << "the cancelled arming's due time passed, and its completion ran";
     // Expiries taken while the last completion still waits leave that one call only.
     ASSERT_TRUE(SetWaitableTimer(timer, &due, 2, [&](DWORD, DWORD) { ++runs; }, FALSE));
     for (int i = 0; i < 3; ++i) ASSERT_EQ(WaitForSingleObject(timer, 2000), WAIT_OBJECT_0);
