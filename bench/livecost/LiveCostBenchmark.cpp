@@ -13,8 +13,9 @@
 //   and per frame the port's reads (batches of received bytes) and bytes read;
 // - as the reference, the main thread's CPU time for one wake-up through the
 //   dispatcher, measured in the same run: on a busy or virtual machine one
-//   costs many times what it costs on a quiet one, and a live frame needs a
-//   few (the poll timer, the reply's receive event, the quiet-line timer).
+//   costs many times what it costs on a quiet one, and a live frame needs
+//   two (the poll timer, the reply's receive event); once after 2 ms sleeps,
+//   once after 50 ms sleeps as a live link's, which find the caches cold.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
