@@ -674,6 +674,7 @@ private:
     void buildSidePanel(QLayout* column);
     void setSheetVisible(const char* name, bool visible);  // nothing for a sheet the window has not
     void showSidePanel();
+    void sizeSidePanel();  // the layout pass's share of the window for the expanded side panel
     void applicationIdle();  // the idle hook: the pending layout pass
     bool layoutPassQueued_ = false;
     bool layoutPassRunning_ = false;

@@ -28,6 +28,7 @@ void TFrmGui::ScaleLayout() {
     ++LayoutPasses;
     {
         ui::WindowUpdateFreeze freeze(this);
+        sizeSidePanel();
         FitSettingControls();
         forEachPage([](TPage& page) { page.ScaleLayout(); });
         UkladDoPrzeliczenia = false;

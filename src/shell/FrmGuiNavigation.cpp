@@ -35,7 +35,10 @@ constexpr std::int32_t kFullScreenTag = -600650400;  // [6]050400 "Full screen"
 constexpr int kStartColumns = 4;
 // The page a start-view or single-view button stands for.
 constexpr const char* kPageProperty = "halvanePage";
-constexpr QSize kStartButtonSize(180, 90);
+// A start-view button's least size: room for the longest page caption at the smallest font the pass
+// gives it. The start view shares its place with the pages, so this minimum is also the pages' minimum
+// width; a wider one would leave no room for the side panel's share at the default window.
+constexpr QSize kStartButtonSize(120, 90);
 
 int PageOf(const QObject* button) {
     const QVariant page = button->property(kPageProperty);

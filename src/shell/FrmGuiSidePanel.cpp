@@ -1,7 +1,10 @@
 // The side panel beside the pages: shown with a page in the tab view, hidden
 // on the start view, and collapsed or expanded by the narrow toggle strip on
-// its edge (">" collapses it, "<" brings it back). Its contents come with the
-// topics that place their panels in it.
+// its edge (">" collapses it, "<" brings it back). Expanded, the layout pass
+// gives it its share of the window as the width it asks for, not as a fixed
+// width: the row keeps the pages' and its contents' minimum only, so a
+// narrower window shrinks the panel instead of being held wide. Its contents
+// come with the topics that place their panels in it.
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "shell/FrmGui.h"
+#include "shell/LayoutScaling.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
@@ -19,6 +23,26 @@ constexpr int kToggleWidth = 14;
 constexpr int kContentMinimumWidth = 160;
 constexpr const char* kCollapseCaption = ">";
 constexpr const char* kExpandCaption = "<";
+
+// The panel asks for the width the layout pass gave it; collapsed, it is fixed at its toggle strip.
+class SidePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    void Expand(int width) {
+        expanded_ = width;
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize hint = QWidget::sizeHint();
+        if (expanded_ > 0) hint.setWidth(expanded_);
+        return hint;
+    }
+
+private:
+    int expanded_ = 0;  // none yet: the contents' own width
+};
 
 // A click anywhere on the toggle strip.
 class ToggleClick : public QObject {
@@ -51,7 +75,7 @@ void TFrmGui::buildSidePanel(QLayout* column) {
     widokStron_->setParent(row);
     rowLayout->addWidget(widokStron_, 1);
 
-    pnlBoczny = new QWidget(row);
+    pnlBoczny = new SidePanel(row);
     pnlBoczny->setObjectName(QStringLiteral("pnlBoczny"));
     auto* sideLayout = new QHBoxLayout(pnlBoczny);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +108,7 @@ void TFrmGui::ToggleSidePanel() {
     {
         ui::WindowUpdateFreeze freeze(this);
         if (PanelBocznyUkryty) {
-            pnlBoczny->setFixedWidth(SzerokoscPaneluBocznego);
+            static_cast<SidePanel*>(pnlBoczny)->Expand(SzerokoscPaneluBocznego);
             pnlPokazUkryjPanelBoczny->setText(QString::fromLatin1(kCollapseCaption));
         } else {
             if (SzerokoscPaneluBocznego == 0) SzerokoscPaneluBocznego = pnlBoczny->sizeHint().width();
@@ -99,4 +123,12 @@ void TFrmGui::ToggleSidePanel() {
 void TFrmGui::pnlPokazUkryjPanelBocznyClick() {
     if (BlokadaLaczenia) return;
     ToggleSidePanel();
+}
+
+void TFrmGui::sizeSidePanel() {
+    if (PanelBocznyUkryty) return;  // collapsed, it keeps its toggle's width
+    const int pages = std::max(widokStron_->minimumWidth(), widokStron_->minimumSizeHint().width());
+    SzerokoscPaneluBocznego = shell::layout::ExpandedSidePanelWidth(width(), pnlBoczny->parentWidget()->width(), pages,
+                                                                    pnlBoczny->minimumSizeHint().width());
+    static_cast<SidePanel*>(pnlBoczny)->Expand(SzerokoscPaneluBocznego);
 }

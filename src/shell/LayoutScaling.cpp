@@ -21,6 +21,10 @@ constexpr int kGroupMainCaption = 5, kGroupDialogCaption = 20;
 
 int SidePanelWidth(int formWidth) { return static_cast<int>(formWidth * kSidePanelShare); }
 
+int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int panelMinimum) {
+    return std::max(panelMinimum, std::min(SidePanelWidth(formWidth), rowWidth - pagesMinimum));
+}
+
 int ReadingsBoxHeight(int readingsHeight) {
     return static_cast<int>(std::ceil(readingsHeight * kReadingsBoxShare));
 }

@@ -30,6 +30,10 @@ constexpr int kInfoRowPadding = 8;
 constexpr int kBootMemoFontSize = 10;
 
 int SidePanelWidth(int formWidth);
+// The expanded side panel in a row of rowWidth beside pages that need pagesMinimum: its share of the
+// window where the pages still fit beside it, less where they would not (the panel gives way rather
+// than widen the window past the screen), never below its contents' own minimum.
+int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int panelMinimum);
 int ReadingsBoxHeight(int readingsHeight);
 int VehicleCaptionWidth(int rowWidth);
 int VehicleEditMargin(int rowWidth);

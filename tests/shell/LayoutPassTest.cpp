@@ -91,6 +91,35 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
                                   "start-view-1400");
 }
 
+TEST_F(LayoutPass, TheExpandedSidePanelTakesItsShareOfTheWindowAndGivesWayInANarrowOne) {
+    using shell::layout::SidePanelWidth;
+    auto window = Start();
+    window->RestoreTabSheets();
+    window->ShowTab(PageIndex(TPageId::Settings), false);
+    auto* panel = gui_test::Find<QWidget>(*window, "pnlBoczny");
+    const int contents = panel->minimumSizeHint().width();
+    for (const QSize size : {QSize(1024, 700), QSize(1400, 900), QSize(1024, 700)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        Settle();
+        ASSERT_EQ(window->size(), size);
+        EXPECT_EQ(panel->width(), SidePanelWidth(size.width()));
+        EXPECT_EQ(window->SzerokoscPaneluBocznego, panel->width());
+    }
+    // Too narrow for the pages and the whole share: the panel gives way, the window keeps its width.
+    const int narrow = window->minimumSizeHint().width() + 20;
+    ASSERT_LT(narrow, 800);
+    window->resize(narrow, 600);
+    Settle();
+    EXPECT_EQ(window->width(), narrow);
+    EXPECT_LT(panel->width(), SidePanelWidth(narrow));
+    EXPECT_GE(panel->width(), contents);
+    // The share comes back with the width.
+    window->resize(1024, 700);
+    Settle();
+    EXPECT_EQ(panel->width(), SidePanelWidth(1024));
+}
+
 TEST_F(LayoutPass, ThePagesFontsFollowTheWindow) {
     using namespace shell::layout;
     auto window = Start();

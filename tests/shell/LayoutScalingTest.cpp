@@ -41,6 +41,23 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
     EXPECT_EQ(kBootMemoFontSize, 10);
 }
 
+TEST(LayoutScaling, TheSidePanelTakesItsShareWhereThePagesFitAndGivesWayWhereTheyDoNot) {
+    const struct {
+        int form, row, pages, panel, width;
+    } cases[] = {
+        {1024, 1006, 534, 176, 290},  // the default window: room for the whole share
+        {1400, 1382, 534, 176, 396},
+        {1024, 1006, 716, 176, 290},  // exactly the room the share needs
+        {1024, 1006, 717, 176, 289},  // a pixel less: the panel gives the pixel
+        {800, 782, 600, 176, 182},    // a narrow window: the room beside the pages
+        {740, 722, 600, 176, 176},    // narrower still: never below the panel's own minimum
+        {500, 482, 600, 176, 176},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandedSidePanelWidth(c.form, c.row, c.pages, c.panel), c.width)
+            << c.form << " " << c.row << " " << c.pages;
+}
+
 // A control whose editor grows with the font and whose texts are as wide as their size times a width per point.
 struct FakeControl {
     int width = 400, height = 30;
