@@ -15,10 +15,6 @@ if(HALVANE_SANITIZE OR HALVANE_FUZZ)
   # The fuzz targets find faults through the same sanitizers, undefined behaviour stopping them too.
   add_compile_options(${HALVANE_SANITIZER_FLAGS})
   add_link_options(${HALVANE_SANITIZER_FLAGS})
-  if(HALVANE_FUZZ)
-    # Coverage for libFuzzer in every library; the tests of the same tree run with it unused.
-    add_compile_options(-fsanitize=fuzzer-no-link)
-  endif()
 elseif(HALVANE_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
@@ -35,17 +31,25 @@ function(halvane_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# halvane_library(<name> [DEPS targets...] [SOURCES extra...])
+# halvane_library(<name> [NO_FUZZ_COVERAGE] [DEPS targets...] [SOURCES extra...])
 # One static library per folder: every .cpp of the folder (recursively), include
-# root src/ so headers are named "folder/Header.h".
+# root src/ so headers are named "folder/Header.h". With HALVANE_FUZZ it carries
+# libFuzzer's coverage, which only the code a fuzz target reaches needs: the
+# GUI libraries and the tests go without it (NO_FUZZ_COVERAGE), which makes
+# them cheaper to build and to run in the same tree.
 function(halvane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_FUZZ_COVERAGE" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
+  if(HALVANE_FUZZ AND NOT ARG_NO_FUZZ_COVERAGE)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
+
+set(HALVANE_TEST_BATCH_SIZE 16)
 
 # halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...]
@@ -83,6 +87,9 @@ function(halvane_test name)
     HALVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
+  # Test files share far more headers than they hold code (GoogleTest, Qt,
+  # the fixtures): twice the batch of the libraries costs a quarter less.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${HALVANE_TEST_BATCH_SIZE})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
   if(ARG_LABELS MATCHES "^core|asan$")

@@ -8,9 +8,10 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets DBus)
 # Q_EMIT instead.
 add_compile_definitions(QT_NO_KEYWORDS)
 
-# halvane_qt_library(<name> [DEPS targets...]): halvane_library with Qt's meta-object compiler.
+# halvane_qt_library(<name> [DEPS targets...]): halvane_library with Qt's meta-object
+# compiler and without fuzz coverage (no fuzz target reaches the GUI).
 function(halvane_qt_library name)
-  halvane_library(${name} ${ARGN})
+  halvane_library(${name} NO_FUZZ_COVERAGE ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "RatioReport.h"
@@ -15,7 +16,9 @@ namespace {
 
 constexpr int kPaintEvery = 100;
 constexpr int kRefillRows = 1'000;
-constexpr double kTargetMs = 1.0;  // every single step under it
+// Every single step under it, in processor time of the growing thread: on a
+// busy machine the wall clock also counts the time other processes ran.
+constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
 // This thread's processor time, ms: what a step costs, without the time the
@@ -31,22 +34,27 @@ double ThreadMs() {
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows) {
     double worst = 0, total = 0, worstCpu = 0;
-    int over = 0;
+    int over = 0, worstStep = 0;
     for (int i = 0; i < steps; ++i) {
         const auto start = Clock::now();
         const double cpuStart = ThreadMs();
         grow(i);
-        worstCpu = std::max(worstCpu, ThreadMs() - cpuStart);
+        const double cpuMs = ThreadMs() - cpuStart;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (cpuMs > worstCpu) {
+            worstCpu = cpuMs;
+            worstStep = i;
+        }
         worst = std::max(worst, ms);
-        total += ms;
-        if (ms >= kTargetMs) ++over;
+        total += cpuMs;
+        if (cpuMs >= kTargetMs) ++over;
         if (i % kPaintEvery == 0) QApplication::processEvents();
     }
     state.counters["worst_ms"] = worst;
-    state.counters["mean_ms"] = total / steps;
+    state.counters["mean_cpu_ms"] = total / steps;
     state.counters["over_1ms"] = over;
     state.counters["worst_cpu_ms"] = worstCpu;
+    state.counters["worst_step"] = worstStep;
     state.counters["rows"] = rows();
 }
 
@@ -63,22 +71,48 @@ void GridRefill(benchmark::State& state, int columns) {
     }
 }
 
+// About the processor time of a mean step (10 us), with no memory touched.
+constexpr int kFixedWork = 3'000;
+
+// The same timing around a fixed computation: the slow steps it shows are
+// the machine's own stalls (a virtual processor held back by its host counts
+// as running), which no grid can remove.
+void MachineStalls(benchmark::State& state, int steps) {
+    volatile double sink = 0;
+    for (auto _ : state)
+        TimeGridGrowth(
+            state, steps,
+            [&](int i) {
+                for (int k = 0; k < kFixedWork; ++k) sink = sink + std::sqrt(double(k + i));
+            },
+            [steps] { return steps; });
+}
+
 }  // namespace
 
 int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, const char* what, const char* step,
                      int steps) {
     benchmark::RegisterBenchmark("GridRefill", [columns](benchmark::State& state) { GridRefill(state, columns); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MachineStalls", [steps](benchmark::State& state) { MachineStalls(state, steps); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     KeepingReporter reporter;
     RunBenchmarks(argc, argv, reporter);
     const auto& grown = reporter.byFunction[growth].counters;
     const double refillMs = reporter.byFunction["GridRefill"].realTime;
     if (!grown.count("worst_ms") || refillMs <= 0) return 0;  // a filter left one of them out
-    std::printf("%s of %d %ss: worst %s %.3f ms (processor time %.3f ms), mean %.4f ms, %.0f %ss of %g ms or more "
-                "(target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a mean %s\n",
-                what, steps, step, step, grown.at("worst_ms"), grown.at("worst_cpu_ms"), grown.at("mean_ms"),
-                grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
-                refillMs / grown.at("mean_ms"), step);
+    std::printf("%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
+                "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
+                "mean %s\n",
+                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_ms"),
+                grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
+                refillMs / grown.at("mean_cpu_ms"), step);
+    const auto& stalls = reporter.byFunction["MachineStalls"].counters;
+    if (stalls.count("worst_cpu_ms"))
+        std::printf("The same timing around a fixed computation of %.4f ms, %d times: worst %.3f ms, %.0f of %g ms or "
+                    "more (the machine's own stalls)\n",
+                    stalls.at("mean_cpu_ms"), steps, stalls.at("worst_cpu_ms"), stalls.at("over_1ms"), kTargetMs);
     return 0;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // A shown grid growing one row at a time to many rows: each single growth
-// step is timed (wall clock and this thread's processor time), the event
-// loop runs every 100 steps so the grid repaints, and the closing line sets
-// the worst and mean step against one refill of a plain 1,000-row grid, the
-// cost each step would pay a thousand rows in if the grid were refilled.
+// step is timed (this thread's processor time, which the target is judged
+// by, and the wall clock), the event loop runs every 100 steps so the grid
+// repaints, and the closing line gives the worst step (and which it was), the
+// count at or above the target, and the mean against one refill of a plain
+// 1,000-row grid, the cost each step would pay a thousand rows in if the grid
+// were refilled. A second line times a fixed computation the same way, as
+// many times: the slow steps of the machine itself, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -16,9 +19,9 @@ namespace bench {
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows);
 
-// Adds the reference, GridRefill (one refill of a plain grid of `columns`
-// columns with 1,000 rows of texts), runs the registered benchmarks and
-// prints the closing line: `what` names the grown grid (e.g. "Message
+// Adds the references, MachineStalls and GridRefill (one refill of a plain
+// grid of `columns` columns with 1,000 rows of texts), runs the registered
+// benchmarks and prints the closing lines: `what` names the grown grid (e.g. "Message
 // history"), `step` one growth step (e.g. "message"), `growth` the function
 // of the benchmark that called TimeGridGrowth. Returns the exit code.
 int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, const char* what, const char* step,

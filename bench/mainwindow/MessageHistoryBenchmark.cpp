@@ -1,28 +1,25 @@
 // The status line's message history growing to 100,000 messages while its
 // window shows it: each message goes through the history's model (one row
-// inserted at the top of the shown grid), and the grid repaints every 100
-// messages. Target: every single message under 1 ms, against one refill of a
-// 1,000-row grid in the same run.
+// inserted at the top of the window's grid), and the grid repaints every 100
+// messages. Target: every single message under 1 ms of processor time,
+// against one refill of a 1,000-row grid in the same run.
 #include <QApplication>
-#include <QTableView>
 
 #include "GridGrowth.h"
+#include "shell/FrmPGKomunikaty.h"
 #include "shell/MessageHistoryModel.h"
 
 namespace {
 
 constexpr int kMessages = 100'000;
 constexpr double kSecondInDays = 1.0 / 86400;
-constexpr int kHistoryColumns = 4;
 
 void MessageAdd(benchmark::State& state) {
     for (auto _ : state) {
         TMessageHistoryModel::Entries entries;
-        TMessageHistoryModel history(entries, nullptr);
-        QTableView grid;
-        grid.setModel(&history);
-        grid.resize(640, 360);
-        grid.show();
+        TFrmPGKomunikaty window(nullptr, entries);
+        window.show();
+        TMessageHistoryModel& history = window.History();
         bench::TimeGridGrowth(
             state, kMessages,
             [&](int i) {
@@ -38,5 +35,6 @@ BENCHMARK(MessageAdd)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::ReportGridGrowth(argc, argv, kHistoryColumns, "MessageAdd", "Message history", "message", kMessages);
+    return bench::ReportGridGrowth(argc, argv, TMessageHistoryModel::kColumnCount, "MessageAdd", "Message history",
+                                   "message", kMessages);
 }

@@ -6,16 +6,18 @@
 #include <QDialog>
 
 class QAbstractItemModel;
-class QTableView;
+namespace ui {
+class FixedRowsView;
+}
 
 class TFrmRejestrStanuPracy : public QDialog {
     Q_OBJECT
 public:
     TFrmRejestrStanuPracy(QAbstractItemModel& log, QWidget* owner);
-    QTableView* Grid() const { return advsgridRejestrStanuPracy; }
+    ui::FixedRowsView* Grid() const { return advsgridRejestrStanuPracy; }
 
 private:
-    QTableView* advsgridRejestrStanuPracy;
+    ui::FixedRowsView* advsgridRejestrStanuPracy;
 
 private:
     // The form's caption: [4]24 "Log".

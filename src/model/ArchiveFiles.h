@@ -4,6 +4,7 @@
 // and the state of a settings upload.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ struct ArchiveFiles {
     // Kept up to date by the vehicle page; they name a new file.
     std::string vehicleMake, vehicleModel;
 
-    std::vector<TZdarzenieRejestruStanuPracy> workLog;
+    // Grows for as long as the program runs: an entry added never moves the ones kept.
+    std::deque<TZdarzenieRejestruStanuPracy> workLog;
     std::vector<TZdarzenieRejestruStanuPracyOld> workLogOld;
 };
 

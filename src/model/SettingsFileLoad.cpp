@@ -165,7 +165,7 @@ void TSterownik::ApplyReadout(const ArchiveImage& file, TArchiveKind kind) {
         std::memcpy(im.errorBlock, file.errorBlock, sizeof im.errorBlock);
         ParseErrorBlock();
         RaiseEvent(ceErrorsRead);
-        archive_.workLog = file.workLog;
+        archive_.workLog.assign(file.workLog.begin(), file.workLog.end());
         RaiseEvent(ceWorkLogLoaded);
     }
     if (file.version >= 2) {

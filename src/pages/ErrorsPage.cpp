@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
+#include "ui/FixedRowsView.h"
 #include "ui/GridCells.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -84,7 +84,7 @@ void TErrorsPage::Build(QWidget& sheet) {
     column->addLayout(errorButtons);
 
     column->addWidget(Caption(content, kWorkStateLogTag));
-    advsgridRejestrStanuPracy = new QTableView(&content);
+    advsgridRejestrStanuPracy = new ui::FixedRowsView(&content);
     advsgridRejestrStanuPracy->setObjectName(QStringLiteral("advsgridRejestrStanuPracy"));
     ui::SetUpRecordGrid(*advsgridRejestrStanuPracy);
     advsgridRejestrStanuPracy->setModel(&log_);

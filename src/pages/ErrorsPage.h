@@ -14,13 +14,15 @@
 #include "shell/Page.h"
 
 class QPushButton;
-class QTableView;
 class QTableWidget;
 class QWidget;
 class TFrmRamkiZamrozone;
 class TFrmRejestrStanuPracy;
 class TModulJezyka;
 class TSterownik;
+namespace ui {
+class FixedRowsView;
+}
 
 struct TErrorsPageHooks {
     // The controller is connected; otherwise the installer is told and false comes back.
@@ -84,7 +86,7 @@ private:
     QTimer tmrBrakRamekZamrozonych;
     QTableWidget* advsgridBledyBiezace = nullptr;
     QTableWidget* advsgridBledyZarejestrowane = nullptr;
-    QTableView* advsgridRejestrStanuPracy = nullptr;
+    ui::FixedRowsView* advsgridRejestrStanuPracy = nullptr;
     QPushButton* btnKasujBledy = nullptr;
     QPushButton* btnRamkiZamrozone = nullptr;
     QPushButton* btnKasujRejestrPracy = nullptr;

@@ -56,9 +56,9 @@ void TWorkStateLogModel::Append(const TZdarzenieRejestruStanuPracy& entry) {
     endInsertRows();
 }
 
-void TWorkStateLogModel::Replace(const std::vector<TZdarzenieRejestruStanuPracy>& entries) {
+void TWorkStateLogModel::Replace(const std::deque<TZdarzenieRejestruStanuPracy>& entries) {
     beginResetModel();
-    entries_.assign(entries.begin(), entries.end());
+    entries_ = entries;
     old_.clear();
     showingOld_ = false;
     endResetModel();

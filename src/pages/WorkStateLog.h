@@ -32,7 +32,7 @@ public:
     explicit TWorkStateLogModel(TModulJezyka& language, QObject* parent = nullptr);
 
     void Append(const TZdarzenieRejestruStanuPracy& entry);
-    void Replace(const std::vector<TZdarzenieRejestruStanuPracy>& entries);
+    void Replace(const std::deque<TZdarzenieRejestruStanuPracy>& entries);
     // An older file's register: shown until the log changes again.
     void ShowOld(std::vector<TZdarzenieRejestruStanuPracyOld> entries);
     void Clear();

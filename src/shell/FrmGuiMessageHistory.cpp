@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 
 #include "shell/DateTimeValue.h"
@@ -13,6 +12,7 @@
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/MessageHistoryModel.h"
 #include "shell/ModulJezyka.h"
+#include "ui/FixedRowsView.h"
 
 void TFrmGui::ShowStatusMessage(const std::string& text) {
     edtpnlDolnyInfo->setText(QString::fromStdString(text));

@@ -4,11 +4,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "ui/ComponentTag.h"
-#include "ui/GridCells.h"
+#include "ui/FixedRowsView.h"
 #include "ui/WrappingHeader.h"
 
 namespace {
@@ -19,7 +18,19 @@ constexpr QSize kDesignedSize(640, 360);
 // A date and time fit the 120-pixel column at this size.
 constexpr int kFontPoints = 8;
 
-// Every cell centred both ways, whatever the item says.
+// A message longer than its column reads from its start, cut short with "…"
+// (the other columns show their texts whole, a date running into the margins).
+class MessageCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+    }
+};
+
 }  // namespace
 
 TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries& entries)
@@ -30,21 +41,19 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries
     resize(kDesignedSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    sgridHistoriaKomunikatow = new QTableView(this);
+    sgridHistoriaKomunikatow = new ui::FixedRowsView(this);
     // "Oscilloscope time" is wider than its 100-pixel column: it wraps.
     ui::WrapHeaderCaptions(*sgridHistoriaKomunikatow);
     sgridHistoriaKomunikatow->setModel(&history_);
     sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
-    sgridHistoriaKomunikatow->setItemDelegate(new ui::CentredCells(sgridHistoriaKomunikatow));
     sgridHistoriaKomunikatow->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgridHistoriaKomunikatow->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // One line per record, as the grid's fixed row height shows it.
-    sgridHistoriaKomunikatow->setWordWrap(false);
     sgridHistoriaKomunikatow->setTextElideMode(Qt::ElideNone);
+    sgridHistoriaKomunikatow->setItemDelegateForColumn(TMessageHistoryModel::colText,
+                                                       new MessageCell(sgridHistoriaKomunikatow));
     QFont font = sgridHistoriaKomunikatow->font();
     font.setPointSize(kFontPoints);
     sgridHistoriaKomunikatow->setFont(font);
-    sgridHistoriaKomunikatow->verticalHeader()->setVisible(false);
     sgridHistoriaKomunikatow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgridHistoriaKomunikatow->installEventFilter(this);
     column->addWidget(sgridHistoriaKomunikatow);
@@ -65,7 +74,7 @@ bool TFrmPGKomunikaty::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmPGKomunikaty::fitColumns() {
-    QTableView* grid = sgridHistoriaKomunikatow;
+    ui::FixedRowsView* grid = sgridHistoriaKomunikatow;
     grid->setColumnWidth(0, kNumberWidth);
     grid->setColumnWidth(1, kTimeWidth);
     grid->setColumnWidth(3, kLastWidth);

@@ -9,7 +9,9 @@
 
 #include "shell/MessageHistoryModel.h"
 
-class QTableView;
+namespace ui {
+class FixedRowsView;
+}
 
 class TFrmPGKomunikaty : public QDialog {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries& entries);
 
     TMessageHistoryModel& History() { return history_; }
-    QTableView* sgridHistoriaKomunikatow = nullptr;
+    ui::FixedRowsView* sgridHistoriaKomunikatow = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

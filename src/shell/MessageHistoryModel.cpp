@@ -41,10 +41,16 @@ int TMessageHistoryModel::rowCount(const QModelIndex& parent) const {
 int TMessageHistoryModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
 QVariant TMessageHistoryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid()) return {};
+    // The message reads from the left, the rest is centred.
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (index.column() == colText ? Qt::AlignLeft : Qt::AlignHCenter));
     const std::size_t row = static_cast<std::size_t>(index.row());
     if (row >= entries_.size()) return {};
     const TFrmGui::TZdarzeniaPG& record = entries_[row];
+    // A long message is cut short in its cell: the hint gives it whole.
+    if (role == Qt::ToolTipRole && index.column() == colText) return QString::fromStdString(record.Tekst);
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case colNumber: return QString::number(entries_.size() - row);
     case colTime: return shell::DateTimeText(record.Czas);

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "ui/FixedRowsView.h"
 #include "ui/WrappingHeader.h"
 
 namespace ui {
@@ -57,15 +58,28 @@ QVBoxLayout* ScrollingColumn(QWidget& sheet) {
     return new QVBoxLayout(content);
 }
 
-void SetUpRecordGrid(QTableView& grid) {
-    WrapHeaderCaptions(grid);
+namespace {
+
+void SetUpReadOnlyRows(QAbstractItemView& grid, QHeaderView& columns) {
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    columns.setSectionResizeMode(QHeaderView::Fixed);
+}
+
+}  // namespace
+
+void SetUpRecordGrid(QTableView& grid) {
+    WrapHeaderCaptions(grid);
+    SetUpReadOnlyRows(grid, *grid.horizontalHeader());
     grid.setWordWrap(false);
     grid.verticalHeader()->setVisible(false);
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void SetUpRecordGrid(FixedRowsView& grid) {
+    WrapHeaderCaptions(grid);
+    SetUpReadOnlyRows(grid, *grid.horizontalHeader());
 }
 
 }  // namespace ui

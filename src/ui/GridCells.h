@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <functional>
 
+class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 class QVBoxLayout;
 class QWidget;
 
 namespace ui {
+
+class FixedRowsView;
 
 class CentredCells : public QStyledItemDelegate {
 public:
@@ -39,5 +43,6 @@ QVBoxLayout* ScrollingColumn(QWidget& sheet);
 // Read-only, whole rows selected, no row header, one line per row, columns sized by the program
 // (captions wrapping where a column is narrower than its caption).
 void SetUpRecordGrid(QTableView& grid);
+void SetUpRecordGrid(FixedRowsView& grid);
 
 }  // namespace ui

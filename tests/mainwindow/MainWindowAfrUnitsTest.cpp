@@ -12,6 +12,7 @@
 
 #include <QKeySequence>
 #include "MainWindowFixture.h"
+#include "ScopeTraces.h"
 #include "controls/Afr.h"
 #include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
@@ -29,11 +30,7 @@ namespace {
 
 using mainwindow_test::MainWindowSession;
 
-const wykres* Trace(TScope& scope, int id) {
-    for (const wykres& t : scope.Traces())
-        if (t.id == id) return &t;
-    return nullptr;
-}
+using mainwindow_test::Trace;
 
 TEST_F(MainWindowSession, UnitsReRangeTheTracesAndAreKept) {
     {

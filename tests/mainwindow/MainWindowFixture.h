@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,15 @@ namespace mainwindow_test {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Settings the tests set or read in the simulated controller's memory.
+constexpr int kFirmwareOptions = 118;  // bit 0: the firmware knows the permanent switch-off
+constexpr int kSwitchedOff = 179;      // bit n: injector n + 1 switched off for good
+
+// A byte of the simulated controller's settings, read under the line server's lock.
+inline std::uint8_t Stored(sim::PtyServer& server, int setting) {
+    return server.withBus([&](sim::Bus& bus) { return bus.master().memory().area(8)[unsigned(setting)]; });
+}
 
 // A temporary home (options, runtime and documents folders), the simulated
 // controller behind a pseudo-terminal at root/ttyCONTROLLER, message boxes

@@ -25,13 +25,9 @@ namespace {
 
 using mainwindow_test::MainWindowSession;
 
-constexpr int kSwitchedOff = 179;
-constexpr int kCapabilities = 118;
-
-// A byte of the simulated controller's settings, read under the line server's lock.
-std::uint8_t Stored(sim::PtyServer& server, int setting) {
-    return server.withBus([&](sim::Bus& bus) { return bus.master().memory().area(8)[unsigned(setting)]; });
-}
+using mainwindow_test::kFirmwareOptions;
+using mainwindow_test::kSwitchedOff;
+using mainwindow_test::Stored;
 
 QPushButton* DetailButton(TFrmGui& window, int setting) {
     auto* control = gui_test::SettingControl(window, setting, "grdpnlKonfiguracjaInstalacji");
@@ -70,7 +66,7 @@ TEST_F(MainWindowSession, GasLevelWindowFromItsSettingWritesAThresholdToTheContr
 
 TEST_F(MainWindowSession, InjectorsWindowFromItsSettingSwitchesAnInjectorOffInTheController) {
     // The firmware knows the permanent switch-off.
-    server->withBus([](sim::Bus& onBus) { onBus.master().memory().area(8)[kCapabilities] |= 1; });
+    server->withBus([](sim::Bus& onBus) { onBus.master().memory().area(8)[kFirmwareOptions] |= 1; });
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     QPushButton* detail = DetailButton(window, 9);

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "MainWindowFixture.h"
+#include "ScopeTraces.h"
 #include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
 #include "controls/Wykres3D.h"
@@ -42,11 +43,7 @@ std::vector<int> TraceIds(TScope& scope) {
     return ids;
 }
 
-const wykres* Trace(TScope& scope, int id) {
-    for (const wykres& t : scope.Traces())
-        if (t.id == id) return &t;
-    return nullptr;
-}
+using mainwindow_test::Trace;
 
 // The record store's bytes of the newest live record.
 std::vector<std::uint8_t> Newest(TScope& scope) {

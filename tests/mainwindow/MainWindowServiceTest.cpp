@@ -19,18 +19,18 @@ namespace {
 using mainwindow_test::MainWindowSession;
 
 // A request of the PC as the simulator logged it: class, message and data.
-struct Sent {
+struct LoggedCommand {
     unsigned requestClass;
     unsigned message;
     std::vector<std::uint8_t> data;
     bool toSlave;
-    bool operator==(const Sent&) const = default;
+    bool operator==(const LoggedCommand&) const = default;
 };
 
 struct ServiceSession : MainWindowSession {
-    std::vector<Sent> Sent4() {
+    std::vector<LoggedCommand> Sent4() {
         return server->withBus([](sim::Bus& b) {
-            std::vector<Sent> out;
+            std::vector<LoggedCommand> out;
             for (const sim::LoggedRequest& r : b.log())
                 if (r.request.format == 1 && r.request.context() == 4)
                     out.push_back({r.request.context(), r.request.message,
@@ -48,7 +48,7 @@ struct ServiceSession : MainWindowSession {
         int data = -1;
         PumpUntil(
             [&] {
-                for (const Sent& s : Sent4())
+                for (const LoggedCommand& s : Sent4())
                     if (s.message == message) {
                         data = s.data.empty() ? 256 : s.data.front();
                         return true;
@@ -105,7 +105,7 @@ TEST_F(ServiceSession, EachCommandReachesTheControllerWithItsBytes) {
     EXPECT_EQ(CommandSent(kTightness), 0);
 
     // Every request of this test went to the master as class-4 commands of one data byte.
-    for (const Sent& s : Sent4()) {
+    for (const LoggedCommand& s : Sent4()) {
         EXPECT_FALSE(s.toSlave);
         EXPECT_EQ(s.data.size(), 1u);
     }
@@ -294,7 +294,7 @@ TEST_F(MasterSlaveSession, TheSlaveChoiceTurnsTheRequestsToTheSlave) {
     answer = ui::idYes;
     window.menuSzybkiGazClick();
     ASSERT_EQ(CommandSent(kForceSwitch), 1);
-    for (const Sent& s : Sent4()) {
+    for (const LoggedCommand& s : Sent4()) {
         if (s.message == kForceSwitch) {
             EXPECT_TRUE(s.toSlave);
         }

@@ -28,6 +28,8 @@
 
 namespace {
 
+using mainwindow_test::kFirmwareOptions;
+using mainwindow_test::kSwitchedOff;
 using mainwindow_test::MainWindowSession;
 
 TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) {
@@ -336,7 +338,6 @@ TEST_F(MainWindowSession, TheInjectorSwitchOffWaitsForTheCalibrationAndTheGauges
 // channel mask ticks the check boxes, setting 179 marks the injectors switched
 // off for good, and a right click switches such an injector back on.
 TEST_F(MainWindowSession, TheSideColumnLoadsTheInjectorsFromTheControllerAndASwitchedOffOneGoesBackOn) {
-    constexpr int kSwitchedOff = 179, kFirmwareOptions = 118;
     server->withBus([](sim::Bus& b) {
         b.master().identity().gasChannelMask = 0x0D;      // injector 2 not chosen
         b.master().memory().area(8)[kSwitchedOff] = 0x04;   // injector 3 switched off

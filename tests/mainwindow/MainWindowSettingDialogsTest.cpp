@@ -24,9 +24,7 @@ namespace {
 using mainwindow_test::MainWindowSession;
 using Vcl::Ixenctrls::TKontrolkaNastaw;
 
-std::uint8_t Stored(sim::PtyServer& server, int setting) {
-    return server.withBus([&](sim::Bus& bus) { return bus.master().memory().area(8)[unsigned(setting)]; });
-}
+using mainwindow_test::Stored;
 
 // Changes a control by the installer's means: a spinner step up (down at its top), another list item.
 void Edit(TKontrolkaNastaw* control) {

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTableWidget>
 
 #include "dialogs/FrmRamkiZamrozone.h"
@@ -22,6 +21,7 @@
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
+#include "ui/FixedRowsView.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ TEST_F(RecordsPage, WorkStateEventsAreLoggedOnceAndOnlyConnectingWithoutALink) {
     ASSERT_EQ(model.ArchiveState().workLog.size(), types.size());
     EXPECT_EQ(model.ArchiveState().workLog[1].time, 4.25);
     // The last row is selected.
-    auto* grid = sheet.findChild<QTableView*>("advsgridRejestrStanuPracy");
+    auto* grid = sheet.findChild<ui::FixedRowsView*>("advsgridRejestrStanuPracy");
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 5);
 
@@ -331,7 +331,7 @@ TEST_F(RecordsPage, TheLogWindowSharesTheLogAndTheButtonToggles) {
     button->click();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->objectName(), "TFrmRejestrStanuPracy");
-    auto* windowGrid = shown->findChild<QTableView*>("advsgridRejestrStanuPracy");
+    auto* windowGrid = shown->findChild<ui::FixedRowsView*>("advsgridRejestrStanuPracy");
     EXPECT_EQ(windowGrid->model(), &page.WorkStateLog());
     shown->show();
     shown = nullptr;

@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolTip>
 #include <filesystem>
 #include <string>
@@ -33,6 +32,7 @@
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/MessageHistoryModel.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FixedRowsView.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -73,7 +73,7 @@ struct StatusPanels : ::testing::Test {
     }
     static QColor Background(QLabel* panel) { return panel->palette().color(QPalette::Window); }
     static QColor Font(QLabel* panel) { return panel->palette().color(QPalette::WindowText); }
-    QTableView* Grid() const { return gui_test::Find<QTableView>(*window, "sgridHistoriaKomunikatow"); }
+    ui::FixedRowsView* Grid() const { return gui_test::Find<ui::FixedRowsView>(*window, "sgridHistoriaKomunikatow"); }
     int Rows() const { return Grid()->model()->rowCount(); }
     QString Cell(int row, int column) const { return Grid()->model()->index(row, column).data().toString(); }
 };
@@ -378,7 +378,7 @@ TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft
     for (const int width : {700, 900}) {
         form->resize(width, 300);
         QApplication::processEvents();
-        QTableView* grid = form->sgridHistoriaKomunikatow;
+        ui::FixedRowsView* grid = form->sgridHistoriaKomunikatow;
         EXPECT_EQ(grid->columnWidth(0), 40);
         EXPECT_EQ(grid->columnWidth(1), 120);
         EXPECT_EQ(grid->columnWidth(3), 100);
@@ -438,7 +438,10 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
     QApplication::processEvents();
     auto* history = gui_test::FindOrNull<TFrmPGKomunikaty>(*window, QStringLiteral("FrmPGKomunikaty"));
     EXPECT_MATCHES_REFERENCE(gui_test::Render(history), "message-history");
-    history->sgridHistoriaKomunikatow->setRowHidden(1, true);  // one message left out
+    // The first message is wider than its column: it reads from its start, and its hint gives it whole.
+    const QModelIndex first = history->History().index(2, TMessageHistoryModel::colText);
+    EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), QStringLiteral("Connecting with controller in progress. Please wait..."));
+    history->sgridHistoriaKomunikatow->selectRow(1);
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(history), "message-history");
 }
 
