@@ -170,8 +170,10 @@ void FixedRowsView::setSelection(const QRect& rect, QItemSelectionModel::Selecti
     const QRect r = rect.normalized();
     const int count = rows(), columns = model()->columnCount(rootIndex());
     if (count == 0 || columns == 0) return;
-    const int top = std::clamp(firstShownRow() + std::max(r.top(), 0) / rowHeight_, 0, count - 1);
-    const int bottom = std::clamp(firstShownRow() + std::max(r.bottom(), 0) / rowHeight_, 0, count - 1);
+    // A range's corner may lie on a row scrolled out of sight (the anchor of a Shift click): rows are
+    // counted from the top of the content, not of the viewport.
+    const auto rowAtY = [&](int y) { return std::clamp((verticalOffset() + y) / rowHeight_, 0, count - 1); };
+    const int top = rowAtY(r.top()), bottom = rowAtY(r.bottom());
     int left = 0, right = columns - 1;
     if (selectionBehavior() != SelectRows) {
         left = std::max(header_->logicalIndexAt(r.left()), 0);
