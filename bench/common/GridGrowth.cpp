@@ -1,7 +1,5 @@
 #include "GridGrowth.h"
 
-#include <time.h>
-
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CpuTime.h"
 #include "RatioReport.h"
 
 namespace bench {
@@ -21,14 +20,6 @@ constexpr int kRefillRows = 1'000;
 constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
-// This thread's processor time, ms: what a step costs, without the time the
-// machine gave other processes meanwhile.
-double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 }  // namespace
 
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
@@ -37,9 +28,9 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
     int over = 0, worstStep = 0;
     for (int i = 0; i < steps; ++i) {
         const auto start = Clock::now();
-        const double cpuStart = ThreadMs();
+        const double cpuStart = ThreadCpuMs();
         grow(i);
-        const double cpuMs = ThreadMs() - cpuStart;
+        const double cpuMs = ThreadCpuMs() - cpuStart;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;
