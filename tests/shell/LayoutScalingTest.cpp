@@ -39,6 +39,7 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
     EXPECT_EQ(InfoRowMargin(40, 15), 8);
     EXPECT_EQ(InfoRowMargin(20, 15), -2);
     EXPECT_EQ(kBootMemoFontSize, 10);
+    EXPECT_EQ(PanelFontSize(10), 11);  // the vehicle and installer data: a point above the settings controls
 }
 
 TEST(LayoutScaling, TheSidePanelTakesItsShareWhereThePagesFitAndGivesWayWhereTheyDoNot) {
