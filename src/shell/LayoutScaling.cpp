@@ -38,6 +38,15 @@ int InfoPanelFontSize(int pageHeight) {
     return static_cast<int>(size);
 }
 
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, int rowHeight,
+                               const std::function<int(int size)>& textHeight) {
+    TInfoPanelScale scale;
+    scale.fontSize = InfoPanelFontSize(pageHeight);
+    scale.valueLeft = captionWidth / 2;
+    scale.rowMargin = std::max(0, InfoRowMargin(rowHeight, textHeight(scale.fontSize)));
+    return scale;
+}
+
 int StageCaptionFontSize(int captionHeight) {
     return static_cast<int>(std::ceil(captionHeight * kStageCaptionShare)) - 1;
 }

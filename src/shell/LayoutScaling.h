@@ -46,6 +46,18 @@ int InfoPanelFontSize(int pageHeight);
 constexpr int InfoRowMargin(int rowHeight, int textHeight) { return (rowHeight - textHeight - kInfoRowPadding) >> 1; }
 int StageCaptionFontSize(int captionHeight);
 
+// The controller and switch information rows at a page height: their font, where a value starts in
+// its row (half the first caption's width) and the value's top and bottom margins from the first
+// caption's text height at that font (textHeight, measured by the caller). A row lower than its
+// text and padding keeps no margin rather than a negative one.
+struct TInfoPanelScale {
+    int fontSize = kInfoPanelMinFont;
+    int valueLeft = 0;
+    int rowMargin = 0;
+};
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, int rowHeight,
+                               const std::function<int(int size)>& textHeight);
+
 // --- settings controls ---
 constexpr int kSettingFontStart = 20;
 constexpr int kSettingFontProbe = 25;     // the probe control's size before the search

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -316,7 +317,8 @@ TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
 }
 
 // The controller's catalog on its sheet and the OBD module's on its own, as
-// drawn: filter buttons and program state, images newest first with the newer
+// drawn: the controller's information rows with the program state, filter
+// buttons, images newest first with the newer
 // one chosen and its note, the bar and the button; the module's state, image
 // and button. Dates in a fixed locale (the grids follow the user's).
 TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
@@ -348,10 +350,16 @@ TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
     ASSERT_EQ(Grid()->rowCount(), 3);
     auto* moduleGrid = obdArea.findChild<QTableWidget*>("asgridFirmwareModulObd");
     ASSERT_EQ(moduleGrid->rowCount(), 1);
-    sheet.resize(720, 330);
+    // The controller's information as an identification leaves it.
+    sheet.findChild<QLineEdit*>("edtInfoBSterownik")->setText("Halvane Sim 7");
+    sheet.findChild<QLineEdit*>("edtInfoBWersjaOprogramowania")->setText("1.4.83.2  (2026-01-15)");
+    sheet.findChild<QLineEdit*>("edtInfoBNumerSeryjny")->setText("SIM-0000-0001");
+    sheet.resize(720, 420);
     obdArea.resize(720, 160);
     sheet.show();
     obdArea.show();
+    QApplication::processEvents();
+    page.ScaleLayout();
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");

@@ -41,6 +41,22 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
     EXPECT_EQ(kBootMemoFontSize, 10);
 }
 
+TEST(LayoutScaling, TheInformationRowsTakeTheirFontValueStartAndMarginsFromTheMeasuredCaption) {
+    // A page of 700: rows of 41, a font of 13; the caption measures 3 pixels a point.
+    std::vector<int> measured;
+    const auto textHeight = [&measured](int size) {
+        measured.push_back(size);
+        return size * 3;
+    };
+    const TInfoPanelScale scale = InfoPanelScale(700, 181, 60, textHeight);
+    EXPECT_EQ(scale.fontSize, 13);
+    EXPECT_EQ(measured, std::vector<int>{13}) << "the caption is measured at the new font";
+    EXPECT_EQ(scale.valueLeft, 90);
+    EXPECT_EQ(scale.rowMargin, (60 - 39 - 8) >> 1);
+    // A row lower than its text and padding: the value fills it, no margin below zero.
+    EXPECT_EQ(InfoPanelScale(700, 181, 40, textHeight).rowMargin, 0);
+}
+
 TEST(LayoutScaling, TheSidePanelTakesItsShareWhereThePagesFitAndGivesWayWhereTheyDoNot) {
     const struct {
         int form, row, pages, panel, width;
