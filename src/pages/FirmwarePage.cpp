@@ -82,17 +82,14 @@ constexpr int kCatalogStretch = shell::layout::kInfoPanelRows - kInfoRows;
 constexpr ui::TColor kVersionColour = 0x59002D;
 
 // An information row: the caption on the left, the value in a layout of its
-// own whose margins the layout step sets. The margins never raise the row's
-// minimum: the row's height is what they are taken from.
+// own whose margins the layout step sets; the value fills the height they
+// leave, and never less than its text needs.
 QLabel* MakeInfoRow(QWidget* parent, const char* name, QWidget* value) {
     auto* row = new QLabel(parent);
     row->setObjectName(name);
     row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->setFrameShape(QFrame::StyledPanel);
-    row->setMinimumHeight(0);
-    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* line = new QHBoxLayout(row);
-    line->setSizeConstraint(QLayout::SetNoConstraint);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(value);
     return row;
@@ -102,7 +99,7 @@ QLineEdit* MakeInfoValue(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setReadOnly(true);
-    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return edit;
 }
 
@@ -162,12 +159,14 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     QPalette palette = edtInfoBWersjaOprogramowania->palette();
     palette.setColor(QPalette::Text, ui::ToQColor(kVersionColour));
     edtInfoBWersjaOprogramowania->setPalette(palette);
+    // The state panel fills its row as the values do theirs: the height of edtInfoBNumerSeryjny.
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
+    pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     pnlInfoBSterownik = MakeInfoRow(&sheet, "pnlInfoBSterownik", edtInfoBSterownik);
     pnlInfoBWersjaOprogramowania = MakeInfoRow(&sheet, "pnlInfoBWersjaOprogramowania", edtInfoBWersjaOprogramowania);
     pnlInfoBNumerSeryjny = MakeInfoRow(&sheet, "pnlInfoBNumerSeryjny", edtInfoBNumerSeryjny);
     pnlInfoBStanProgramu = MakeInfoRow(&sheet, "pnlInfoBStanProgramu", pnlStanProgramu);
-    pnlInfoBStanProgramu->layout()->setAlignment(pnlStanProgramu, Qt::AlignLeft | Qt::AlignVCenter);
+    pnlInfoBStanProgramu->layout()->setAlignment(pnlStanProgramu, Qt::AlignLeft);
     int row = 0;
     for (QLabel* info : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
         layout.addWidget(info, row, 0, 1, 2);
@@ -621,15 +620,22 @@ void TFirmwarePage::ScaleLayout() {
     };
     const shell::layout::TInfoPanelScale scale = shell::layout::InfoPanelScale(
         pnlInfoBSterownik->parentWidget()->height(), pnlInfoBSterownik->width(), pnlInfoBSterownik->height(), textHeight);
+    // The margins never squeeze a value below its text, and the row keeps
+    // room for both (a caption's own minimum knows nothing of its value).
+    int valueMinimum = 0;
+    for (QWidget* value : {static_cast<QWidget*>(edtInfoBSterownik), static_cast<QWidget*>(edtInfoBWersjaOprogramowania),
+                           static_cast<QWidget*>(edtInfoBNumerSeryjny), static_cast<QWidget*>(pnlStanProgramu)}) {
+        setSize(value, scale.fontSize);
+        valueMinimum = std::max(valueMinimum, value->minimumSizeHint().height());
+    }
+    const int frame = 2 * pnlInfoBSterownik->frameWidth();
+    const int margin =
+        std::max(0, std::min(scale.rowMargin, (pnlInfoBSterownik->height() - frame - valueMinimum) / 2));
     for (QLabel* row : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
         setSize(row, scale.fontSize);
-        row->layout()->setContentsMargins(scale.valueLeft, scale.rowMargin, 0, scale.rowMargin);
-        row->layout()->activate();  // the state panel below takes the value's new height
+        row->layout()->setContentsMargins(scale.valueLeft, margin, 0, margin);
+        row->setMinimumHeight(valueMinimum + frame + 2 * margin);
     }
-    for (QWidget* value : {static_cast<QWidget*>(edtInfoBSterownik), static_cast<QWidget*>(edtInfoBWersjaOprogramowania),
-                           static_cast<QWidget*>(edtInfoBNumerSeryjny), static_cast<QWidget*>(pnlStanProgramu)})
-        setSize(value, scale.fontSize);
-    pnlStanProgramu->setFixedHeight(edtInfoBNumerSeryjny->height());
     setSize(memoInfoBoot, shell::layout::kBootMemoFontSize);
 }
 
