@@ -13,19 +13,21 @@
 namespace bench {
 
 // The main thread's CPU time per wake-up, in seconds: a worker posts an
-// empty call to the main dispatcher every 2 ms, `count` times, while
-// runLoop(span) runs the main thread's loop for the span.
+// empty call to the main dispatcher every `every` (2 ms unless given),
+// `count` times, while runLoop(span) runs the main thread's loop for the
+// span. The longer the thread sleeps, the more of its caches the machine's
+// other work has taken meanwhile, and the more its wake-up costs.
 template <class RunLoop>
-double MainThreadWakeUpSeconds(RunLoop runLoop, int count = 500) {
-    constexpr auto kEvery = std::chrono::milliseconds(2);
+double MainThreadWakeUpSeconds(RunLoop runLoop, int count = 500,
+                               std::chrono::milliseconds every = std::chrono::milliseconds(2)) {
     const double before = ThreadCpuSeconds();
-    std::thread worker([count, kEvery] {
+    std::thread worker([count, every] {
         for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_for(kEvery);
+            std::this_thread::sleep_for(every);
             platform::Queue([] {});
         }
     });
-    runLoop(kEvery * (count + 50));
+    runLoop(every * (count + 50));
     worker.join();
     return (ThreadCpuSeconds() - before) / count;
 }

@@ -13,8 +13,9 @@
 //   and per frame the port's reads (batches of received bytes) and bytes read;
 // - as the reference, the main thread's CPU time for one wake-up through the
 //   dispatcher, measured in the same run: on a busy or virtual machine one
-//   costs many times what it costs on a quiet one, and a live frame needs a
-//   few (the poll timer, the reply's receive event, the quiet-line timer).
+//   costs many times what it costs on a quiet one, and a live frame needs
+//   two (the poll timer, the reply's receive event); once after 2 ms sleeps,
+//   once after 50 ms sleeps as a live link's, which find the caches cold.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
@@ -40,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kProcessTargetPercent = 1.0;
 constexpr double kMainThreadTargetMs = 0.2;
 constexpr const char* kProcessCounter = "cpu_percent_of_one_core";
+constexpr auto kLiveSleep = std::chrono::milliseconds(50);  // half the live poll
+constexpr int kLiveSleepWakeUps = 100;
 
 std::chrono::duration<double> Span() {
     const char* env = std::getenv("HALVANE_BENCH_SECONDS");
@@ -165,6 +168,19 @@ void MainThreadWakeUp(benchmark::State& state) {
 }
 BENCHMARK(MainThreadWakeUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same after sleeps as long as a live link's (its two wake-ups per 100 ms frame).
+void MainThreadWakeUpAfterLiveSleep(benchmark::State& state) {
+    platform::Dispatcher dispatcher;
+    platform::SetMainDispatcher(&dispatcher);
+    double seconds = 0;
+    for (auto _ : state)
+        seconds = bench::MainThreadWakeUpSeconds([&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); },
+                                                 kLiveSleepWakeUps, kLiveSleep);
+    platform::SetMainDispatcher(nullptr);
+    state.counters["us_per_wake_up"] = seconds * 1e6;
+}
+BENCHMARK(MainThreadWakeUpAfterLiveSleep)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +197,9 @@ int main(int argc, char** argv) {
                 "(one wake-up of the main thread costs %.1f us on this machine now)\n",
                 ms, kMainThreadTargetMs, ms <= kMainThreadTargetMs ? "met" : "NOT met",
                 wakeUpUs > 0 ? ms * 1000 / wakeUpUs : 0.0, wakeUpUs);
+    const double coldUs = reporter.byFunction["MainThreadWakeUpAfterLiveSleep"].counters["us_per_wake_up"];
+    std::printf("live link, main thread: %.1f wake-ups' worth of wake-ups after %lld ms sleeps (one costs %.1f us)\n",
+                coldUs > 0 ? ms * 1000 / coldUs : 0.0, static_cast<long long>(kLiveSleep.count()), coldUs);
     std::printf("live link: %.1f context switches/s (no port: %.1f), %.2f live frames/s, per frame %.1f reads of "
                 "%.1f bytes in all\n",
                 live["switches_per_s"], idle["switches_per_s"], live["frames_per_s"], live["reads_per_frame"],

@@ -4,9 +4,10 @@
 // and the state of a settings upload.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
+
+#include "util/GrowingLog.h"
 
 // One event of the work-state register: its code and the recording time in seconds.
 struct TZdarzenieRejestruStanuPracy {
@@ -81,8 +82,7 @@ struct ArchiveFiles {
     // Kept up to date by the vehicle page; they name a new file.
     std::string vehicleMake, vehicleModel;
 
-    // Grows for as long as the program runs: an entry added never moves the ones kept.
-    std::deque<TZdarzenieRejestruStanuPracy> workLog;
+    util::GrowingLog<TZdarzenieRejestruStanuPracy> workLog;
     std::vector<TZdarzenieRejestruStanuPracyOld> workLogOld;
 };
 

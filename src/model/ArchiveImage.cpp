@@ -130,7 +130,7 @@ std::vector<TZdarzenieRejestruStanuPracy> ParseWorkLog(std::string_view text) {
     return log;
 }
 
-std::string FormatWorkLog(const std::deque<TZdarzenieRejestruStanuPracy>& log) {
+std::string FormatWorkLog(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& log) {
     std::string text;
     for (const TZdarzenieRejestruStanuPracy& e : log)
         text += std::to_string(e.code) + ";" + util::FloatToStr(e.time) + "\r\n";

@@ -4,7 +4,6 @@
 // checked in full before the model uses any of them.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +83,7 @@ bool ReadSetEntry(ArchiveImage& image, const std::vector<std::uint8_t>& set, con
 // last line break adds no line).
 std::vector<std::string_view> TextLines(std::string_view text);
 std::vector<TZdarzenieRejestruStanuPracy> ParseWorkLog(std::string_view text);
-std::string FormatWorkLog(const std::deque<TZdarzenieRejestruStanuPracy>& log);
+std::string FormatWorkLog(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& log);
 std::vector<TZdarzenieRejestruStanuPracyOld> ParseOldWorkLog(std::string_view text);
 
 // The folder part of a file name, with its trailing separator.

@@ -56,7 +56,7 @@ void TWorkStateLogModel::Append(const TZdarzenieRejestruStanuPracy& entry) {
     endInsertRows();
 }
 
-void TWorkStateLogModel::Replace(const std::deque<TZdarzenieRejestruStanuPracy>& entries) {
+void TWorkStateLogModel::Replace(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& entries) {
     beginResetModel();
     entries_ = entries;
     old_.clear();

@@ -6,7 +6,6 @@
 // (two texts each) replace it until the next append. GUI thread only.
 #include <QAbstractTableModel>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,14 +31,14 @@ public:
     explicit TWorkStateLogModel(TModulJezyka& language, QObject* parent = nullptr);
 
     void Append(const TZdarzenieRejestruStanuPracy& entry);
-    void Replace(const std::deque<TZdarzenieRejestruStanuPracy>& entries);
+    void Replace(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& entries);
     // An older file's register: shown until the log changes again.
     void ShowOld(std::vector<TZdarzenieRejestruStanuPracyOld> entries);
     void Clear();
     // The texts follow the language.
     void Retranslate();
 
-    const std::deque<TZdarzenieRejestruStanuPracy>& Entries() const { return entries_; }
+    const util::GrowingLog<TZdarzenieRejestruStanuPracy>& Entries() const { return entries_; }
     bool ShowingOld() const { return showingOld_; }
     // The data rows shown (an empty log still shows one empty row).
     int EntryRows() const;
@@ -53,8 +52,7 @@ public:
 
 private:
     TModulJezyka& language_;
-    // Grows in blocks: an append never moves the entries already kept.
-    std::deque<TZdarzenieRejestruStanuPracy> entries_;
+    util::GrowingLog<TZdarzenieRejestruStanuPracy> entries_;
     std::vector<TZdarzenieRejestruStanuPracyOld> old_;
     bool showingOld_ = false;
     std::string seconds_;  // the unit of the time column, [7]8

@@ -28,7 +28,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <memory>
 #include <string>
@@ -40,6 +39,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/Page.h"
 #include "shell/WindowCodes.h"
+#include "util/GrowingLog.h"
 
 class QAbstractButton;
 class TModelDialogs;
@@ -305,7 +305,7 @@ public:
     TModulJezyka* ModulJezyka = nullptr;
     TUstawieniaSystemowe UstawieniaSystemowe;
     TParametryPolaczenia ParametryPolaczenia;
-    std::deque<TZdarzeniaPG> ZdarzeniaPG;  // newest first; grows at the front without moving the rest
+    util::GrowingLog<TZdarzeniaPG> ZdarzeniaPG;  // newest first; grows at the front without moving the rest
     TCommEnumerator::TCommPortList_ PortyCom;
     TCommEnumerator::TCommPortList_ ListaModulowLan;
     bool BlokadaZapisuFirmware = false;

@@ -98,7 +98,7 @@ int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid) {
 }
 
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin) {
-    const int beside = (height * 11 + 4) / 8;  // room for the caption: 11/8 of the height, rounded
+    const int beside = (height * kLockCaptionNumerator + kLockCaptionDenominator / 2) / kLockCaptionDenominator;
     int icon = kLockIconSizes.front();
     for (int s : std::span(kLockIconSizes).subspan(1)) {
         if (height < topMargin + bottomMargin + s || width < s + beside) break;

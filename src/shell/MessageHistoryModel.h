@@ -7,14 +7,13 @@
 // Place alone. Main thread only.
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <deque>
 
 #include "shell/FrmGui.h"
 
 class TMessageHistoryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using Entries = std::deque<TFrmGui::TZdarzeniaPG>;
+    using Entries = util::GrowingLog<TFrmGui::TZdarzeniaPG>;
     enum Column { colNumber, colTime, colText, colScopeTime, kColumnCount };
 
     TMessageHistoryModel(Entries& entries, QObject* parent);
