@@ -1,20 +1,14 @@
 #pragma once
 // A list that grows for as long as the program runs (a log, a history), at
-// either end: a deque of 1,024-entry blocks. An entry added never moves the
-// ones kept, and the index of blocks stays a few hundred bytes, so no single
-// entry pays for copying a long index into fresh memory (std::deque's 512-byte
-// blocks give a 100,000-entry log an index of up to 100 KB, regrown whole in
-// one append, each new page a fault).
-#include <boost/container/deque.hpp>
-#include <boost/container/options.hpp>
+// either end: an entry added never moves the ones kept. Boost's deque with
+// larger blocks would keep the block index smaller, but the version Debian 12
+// ships does arithmetic on a null index when one that never held an entry is
+// cleared or assigned (undefined behaviour that UBSan stops on).
+#include <deque>
 
 namespace util {
 
-inline constexpr std::size_t kGrowingLogBlock = 1024;
-
 template <class T>
-using GrowingLog =
-    boost::container::deque<T, void,
-                            boost::container::deque_options<boost::container::block_size<kGrowingLogBlock>>::type>;
+using GrowingLog = std::deque<T>;
 
 }  // namespace util
