@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -82,8 +83,8 @@ constexpr int kCatalogStretch = shell::layout::kInfoPanelRows - kInfoRows;
 constexpr ui::TColor kVersionColour = 0x59002D;
 
 // An information row: the caption on the left, the value in a layout of its
-// own whose margins the layout step sets; the value fills the height they
-// leave, and never less than its text needs.
+// own that starts it where the layout step says and centres it in the row at
+// the height that step gives it.
 QLabel* MakeInfoRow(QWidget* parent, const char* name, QWidget* value) {
     auto* row = new QLabel(parent);
     row->setObjectName(name);
@@ -159,7 +160,7 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     QPalette palette = edtInfoBWersjaOprogramowania->palette();
     palette.setColor(QPalette::Text, ui::ToQColor(kVersionColour));
     edtInfoBWersjaOprogramowania->setPalette(palette);
-    // The state panel fills its row as the values do theirs: the height of edtInfoBNumerSeryjny.
+    // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
     pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     pnlInfoBSterownik = MakeInfoRow(&sheet, "pnlInfoBSterownik", edtInfoBSterownik);
@@ -619,22 +620,25 @@ void TFirmwarePage::ScaleLayout() {
         return QFontMetrics(font).height();
     };
     const shell::layout::TInfoPanelScale scale = shell::layout::InfoPanelScale(
-        pnlInfoBSterownik->parentWidget()->height(), pnlInfoBSterownik->width(), pnlInfoBSterownik->height(), textHeight);
-    // The margins never squeeze a value below its text, and the row keeps
-    // room for both (a caption's own minimum knows nothing of its value).
+        pnlInfoBSterownik->parentWidget()->height(), pnlInfoBSterownik->width(), textHeight);
+    // Every value takes the same height, the state panel that of
+    // edtInfoBNumerSeryjny, never less than the tallest text needs; a row
+    // lower than that gives its value all it has. A row's minimum holds its
+    // caption and its value and nothing more.
+    const std::array<QWidget*, kInfoRows> values{edtInfoBSterownik, edtInfoBWersjaOprogramowania, edtInfoBNumerSeryjny,
+                                                 pnlStanProgramu};
     int valueMinimum = 0;
-    for (QWidget* value : {static_cast<QWidget*>(edtInfoBSterownik), static_cast<QWidget*>(edtInfoBWersjaOprogramowania),
-                           static_cast<QWidget*>(edtInfoBNumerSeryjny), static_cast<QWidget*>(pnlStanProgramu)}) {
+    for (QWidget* value : values) {
         setSize(value, scale.fontSize);
         valueMinimum = std::max(valueMinimum, value->minimumSizeHint().height());
     }
-    const int frame = 2 * pnlInfoBSterownik->frameWidth();
-    const int margin =
-        std::max(0, std::min(scale.rowMargin, (pnlInfoBSterownik->height() - frame - valueMinimum) / 2));
+    for (QWidget* value : values) value->setMaximumHeight(std::max(valueMinimum, scale.valueHeight));
+    // A caption's own hint would not do: a label's hint grows to its minimum.
+    const int rowMinimum = std::max(valueMinimum, scale.textHeight) + 2 * pnlInfoBSterownik->frameWidth();
     for (QLabel* row : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
         setSize(row, scale.fontSize);
-        row->layout()->setContentsMargins(scale.valueLeft, margin, 0, margin);
-        row->setMinimumHeight(valueMinimum + frame + 2 * margin);
+        row->layout()->setContentsMargins(scale.valueLeft, 0, 0, 0);
+        row->setMinimumHeight(rowMinimum);
     }
     setSize(memoInfoBoot, shell::layout::kBootMemoFontSize);
 }

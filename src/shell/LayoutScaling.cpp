@@ -38,12 +38,12 @@ int InfoPanelFontSize(int pageHeight) {
     return static_cast<int>(size);
 }
 
-TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, int rowHeight,
-                               const std::function<int(int size)>& textHeight) {
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, const std::function<int(int size)>& textHeight) {
     TInfoPanelScale scale;
     scale.fontSize = InfoPanelFontSize(pageHeight);
     scale.valueLeft = captionWidth / 2;
-    scale.rowMargin = std::max(0, InfoRowMargin(rowHeight, textHeight(scale.fontSize)));
+    scale.textHeight = textHeight(scale.fontSize);
+    scale.valueHeight = scale.textHeight + kInfoRowPadding;
     return scale;
 }
 

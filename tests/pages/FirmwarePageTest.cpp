@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -373,6 +375,44 @@ TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
     moduleGrid->setRowHidden(0, true);
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
     QLocale::setDefault(previousLocale);
+}
+
+// The information rows follow the page's height both ways: taller, each
+// value stands centred in its row at the caption's text height and padding,
+// the state panel as high as the serial number; back at the old height the
+// page needs no more room than it did (a row's minimum never counts the room
+// around its value), and no value is squeezed below its text.
+TEST_F(FirmwarePage, TheInformationRowsGiveBackTheRoomOfATallerPage) {
+    const char* values[] = {"edtInfoBSterownik", "edtInfoBWersjaOprogramowania", "edtInfoBNumerSeryjny", "pnlStanProgramu"};
+    page.ShowControllerProgramState();
+    sheet.show();
+    const auto scaleAt = [this](int height) {
+        sheet.resize(720, height);
+        QApplication::processEvents();
+        page.ScaleLayout();
+        QApplication::processEvents();
+        return sheet.minimumSizeHint().height();
+    };
+    const int small = scaleAt(420);
+    scaleAt(1000);
+    const QWidget* serial = sheet.findChild<QWidget*>("edtInfoBNumerSeryjny");
+    const int padded = QFontMetrics(sheet.findChild<QWidget*>("pnlInfoBSterownik")->font()).height() + 8;
+    for (const char* name : values) {
+        SCOPED_TRACE(name);
+        const QWidget* value = sheet.findChild<QWidget*>(name);
+        const QWidget* row = value->parentWidget();
+        ASSERT_GT(row->height(), padded + 4) << "a row with room around its value";
+        EXPECT_EQ(value->height(), padded);
+        EXPECT_EQ(value->height(), serial->height());
+        EXPECT_LE(std::abs(value->y() - (row->height() - value->geometry().bottom() - 1)), 1) << "centred";
+    }
+    EXPECT_EQ(scaleAt(420), small);
+    EXPECT_EQ(sheet.height(), 420);
+    for (const char* name : values) {
+        SCOPED_TRACE(name);
+        const QWidget* value = sheet.findChild<QWidget*>(name);
+        EXPECT_GE(value->height(), value->minimumSizeHint().height());
+    }
 }
 
 }  // namespace
