@@ -301,8 +301,7 @@ void TCalibrationPage::OnCalibrationNoticeButton(QObject* button) {
 
 void TCalibrationPage::OnIdleSliderChange() {
     // The model writes a value only when it differs from the one the controller holds.
-    model_.SetSettingValue(kTrackedMultiplier,
-                           pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_));
+    model_.SetSettingValue(kTrackedMultiplier, pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_));
 }
 
 void TCalibrationPage::SettingsRead(bool) {

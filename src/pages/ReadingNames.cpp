@@ -24,8 +24,8 @@ std::string TReadingNames::Name(int id, bool shortName) const {
     if (id == kFirstLambdaReading || id == kSecondLambdaReading) {
         if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
         const int mafSource = model_.GetSetting(kMafSource).value;
-        if (model_.GetSetting(kEngineType).value == kEngineWithMaf && mafSource >= 0 &&
-            mafSource <= kLastMafSource && (mafSource & 1) == id - kFirstLambdaReading)
+        if (model_.GetSetting(kEngineType).value == kEngineWithMaf && mafSource >= 0 && mafSource <= kLastMafSource &&
+            (mafSource & 1) == id - kFirstLambdaReading)
             return language_.GetText("10", "104");
     }
     // Section 8 names the controller's parameters only: an OBD reading is named by its PID's text (mode 1).
