@@ -25,13 +25,7 @@ constexpr long kLogoResource = 9996;
 constexpr int kIconSize = 256;
 constexpr const char* kNoDriverVersion = "0.00.00";
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) ui::SetTag(widget, tag);
-    return widget;
-}
-
+using ui::Named;
 using ui::Q;
 
 }  // namespace

@@ -39,12 +39,7 @@ constexpr std::array<THotKeyRow, 6> kHotKeyRows{{
     {"edtzBledy", 6, "Label6", 68, "Errors"},
 }};
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) ui::SetTag(widget, tag);
-    return widget;
-}
+using ui::Named;
 
 }  // namespace
 

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "dialogs/InjectorPictureRules.h"
+#include "dialogs/SettingDialogForm.h"
 #include "model/Sterownik.h"
 #include "platform/Resources.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
-#include "ui/OneShotTimer.h"
 #include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -32,13 +32,9 @@ constexpr int kSettingsTitleTag = 17;    // "Gas injectors"
 constexpr int kPictureTitleTag = 176;    // "Permanent switch-off of gas injectors"
 constexpr int kBank1TitleTag = 250, kBank2TitleTag = 251;
 constexpr int kOpeningTitleTag = 63, kFlowTitleTag = 64;
-// Bank cells' Tags: 11 + index in bank 1, 21 + index in bank 2.
-constexpr int kBank1Tag = 11, kBank2Tag = 21;
 // The bank an injector is in shows green (0, 128, 0); the other bank's cell the button face.
 constexpr ui::TColor kMarkedBank = ui::Rgb(0, 128, 0);
 // [11]025 "No connection with controller".
-// The close button takes the focus once, 100 ms after the window shows.
-constexpr int kFocusDelayMs = 100;
 constexpr const char* kPictureNames[] = {"img4Wtryski", "img6Wtryskow", "img8Wtryskow"};
 constexpr const char* kPictureFiles[] = {"Injectors4.png", "Injectors6.png", "Injectors8.png"};
 constexpr const char* kIconFile = "InjectorIcons.png";
@@ -133,8 +129,7 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     close_ = close;
     column->addWidget(close, 0, Qt::AlignRight);
 
-    tmrFocus_ = ui::OneShotTimer(this, "tmrFocus", kFocusDelayMs);
-    connect(tmrFocus_, &QTimer::timeout, this, [this] { close_->setFocus(); });
+    tmrFocus_ = CloseFocusTimer(*this, *close_);
 }
 
 void TFrmWtryskiwaczGazowy::buildPictures(QWidget* panel) {
@@ -169,7 +164,7 @@ void TFrmWtryskiwaczGazowy::buildBanks() {
         for (int index = 0; index < kMaxInjectors; ++index) {
             auto* cell = new QLabel(cells);
             cell->setObjectName(QStringLiteral("pnlBank%1WG%2").arg(bank).arg(index + 1));
-            ui::SetTag(cell, (bank == 1 ? kBank1Tag : kBank2Tag) + index);
+            ui::SetTag(cell, BankCellTag({index, bank}));
             cell->setAlignment(Qt::AlignCenter);
             cell->setFrameShape(QFrame::Panel);
             cell->setMinimumSize(28, 22);

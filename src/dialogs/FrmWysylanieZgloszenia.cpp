@@ -29,13 +29,7 @@ constexpr std::int32_t kDescriptionTag = 384;
 constexpr std::int32_t kAttachmentTag = 385;
 constexpr std::int32_t kSendTag = 386;
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name, std::int32_t tag = 0) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tag) ui::SetTag(widget, tag);
-    return widget;
-}
-
+using ui::Named;
 using ui::Q;
 
 }  // namespace

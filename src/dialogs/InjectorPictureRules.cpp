@@ -64,4 +64,6 @@ std::optional<TBankPanels> BankPanelsOfCount(int count) {
 
 TBankCell BankCellOfTag(int tag) { return tag >= kBank2Tag ? TBankCell{tag - kBank2Tag, 2} : TBankCell{tag - kBank1Tag, 1}; }
 
+int BankCellTag(TBankCell cell) { return (cell.bank == 1 ? kBank1Tag : kBank2Tag) + cell.index; }
+
 }  // namespace injectors

@@ -48,11 +48,13 @@ struct TBankPanels {
     bool sevenAndEight = false;
 };
 std::optional<TBankPanels> BankPanelsOfCount(int count);
-// The injector index and bank of a bank panel's Tag (11-19 bank 1, 21 and above bank 2).
+// The injector index and bank of a bank panel's Tag (11-19 bank 1, 21 and above bank 2), and the
+// Tag of a cell.
 struct TBankCell {
     int index = 0;
     int bank = 1;
 };
 TBankCell BankCellOfTag(int tag);
+int BankCellTag(TBankCell cell);
 
 }  // namespace injectors

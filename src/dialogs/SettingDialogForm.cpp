@@ -55,10 +55,13 @@ TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::in
     ui::SetTag(close_, kCloseTag);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     column->addWidget(close_, 0, Qt::AlignRight);
-    if (entry.focusClose) {
-        focusTimer_ = ui::OneShotTimer(this, "tmrFocus", kFocusDelayMs);
-        connect(focusTimer_, &QTimer::timeout, close_, [this] { close_->setFocus(); });
-    }
+    if (entry.focusClose) focusTimer_ = CloseFocusTimer(*this, *close_);
+}
+
+QTimer* CloseFocusTimer(QWidget& window, QWidget& close) {
+    QTimer* timer = ui::OneShotTimer(&window, "tmrFocus", kFocusDelayMs);
+    QObject::connect(timer, &QTimer::timeout, &close, [&close] { close.setFocus(); });
+    return timer;
 }
 
 QWidget* TSettingDialogForm::Container(const char* name) const {

@@ -18,6 +18,10 @@ class QPushButton;
 class QTimer;
 class TModulJezyka;
 
+// A dialog's timer that gives close the focus when it runs out: started from the window's showEvent,
+// it lets the window stand and a settings control take the focus first, which close then takes over.
+QTimer* CloseFocusTimer(QWidget& window, QWidget& close);
+
 class TSettingDialogForm : public QWidget {
 public:
     TDialogForm Form() const { return form_; }

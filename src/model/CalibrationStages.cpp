@@ -7,6 +7,7 @@
 
 #include "model/AdminLog.h"
 #include "model/CalibrationMath.h"
+#include "model/LiveParameterIds.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "util/DelphiFormat.h"
@@ -18,7 +19,10 @@ using namespace model::colour;
 using model::calibration::Deviation;
 using W = TKalibracjaWyniki;
 
-constexpr int kSpeed = 1, kLoad = 2, kMap = 3, kGasPressure = 4;
+using model::live::kEngineLoad;
+using model::live::kEngineSpeed;
+using model::live::kGasPressure;
+using model::live::kManifoldPressure;
 using model::setting::kControlAlgorithm;
 using model::setting::kFuelType;
 using model::setting::kInjectionType;
@@ -256,7 +260,7 @@ void TSterownik::SettingsTestStage() {
             break;
         }
     }
-    const double speed = GetLiveParameter(kSpeed).value;
+    const double speed = GetLiveParameter(kEngineSpeed).value;
     if (active != c) return CalibrationFault(6);
     if (speed < kIdleSpeedMin || speed > kIdleSpeedMax) return CalibrationFault(7);
     if (calibration_.faultCylinder) return CalibrationFault(12);
@@ -320,9 +324,9 @@ void TSterownik::ConnectionTestStep() {
 void TSterownik::TakeConnectionTestReference() {
     TKalibracjaWyniki& r = calibrationResults_;
     std::copy(std::begin(r.currentTimes), std::end(r.currentTimes), r.connectionReference);
-    r.referenceValues[0] = GetLiveParameter(kSpeed).value;
-    r.referenceValues[1] = GetLiveParameter(kLoad).value;
-    r.referenceValues[2] = GetLiveParameter(kMap).value;
+    r.referenceValues[0] = GetLiveParameter(kEngineSpeed).value;
+    r.referenceValues[1] = GetLiveParameter(kEngineLoad).value;
+    r.referenceValues[2] = GetLiveParameter(kManifoldPressure).value;
     r.referenceValues[3] = GetLiveParameter(kGasPressure).value;
 }
 

@@ -9,6 +9,7 @@
 #include "model/AdminLog.h"
 #include "model/CalibrationMath.h"
 #include "model/CalibrationTables.h"
+#include "model/LiveParameterIds.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "util/Extended.h"
@@ -19,9 +20,14 @@ using namespace model::colour;
 using model::calibration::RunningAverage;
 using W = TKalibracjaWyniki;
 
+using model::live::kEngineLoad;
+using model::live::kEngineSpeed;
+using model::live::kFirstInjectionTime;  // P1; P2-P8 every second parameter after it
+using model::live::kGasPressure;
+using model::live::kGasTemperature;
+using model::live::kManifoldPressure;
+using model::live::kReducerTemperature;
 using model::setting::kCalibrationMode;
-constexpr int kSpeed = 1, kLoad = 2, kMap = 3, kGasPressure = 4, kReducerTemperature = 5, kGasTemperature = 6;
-constexpr int kFirstPetrolTime = 13;  // P1; P2-P8 every second parameter after it
 constexpr int kAverageDivisor = 20;
 
 // Wait reasons the machine adds to the frame's list.
@@ -80,7 +86,7 @@ bool TSterownik::CalibrationPrecondition(std::int32_t mode) {
     // A later candidate replaces an earlier one.
     int candidate = -1;
     if (t.ignition == 1) candidate = 3;
-    if (!(GetLiveParameter(kSpeed).value > 0)) candidate = 2;
+    if (!(GetLiveParameter(kEngineSpeed).value > 0)) candidate = 2;
     if (t.gasPressureMinimum) candidate = 0;
     if (t.errors) candidate = 5;
     // Until the controller reports calibration mode nothing is measured yet.
@@ -95,7 +101,7 @@ void TSterownik::TrackCalibrationMultiplier() {
         calibration_.wantedFuel != wmGas || (workMode != wmGas && workMode != wmSwitchingOver))
         return;
     namespace c = model::calibration;
-    const double map = GetLiveParameter(kMap).value;
+    const double map = GetLiveParameter(kManifoldPressure).value;
     // Absolute gas pressure in 0.01 bar, from the relative reading.
     const double relative = GetLiveParameter(kGasPressure).value - (absolutePressure_ ? map : 0);
     const int pressure = int(util::TruncExtended((static_cast<long double>(relative) + map) * 100));
@@ -147,11 +153,11 @@ bool TSterownik::CalibrationOperatingPoint() {
         RaiseEvent(ceCalibrationNotice);
         return false;
     };
-    const double speed = GetLiveParameter(kSpeed).value;
+    const double speed = GetLiveParameter(kEngineSpeed).value;
     if (!m.acceptSpeed && speed > kSpeedMax) return ask(0);
     if (!m.acceptSpeed && speed < kSpeedMin) return ask(3);
     if (!m.withoutPressureCheck && !m.acceptMap) {
-        const double map = GetLiveParameter(kMap).value;
+        const double map = GetLiveParameter(kManifoldPressure).value;
         if (map > kMapMax) return ask(1);
         if (map < kMapMin) return ask(4);
     }
@@ -185,7 +191,8 @@ bool TSterownik::CalibrationPause() {
 
 void TSterownik::UpdateCalibrationAverages() {
     W& r = calibrationResults_;
-    for (int i = 0; i < W::kChannels; ++i) r.currentTimes[i] = GetLiveParameter(kFirstPetrolTime + 2 * i).value;
+    for (int i = 0; i < W::kChannels; ++i)
+        r.currentTimes[i] = GetLiveParameter(kFirstInjectionTime + 2 * i).value;
     if (calibration_.resetAverages) {
         calibration_.resetAverages = 0;
         if (HasLogHandler()) Log("Inicjalizacja średnich kalibracji", kGrey);
@@ -193,7 +200,7 @@ void TSterownik::UpdateCalibrationAverages() {
         std::fill(std::begin(r.averagedTimes), std::end(r.averagedTimes), 0.0);
         std::fill(std::begin(r.averagedAccumulators), std::end(r.averagedAccumulators), 0.0);
     }
-    const int ids[W::kValues] = {kSpeed, kLoad, kMap, kGasPressure, kReducerTemperature};
+    const int ids[W::kValues] = {kEngineSpeed, kEngineLoad, kManifoldPressure, kGasPressure, kReducerTemperature};
     for (int k = 0; k < W::kValues; ++k)
         r.averages[k].average = RunningAverage(r.averages[k].accumulator, kAverageDivisor, GetLiveParameter(ids[k]).value);
     for (int i = 0; i < W::kChannels; ++i)
@@ -244,7 +251,7 @@ bool TSterownik::CalibrationRequests() {
     if (m.saveTemperaturePressure) {
         m.saveTemperaturePressure = 0;
         if (HasLogHandler()) Log("\n\nZapis temperatury i ciśnienia kalibracji\n\n", kMagenta);
-        const double map = GetLiveParameter(kMap).value;
+        const double map = GetLiveParameter(kManifoldPressure).value;
         const double gasPressure = GetLiveParameter(kGasPressure).value - (absolutePressure_ ? map : 0);
         StoreSettingValue(48, Byte(GetLiveParameter(kGasTemperature).value + 128.0L));
         StoreSettingValue(49, Byte(static_cast<long double>(gasPressure) * 100));

@@ -17,9 +17,11 @@
 
 namespace {
 
+using model::colour::kRed;
+using model::packet::kControllerObdClass;
 using model::packet::kHeader1;
 using model::packet::kHeader2;
-using model::colour::kRed;
+using model::packet::kObdModuleClass;
 
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
@@ -143,7 +145,8 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     switch (dev.Type()) {
     case 4:
         obdCredit_ = 5;
-        if (requestClass == 5 || requestClass == 6) DispatchObdReply(requestClass, packet, size);
+        if (requestClass == kControllerObdClass || requestClass == kObdModuleClass)
+            DispatchObdReply(requestClass, packet, size);
         return;
     case 2:
         slaveCredit_ = 3;
@@ -451,7 +454,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         const unsigned packetLength = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->GetPacketLength();
         std::memcpy(images_->obdModuleInfo, data, std::min({64u, packetLength, n}));
         FormatObdModuleInfo();
-        if (requestClass == 6 && ContinueImageTransfer(packet, size)) return;
+        if (requestClass == kObdModuleClass && ContinueImageTransfer(packet, size)) return;
         RaiseEvent(ceObdModuleInfo);
         return;
     }

@@ -15,13 +15,13 @@
 namespace {
 
 using model::packet::kHeader1;
+using model::packet::kSwitchPanelDevice;
 // An image file's target word (controller and OBD module: bytes 17-20).
 constexpr unsigned kImageKey = 17;
 // A switch-panel image: its target word, and where its payload starts.
 constexpr unsigned kPanelImageKey = 16, kPanelPayload = 59, kMd5Trailer = 16;
 // The bootloader's code and the OBD module's loader messages.
 constexpr std::uint8_t kFirmwareBlock = 255, kObdInformation = 241, kObdBlock = 242;
-constexpr int kPanel = 4;
 enum PanelLoader : int { kEndImage = 0, kStartImage = 1, kImageBlock = 2 };
 
 std::int32_t Le32(const std::uint8_t* p) {
@@ -91,7 +91,7 @@ bool TSterownik::StartImageTransfer(std::vector<std::uint8_t> image, int device)
         return false;
     }
     std::uint32_t block = 0;
-    if (device == kPanel) {
+    if (device == kSwitchPanelDevice) {
         const std::uint32_t capacity = SwitchPanelBlockSize() * SwitchPanelBlockCount();
         if (capacity != 0 && capacity < payload) payload = capacity;
         block = SwitchPanelLoaderBlock();
@@ -118,7 +118,7 @@ void TSterownik::EndImageTransfer() {
     if (awaited.Format == ptIxenPacket2) {
         IxenPacketMsgS2_t_ first;
         first.SetValue(awaited.Reply.Slot(0));
-        if (first.Device == kPanel) RaiseEvent(ceSwitchFirmwareProgress, &outcome, sizeof outcome);
+        if (first.Device == kSwitchPanelDevice) RaiseEvent(ceSwitchFirmwareProgress, &outcome, sizeof outcome);
     } else if (awaited.Format == ptIxenPacket1) {
         IxenPacketMsg1_t_ first;
         first.SetValue(awaited.Reply.Slot(0));
@@ -256,7 +256,7 @@ bool TSterownik::OnSwitchLoaderReply(int message, const std::uint8_t* packet, un
     const bool matches = Matches(PacketsMsgMatch2(t.awaited, packet, size));
     switch (message) {
     case kStartImage:
-        if (running && matches) t.awaited = Awaited2(kPanel, 5);
+        if (running && matches) t.awaited = Awaited2(kSwitchPanelDevice, 5);
         ReadSwitchPanelInfo();
         return true;
     case 5: {
@@ -266,8 +266,8 @@ bool TSterownik::OnSwitchLoaderReply(int message, const std::uint8_t* packet, un
         if (Le32(info) == t.key && capacity >= t.end - t.next && info[53] == 0) {
             t.blockSize = SwitchPanelLoaderBlock();
             if (t.blockSize > 0) {
-                t.awaited = Awaited2(kPanel, kImageBlock);
-                if (SendDeviceCommandShort(kPanel, kImageBlock, 200, 1, true)) return true;
+                t.awaited = Awaited2(kSwitchPanelDevice, kImageBlock);
+                if (SendDeviceCommandShort(kSwitchPanelDevice, kImageBlock, 200, 1, true)) return true;
             }
         }
         EndImageTransfer();
@@ -280,13 +280,13 @@ bool TSterownik::OnSwitchLoaderReply(int message, const std::uint8_t* packet, un
         }
         const std::uint32_t n = t.next < t.end ? std::min(t.blockSize, t.end - t.next) : 0;
         if (n > 0 && Transport &&
-            SendDeviceCommand(kPanel, kImageBlock, t.image.data() + t.next, n, Transport->CalculateTxTimeOut(n + 20) + 250,
-                              0, true)) {
+            SendDeviceCommand(kSwitchPanelDevice, kImageBlock, t.image.data() + t.next, n,
+                              Transport->CalculateTxTimeOut(n + 20) + 250, 0, true)) {
             RaiseEvent(ceSwitchFirmwareProgress);
             t.next += n;
             return true;
         }
-        SendDeviceCommandShort(kPanel, kEndImage, 250, 0, false);
+        SendDeviceCommandShort(kSwitchPanelDevice, kEndImage, 250, 0, false);
         std::int32_t outcome = t.next >= t.end ? itoComplete : itoCutShort;
         RaiseEvent(ceSwitchFirmwareProgress, &outcome, sizeof outcome);
         t.reported = true;

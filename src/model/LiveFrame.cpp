@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/AdminLog.h"
+#include "model/LiveParameterIds.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "util/MyMath.h"
@@ -24,8 +25,11 @@ constexpr SensorField kSensors[] = {
 };
 constexpr int kLevelByte = 10;
 
-constexpr int kEngineSpeed = 1, kEngineLoad = 2, kManifoldPressure = 3, kGasPressure = 4;
-constexpr int kFirstInjectionTime = 13;
+using model::live::kEngineLoad;
+using model::live::kEngineSpeed;
+using model::live::kFirstInjectionTime;
+using model::live::kGasPressure;
+using model::live::kManifoldPressure;
 
 using model::colour::kGrey;
 using model::colour::kPurple;

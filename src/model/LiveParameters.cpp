@@ -1,5 +1,6 @@
 // The live parameters the controller reports in every live frame, their
 // availability on the connected controller, and the parameter menu.
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ constexpr ParameterRow kParameters[] = {
     {34, 34, 2, 1, 0, 5, "0.00", 1, 0.005, 0},
 };
 
-constexpr int kFirstInjectionTime = 13;
-constexpr int kLastInjectionTime = 28;
+using model::live::kFirstInjectionTime;
+using model::live::kLastInjectionTime;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // bytes) that the controller or the module keeps.
 #include <cstdio>
 
+#include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/Random.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int kModuleClass = 6;
+using model::packet::kObdModuleClass;
 constexpr int kLoaderOn = 240, kInformation = 241, kLoaderOff = 243, kModuleSettings = 139;
 constexpr unsigned kLoaderTimeOutMs = 500;
 
@@ -105,13 +106,13 @@ void TSterownik::FormatObdModuleInfo() {
 
 bool TSterownik::ObdRefresh() {
     if (IsObdModuleLoaderBusy()) return false;
-    const bool settings = SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
-    const bool supported = SendCommand(kModuleClass, 135, nullptr, 0, 250, 11, 0);
-    const bool selection = SendCommand(kModuleClass, 133, nullptr, 0, 250, 11, 0);
+    const bool settings = SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+    const bool supported = SendCommand(kObdModuleClass, 135, nullptr, 0, 250, 11, 0);
+    const bool selection = SendCommand(kObdModuleClass, 133, nullptr, 0, 250, 11, 0);
     return settings && supported && selection;
 }
 
-bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kModuleClass, code, nullptr, 0, 250, 11, 0); }
+bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0); }
 
 std::uint32_t TSterownik::GetEcuAddress() {
     return std::uint32_t(GetSetting(kEcuHigh).value & 0xFF) << 24 | std::uint32_t(GetSetting(kEcuByte2).value & 0xFF) << 16 |
@@ -160,7 +161,7 @@ void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     } else if (obd_.source == osModule) {
         for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kEcuLow + i] = bytes[i];
         WriteObdModuleSettings(kEcuLow, 4);
-        SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }
 }
 
@@ -175,6 +176,6 @@ void TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     } else if (obd_.source == osModule) {
         for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kFirstFilter + i] = std::uint8_t(record.values[i]);
         WriteObdModuleSettings(kFirstFilter, 4);
-        SendCommand(kModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }
 }

@@ -3,18 +3,19 @@
 // answered and the installer has not chosen yet) nothing is sent.
 #include <algorithm>
 
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 
 namespace {
-constexpr int kControllerObdClass = 5;
-constexpr int kModuleClass = 6;
+using model::packet::kControllerObdClass;
+using model::packet::kObdModuleClass;
 constexpr unsigned kObdTimeOutMs = 250;
 constexpr unsigned kObdRetries = 11;
 }  // namespace
 
 bool TSterownik::SendObdRequest(int code) {
     if (obd_.source != osController && obd_.source != osModule) return false;
-    const int requestClass = obd_.source == osController ? kControllerObdClass : kModuleClass;
+    const int requestClass = obd_.source == osController ? kControllerObdClass : kObdModuleClass;
     return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, 0);
 }
 
@@ -38,7 +39,7 @@ bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
     data[0] = static_cast<std::uint8_t>(n);
     std::copy_n(bytes.begin(), n, data.begin() + 1);
     // The reply is the request's own message; the slave's flag goes with class 5 only (SendCommand).
-    const int requestClass = obd_.source == osController ? kControllerObdClass : kModuleClass;
+    const int requestClass = obd_.source == osController ? kControllerObdClass : kObdModuleClass;
     // The wait covers the line time of the whole selection (n + 13 bytes);
     // SendCommand adds that of a 12-byte packet by itself.
     const unsigned selection = LineTime(unsigned(n) + 13), packet = LineTime(12);

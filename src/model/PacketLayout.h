@@ -1,6 +1,7 @@
 #pragma once
-// Where a packet's data starts behind each header, and the format-1 header
-// over a packet's bytes: what the model's senders and receivers share.
+// Where a packet's data starts behind each header, the format-1 header over a
+// packet's bytes, and the classes and devices the packets go to: what the
+// model's senders and receivers share.
 #include <cstdint>
 
 #include "protocol/IxenPacketHeader1.h"
@@ -10,6 +11,13 @@ namespace model::packet {
 
 inline constexpr unsigned kHeader1 = IxenPacketHeader1_t_::DataOffset;
 inline constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
+
+// Request classes of format-1 packets: the controller's own OBD reader, and
+// the OBD module with its loader.
+inline constexpr int kControllerObdClass = 5;
+inline constexpr int kObdModuleClass = 6;
+// The digital switch panel's device number on the controller's bus (format 2).
+inline constexpr int kSwitchPanelDevice = 4;
 
 inline IxenPacketHeader1_t_* Header1(std::uint8_t* p) { return reinterpret_cast<IxenPacketHeader1_t_*>(p); }
 inline const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) {

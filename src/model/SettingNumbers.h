@@ -1,6 +1,7 @@
 #pragma once
-// The settings and mode codes the model's own logic reads or writes, named
-// once for every file that needs them.
+// The settings and mode codes the model's own logic reads or writes, and
+// those that more than one page follows, named once for every file that
+// needs them.
 #include <cstdint>
 
 namespace model::setting {
@@ -9,11 +10,15 @@ inline constexpr int kEngineType = 0;
 inline constexpr int kInjectionType = 4;
 inline constexpr int kBoostPressure = 7;
 inline constexpr int kFuelType = 8;
+inline constexpr int kInjectorType = 9;
+inline constexpr int kGasLevelSensor = 15;
+inline constexpr int kMafSource = 20;
 // The multiplier the calibration tunes and the idle slider writes.
 inline constexpr int kTrackedMultiplier = 55;
 // One bit per calibration stage that has finished.
 inline constexpr int kStageBits = 61;
 inline constexpr int kControlAlgorithm = 63;
+inline constexpr int kSwitchType = 112;
 inline constexpr int kSwitchOverMode = 125;
 inline constexpr int kObdProtocol = 192;
 

@@ -12,7 +12,7 @@
 namespace {
 
 using model::packet::kHeader2;
-constexpr int kPanel = 4;
+using model::packet::kSwitchPanelDevice;
 enum Command : int {
     kInformation = 5,
     kFirmwareId = 6,
@@ -53,7 +53,7 @@ void TSterownik::ClearSwitchPanelInfo() {
 
 bool TSterownik::ReadSwitchPanelInfo() {
     ClearSwitchPanelInfo();
-    return SendDeviceCommandShort(kPanel, kInformation, 250, 1, true);
+    return SendDeviceCommandShort(kSwitchPanelDevice, kInformation, 250, 1, true);
 }
 
 unsigned TSterownik::LineTime(unsigned bytes) const { return Transport ? Transport->CalculateTxTimeOut(bytes) : 0; }
@@ -61,7 +61,7 @@ unsigned TSterownik::LineTime(unsigned bytes) const { return Transport ? Transpo
 bool TSterownik::SwitchPanelReadBlock(bool withOffset) {
     const std::uint8_t offset[2] = {0, 0};
     const unsigned expected = switchLayouts_[1].panelKind == 0 ? kClassicRead : kRgbRead;
-    return SendDeviceCommand(kPanel, kSettings, withOffset ? offset : nullptr, withOffset ? 2 : 0,
+    return SendDeviceCommand(kSwitchPanelDevice, kSettings, withOffset ? offset : nullptr, withOffset ? 2 : 0,
                              LineTime(expected) + 250, 1, true);
 }
 
@@ -71,8 +71,8 @@ bool TSterownik::SwitchPanelReadSettings() {
     // Through a link whose packets cannot carry the block, it comes in pieces.
     const bool inPieces = switchReadLimit_ != -1 && switchReadLimit_ < std::int32_t(expected + 10);
     const std::uint8_t offset[2] = {0, 0};
-    return SendDeviceCommand(kPanel, kSettings, inPieces ? offset : nullptr, inPieces ? 2 : 0, LineTime(expected) + 250,
-                             1, true);
+    return SendDeviceCommand(kSwitchPanelDevice, kSettings, inPieces ? offset : nullptr, inPieces ? 2 : 0,
+                             LineTime(expected) + 250, 1, true);
 }
 
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
@@ -81,7 +81,7 @@ bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, uns
         const unsigned n = std::min({chunk.bytes, length, unsigned(IxenPacketHeader2_t_::PacketLength_MAX) - kBlockData});
         TTxQueItem* item = nullptr;
         std::uint8_t* packet = nullptr;
-        const bool talkAfter = BuildDevicePacket(item, packet, kSettings, kPanel, n + kBlockData);
+        const bool talkAfter = BuildDevicePacket(item, packet, kSettings, kSwitchPanelDevice, n + kBlockData);
         if (!item) return false;
         packet[kHeader2] = std::uint8_t(offset);
         packet[kHeader2 + 1] = std::uint8_t(offset >> 8);
@@ -123,19 +123,20 @@ bool TSterownik::SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* 
 }
 
 bool TSterownik::SwitchPanelTest() {
-    return HasDigitalSwitchPanel() && SendDeviceCommand(kPanel, kTestPattern, kTestPatternBytes,
+    return HasDigitalSwitchPanel() && SendDeviceCommand(kSwitchPanelDevice, kTestPattern, kTestPatternBytes,
                                                         sizeof kTestPatternBytes, LineTime(27) + 250, 1, true);
 }
 
 bool TSterownik::SwitchPanelSoundTest(std::uint8_t sound) {
-    return HasDigitalSwitchPanel() && SendDeviceCommand(kPanel, kSoundTest, &sound, 1, LineTime(21) + 250, 1, true);
+    return HasDigitalSwitchPanel() &&
+           SendDeviceCommand(kSwitchPanelDevice, kSoundTest, &sound, 1, LineTime(21) + 250, 1, true);
 }
 
 bool TSterownik::SwitchPanelLedTest(std::uint8_t colour, int mode, int number) {
     if (!HasDigitalSwitchPanel()) return false;
     const std::uint8_t modeByte = mode == 0 ? 0x01 : mode == 1 ? 0x04 : mode == 2 ? 0x80 : 0x00;
     const std::uint8_t data[3] = {colour, modeByte, std::uint8_t(number & 0x0F)};
-    return SendDeviceCommand(kPanel, kLedTest, data, sizeof data, LineTime(23) + 250, 1, true);
+    return SendDeviceCommand(kSwitchPanelDevice, kLedTest, data, sizeof data, LineTime(23) + 250, 1, true);
 }
 
 void TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind) {
@@ -161,7 +162,8 @@ void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned s
         std::memcpy(switchPanelInfo_, data, sizeof switchPanelInfo_);
         switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[model::switchinfo::kVersion] - 1);
         if (OnSwitchLoaderReply(message, packet, size)) return;
-        if (switchPanelInfo_[model::switchinfo::kProgramState] != 0) SendDeviceCommandShort(kPanel, kFirmwareId, 250, 1, true);
+        if (switchPanelInfo_[model::switchinfo::kProgramState] != 0)
+            SendDeviceCommandShort(kSwitchPanelDevice, kFirmwareId, 250, 1, true);
         else RaiseEvent(ceSwitchInfo);
         return;
     case kFirmwareId:
@@ -213,7 +215,7 @@ void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned
         }
         if (r >= kPiece && offset + r < kRgbBlock) {
             const std::uint8_t next[2] = {std::uint8_t(offset + r), std::uint8_t((offset + r) >> 8)};
-            SendDeviceCommand(kPanel, kSettings, next, 2, LineTime(kPieceLineBytes) + 250, 1, true);
+            SendDeviceCommand(kSwitchPanelDevice, kSettings, next, 2, LineTime(kPieceLineBytes) + 250, 1, true);
             return;
         }
         // The last piece, or the panel stopped early: what arrived is kept.

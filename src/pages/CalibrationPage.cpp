@@ -13,6 +13,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/CalibrationRules.h"
 #include "shell/LayoutScaling.h"
@@ -30,11 +31,12 @@ constexpr std::int32_t kStartTag = 7450;
 constexpr std::int32_t kStopTag = 7451;
 // The overall progress is the stage times 10; the last stage is 16.
 constexpr int kProgressMaximum = 160;
-// Setting 0 (engine type) 2 runs without gas pressure control.
-constexpr int kEngineTypeSetting = 0;
+// Engine type 2 runs without gas pressure control.
+using model::setting::kEngineType;
 constexpr int kWithoutPressureEngine = 2;
-// The control algorithm (setting 63) 1 lets the installer adjust the result with the slider.
-constexpr int kControlAlgorithmSetting = 63;
+// Control algorithm 1 lets the installer adjust the result with the slider.
+using model::setting::kControlAlgorithm;
+using model::setting::kTrackedMultiplier;
 // The work-state event of a calibration start.
 constexpr std::int32_t kStartWorkStateEvent = 10;
 
@@ -230,7 +232,7 @@ void TCalibrationPage::ShowCalibrationStage() {
         suwak_->setFixedSize(kSliderWidth, pnlKalibracja->height());
         suwak_->setVisible(visible);
         if (visible) {
-            sliderBase_ = model_.GetSetting(pages::kCalibrationMultiplierSetting).value;
+            sliderBase_ = model_.GetSetting(kTrackedMultiplier).value;
             suwak_->SetPosition(0);
         }
     }
@@ -257,7 +259,7 @@ void TCalibrationPage::ShowCalibrationFault() {
 void TCalibrationPage::ShowCalibrationSuccess() {
     if (Hooks.SetDefaultCorrectionCurve) Hooks.SetDefaultCorrectionCurve();
     ShowCalibrationNotice(cnsResult, language_.GetText("11", "011"));
-    if (model_.GetSetting(kControlAlgorithmSetting).value == 1) {
+    if (model_.GetSetting(kControlAlgorithm).value == 1) {
         ShowCalibrationNotice(cnsResult, language_.GetText("11", "023"));
         return;
     }
@@ -299,19 +301,18 @@ void TCalibrationPage::OnCalibrationNoticeButton(QObject* button) {
 
 void TCalibrationPage::OnIdleSliderChange() {
     // The model writes a value only when it differs from the one the controller holds.
-    model_.SetSettingValue(pages::kCalibrationMultiplierSetting,
-                           pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_));
+    model_.SetSettingValue(kTrackedMultiplier, pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_));
 }
 
 void TCalibrationPage::SettingsRead(bool) {
     // The value read holds the slider's offset already: it becomes the base and the knob goes to 0.
-    sliderBase_ = model_.GetSetting(pages::kCalibrationMultiplierSetting).value;
+    sliderBase_ = model_.GetSetting(kTrackedMultiplier).value;
     if (suwak_->Position() != 0) suwak_->SetPosition(0);
     SyncCalibrationPressureCheck();
 }
 
 void TCalibrationPage::SyncCalibrationPressureCheck() {
-    const bool without = model_.GetSetting(kEngineTypeSetting).value == kWithoutPressureEngine;
+    const bool without = model_.GetSetting(kEngineType).value == kWithoutPressureEngine;
     startDialog_.chbxBezKontroliCisnienia->setChecked(without);
     startDialog_.chbxBezKontroliCisnienia->setEnabled(!without);
 }

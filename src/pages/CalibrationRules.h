@@ -29,9 +29,8 @@ std::string CalibrationNoticeText(int code, TModulJezyka& language);
 // speed 0, MAP 1, reducer temperature 2 (too high or too low alike); none for other codes.
 std::optional<int> CalibrationNoticeAnswer(int noticeCode);
 
-// The idle multiplier (setting 55) the slider sets: its base (Tag) plus its
-// position, kept within what the controller takes.
-inline constexpr int kCalibrationMultiplierSetting = 55;
+// The idle multiplier (model::setting::kTrackedMultiplier) the slider sets: its
+// base (Tag) plus its position, kept within what the controller takes.
 inline constexpr int kCalibrationMultiplierMinimum = 70;
 inline constexpr int kCalibrationMultiplierMaximum = 200;
 int CalibrationSliderMultiplier(int position, int base);

@@ -29,19 +29,6 @@ constexpr int kNoFramesDelayMs = 500;
 // Event 13 (active gas injectors chosen) is logged each time it is reported.
 constexpr std::int32_t kRepeatableEvent = wseInjectorsChosen;
 
-QLabel* Caption(QWidget& parent, int tag) {
-    auto* label = new QLabel(&parent);
-    ui::SetTag(label, tag);
-    return label;
-}
-
-QPushButton* Button(QWidget& parent, const char* name, int tag) {
-    auto* button = new QPushButton(&parent);
-    button->setObjectName(QString::fromLatin1(name));
-    ui::SetTag(button, tag);
-    return button;
-}
-
 // The error grids left-align the text columns of data rows and centre the rest.
 QTableWidget* ErrorGrid(QWidget& parent, const char* name, int columns) {
     auto* grid = new QTableWidget(1, columns, &parent);
@@ -64,18 +51,18 @@ TErrorsPage::~TErrorsPage() = default;
 void TErrorsPage::Build(QWidget& sheet) {
     QVBoxLayout* column = ui::ScrollingColumn(sheet);
     QWidget& content = *column->parentWidget();
-    column->addWidget(Caption(content, kCurrentErrorsTag));
+    column->addWidget(ui::Tagged(new QLabel(&content), kCurrentErrorsTag));
     advsgridBledyBiezace = ErrorGrid(content, "advsgridBledyBiezace", 3);
     ui::KeepColumnWidths(*advsgridBledyBiezace, recordgrid::CurrentErrorColumns);
     column->addWidget(advsgridBledyBiezace, 1);
-    column->addWidget(Caption(content, kRegisteredErrorsTag));
+    column->addWidget(ui::Tagged(new QLabel(&content), kRegisteredErrorsTag));
     advsgridBledyZarejestrowane = ErrorGrid(content, "advsgridBledyZarejestrowane", 4);
     ui::KeepColumnWidths(*advsgridBledyZarejestrowane, recordgrid::RegisteredErrorColumns);
     column->addWidget(advsgridBledyZarejestrowane, 1);
 
     auto* errorButtons = new QHBoxLayout;
-    btnKasujBledy = Button(content, "btnKasujBledy", kEraseErrorsTag);
-    btnRamkiZamrozone = Button(content, "btnRamkiZamrozone", kFreezeFramesTag);
+    btnKasujBledy = ui::Named(new QPushButton(&content), "btnKasujBledy", kEraseErrorsTag);
+    btnRamkiZamrozone = ui::Named(new QPushButton(&content), "btnRamkiZamrozone", kFreezeFramesTag);
     QObject::connect(btnKasujBledy, &QPushButton::clicked, [this] { btnKasujBledyClick(); });
     QObject::connect(btnRamkiZamrozone, &QPushButton::clicked, [this] { btnRamkiZamrozoneClick(); });
     errorButtons->addWidget(btnKasujBledy);
@@ -83,7 +70,7 @@ void TErrorsPage::Build(QWidget& sheet) {
     errorButtons->addStretch(1);
     column->addLayout(errorButtons);
 
-    column->addWidget(Caption(content, kWorkStateLogTag));
+    column->addWidget(ui::Tagged(new QLabel(&content), kWorkStateLogTag));
     advsgridRejestrStanuPracy = new ui::FixedRowsView(&content);
     advsgridRejestrStanuPracy->setObjectName(QStringLiteral("advsgridRejestrStanuPracy"));
     ui::SetUpRecordGrid(*advsgridRejestrStanuPracy);
@@ -91,8 +78,8 @@ void TErrorsPage::Build(QWidget& sheet) {
     ui::KeepColumnWidths(*advsgridRejestrStanuPracy, recordgrid::WorkStateColumns);
     column->addWidget(advsgridRejestrStanuPracy, 2);
     auto* logButtons = new QHBoxLayout;
-    btnKasujRejestrPracy = Button(content, "btnKasujRejestrPracy", kClearLogTag);
-    btRejestrStanuPracyNoweOkno = Button(content, "btRejestrStanuPracyNoweOkno", kLogWindowTag);
+    btnKasujRejestrPracy = ui::Named(new QPushButton(&content), "btnKasujRejestrPracy", kClearLogTag);
+    btRejestrStanuPracyNoweOkno = ui::Named(new QPushButton(&content), "btRejestrStanuPracyNoweOkno", kLogWindowTag);
     QObject::connect(btnKasujRejestrPracy, &QPushButton::clicked, [this] { btnKasujRejestrPracyClick(); });
     QObject::connect(btRejestrStanuPracyNoweOkno, &QPushButton::clicked,
                      [this] { btRejestrStanuPracyNoweOknoClick(); });

@@ -1,12 +1,16 @@
 // The main window's operations on the nozzle calculator: it is filled from the
 // controller's settings and the vehicle data.
 #include "dialogs/WndNozzleCalc.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 
 namespace {
 // The settings the calculator takes: injector type, petrol injection type, fuel type, cylinders.
-constexpr int kInjectorType = 9, kInjectionType = 4, kFuelType = 8, kCylinders = 1;
+using model::setting::kFuelType;
+using model::setting::kInjectionType;
+using model::setting::kInjectorType;
+constexpr int kCylinders = 1;
 }  // namespace
 
 TWndNozzleCalc& TFrmGui::NozzleCalculator() { return *pages_->nozzle; }

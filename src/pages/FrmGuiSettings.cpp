@@ -1,12 +1,17 @@
 // The main window's operations on the settings controls and the setting
 // dialogs: one-line forwards to the settings page and the dialogs, and what
 // the window does after the installer's edit of a setting.
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 
 namespace {
 // The settings whose edit the window follows up.
-constexpr int kEngineType = 0, kMafSource = 20, kControlAlgorithm = 63, kSwitchType = 112, kAdaptation = 184;
+using model::setting::kControlAlgorithm;
+using model::setting::kEngineType;
+using model::setting::kMafSource;
+using model::setting::kSwitchType;
+constexpr int kAdaptation = 184;
 }  // namespace
 
 TSettingsControls& TFrmGui::SettingsControls() { return pages_->settings->Controls(); }

@@ -10,6 +10,7 @@
 
 #include "controls/Wykres3D.h"
 #include "model/LiveRecord.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/MapCommands.h"
 #include "shell/ComponentTagKey.h"
@@ -24,7 +25,7 @@ using namespace pages;
 namespace {
 
 // The control algorithm; its value 1 (PRO) shows the injection-times page.
-constexpr int kAlgorithmSetting = 63;
+using model::setting::kControlAlgorithm;
 constexpr int kProAlgorithm = 1;
 // A live frame is handed to the chart with this byte 4 (the frame's reply id).
 constexpr std::size_t kChartMarkByte = 4;
@@ -145,15 +146,15 @@ void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
 }
 
 void TMapsPage::ChangeControlAlgorithm(int value) {
-    if (model_.GetSetting(kAlgorithmSetting).value == value) return;
+    if (model_.GetSetting(kControlAlgorithm).value == value) return;
     const TMapAnswer answer =
         Hooks.AskYesNoCancel ? Hooks.AskYesNoCancel(language_.GetText("11", "014")) : TMapAnswer::Cancel;
     switch (answer) {
     case TMapAnswer::Yes:
         if (Hooks.SaveSettingsFile) Hooks.SaveSettingsFile();
-        model_.SetSettingValue(kAlgorithmSetting, value);
+        model_.SetSettingValue(kControlAlgorithm, value);
         break;
-    case TMapAnswer::No: model_.SetSettingValue(kAlgorithmSetting, value); break;
+    case TMapAnswer::No: model_.SetSettingValue(kControlAlgorithm, value); break;
     case TMapAnswer::Cancel:
         // The controls that offered the other value show the one the controller keeps.
         if (Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
@@ -164,7 +165,7 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
 }
 
 void TMapsPage::updateTabs() {
-    tabs_->setTabVisible(kTimesPage, model_.GetSetting(kAlgorithmSetting).value == kProAlgorithm);
+    tabs_->setTabVisible(kTimesPage, model_.GetSetting(kControlAlgorithm).value == kProAlgorithm);
     tabs_->update();
 }
 

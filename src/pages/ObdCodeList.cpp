@@ -31,13 +31,6 @@ constexpr std::int32_t kReadTag = 141, kEraseTag = 142, kClearListTag = 246, kRe
 // The OBD source's count of the codes it erased by itself.
 constexpr int kEraseCounterSetting = 194;
 
-QPushButton* Button(QWidget* parent, const char* name, std::int32_t tag) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    ui::SetTag(button, tag);
-    return button;
-}
-
 // A scrolling box whose panels stack from the top.
 QWidget* PanelBox(QWidget* parent, QLayout* into, const char* name) {
     auto* scroll = new QScrollArea(parent);
@@ -64,8 +57,8 @@ QWidget* TObdPage::buildCodesSheet() {
     auto* sheet = new QWidget;
     auto* column = new QVBoxLayout(sheet);
     auto* buttons = new QHBoxLayout;
-    btnBledyBiezace_ = Button(sheet, "btnBledyBiezace", kReadTag);
-    btnObdKasujBledy_ = Button(sheet, "btnObdKasujBledy", kEraseTag);
+    btnBledyBiezace_ = ui::Named(new QPushButton(sheet), "btnBledyBiezace", kReadTag);
+    btnObdKasujBledy_ = ui::Named(new QPushButton(sheet), "btnObdKasujBledy", kEraseTag);
     buttons->addWidget(btnBledyBiezace_);
     buttons->addWidget(btnObdKasujBledy_);
     buttons->addStretch(1);
@@ -88,10 +81,10 @@ QWidget* TObdPage::buildEraseSheet() {
     CheckBox17_->setObjectName(QStringLiteral("CheckBox17"));
     ui::SetTag(CheckBox17_, kEraseAllTag);
     CheckBox17_->hide();  // shown for a source with the OBD extension
-    btnZapiszListeBledowOBD_ = Button(sheet, "btnZapiszListeBledowOBD", 0);
+    btnZapiszListeBledowOBD_ = ui::Named(new QPushButton(sheet), "btnZapiszListeBledowOBD");
     btnZapiszListeBledowOBD_->hide();
-    btnKasujListeBledow_ = Button(sheet, "btnKasujListeBledow", kClearListTag);
-    Button1_ = Button(sheet, "Button1", kResetCounterTag);
+    btnKasujListeBledow_ = ui::Named(new QPushButton(sheet), "btnKasujListeBledow", kClearListTag);
+    Button1_ = ui::Named(new QPushButton(sheet), "Button1", kResetCounterTag);
     pnlLicznikKasowaniaObd_ = new QLabel(QStringLiteral("0"), sheet);
     pnlLicznikKasowaniaObd_->setObjectName(QStringLiteral("pnlLicznikKasowaniaObd"));
     pnlLicznikKasowaniaObd_->setFrameShape(QFrame::Panel);

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingIds.h"
 #include "shell/ModulJezyka.h"
 
 namespace {
 
-constexpr int kEngineTypeSetting = 0;
-constexpr int kMafSourceSetting = 20;
+using model::setting::kEngineType;
+using model::setting::kMafSource;
 constexpr int kEngineWithMaf = 2;
 // The two lambda readings; MAF sources 0..3 put the MAF signal on the first (even) or second (odd).
 constexpr int kFirstLambdaReading = 7;
@@ -22,9 +23,9 @@ constexpr int kGasPressureReading = 4;
 std::string TReadingNames::Name(int id, bool shortName) const {
     if (id == kFirstLambdaReading || id == kSecondLambdaReading) {
         if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
-        const int mafSource = model_.GetSetting(kMafSourceSetting).value;
-        if (model_.GetSetting(kEngineTypeSetting).value == kEngineWithMaf && mafSource >= 0 &&
-            mafSource <= kLastMafSource && (mafSource & 1) == id - kFirstLambdaReading)
+        const int mafSource = model_.GetSetting(kMafSource).value;
+        if (model_.GetSetting(kEngineType).value == kEngineWithMaf && mafSource >= 0 && mafSource <= kLastMafSource &&
+            (mafSource & 1) == id - kFirstLambdaReading)
             return language_.GetText("10", "104");
     }
     // Section 8 names the controller's parameters only: an OBD reading is named by its PID's text (mode 1).

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -29,7 +30,7 @@ constexpr int kIgnitionWireMessageDelayMs = 300;
 // The model's target devices.
 constexpr int kMaster = 1, kSlave = 2;
 // The switch type setting, whose default the factory settings bring back.
-constexpr int kSwitchTypeSetting = 112;
+using model::setting::kSwitchType;
 
 }  // namespace
 
@@ -183,7 +184,7 @@ void TServiceCommands::TightnessTest() {
 
 void TServiceCommands::FactorySettings() {
     if (!guarded()) return;
-    TNastawa& switchType = model_.GetSetting(kSwitchTypeSetting);
+    TNastawa& switchType = model_.GetSetting(kSwitchType);
     for (const TServiceQuestion& q : FactorySettingsQuestions(switchType.value, switchType.defaultValue))
         if (!yes(language_.GetText("11", q.key), q.warning)) return;
     model_.FactorySettings();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/SettingEditRule.h"
 #include "pages/SettingValueOrder.h"
@@ -16,19 +17,19 @@ namespace {
 
 using Control = TSettingsControls::Control;
 using namespace Vcl::Ixenctrls;
+using model::setting::kControlAlgorithm;
+using model::setting::kEngineType;
+using model::setting::kGasLevelSensor;
+using model::setting::kInjectorType;
+using model::setting::kMafSource;
+using model::setting::kObdProtocol;
+using model::setting::kSwitchType;
 
 // Settings with rules of their own on the edit road or in the refresh.
-constexpr int kEngineType = 0;
-constexpr int kInjectorType = 9;
-constexpr int kGasLevelSensor = 15;
-constexpr int kMafSource = 20;
-constexpr int kAlgorithm = 63;
-constexpr int kSwitchType = 112;
 constexpr int kSwitchOptions = 113;
 constexpr int kFastStart = 177;
 constexpr int kFastStartTemperature = 178;
 constexpr int kGasPressure = 183;
-constexpr int kObdProtocol = 192;
 constexpr int kUserEcu = 199;
 constexpr int kFirstInjectorCorrection = 96;
 constexpr int kLastInjectorCorrection = 111;
@@ -164,7 +165,7 @@ void TSettingsControls::FillList(Control* c, int textId, int minimum, int maximu
     list->clear();
     for (const TValueListItem& item : items) {
         if (item.Value > limit) continue;
-        const bool pro = c->SettingId == kAlgorithm && item.Value == 1;
+        const bool pro = c->SettingId == kControlAlgorithm && item.Value == 1;
         list->AddItem(pro ? QStringLiteral("PRO") : QString::fromStdString(item.Text), item.Value);
     }
 }
@@ -237,7 +238,7 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
                          model_.GetSetting(kMinimumGasRpmSetting).value);
     if (edit.warning != 0) position = edit.value;
 
-    if (id == kAlgorithm) {
+    if (id == kControlAlgorithm) {
         const auto answer = Hooks.Ask ? Hooks.Ask(language_.MessageText(kMsgAlgorithmChange))
                                       : TSettingQuestionAnswer::Cancel;
         if (answer == TSettingQuestionAnswer::Cancel) {

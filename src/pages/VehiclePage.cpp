@@ -59,12 +59,6 @@ public:
     }
 };
 
-QLabel* Caption(QWidget& parent, int tag) {
-    auto* label = new QLabel(&parent);
-    ui::SetTag(label, tag);
-    return label;
-}
-
 QLineEdit* TextEdit(QWidget& parent, const char* name, bool upperCase) {
     auto* edit = new QLineEdit(&parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -169,7 +163,7 @@ void TVehiclePage::buildVehicle(QGroupBox& group) {
     auto* grid = new QGridLayout(&group);
     int row = 0;
     const auto add = [&](int tag, QWidget* editor, int column) {
-        grid->addWidget(Caption(group, tag), row, column);
+        grid->addWidget(ui::Tagged(new QLabel(&group), tag), row, column);
         grid->addWidget(editor, row, column + 1);
     };
     edtInfoMarka = ListEdit(group, "edtInfoMarka");
@@ -228,7 +222,7 @@ void TVehiclePage::buildInstaller(QGroupBox& group) {
     const std::array<int, 3> tags{kNameTag, kEmailTag, kTelephoneTag};
     for (int field = 0; field < 3; ++field) {
         QLineEdit* edit = edits[std::size_t(field)];
-        grid->addWidget(Caption(group, tags[std::size_t(field)]), field, 0);
+        grid->addWidget(ui::Tagged(new QLabel(&group), tags[std::size_t(field)]), field, 0);
         grid->addWidget(edit, field, 1);
         const char* option = kInstallerOptions[std::size_t(field)];
         SetTextQuietly(*edit, options_.ReadStringDef(option, ""));
@@ -253,7 +247,7 @@ void TVehiclePage::buildService(QGroupBox& group) {
         options_.WriteInteger(kSpeedOption, position);
         ApplyInspectionInterval(position);
     };
-    grid->addWidget(Caption(group, kSpeedTag), 0, 0);
+    grid->addWidget(ui::Tagged(new QLabel(&group), kSpeedTag), 0, 0);
     grid->addWidget(edtInfoKMH, 0, 1, 1, 2);
 
     pnlInfoCzasDoPrzegladu = new QLabel(&group);

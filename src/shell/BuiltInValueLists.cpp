@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "model/SettingNumbers.h"
+
 namespace {
 
-constexpr int kInjectorSetting = 9;
-constexpr int kSensorSetting = 15;
+using model::setting::kGasLevelSensor;
+using model::setting::kInjectorType;
 
 // Gas injector types, variant 0 (full list) and 1 (the older controllers'
 // list). Positions follow the controller's type numbers.
@@ -44,10 +46,10 @@ constexpr std::array<const char*, 10> kSensorsShort = {
 std::optional<std::string> BuiltInValueText(int settingId, int variant, int index) {
     if (variant < 0 || variant >= 2 || index < 0) return std::nullopt;
     const char* text = nullptr;
-    if (settingId == kInjectorSetting) {
+    if (settingId == kInjectorType) {
         if (index >= int(kInjectorsFull.size())) return std::nullopt;
         text = (variant == 0 ? kInjectorsFull : kInjectorsShort)[index];
-    } else if (settingId == kSensorSetting) {
+    } else if (settingId == kGasLevelSensor) {
         if (index >= int(kSensorsFull.size())) return std::nullopt;
         text = (variant == 0 ? kSensorsFull : kSensorsShort)[index];
     } else {

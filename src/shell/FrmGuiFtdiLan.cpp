@@ -16,9 +16,6 @@
 
 namespace {
 
-// The controller's line: 19200 baud, odd parity, 8 data bits, 1 stop bit.
-constexpr DWORD kControllerBaud = 19200;
-
 std::string Field(const char* text, std::size_t size) {
     return std::string(text, strnlen(text, size));
 }
@@ -34,7 +31,9 @@ std::string FtdiCaption(const std::string& serial, const std::string& descriptio
 }  // namespace
 
 void TFrmGui::createFtdiAndLanPorts(const TStartupPaths& paths) {
-    ftdiPort_ = std::make_unique<TFTDSerialPort>(nullptr, kControllerBaud, sParityOdd, 8, sStopBits1);
+    ftdiPort_ =
+        std::make_unique<TFTDSerialPort>(nullptr, TIxenConnection::DefaultBaudRate, TIxenConnection::DefaultParity,
+                                         TIxenConnection::DefaultDataBits, TIxenConnection::DefaultStopBits);
     ftdiPort_->SynchronousOpen = false;  // as the serial port: opens in the background
     TIxenConnectComm::TSettings lan;
     lan.ListenAddress = paths.LanListenAddress;

@@ -39,8 +39,6 @@ TFrmGui* FrmGui = nullptr;
 
 namespace {
 
-// The controller's line: 19200 baud, odd parity, 8 data bits, 1 stop bit.
-constexpr DWORD kControllerBaud = 19200;
 constexpr std::int32_t kConnectTag = -301000020;
 constexpr std::int32_t kConnectionMenuTag = 4;  // [5]4 "Connection"
 // A plugged adapter raises its uevents within a few hundred milliseconds.
@@ -62,7 +60,10 @@ TFrmGui::TFrmGui(const TStartupPaths& paths, std::string commandLineFile, QWidge
     // The model, then the transport wired to it (the model uses it and never owns it).
     sterownik_ = std::make_unique<TSterownik>();
     Sterownik = sterownik_.get();
-    serialPort_ = std::make_unique<TSerialPort>(nullptr, kControllerBaud, sParityOdd, 8, sStopBits1);
+    // The line as the controller speaks it, the transport's defaults.
+    serialPort_ =
+        std::make_unique<TSerialPort>(nullptr, TIxenConnection::DefaultBaudRate, TIxenConnection::DefaultParity,
+                                      TIxenConnection::DefaultDataBits, TIxenConnection::DefaultStopBits);
     serialPort_->SynchronousOpen = false;  // opens in the background and retries while the device is away
     createFtdiAndLanPorts(paths);
     ixenConnection_ = std::make_unique<TIxenConnection>(nullptr);

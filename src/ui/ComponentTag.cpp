@@ -16,6 +16,11 @@ void SetOwnedElsewhere(QObject* object) {
 
 bool IsOwnedElsewhere(const QObject* object) { return object && object->property(kOwnedElsewhereProperty).toBool(); }
 
+void SetNameAndTag(QObject* object, const char* name, std::intptr_t tag) {
+    object->setObjectName(QString::fromLatin1(name));
+    if (tag) SetTag(object, tag);
+}
+
 void SetTag(QObject* object, std::intptr_t tag) {
     if (object) object->setProperty(kTagProperty, QVariant::fromValue<qlonglong>(tag));
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include "gui_common/EventPump.h"
 #include "gui_common/GuiEvents.h"
 #include "ui/ComponentTag.h"
 
@@ -91,6 +93,28 @@ TEST(DialogForms, TheSmallDialogsHaveTheirCaptionHeadingAndCloseButtonAndCloseOn
         dialog->CloseButton()->click();
         EXPECT_FALSE(dialog->isVisible());
     }
+}
+
+// A control that takes the focus as the window shows gives it to the close button a moment later, at
+// every show: no settings control keeps the focus, where a key would change its value.
+TEST(DialogForms, TheCloseButtonTakesTheFocusAMomentAfterEachShow) {
+    QWidget owner;
+    int checked = 0;
+    for (const TDialogFormEntry& entry : kDialogForms) {
+        if (OwnWindowClass(entry.form) || !entry.focusClose) continue;
+        SCOPED_TRACE(entry.className);
+        const auto dialog = CreateSettingDialogForm(entry.form, &owner);
+        auto* control = new QLineEdit(dialog.get());
+        for (int show = 0; show < 2; ++show) {
+            dialog->show();
+            control->setFocus();
+            ASSERT_EQ(dialog->focusWidget(), control);
+            EXPECT_TRUE(gui_test::PumpUntil([&] { return dialog->focusWidget() == dialog->CloseButton(); }, 5000));
+            dialog->hide();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using namespace injectors;
@@ -81,6 +83,18 @@ TEST(InjectorPictureRules, BankPanels) {
     EXPECT_EQ(BankCellOfTag(18).index, 7);
     EXPECT_EQ(BankCellOfTag(23).index, 2);
     EXPECT_EQ(BankCellOfTag(23).bank, 2);
+    // Every cell's Tag leads back to that cell; the two banks' Tags never meet.
+    std::set<int> tags;
+    for (const int bank : {1, 2})
+        for (int index = 0; index < kMaxInjectors; ++index) {
+            const int tag = BankCellTag({index, bank});
+            EXPECT_EQ(BankCellOfTag(tag).index, index) << tag;
+            EXPECT_EQ(BankCellOfTag(tag).bank, bank) << tag;
+            tags.insert(tag);
+        }
+    EXPECT_EQ(tags.size(), 2u * kMaxInjectors);
+    EXPECT_EQ(BankCellTag({0, 1}), 11);
+    EXPECT_EQ(BankCellTag({7, 2}), 28);
 }
 
 }  // namespace

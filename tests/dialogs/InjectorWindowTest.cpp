@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "controls/Afr.h"
 #include "dialogs/InjectorPictureRules.h"
+#include "gui_common/EventPump.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "pages/InjectorSwitchOff.h"
@@ -183,6 +186,19 @@ TEST_F(InjectorWindow, WithoutAControllerBankCellsWarnAndIconsDoNothing) {
     EXPECT_EQ(warnings[0], "No connection with controller");
     gui_test::MouseMove(window->Picture(2), {50, 20}, Qt::NoButton);
     EXPECT_EQ(window->KursorWtryskiwaczy(), Qt::ArrowCursor);
+}
+
+// As the setting dialogs: a control that takes the focus as the window shows gives it to the close
+// button a moment later.
+TEST_F(InjectorWindow, TheCloseButtonTakesTheFocusAMomentAfterTheWindowShows) {
+    window->SetInjectorCount(4);
+    auto* control = new QLineEdit(window.get());
+    window->show();
+    control->setFocus();
+    ASSERT_EQ(window->focusWidget(), control);
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("btnZamknijOkno"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(gui_test::PumpUntil([&] { return window->focusWidget() == close; }, 5000));
 }
 
 }  // namespace
