@@ -247,6 +247,9 @@ TEST_F(MainWindowFirmware, TheControllersInformationShowsWhileItIsConnected) {
     EXPECT_EQ(value("edtInfoBSterownik"), info.fullName);
     EXPECT_EQ(value("edtInfoBNumerSeryjny"), sim::Identity{}.serial);
     EXPECT_EQ(value("edtInfoBWersjaOprogramowania"), info.versionText + "  (2026-01-15)");
+    // The vehicle page shows the controller too.
+    EXPECT_EQ(value("edtInfoNazwaSterownika"), info.fullName);
+    EXPECT_EQ(value("edtInfWersjaFirmware"), value("edtInfoBWersjaOprogramowania"));
     auto* state = gui_test::Find<QLabel>(window, "pnlStanProgramu");
     EXPECT_EQ(state->text().toStdString(), Text(window, "10", "039"));
     EXPECT_EQ(gui_test::Find<QLabel>(window, "pnlInfoBNumerSeryjny")->text().toStdString(), Text(window, "6", "052000"));
