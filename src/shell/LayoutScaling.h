@@ -108,9 +108,8 @@ constexpr int kTabButtonMinFont = 12;
 int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid);
 // The lock button's icon sizes, smallest first.
 inline constexpr std::array<int, 4> kLockIconSizes{24, 32, 48, 64};
-// Beside its icon the lock button keeps room for its caption: 11/8 of its height, rounded.
-constexpr int kLockCaptionNumerator = 11, kLockCaptionDenominator = 8;
-// The lock button's icon size: 24, or the largest of 32, 48, 64 (in turn) that still fits.
+// The lock button's icon size: the smallest of kLockIconSizes, or the largest of the others (in turn)
+// that still fits between the margins and leaves room for the caption beside it.
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin);
 
 }  // namespace shell::layout

@@ -35,6 +35,7 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
         EXPECT_EQ(InfoPanelFontSize(c.in), c.info) << c.in;
     }
     EXPECT_EQ(kBootMemoFontSize, 10);
+    EXPECT_EQ(PanelFontSize(10), 11);  // the vehicle and installer data: a point above the settings controls
 }
 
 TEST(LayoutScaling, TheInformationRowsTakeTheirFontValueStartAndHeightFromTheMeasuredCaption) {
