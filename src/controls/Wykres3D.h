@@ -124,6 +124,10 @@ public:
     const std::string& Text(int slot) const { return texts_[static_cast<std::size_t>(slot)]; }
 
     void Refresh();
+    // The frame as the chart shows it, drawn onto another device of its size
+    // (one that keeps what is drawn: the texts a test checks). The chart's own
+    // frame and scene are left as they are.
+    void DrawFrameOn(QPaintDevice& device);
     void AnalyseMaps();
     void InterpolateCurve(int curve);
     int ActiveCorrections() const;
@@ -361,7 +365,9 @@ private:
     // live cursors and the lambda strip over a copy of it.
     void RebuildScene();
     void DrawScene();
+    void PaintScene(QPainter& p);
     void ComposeFrame();
+    void PaintOverlays(QPainter& p);
     void DrawViews(QPainter& p);
     void RepairBeforeDrawing();
     bool BarPlotShown() const;

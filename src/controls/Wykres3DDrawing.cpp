@@ -167,6 +167,12 @@ void TWykres3D::DrawScene() {
     if (scene_.size() != size()) scene_ = QImage(size(), QImage::Format_RGB32);
     scene_.fill(Qt::white);
     QPainter p(&scene_);
+    PaintScene(p);
+    sceneInputs_ = CurrentSceneInputs();
+    painting_ = false;
+}
+
+void TWykres3D::PaintScene(QPainter& p) {
     QFont f = font();
     f.setPointSize(8);
     p.setFont(f);
@@ -181,8 +187,6 @@ void TWykres3D::DrawScene() {
         LayoutSliders(view_ <= mv2DMap ? 0 : view_ == mv3DMap ? 1 : 2);
     DrawSlider(p, multiplierSlider_, true);
     DrawSlider(p, idleSlider_, false);
-    sceneInputs_ = CurrentSceneInputs();
-    painting_ = false;
 }
 
 bool TWykres3D::BarPlotShown() const {
@@ -683,7 +687,11 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
     }
     SetPoints(p, kTextPoints);
     p.setPen(QColor(128, 0, 0));
-    TextCentred(p, x, z - L - 17 - p.fontMetrics().height() / 2, QString::fromStdString(Text(multiplier ? 8 : 41)));
+    // The caption is centred over its slider, moved in where the chart's edge would cut it.
+    const QString caption = QString::fromStdString(Text(multiplier ? 8 : 41));
+    const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
+    TextAt(p, std::clamp(x - captionWidth / 2, 0, std::max(0, width() - captionWidth)),
+           z - L - 17 - p.fontMetrics().height() / 2, caption);
     p.setPen(Qt::gray);
     p.setBrush(QColor(192, 192, 192));
     p.drawRoundedRect(QRect(x - 3, z - L - 2, 6, L + 5), 3, 3);

@@ -28,14 +28,28 @@ void TWykres3D::ComposeFrame() {
     std::memcpy(frame_.bits(), scene_.constBits(), static_cast<std::size_t>(scene_.sizeInBytes()));
     {
         QPainter p(&frame_);
-        DrawViews(p);
-        DrawLambdaStrip(p);
-        DrawCursors(p);
-        DrawGridCursor(p);
+        PaintOverlays(p);
     }
     painting_ = false;
     ++framesComposed_;
     frameFresh_ = true;
+}
+
+void TWykres3D::PaintOverlays(QPainter& p) {
+    DrawViews(p);
+    DrawLambdaStrip(p);
+    DrawCursors(p);
+    DrawGridCursor(p);
+}
+
+void TWykres3D::DrawFrameOn(QPaintDevice& device) {
+    if (painting_ || timeRange_ == 0 || !Model || width() <= 0 || height() <= 0) return;
+    painting_ = true;
+    QPainter p(&device);
+    p.fillRect(rect(), Qt::white);
+    PaintScene(p);
+    PaintOverlays(p);
+    painting_ = false;
 }
 
 QRect TWykres3D::LambdaStripRect() const {

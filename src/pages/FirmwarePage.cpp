@@ -1,5 +1,6 @@
 #include "pages/FirmwarePage.h"
 #include "pages/FirmwareImageLayout.h"
+#include "pages/ControllerIdentity.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -79,8 +80,6 @@ void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
 // take the rest.
 constexpr int kInfoRows = 4;
 constexpr int kCatalogStretch = shell::layout::kInfoPanelRows - kInfoRows;
-// The controller's software version stands out from the other values.
-constexpr ui::TColor kVersionColour = 0x59002D;
 
 // An information row: the caption on the left, the value in a layout of its
 // own that starts it where the layout step says and centres it in the row at
@@ -158,7 +157,7 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     edtInfoBWersjaOprogramowania = MakeInfoValue(&sheet, "edtInfoBWersjaOprogramowania");
     edtInfoBNumerSeryjny = MakeInfoValue(&sheet, "edtInfoBNumerSeryjny");
     QPalette palette = edtInfoBWersjaOprogramowania->palette();
-    palette.setColor(QPalette::Text, ui::ToQColor(kVersionColour));
+    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
     edtInfoBWersjaOprogramowania->setPalette(palette);
     // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
@@ -587,7 +586,7 @@ void TFirmwarePage::showControllerInfo() {
     edtInfoBSterownik->setText(QString::fromStdString(info.fullName));
     edtInfoBNumerSeryjny->setText(QString::fromStdString(info.serial));
     if (!info.bootloader)
-        edtInfoBWersjaOprogramowania->setText(QString::fromStdString(info.versionText + "  (" + info.productionDate + ")"));
+        edtInfoBWersjaOprogramowania->setText(QString::fromStdString(ControllerVersionText(info)));
     else if (edtInfoBWersjaOprogramowania->text().isEmpty())
         edtInfoBWersjaOprogramowania->setText(" - ");
 }

@@ -8,15 +8,9 @@
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
 #include "dialogs/FrmStartyAwaryjne.h"
 #include "model/Sterownik.h"
+#include "pages/ControllerIdentity.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
-
-namespace {
-
-// The controller's count of emergency starts.
-constexpr int kEmergencyStartsSetting = 126;
-
-}  // namespace
 
 void TFrmGui::createServiceCommands() {
     TPages& p = *pages_;

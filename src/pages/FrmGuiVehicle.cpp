@@ -31,6 +31,7 @@ void TFrmGui::createVehiclePage() {
 void TFrmGui::ShowVehicleInfo() { pages_->vehicle->ShowVehicleInfo(); }
 void TFrmGui::ShowServiceSettings() { pages_->vehicle->ShowServiceSettings(); }
 void TFrmGui::ShowLockSupport() { pages_->vehicle->ShowLockSupport(); }
+void TFrmGui::ShowControllerIdentity() { pages_->vehicle->ShowControllerIdentity(); }
 void TFrmGui::StoreVehicleInfo() { pages_->vehicle->StoreVehicleInfo(); }
 int TFrmGui::RemainingInspectionHours() { return pages_->vehicle->RemainingInspectionHours(); }
 void TFrmGui::ShowInspectionInterval(bool showHours, bool selectFromHours) {

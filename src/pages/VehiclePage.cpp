@@ -16,6 +16,7 @@
 #include "controls/Spinner.h"
 #include "dialogs/WndPasswordLock.h"
 #include "model/Sterownik.h"
+#include "pages/ControllerIdentity.h"
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
 #include "pages/WorkingTimeLock.h"
@@ -24,6 +25,7 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
+#include "ui/VclColor.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -31,6 +33,9 @@ namespace {
 
 // Captions by Tag (section 6, key Tag x 100).
 constexpr int kVehicleGroupTag = 7120, kInstallerGroupTag = 7121, kServiceGroupTag = 7122;
+// The controller's captions: name, software version, serial number, the working times, the emergency starts.
+constexpr int kControllerNameTag = 518, kSoftwareVersionTag = 519, kSerialTag = 520, kPetrolTimeTag = 54,
+              kGasTimeTag = 55, kEmergencyStartsTag = 178;
 constexpr int kMakeTag = 7110, kModelTag = 7111, kVinTag = 7112, kEngineCodeTag = 7113, kCapacityTag = 7114,
               kYearTag = 7115, kMileageTag = 7116, kReducerMakerTag = 7117, kReducerModelTag = 7118,
               kSpeedTag = 7119, kPowerTag = 7123, kNameTag = 381, kTelephoneTag = 382, kEmailTag = 383,
@@ -44,9 +49,12 @@ constexpr const char* kSpeedOption = "11";
 constexpr int kMinSpeed = 40, kMaxSpeed = 100, kDefaultSpeed = 50;
 // The installer's name, e-mail and telephone.
 constexpr std::array<const char*, 3> kInstallerOptions{"30", "31", "32"};
-// The controller's inspection switch and the identification numbers of its gas working time.
+// The controller's inspection switch.
 constexpr int kInspectionOnSetting = 120;
-constexpr int kGasHoursNumber = 4, kGasMinutesNumber = 5;
+// The identification numbers of the petrol and gas working times (hours, minutes, seconds).
+constexpr int kPetrolHoursNumber = 1, kPetrolMinutesNumber = 2, kPetrolSecondsNumber = 3;
+constexpr int kGasHoursNumber = 4, kGasMinutesNumber = 5, kGasSecondsNumber = 6;
+
 const QColor kHoursColour(0x00, 0x80, 0x00), kOverdueColour(0xFF, 0x00, 0x00);
 
 // Typed letters become capitals; the edit keeps its modified mark, as typing does.
@@ -154,7 +162,10 @@ void TVehiclePage::Build(QWidget& sheet) {
     lower->addWidget(service, 1);
     buildInstaller(*installer);
     buildService(*service);
-    captionGroups_ = {CaptionGroup{vehicle, 2}, CaptionGroup{installer, 1}, CaptionGroup{service, 1}};
+    QGroupBox* controller = group("grpInfoSterownik", 0);  // its first caption names it
+    buildController(*controller);
+    captionGroups_ = {CaptionGroup{vehicle, 2}, CaptionGroup{installer, 1}, CaptionGroup{service, 1},
+                      CaptionGroup{controller, 2}};
     column->addStretch(1);
     Translate();
 }
@@ -233,6 +244,56 @@ void TVehiclePage::buildInstaller(QGroupBox& group) {
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
+}
+
+// The controller's identity, working times and emergency starts: shown, never edited.
+void TVehiclePage::buildController(QGroupBox& group) {
+    auto* grid = new QGridLayout(&group);
+    const auto value = [&group](const char* name) {
+        QLineEdit* edit = TextEdit(group, name, false);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    edtInfoNazwaSterownika = value("edtInfoNazwaSterownika");
+    edtInfWersjaFirmware = value("edtInfWersjaFirmware");
+    edtInfoNumerSeryjny = value("edtInfoNumerSeryjny");
+    edtInfoCzasPracyBenzyna = value("edtInfoCzasPracyBenzyna");
+    edtInfoCzasPracyGaz = value("edtInfoCzasPracyGaz");
+    edtLicznikAwaryjnych = value("edtLicznikAwaryjnych");
+    QPalette palette = edtInfWersjaFirmware->palette();
+    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
+    edtInfWersjaFirmware->setPalette(palette);
+    const struct {
+        int tag;
+        QLineEdit* edit;
+    } cells[] = {{kControllerNameTag, edtInfoNazwaSterownika}, {kSerialTag, edtInfoNumerSeryjny},
+                 {kSoftwareVersionTag, edtInfWersjaFirmware},  {kEmergencyStartsTag, edtLicznikAwaryjnych},
+                 {kPetrolTimeTag, edtInfoCzasPracyBenzyna},   {kGasTimeTag, edtInfoCzasPracyGaz}};
+    int cell = 0;
+    for (const auto& c : cells) {
+        const int row = cell / 2, column = 2 * (cell % 2);
+        grid->addWidget(Caption(group, c.tag), row, column);
+        grid->addWidget(c.edit, row, column + 1);
+        ++cell;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+}
+
+void TVehiclePage::ShowControllerIdentity() {
+    const TInformacjeSterownik& info = model_.GetControllerInfo();
+    edtInfoNazwaSterownika->setText(QString::fromStdString(info.fullName));
+    for (const auto& [edit, text] : {std::pair{edtInfWersjaFirmware, ControllerVersionText(info)},
+                                     std::pair{edtInfoNumerSeryjny, info.serial}}) {
+        edit->setText(QString::fromStdString(text));
+        edit->setToolTip(QString::fromStdString(text));
+    }
+    const TWorkingTime petrol{info.numbers[kPetrolHoursNumber], info.numbers[kPetrolMinutesNumber],
+                              info.numbers[kPetrolSecondsNumber]};
+    const TWorkingTime gas{info.numbers[kGasHoursNumber], info.numbers[kGasMinutesNumber],
+                           info.numbers[kGasSecondsNumber]};
+    edtInfoCzasPracyBenzyna->setText(QString::fromStdString(WorkingTimeText(petrol, gas)));
+    edtInfoCzasPracyGaz->setText(QString::fromStdString(WorkingTimeText(gas, petrol)));
 }
 
 void TVehiclePage::buildService(QGroupBox& group) {
@@ -428,6 +489,7 @@ void TVehiclePage::ShowServiceSettings() {
     const bool active = model_.GetSetting(kInspectionOnSetting).value != 0;
     ShowInspectionInterval(active, true);
     UpdateLockButton();
+    edtLicznikAwaryjnych->setText(QString::number(model_.GetSetting(kEmergencyStartsSetting).value));
 }
 
 // --- working-time lock ---

@@ -66,8 +66,12 @@ public:
     void ShowInspectionInterval(bool showHours, bool selectFromHours);
     void ApplyInspectionInterval(int averageSpeed);
     void spdbtnUstawieniePrzegladuClick();
-    // After a settings read: the interval and the lock as the controller reports them.
+    // After a settings read: the interval, the lock and the emergency-start count as the controller reports them.
     void ShowServiceSettings();
+
+    // After a normal controller's identification: its name, software version,
+    // serial number and working times.
+    void ShowControllerIdentity();
 
     // Working-time lock.
     // After an identification: the lock button for controllers that support it.
@@ -90,6 +94,7 @@ private:
     void buildVehicle(QGroupBox& group);
     void buildInstaller(QGroupBox& group);
     void buildService(QGroupBox& group);
+    void buildController(QGroupBox& group);
     void edtInfoMarkaChange();
     void spinnerScroll(TSpinner* spinner, int code, int position);
     bool lockActive() const;
@@ -106,7 +111,7 @@ private:
         QGroupBox* group;
         int pairs;
     };
-    std::array<CaptionGroup, 3> captionGroups_{};
+    std::array<CaptionGroup, 4> captionGroups_{};
     QComboBox* edtInfoMarka = nullptr;
     QComboBox* edtInfoModel = nullptr;
     QLineEdit* edtInfoVin = nullptr;
@@ -126,6 +131,12 @@ private:
     QLineEdit* edtInfoCzasDoPrzegladu = nullptr;
     QToolButton* spdbtnUstawieniePrzegladu = nullptr;
     QPushButton* Button10 = nullptr;
+    QLineEdit* edtInfoNazwaSterownika = nullptr;
+    QLineEdit* edtInfWersjaFirmware = nullptr;
+    QLineEdit* edtInfoNumerSeryjny = nullptr;
+    QLineEdit* edtInfoCzasPracyBenzyna = nullptr;
+    QLineEdit* edtInfoCzasPracyGaz = nullptr;
+    QLineEdit* edtLicznikAwaryjnych = nullptr;
     // The four vehicle spinners and the speed: the position each last applied.
     std::array<TSpinner*, 4> vehicleSpinners_{};
     std::array<int, 4> lastPositions_{};

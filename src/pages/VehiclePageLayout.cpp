@@ -15,13 +15,17 @@
 
 namespace {
 
-// The captions and edits of a group take the panels' font; its buttons keep theirs.
-void SetPanelFont(QGroupBox& group, int pointSize) {
+constexpr int kSerialFontStep = 2;
+
+// The captions and edits of a group take the panels' font, the one named
+// smaller two points less; its buttons keep theirs.
+void SetPanelFont(QGroupBox& group, int pointSize, const QWidget* smaller) {
     for (QWidget* w : group.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (qobject_cast<QAbstractButton*>(w)) continue;
+        const int size = w == smaller ? pointSize - kSerialFontStep : pointSize;
         QFont font = w->font();
-        if (font.pointSize() == pointSize) continue;
-        font.setPointSize(pointSize);
+        if (font.pointSize() == size) continue;
+        font.setPointSize(size);
         w->setFont(font);
     }
 }
@@ -30,8 +34,10 @@ void SetPanelFont(QGroupBox& group, int pointSize) {
 
 void TVehiclePage::ScaleLayout() {
     if (!cbxInfoCzasDoPrzegladu) return;
+    // The serial number is long: it takes two points less.
     if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt)
-        for (const CaptionGroup& g : captionGroups_) SetPanelFont(*g.group, shell::layout::PanelFontSize(*settingFont));
+        for (const CaptionGroup& g : captionGroups_)
+            SetPanelFont(*g.group, shell::layout::PanelFontSize(*settingFont), edtInfoNumerSeryjny);
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
     // As tall as the list it sets, and square.
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();

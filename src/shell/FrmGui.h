@@ -490,6 +490,7 @@ public:
     //     lock (src/pages/FrmGuiVehicle.cpp, page in src/pages/VehiclePage.h) ---
     virtual void ShowServiceSettings();  // after a settings read: the interval and the lock state
     virtual void ShowLockSupport();      // after an identification: the lock button for this controller
+    virtual void ShowControllerIdentity();  // after a normal controller's identification: the vehicle page's rows
     void StoreVehicleInfo();
     int RemainingInspectionHours();
     void ShowInspectionInterval(bool showHours, bool selectFromHours);

@@ -232,6 +232,7 @@ void TFrmGui::onIdentified(bool fromFile) {
     } else {
         ApplyWorkModeVisibility(true);
         ForceSwitchPictureRedraw();
+        ShowControllerIdentity();
         if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()), true);
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
         // A controller this program cannot handle is locked, and the installer is told why:

@@ -18,6 +18,7 @@
 #include "ui/ComponentTag.h"
 #include "ui/Hint.h"
 #include "ui/QtString.h"
+#include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
@@ -61,6 +62,7 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
     if (form != this) return applyDialogLanguage(form);
     TModulJezyka& t = *ModulJezyka;
     TSterownik& model = *Sterownik;
+    AdminLog("Zmiana języka", ui::clBlack);
     {
         ui::WindowUpdateFreeze freeze(this);
 
@@ -68,6 +70,7 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         for (int unit = 1; unit < TSterownik::kUnitSlots; ++unit)
             if (model.GetUnit(unit).id != 0) model.SetUnitName(unit, t.UnitText(unit));
         ShowControllerProgramState();
+        ShowObdModuleProgramState();
         model.ApplyUnitNames();
 
         forEachPage([](TPage& page) { page.Translate(); });
@@ -94,6 +97,7 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         FillChangeHistoryGrid();
         FillErrorGrids();
         ShowControllerProgramState();
+        ShowObdModuleProgramState();
         RefreshObdPidSelection();
         for (int list = 0; list < 3; ++list) ShowObdErrors(list);
         model.LoadTroubleCodeTexts(UstawieniaSystemowe.Jezyk);

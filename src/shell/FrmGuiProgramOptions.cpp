@@ -1,9 +1,11 @@
 // The program options loaded once at start into the window's members, and the
 // save folders handed to the model. Each read writes its default when the value
 // is missing, so after a first run the options file holds every option read
-// here. Options whose page is not part of the window yet are read all the same
-// (their defaults are written); only the page's own step is left to the page.
-#include "controls/Wykres3D.h"
+// here. The pages, made before this runs, read and apply their own options as
+// they are built: the service-interval speed "11" (vehicle page), the map
+// chart's colours "20"-"23" and "41" (maps page), the oscilloscope's layout
+// "25" and zero line "26" (oscilloscope page), the installer's "30"-"32"
+// (vehicle page, which hands them to the window's members as they change).
 #include "model/ArchiveFiles.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
@@ -12,11 +14,6 @@
 
 namespace {
 
-// The service-interval distance spinner's design position.
-constexpr int kServiceDistanceDefault = 50;
-// Oscilloscope trace layout (1 automatic) and zero line (1 on).
-constexpr int kScopeLayoutDefault = 1;
-constexpr int kScopeZeroLineDefault = 1;
 // The settings and oscilloscope files' password, when the workshop sets its own.
 constexpr const char* kArchivePasswordOption = "ArchivePassword";
 
@@ -51,19 +48,6 @@ void TFrmGui::LoadProgramOptions() {
     applyInjectionPanelMode();  // adjusts the panel's height
 
     TrybPracy = o.ReadIntegerDef("1", TrybPracy);
-
-    // The service-interval spinner, the map chart's colours and the oscilloscope's
-    // layout buttons belong to pages not part of the window yet: their options are
-    // read (so the first run stores their defaults) and the pages apply them.
-    o.ReadIntegerDef("11", kServiceDistanceDefault);
-    o.ReadIntegerDef("20", std::int32_t(TWykres3D::kDefaultColorA));
-    o.ReadIntegerDef("21", std::int32_t(TWykres3D::kDefaultColorB));
-    o.ReadIntegerDef("22", std::int32_t(TWykres3D::kDefaultColorC));
-    o.ReadIntegerDef("23", std::int32_t(TWykres3D::kDefaultGridColor));
-    o.ReadIntegerDef("41", std::int32_t(TWykres3D::kDefaultRpmCorrectionMarkColor));
-    o.ReadIntegerDef("25", kScopeLayoutDefault);
-    o.ReadIntegerDef("26", kScopeZeroLineDefault);
-
     SetWorkMode(TrybPracy, false);
     btMenuB02Click();  // the start view
 

@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Wykres3D.h"
+#include "gui_common/DrawnTexts.h"
 #include "ui/ElidedLabel.h"
 
 namespace gui_test {
@@ -146,6 +148,18 @@ struct Finder {
         }
     }
 
+    // A control of this program's own that paints texts itself (a chart's
+    // captions and scales): each text it shows inside the control.
+    void Drawn(QWidget* w, const std::vector<DrawnText>& texts) {
+        for (const DrawnText& drawn : PastTheEdge(*w, texts)) {
+            const QRect at = drawn.at.toAlignedRect();
+            found.push_back({PathOf(w), drawn.text,
+                             QStringLiteral("drawn at %1, %2 (%3 x %4), past the %5 x %6 control")
+                                 .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(w->width()).arg(w->height())});
+        }
+    }
+    static bool OwnControl(const QWidget* w) { return !QByteArray(w->metaObject()->className()).startsWith('Q'); }
+
     void Widget(QWidget* w) {
         if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(button);
@@ -155,6 +169,9 @@ struct Finder {
         else if (auto* combo = qobject_cast<QComboBox*>(w)) Combo(combo);
         else if (auto* setting = qobject_cast<Vcl::Ixenctrls::TKontrolkaNastaw*>(w)) Setting(setting);
         else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(header);
+        else if (auto* chart = dynamic_cast<TWykres3D*>(w))
+            Drawn(w, DrawnTexts(*w, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); }));
+        else if (OwnControl(w)) Drawn(w, DrawnTexts(*w));
     }
 };
 

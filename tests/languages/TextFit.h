@@ -3,7 +3,8 @@
 // too small to read: captions of labels (one line or wrapped), buttons, check
 // boxes, group boxes, tabs, grid column captions, the settings controls'
 // captions beside their editors, the editors' chosen texts, and menu bar
-// items pushed out of the bar. Each finding names the control and the room its text lacks (or the
+// items pushed out of the bar, and the texts the program's own controls paint
+// (a chart's captions) past their control's edge. Each finding names the control and the room its text lacks (or the
 // height it is drawn at), so a failing test says what to fix.
 #include <QSize>
 #include <QString>

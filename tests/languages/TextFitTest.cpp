@@ -9,12 +9,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "LanguageSession.h"
+#include "gui_common/DrawnTexts.h"
 #include "TextFit.h"
 #include "ui/WrappingHeader.h"
 
@@ -130,6 +132,34 @@ TEST(TextFitFinder, FindsTextTooSmallToRead) {
         const bool small = QFontMetrics(font).height() < gui_test::kReadableLineHeight;
         EXPECT_EQ(gui_test::CutTexts({&window}).size(), small ? 1u : 0u) << "line " << QFontMetrics(font).height();
     }
+}
+
+// Texts a control paints itself: one past the control's edge is cut, one
+// inside it is not, and neither is one its painter clipped away whole or
+// one clipped to a box of the control's own; the recorder sees texts drawn
+// under a transform where they land.
+TEST(TextFitFinder, FindsADrawnTextPastTheControlsEdge) {
+    QWidget chart;
+    chart.resize(200, 100);
+    const auto paint = [](QPaintDevice& device) {
+        QPainter p(&device);
+        p.drawText(QPointF(10, 20), QStringLiteral("Inside"));
+        p.drawText(QPointF(170, 40), QStringLiteral("Mixture composition"));
+        p.save();
+        p.translate(0, 99);
+        p.drawText(QPointF(10, 0), QStringLiteral("Moved below"));
+        p.restore();
+        p.setClipRect(QRect(0, 0, 200, 50));
+        p.drawText(QPointF(10, 98), QStringLiteral("Clipped away"));
+        p.setClipRect(QRect(10, 60, 50, 5));
+        p.drawText(QPointF(10, 70), QStringLiteral("In its cell"));
+    };
+    const std::vector<gui_test::DrawnText> drawn = gui_test::DrawnTexts(chart, paint);
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_NEAR(drawn[2].at.bottom(), 99 + QFontMetricsF(chart.font()).descent(), 1) << "drawn under its transform";
+    std::vector<std::string> cut;
+    for (const gui_test::DrawnText& d : gui_test::PastTheEdge(chart, drawn)) cut.push_back(d.text.toStdString());
+    EXPECT_EQ(cut, (std::vector<std::string>{"Mixture composition", "Moved below"}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // the strict hex entry, the erase question, the dumps and the coloured,
 // bounded log, and its look.
 #include <QAbstractButton>
+#include <QAction>
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -15,10 +17,13 @@
 #include <array>
 
 #include "MainWindowFixture.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
 #include "dialogs/AdminPanelRules.h"
 #include "dialogs/FrmAdministracja.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -210,6 +215,14 @@ TEST_F(AdministrationSession, TheLogShowsTheModelInColourWhileOpenAndStaysBounde
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(first.next().text(), "blue line");
     EXPECT_EQ(first.next().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
+    // A language change is logged, in black.
+    Press(admin, "btnCzyszczenie");
+    for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+        if (ui::Tag(item) == ljEnglish) window.SelectLanguage(item);
+    const QTextBlock change = log.document()->find(QStringLiteral("Zmiana języka")).block();
+    ASSERT_TRUE(change.isValid()) << log.toPlainText().toStdString();
+    EXPECT_EQ(change.text(), QStringLiteral("Zmiana języka"));
+    EXPECT_EQ(change.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 0));
 
     // A long session keeps the newest lines only.
     const int limit = 20000;

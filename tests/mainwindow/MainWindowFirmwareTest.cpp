@@ -29,7 +29,9 @@
 #include "gui_common/WindowParts.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
 #include "sim/EngineState.h"
+#include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -245,9 +247,19 @@ TEST_F(MainWindowFirmware, TheControllersInformationShowsWhileItIsConnected) {
     EXPECT_EQ(value("edtInfoBSterownik"), info.fullName);
     EXPECT_EQ(value("edtInfoBNumerSeryjny"), sim::Identity{}.serial);
     EXPECT_EQ(value("edtInfoBWersjaOprogramowania"), info.versionText + "  (2026-01-15)");
+    // The vehicle page shows the controller too.
+    EXPECT_EQ(value("edtInfoNazwaSterownika"), info.fullName);
+    EXPECT_EQ(value("edtInfWersjaFirmware"), value("edtInfoBWersjaOprogramowania"));
     auto* state = gui_test::Find<QLabel>(window, "pnlStanProgramu");
     EXPECT_EQ(state->text().toStdString(), Text(window, "10", "039"));
     EXPECT_EQ(gui_test::Find<QLabel>(window, "pnlInfoBNumerSeryjny")->text().toStdString(), Text(window, "6", "052000"));
+    // Another language: the program states of the controller and of the OBD module say it too.
+    auto* moduleState = gui_test::Find<QLabel>(window, "pnlModulObdStanProgramu");
+    for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+        if (ui::Tag(item) == ljSpanish) window.SelectLanguage(item);
+    ASSERT_EQ(Text(window, "10", "039"), "Aceptar");
+    EXPECT_EQ(state->text().toStdString(), "Aceptar");
+    EXPECT_EQ(moduleState->text().toStdString(), "Aceptar");
 
     window.DisconnectController();
     ASSERT_TRUE(PumpUntil([&] { return value("edtInfoBSterownik").empty(); }));

@@ -1,7 +1,8 @@
 // The maps tab in the main window, connected to the simulated controller
 // through the line: the chart shows the maps read from the controller, an
 // edit of a correction cell is written into the controller's memory, and the
-// chart's operating point follows the live data while the tab shows; the
+// chart's operating point follows the live data while the tab shows, every
+// text it draws inside it; the
 // OBD map view's tab follows the OBD handling and the administration window.
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "controls/Wykres3D.h"
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
@@ -129,6 +132,14 @@ TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
         // The 3-D view turns to its aim a step a tick; a slow machine draws it half way.
         ASSERT_TRUE(PumpUntil([&] { return !chart->Turning(); }));
         EXPECT_MATCHES_REFERENCE(gui_test::Render(sheet), v.reference);
+        // Every text the chart shows stands inside it, the sliders' captions among them.
+        const std::vector<gui_test::DrawnText> texts =
+            gui_test::DrawnTexts(*chart, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); });
+        EXPECT_TRUE(v.view != mv3DMap || std::any_of(texts.begin(), texts.end(), [chart](const gui_test::DrawnText& t) {
+                        return t.text.toStdString() == chart->Text(8);
+                    })) << "the multiplier slider's caption";
+        for (const gui_test::DrawnText& cut : gui_test::PastTheEdge(*chart, texts))
+            ADD_FAILURE() << "\"" << cut.text.toStdString() << "\" drawn past the chart's edge";
     }
     // One element left out is seen: an axis title of the 3-D view, then a
     // cell of the petrol map changed in the table.

@@ -1,7 +1,8 @@
 // The vehicle page: the make and model lists (ours, carried in the program),
 // the service interval's arithmetic (a table of cases), the working-time
 // lock's digest and the dialog's checks by synthetic events, and the page end
-// to end against the simulated controller in process on virtual time: vehicle
+// to end against the simulated controller in process on virtual time: the
+// controller's identity and working times shown, vehicle
 // data typed in reach the controller's vehicle block, the interval writes
 // settings 120-122, and the lock locks and unlocks the simulator.
 #include "pages/VehiclePage.h"
@@ -31,6 +32,7 @@
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
+#include "pages/ControllerIdentity.h"
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
 #include "pages/WorkingTimeLock.h"
@@ -39,6 +41,7 @@
 #include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "sim/Identity.h"
 #include "util/MessageDigest5.h"
 
 namespace {
@@ -239,6 +242,12 @@ sim::BusConfig LockingController() {
     config.master.extra[62] = 1000 >> 8;
     config.master.extra[63] = 1000 & 0xFF;
     config.master.extra[64] = 30;
+    config.master.extra[65] = 45;
+    // 250 h 15 min 7 s on petrol.
+    config.master.extra[58] = 0;
+    config.master.extra[59] = 250;
+    config.master.extra[60] = 15;
+    config.master.extra[61] = 7;
     return config;
 }
 
@@ -277,7 +286,10 @@ struct VehiclePage : InProcessSession {
         OnEvent(code, data, length);
         if (code == ceVehicleInfoRead) page.ShowVehicleInfo();
         if (code == ceSettingsRead) page.ShowServiceSettings();
-        if (code == ceIdentified) page.ShowLockSupport();
+        if (code == ceIdentified) {
+            page.ShowLockSupport();
+            page.ShowControllerIdentity();
+        }
     }
     bool Connect() {
         if (!ConnectToLive()) return false;
@@ -308,6 +320,44 @@ struct VehiclePage : InProcessSession {
         return 0;
     }
 };
+
+// Hours, minutes and seconds, and the share of both fuels' minutes (seconds
+// do not count) rounded half away from zero; no share when neither ran.
+TEST(ControllerIdentity, AWorkingTimeShowsItsShareOfBothFuels) {
+    const struct {
+        TWorkingTime own, other;
+        const char* text;
+    } cases[] = {
+        {{12, 5, 9}, {34, 0, 0}, "0012-05-09      26 %"},
+        {{34, 0, 0}, {12, 5, 9}, "0034-00-00      74 %"},
+        {{0, 1, 59}, {0, 7, 0}, "0000-01-59      13 %"},  // 12.5 %
+        {{0, 0, 30}, {0, 0, 0}, "0000-00-30      0 %"},   // seconds alone: no share
+        {{65535, 59, 59}, {0, 0, 0}, "65535-59-59      100 %"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WorkingTimeText(c.own, c.other), c.text) << c.text;
+}
+
+// A normal controller's identification fills its rows: name, software version
+// (its own colour) and serial number (both whole in their tool tips), the
+// petrol and gas working times; a settings read the emergency starts.
+TEST_F(VehiclePage, TheControllersIdentityWorkingTimesAndEmergencyStartsShow) {
+    ASSERT_TRUE(Connect());
+    const TInformacjeSterownik& info = model.GetControllerInfo();
+    EXPECT_EQ(Get<QLineEdit>("edtInfoNazwaSterownika")->text().toStdString(), info.fullName);
+    EXPECT_EQ(Get<QLineEdit>("edtInfoNumerSeryjny")->text().toStdString(), sim::Identity{}.serial);
+    EXPECT_EQ(Get<QLineEdit>("edtInfoNumerSeryjny")->toolTip().toStdString(), sim::Identity{}.serial);
+    auto* version = Get<QLineEdit>("edtInfWersjaFirmware");
+    EXPECT_EQ(version->text().toStdString(), info.versionText + "  (2026-01-15)");
+    EXPECT_EQ(version->toolTip(), version->text());
+    EXPECT_EQ(version->palette().color(QPalette::Text), QColor(0x2D, 0x00, 0x59));
+    EXPECT_EQ(Get<QLineEdit>("edtInfoCzasPracyBenzyna")->text(), "0250-15-07      20 %");
+    EXPECT_EQ(Get<QLineEdit>("edtInfoCzasPracyGaz")->text(), "1000-30-45      80 %");
+    auto* starts = Get<QLineEdit>("edtLicznikAwaryjnych");
+    EXPECT_TRUE(starts->isReadOnly());
+    model.StoreSettingValue(kEmergencyStartsSetting, 7);
+    page.ShowServiceSettings();
+    EXPECT_EQ(starts->text(), "7");
+}
 
 TEST_F(VehiclePage, TypedVehicleDataReachTheControllersBlockAndComeBackAfterAReconnect) {
     ASSERT_TRUE(Connect());
@@ -523,6 +573,14 @@ TEST_F(VehiclePage, ThePagePictureWithKnownData) {
     car.reducerMaker = "Tomasetto";
     car.reducerModel = "AT09 Nordic";
     page.ShowVehicleInfo();
+    TInformacjeSterownik& info = model.ControllerInfo();
+    info.fullName = "Halvane Sim 7";
+    info.versionText = "1.4.83.2";
+    info.productionDate = "2026-01-15";
+    info.serial = "SIM-0000-0001";
+    info.numbers[1] = 250, info.numbers[2] = 15, info.numbers[3] = 7;
+    info.numbers[4] = 1000, info.numbers[5] = 30, info.numbers[6] = 45;
+    page.ShowControllerIdentity();
     gui_test::TypeText(Get<QLineEdit>("edtImieNazwisko"), QStringLiteral("Jan Nowak"));
     window.show();
     QCoreApplication::processEvents();
