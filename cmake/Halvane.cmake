@@ -35,8 +35,9 @@ endfunction()
 # One static library per folder: every .cpp of the folder (recursively), include
 # root src/ so headers are named "folder/Header.h". With HALVANE_FUZZ it carries
 # libFuzzer's coverage, which only the code a fuzz target reaches needs: the
-# GUI libraries and the tests go without it (NO_FUZZ_COVERAGE), which makes
-# them cheaper to build and to run in the same tree.
+# GUI libraries go without it (NO_FUZZ_COVERAGE), and so do the test programs,
+# which are no libraries; that makes them cheaper to build and to run in the
+# same tree.
 function(halvane_library name)
   cmake_parse_arguments(ARG "NO_FUZZ_COVERAGE" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")

@@ -1,8 +1,5 @@
 #include "GridGrowth.h"
 
-#include <sys/resource.h>
-#include <time.h>
-
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
@@ -10,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CpuTime.h"
 #include "RatioReport.h"
 
 namespace bench {
@@ -22,52 +20,36 @@ constexpr int kRefillRows = 1'000;
 constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
-// This thread's processor time, ms: what a step costs, without the time the
-// machine gave other processes meanwhile.
-double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// This thread's page faults so far that needed no disk: first touches of
-// fresh memory, each 30 us to 3 ms on a virtual machine.
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
 }  // namespace
 
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows) {
-    double worst = 0, total = 0, worstCpu = 0;
+    double worstWall = 0, totalCpu = 0, worstCpu = 0;
     int over = 0, worstStep = 0, overFaulting = 0;
     long mostFaults = 0;
     for (int i = 0; i < steps; ++i) {
-        const long faultsStart = ThreadFaults();
+        const long faultsStart = ThreadPageFaults();
         const auto start = Clock::now();
-        const double cpuStart = ThreadMs();
+        const double cpuStart = ThreadCpuMs();
         grow(i);
-        const double cpuMs = ThreadMs() - cpuStart;
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const long faults = ThreadFaults() - faultsStart;
+        const double cpuMs = ThreadCpuMs() - cpuStart;
+        const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const long faults = ThreadPageFaults() - faultsStart;
         mostFaults = std::max(mostFaults, faults);
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;
             worstStep = i;
         }
-        worst = std::max(worst, ms);
-        total += cpuMs;
+        worstWall = std::max(worstWall, wallMs);
+        totalCpu += cpuMs;
         if (cpuMs >= kTargetMs) {
             ++over;
             if (faults > 0) ++overFaulting;
         }
         if (i % kPaintEvery == 0) QApplication::processEvents();
     }
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_cpu_ms"] = total / steps;
+    state.counters["worst_wall_ms"] = worstWall;
+    state.counters["mean_cpu_ms"] = totalCpu / steps;
     state.counters["over_1ms"] = over;
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["worst_step"] = worstStep;
@@ -119,11 +101,11 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
     RunBenchmarks(argc, argv, reporter);
     const auto& grown = reporter.byFunction[growth].counters;
     const double refillMs = reporter.byFunction["GridRefill"].realTime;
-    if (!grown.count("worst_ms") || refillMs <= 0) return 0;  // a filter left one of them out
+    if (!grown.count("worst_wall_ms") || refillMs <= 0) return 0;  // a filter left one of them out
     std::printf("%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
                 "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
                 "mean %s; page faults: at most %.0f in one %s, in %.0f of those of %g ms or more\n",
-                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_ms"),
+                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
                 grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
                 refillMs / grown.at("mean_cpu_ms"), step, grown.at("most_faults"), step, grown.at("over_faulting"),
                 kTargetMs);

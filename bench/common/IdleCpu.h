@@ -4,11 +4,11 @@
 // thread of the part under test asleep), as a percentage of one core, and the
 // line that compares it with the same span without the part.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 
+#include "CpuTime.h"
 #include "RatioReport.h"
 
 namespace bench {
@@ -16,21 +16,15 @@ namespace bench {
 inline constexpr auto kIdleSpan = std::chrono::seconds(10);
 inline constexpr const char* kIdleCounter = "cpu_percent_of_one_core";
 
-inline double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 // Times `waitIdle(kIdleSpan)` (which pumps the main thread for that long) in
 // CPU time, into the counter the report reads.
 template <class WaitIdle>
 void MeasureIdleCpu(benchmark::State& state, WaitIdle&& waitIdle) {
     double cpu = 0;
     for (auto _ : state) {
-        const double before = ProcessCpuSeconds();
+        const double before = ProcessCpuSecondsNow();
         waitIdle(kIdleSpan);
-        cpu = ProcessCpuSeconds() - before;
+        cpu = ProcessCpuSecondsNow() - before;
     }
     state.counters[kIdleCounter] = 100.0 * cpu / std::chrono::duration<double>(kIdleSpan).count();
 }

@@ -4,9 +4,7 @@
 // under test holds none of the simulator's work.
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,25 +67,5 @@ private:
     pid_t pid_ = -1;
     std::string path_;
 };
-
-inline double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-inline double ProcessCpuSecondsNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// Context switches of every thread of this process so far, ended threads
-// included: each one a thread that went to sleep (and woke again) or was put aside.
-inline long ProcessContextSwitches() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw + usage.ru_nivcsw;
-}
 
 }  // namespace bench

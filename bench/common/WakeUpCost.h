@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "PacedSimulator.h"
+#include "CpuTime.h"
 #include "platform/Dispatcher.h"
 
 namespace bench {

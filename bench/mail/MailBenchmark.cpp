@@ -8,7 +8,6 @@
 // both).
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <random>
 
+#include "CpuTime.h"
 #include "RatioReport.h"
 #include "common/SmtpServer.h"
 #include "model/ProblemReport.h"
@@ -27,12 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kLatencyTargetMs = 50;
-
-double ThreadCpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Pauses {
     double wallMs = 0;  // longest gap between two rounds
@@ -68,9 +62,9 @@ struct Fixture {
             const auto now = Clock::now();
             longest.wallMs = std::max(longest.wallMs, std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
-            const double cpu = ThreadCpuMs();
+            const double cpu = bench::ThreadCpuMs();
             dispatcher.pump();
-            longest.cpuMs = std::max(longest.cpuMs, ThreadCpuMs() - cpu);
+            longest.cpuMs = std::max(longest.cpuMs, bench::ThreadCpuMs() - cpu);
             pollfd p{dispatcher.wakeFd(), POLLIN, 0};
             ::poll(&p, 1, 1);
         }
@@ -98,10 +92,10 @@ void SendReport(benchmark::State& state) {
         platform::MailSender sender;
         std::optional<platform::MailOutcome> outcome;
         const auto started = Clock::now();
-        const double cpu = ThreadCpuMs();
+        const double cpu = bench::ThreadCpuMs();
         sender.Start(f.account.endpoint, model::ComposeReport({"Jan", "1", "j@w.test", "opis"}, f.account, f.file),
                      [&](const platform::MailOutcome& o) { outcome = o; });
-        longest.Add({0, ThreadCpuMs() - cpu});
+        longest.Add({0, bench::ThreadCpuMs() - cpu});
         longest.Add(f.LoopUntil([&] { return outcome.has_value(); }));
         f.sendSeconds = std::chrono::duration<double>(Clock::now() - started).count();
         if (!outcome->sent) state.SkipWithError(("not sent: " + outcome->reason).c_str());

@@ -18,7 +18,6 @@
 //    figures are set against a bare copy and byte sum of a frame measured in
 //    the same run.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "CpuTime.h"
 #include "RatioReport.h"
 #include "common/PumpUntil.h"
 #include "common/SimLinePort.h"
@@ -46,12 +46,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 struct FrameCounter {
     long frames = 0;
@@ -236,9 +230,9 @@ void LiveRateOnPty(benchmark::State& state) {
         const long readBefore = rig.bytesRead, writtenBefore = rig.bytesWritten, writesBefore = rig.writes;
         const long allocationsBefore = bench::Allocations();
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = bench::ThreadCpuSeconds();
         rig.PumpUntil([&] { return false; }, window);
-        cpu = ThreadCpuSeconds() - cpuStart;
+        cpu = bench::ThreadCpuSeconds() - cpuStart;
         allocations = double(bench::Allocations() - allocationsBefore);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         frames = double(rig.frameTimes.size());

@@ -8,11 +8,6 @@
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
 
-namespace {
-
-
-}  // namespace
-
 TFrmHistoriaZmianSterownik::TFrmHistoriaZmianSterownik(QWidget* owner)
     : QDialog(owner), sgridHistoriaZmian(new QTableWidget(1, 3, this)) {
     setObjectName(QStringLiteral("TFrmHistoriaZmianSterownik"));

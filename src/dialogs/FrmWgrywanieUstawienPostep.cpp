@@ -5,11 +5,6 @@
 
 #include "ui/ComponentTag.h"
 
-namespace {
-
-
-}  // namespace
-
 TFrmWgrywanieUstawienPostep::TFrmWgrywanieUstawienPostep(QWidget* owner)
     : QDialog(owner), pbarWgrywanie(new QProgressBar(this)) {
     setObjectName(QStringLiteral("TFrmWgrywanieUstawienPostep"));

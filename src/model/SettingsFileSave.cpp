@@ -8,9 +8,6 @@
 #include "model/Sterownik.h"
 #include "platform/ZipArchive.h"
 
-namespace {
-}  // namespace
-
 void TSterownik::SaveArchive(TArchiveKind kind, const std::string& fileName) {
     Images& im = *images_;
     std::uint8_t header[model::kHeaderEntrySize] = {2, 0x24, 1, std::uint8_t(model::kArchiveVersion)};

@@ -36,9 +36,9 @@ constexpr int kStartColumns = 4;
 // The page a start-view or single-view button stands for.
 constexpr const char* kPageProperty = "halvanePage";
 // A start-view button's least size: room for the longest page caption at the smallest font the pass
-// gives it. The start view shares its place with the pages, so this minimum is also the pages' minimum
-// width; a wider one would leave no room for the side panel's share at the default window.
-constexpr QSize kStartButtonSize(120, 90);
+// gives it. The start view shares its place with the pages, so a row of kStartColumns of them sets the
+// pages' minimum width; a wider one would leave no room for the side panel's share at the default window.
+constexpr QSize kStartButtonMinimumSize(120, 90);
 
 int PageOf(const QObject* button) {
     const QVariant page = button->property(kPageProperty);
@@ -74,7 +74,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
     for (int i = 0; i < kStartButtons; ++i) {
         auto* button = new QToolButton(grdTabButtons);
         button->setObjectName(QStringLiteral("btMenuOpt%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        button->setMinimumSize(kStartButtonSize);
+        button->setMinimumSize(kStartButtonMinimumSize);
         // The layout pass fits the font to the button: its text never sizes the button back.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         QFont font = button->font();

@@ -13,6 +13,8 @@ constexpr int kLargestFontBelowMinimum = 11;
 constexpr int kWidthNumerator = 2, kWidthDenominator = 9;
 constexpr int kOtherNumerator = 4, kOtherDenominator = 7, kGridDenominator = 4;
 constexpr int kGroupMainCaption = 5, kGroupDialogCaption = 20;
+// Beside its icon the lock button keeps room for its caption: 11/8 of its height, rounded.
+constexpr int kLockCaptionNumerator = 11, kLockCaptionDenominator = 8;
 
 }  // namespace
 
@@ -36,6 +38,15 @@ int InfoPanelFontSize(int pageHeight) {
     double size = (pageHeight / kInfoPanelRows) / kInfoPanelFontDivisor;
     if (size < kInfoPanelMinFont) size = kInfoPanelMinFont;
     return static_cast<int>(size);
+}
+
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, const std::function<int(int size)>& textHeight) {
+    TInfoPanelScale scale;
+    scale.fontSize = InfoPanelFontSize(pageHeight);
+    scale.valueLeft = captionWidth / 2;
+    scale.textHeight = textHeight(scale.fontSize);
+    scale.valueHeight = scale.textHeight + kInfoRowPadding;
+    return scale;
 }
 
 int StageCaptionFontSize(int captionHeight) {

@@ -97,16 +97,22 @@ int FixedRowsView::rowsPerPage() const { return std::max(1, viewport()->height()
 
 int FixedRowsView::rowTop(int row) const { return (row - firstShownRow()) * rowHeight_; }
 
+int FixedRowsView::rowUnder(int y) const { return std::max(0, verticalOffset() + y) / rowHeight_; }
+
 int FixedRowsView::rowAt(int y) const {
     if (y < 0) return -1;
-    const int row = firstShownRow() + y / rowHeight_;
+    const int row = rowUnder(y);
     return row < rows() ? row : -1;
+}
+
+QRect FixedRowsView::cellRect(int row, int column) const {
+    return QRect(header_->sectionViewportPosition(column), rowTop(row), header_->sectionSize(column) - kGridLine,
+                 rowHeight_ - kGridLine);
 }
 
 QRect FixedRowsView::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.parent() != rootIndex()) return {};
-    return QRect(header_->sectionViewportPosition(index.column()), rowTop(index.row()),
-                 header_->sectionSize(index.column()) - kGridLine, rowHeight_ - kGridLine);
+    return cellRect(index.row(), index.column());
 }
 
 void FixedRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -170,8 +176,8 @@ void FixedRowsView::setSelection(const QRect& rect, QItemSelectionModel::Selecti
     const QRect r = rect.normalized();
     const int count = rows(), columns = model()->columnCount(rootIndex());
     if (count == 0 || columns == 0) return;
-    const int top = std::clamp(firstShownRow() + std::max(r.top(), 0) / rowHeight_, 0, count - 1);
-    const int bottom = std::clamp(firstShownRow() + std::max(r.bottom(), 0) / rowHeight_, 0, count - 1);
+    // A range's corner may lie on a row scrolled out of sight (the anchor of a Shift click).
+    const int top = std::min(rowUnder(r.top()), count - 1), bottom = std::min(rowUnder(r.bottom()), count - 1);
     int left = 0, right = columns - 1;
     if (selectionBehavior() != SelectRows) {
         left = std::max(header_->logicalIndexAt(r.left()), 0);
@@ -217,8 +223,8 @@ void FixedRowsView::paintEvent(QPaintEvent* event) {
     dirty.setRight(std::min(dirty.right(), gridRight));
     dirty.setBottom(std::min(dirty.bottom(), gridBottom));
     if (!dirty.isValid()) return;
-    const int top = firstShownRow() + dirty.top() / rowHeight_;
-    const int bottom = std::min(firstShownRow() + dirty.bottom() / rowHeight_, count - 1);
+    const int top = rowUnder(dirty.top());
+    const int bottom = std::min(rowUnder(dirty.bottom()), count - 1);
     int left = header_->visualIndexAt(dirty.left()), right = header_->visualIndexAt(dirty.right());
     if (left < 0) left = 0;
     if (right < 0) right = columns - 1;
@@ -226,15 +232,13 @@ void FixedRowsView::paintEvent(QPaintEvent* event) {
     const QModelIndex current = currentIndex();
     const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     for (int row = top; row <= bottom; ++row) {
-        const int y = rowTop(row);
         for (int visual = left; visual <= right; ++visual) {
             const int column = header_->logicalIndex(visual);
             if (header_->isSectionHidden(column)) continue;
             const QModelIndex index = model()->index(row, column, rootIndex());
             if (!index.isValid()) continue;
             QStyleOptionViewItem cell = option;
-            cell.rect = QRect(header_->sectionViewportPosition(column), y, header_->sectionSize(column) - kGridLine,
-                              rowHeight_ - kGridLine);
+            cell.rect = cellRect(row, column);
             if (selectionModel() && selectionModel()->isSelected(index)) cell.state |= QStyle::State_Selected;
             if (cell.state & QStyle::State_Enabled) {
                 const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;

@@ -59,7 +59,12 @@ private:
     // Rows wholly inside the viewport, at least one.
     int rowsPerPage() const;
     int rowTop(int row) const;
+    // The row at height y of the viewport, counting rows out of sight above and below (the first row
+    // for a height above the content); rowAt is -1 outside the rows there are.
+    int rowUnder(int y) const;
     int rowAt(int y) const;
+    // A cell's rectangle in the viewport, less the grid lines on its right and bottom.
+    QRect cellRect(int row, int column) const;
     void updateRowsBar();
     void rowsChanged();
 

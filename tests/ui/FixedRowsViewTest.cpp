@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 #include "ui/FixedRowsView.h"
 
@@ -38,10 +40,10 @@ void ShowGrid(Grid& grid, QAbstractItemModel& model) {
     grid.show();
 }
 
-void Click(ui::FixedRowsView& grid, QPoint at) {
+void Click(QAbstractItemView& grid, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
         QApplication::sendEvent(grid.viewport(), &event);
     }
 }
@@ -98,6 +100,55 @@ TEST(FixedRowsView, ScrollsToTheRowMadeCurrentAndPicksWholeRows) {
     }
     EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
     EXPECT_EQ(grid.indexAt(QPoint(5, 5)).row(), 0);
+}
+
+std::vector<int> SelectedRows(const QAbstractItemView& grid) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : grid.selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> RowsFrom(int first, int last) {
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row) rows.push_back(row);
+    return rows;
+}
+
+// A range reaches rows scrolled out of sight: the row of its anchor above or below the viewport (a Shift
+// click after scrolling) ends the range, not the first or last row shown.
+template <class Grid>
+void ExtendARangeFromARowOutOfSight(Grid& grid, QStandardItemModel& model) {
+    ShowGrid(grid, model);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QApplication::processEvents();
+    Click(grid, grid.visualRect(model.index(5, 1)).center());
+    grid.scrollTo(model.index(150, 0));
+    QApplication::processEvents();
+    ASSERT_LT(grid.visualRect(model.index(5, 0)).bottom(), 0) << "the anchor's row is still in sight";
+    Click(grid, grid.visualRect(model.index(150, 1)).center(), Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(grid), RowsFrom(5, 150));
+
+    Click(grid, grid.visualRect(model.index(150, 1)).center());
+    grid.scrollTo(model.index(0, 0));
+    QApplication::processEvents();
+    ASSERT_GT(grid.visualRect(model.index(150, 0)).top(), grid.viewport()->height());
+    Click(grid, grid.visualRect(model.index(2, 1)).center(), Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRows(grid), RowsFrom(2, 150));
+}
+
+TEST(FixedRowsView, ARangeFromARowScrolledOutOfSightKeepsThatRowAsATableDoes) {
+    QStandardItemModel model;
+    Fill(model, 200);
+    {
+        SCOPED_TRACE("table view");
+        QTableView table;
+        table.verticalHeader()->hide();
+        ExtendARangeFromARowOutOfSight(table, model);
+    }
+    SCOPED_TRACE("fixed-row grid");
+    ui::FixedRowsView grid;
+    ExtendARangeFromARowOutOfSight(grid, model);
 }
 
 }  // namespace
