@@ -27,4 +27,12 @@ inline long ProcessContextSwitches() {
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
+// The calling thread's page faults so far that needed no disk: first touches
+// of fresh memory, each 30 us to 3 ms on a virtual machine.
+inline long ThreadPageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 }  // namespace bench

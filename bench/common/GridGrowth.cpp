@@ -1,7 +1,5 @@
 #include "GridGrowth.h"
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
@@ -22,14 +20,6 @@ constexpr int kRefillRows = 1'000;
 constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
-// This thread's page faults so far that needed no disk: first touches of
-// fresh memory, each 30 us to 3 ms on a virtual machine.
-long ThreadFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
 }  // namespace
 
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
@@ -38,13 +28,13 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
     int over = 0, worstStep = 0, overFaulting = 0;
     long mostFaults = 0;
     for (int i = 0; i < steps; ++i) {
-        const long faultsStart = ThreadFaults();
+        const long faultsStart = ThreadPageFaults();
         const auto start = Clock::now();
         const double cpuStart = ThreadCpuMs();
         grow(i);
         const double cpuMs = ThreadCpuMs() - cpuStart;
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const long faults = ThreadFaults() - faultsStart;
+        const long faults = ThreadPageFaults() - faultsStart;
         mostFaults = std::max(mostFaults, faults);
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;

@@ -18,6 +18,8 @@
 
 namespace util {
 
+// Entries per block: the ring needs one pointer per 1,024 entries, and a
+// block of the largest entries kept (a message, 48 bytes) is 48 KB.
 inline constexpr std::size_t kGrowingLogBlock = 1024;
 // Slots of a log's first ring: 65,536 entries before it first doubles.
 inline constexpr std::size_t kGrowingLogFirstRing = 64;
