@@ -85,6 +85,12 @@ public:
     void SetPanelKind(int kind);
     int PanelKind() const { return panelKind_; }
     void FillCompositions(const std::vector<TThemeRecord>& themes);
+    // The tabs and list items the program writes itself, in the window's
+    // language: lookup gives a text by section and key, empty when the
+    // language lacks it, and such an item keeps its text. The lists keep their
+    // choice and report nothing.
+    using TTextLookup = std::function<std::string(const char* section, const char* key)>;
+    void TranslateItems(const TTextLookup& lookup);
     // The preview list's level (5 "4" ... 1 reserve, 0 petrol) and fuel state.
     int PreviewLevel() const;
     int PreviewActive() const;

@@ -171,6 +171,7 @@ void TSwitchPanelPage::Translate() {
     readInfo_->setText(QString::fromStdString(language_.GetText("6", "030300")));
     exchange_->setText(QString::fromStdString(language_.GetText("6", "027400")));
     button11_->setText(QString::fromStdString(language_.GetText("6", "034600")));
+    dialog_->TranslateItems([this](const char* section, const char* key) { return language_.FindText(section, key); });
 }
 
 // ---- the dialog's hooks ----

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QUrl>
 #include <cmath>
+#include <map>
 
 #include "controls/Spinner.h"
 #include "dialogs/RGBSwitchFormParts.h"
@@ -132,6 +133,45 @@ TEST_F(SwitchDialog, ABlockFillsEveryControlWithoutAReport) {
     ASSERT_FALSE(previews.empty());
     EXPECT_TRUE(previews.back().send);
     EXPECT_EQ(dialog.WorkingBlock(), b);
+}
+
+// The dialog's own tabs and list items take the language's texts; a text the
+// language lacks leaves its item as it was, a missing word for "Default"
+// marks in English, and the lists keep their choice without a report.
+TEST_F(SwitchDialog, ItsOwnTabsAndItemsTakeTheLanguagesTextsAndKeepTheChoice) {
+    const std::map<std::string, std::string> texts{
+        {"5/11", "Basic"},       {"1/1", "Petrol"},           {"1/2", "Gas"},
+        {"6/033300", "Reserve"}, {"6/035200", "Reserve + Level"}, {"6/037300", "Keep defaults"},
+        {"6/031500", "Button"},  {"6/037400", "Short tone"},  {"6/037500", "Long tone"},
+        {"6/037600", "Fault"}};  // no [5]12, [6]037700 or [6]037200
+    const auto lookup = [&texts](const char* section, const char* key) {
+        const auto it = texts.find(std::string(section) + "/" + key);
+        return it == texts.end() ? std::string() : it->second;
+    };
+    auto* tabs = Get<QTabBar>("TabSet1");
+    auto* sounds = Get<QComboBox>("ComboBox5");
+    sounds->setCurrentIndex(3);
+    const QString advanced = tabs->tabText(1), emptyTank = Get<QComboBox>("ComboBox4")->itemText(3),
+                  emptyTankSound = sounds->itemText(3);
+    reports.clear();
+    dialog.TranslateItems(lookup);
+    EXPECT_EQ(tabs->tabText(0), "Basic");
+    EXPECT_EQ(tabs->tabText(1), advanced);
+    const auto items = [this](const char* name) {
+        QStringList out;
+        auto* list = Get<QComboBox>(name);
+        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items("ComboBox2"), (QStringList{"Petrol", "Gas"}));
+    EXPECT_EQ(items("ComboBox3").value(0), "Reserve + Level");
+    EXPECT_EQ(items("ComboBox3").value(5), "Reserve");
+    EXPECT_EQ(items("ComboBox1").mid(4), (QStringList{"Reserve", "Petrol"}));
+    EXPECT_EQ(items("ComboBox4"), (QStringList{"Keep defaults", "Button", "Fault", emptyTank}));
+    EXPECT_EQ(items("ComboBox5").mid(0, 5),
+              (QStringList{"Button (Default)", "Short tone", "Fault (Default)", emptyTankSound, "Long tone"}));
+    EXPECT_EQ(sounds->currentIndex(), 3);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(SwitchDialog, LoudnessReportsAtTheEndOfTheScrollAndZeroMutesTheTests) {

@@ -165,6 +165,8 @@ TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
     EXPECT_EQ(ModelBlock(), PanelBlock());
     EXPECT_TRUE(InDialog<QCheckBox>("CheckBox41")->isVisibleTo(&dialog())) << "software 3.1 knows the intro";
     EXPECT_FALSE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
+    EXPECT_EQ(InDialog<QTabBar>("TabSet1")->tabText(1).toStdString(), language.GetText("5", "12"))
+        << "the dialog's own tabs in the page's language";
 }
 
 TEST_F(RgbPage, BrightnessIsOneByteAtOffset66AndAPreviewLoudnessOnlyTheByte) {
