@@ -272,7 +272,7 @@ void TVehiclePage::buildController(QGroupBox& group) {
     int cell = 0;
     for (const auto& c : cells) {
         const int row = cell / 2, column = 2 * (cell % 2);
-        grid->addWidget(Caption(group, c.tag), row, column);
+        grid->addWidget(ui::Tagged(new QLabel(&group), c.tag), row, column);
         grid->addWidget(c.edit, row, column + 1);
         ++cell;
     }
