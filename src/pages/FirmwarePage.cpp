@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -72,6 +74,36 @@ void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
     panel->setText(QString::fromStdString(text));
 }
 
+// The controller's information takes the sheet's first rows, a 17th of the
+// page each (its font is a third of that); the catalog and what follows it
+// take the rest.
+constexpr int kInfoRows = 4;
+constexpr int kCatalogStretch = shell::layout::kInfoPanelRows - kInfoRows;
+// The controller's software version stands out from the other values.
+constexpr ui::TColor kVersionColour = 0x59002D;
+
+// An information row: the caption on the left, the value in a layout of its
+// own that starts it where the layout step says and centres it in the row at
+// the height that step gives it.
+QLabel* MakeInfoRow(QWidget* parent, const char* name, QWidget* value) {
+    auto* row = new QLabel(parent);
+    row->setObjectName(name);
+    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->setFrameShape(QFrame::StyledPanel);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(value);
+    return row;
+}
+
+QLineEdit* MakeInfoValue(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return edit;
+}
+
 QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns) {
     auto* grid = new QTableWidget(0, columns, parent);
     grid->setObjectName(name);
@@ -121,8 +153,31 @@ TFirmwarePage::TFirmwarePage(QWidget& window, TSterownik& model, TModulJezyka& l
 
 TFirmwarePage::~TFirmwarePage() = default;
 
+void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
+    edtInfoBSterownik = MakeInfoValue(&sheet, "edtInfoBSterownik");
+    edtInfoBWersjaOprogramowania = MakeInfoValue(&sheet, "edtInfoBWersjaOprogramowania");
+    edtInfoBNumerSeryjny = MakeInfoValue(&sheet, "edtInfoBNumerSeryjny");
+    QPalette palette = edtInfoBWersjaOprogramowania->palette();
+    palette.setColor(QPalette::Text, ui::ToQColor(kVersionColour));
+    edtInfoBWersjaOprogramowania->setPalette(palette);
+    // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
+    pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
+    pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    pnlInfoBSterownik = MakeInfoRow(&sheet, "pnlInfoBSterownik", edtInfoBSterownik);
+    pnlInfoBWersjaOprogramowania = MakeInfoRow(&sheet, "pnlInfoBWersjaOprogramowania", edtInfoBWersjaOprogramowania);
+    pnlInfoBNumerSeryjny = MakeInfoRow(&sheet, "pnlInfoBNumerSeryjny", edtInfoBNumerSeryjny);
+    pnlInfoBStanProgramu = MakeInfoRow(&sheet, "pnlInfoBStanProgramu", pnlStanProgramu);
+    pnlInfoBStanProgramu->layout()->setAlignment(pnlStanProgramu, Qt::AlignLeft);
+    int row = 0;
+    for (QLabel* info : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
+        layout.addWidget(info, row, 0, 1, 2);
+        layout.setRowStretch(row++, 1);
+    }
+}
+
 void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea) {
     auto* layout = new QGridLayout(&sheet);
+    buildControllerInfo(sheet, *layout);
     const auto radio = [&sheet](const char* name, std::int32_t tag) {
         auto* r = new QRadioButton(&sheet);
         r->setObjectName(name);
@@ -140,19 +195,17 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
         QObject::connect(r, &QRadioButton::clicked, [this] { chbxFirmwareMasterSlaveClick(); });
     }
     filters->addStretch(1);
-    pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
-    filters->addWidget(pnlStanProgramu);
-    layout->addLayout(filters, 0, 0, 1, 2);
+    layout->addLayout(filters, kInfoRows, 0, 1, 2);
     asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kColumns);
-    layout->addWidget(asgridFirmware, 1, 0, 1, 2);
+    layout->addWidget(asgridFirmware, kInfoRows + 1, 0, 1, 2);
     memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2);  // a lock note and the catalog's
-    layout->addWidget(memoInfoBoot, 2, 0, 1, 2);
+    layout->addWidget(memoInfoBoot, kInfoRows + 2, 0, 1, 2);
     pbarAktualizacja = MakeBar(&sheet, "pbarAktualizacja");
-    layout->addWidget(pbarAktualizacja, 3, 0);
+    layout->addWidget(pbarAktualizacja, kInfoRows + 3, 0);
     btnWgrajFirmware = new QPushButton(&sheet);
     btnWgrajFirmware->setObjectName("btnWgrajFirmware");
-    layout->addWidget(btnWgrajFirmware, 3, 1);
-    layout->setRowStretch(1, 1);
+    layout->addWidget(btnWgrajFirmware, kInfoRows + 3, 1);
+    layout->setRowStretch(kInfoRows + 1, kCatalogStretch);
 
     auto* obd = new QGridLayout(&obdArea);
     pnlModulObdStanProgramu = MakeStatePanel(&obdArea, "pnlModulObdStanProgramu");
@@ -525,11 +578,26 @@ void TFirmwarePage::ControllerIdentified() {
     if (!pbarAktualizacja) return;
     pbarAktualizacja->setValue(pbarAktualizacja->minimum());
     ShowControllerLockNote({});
+    showControllerInfo();
+}
+
+// A loader reports no version: the one its application showed stays, a dash when there was none.
+void TFirmwarePage::showControllerInfo() {
+    const TInformacjeSterownik& info = model_.GetControllerInfo();
+    edtInfoBSterownik->setText(QString::fromStdString(info.fullName));
+    edtInfoBNumerSeryjny->setText(QString::fromStdString(info.serial));
+    if (!info.bootloader)
+        edtInfoBWersjaOprogramowania->setText(QString::fromStdString(info.versionText + "  (" + info.productionDate + ")"));
+    else if (edtInfoBWersjaOprogramowania->text().isEmpty())
+        edtInfoBWersjaOprogramowania->setText(" - ");
 }
 
 void TFirmwarePage::LinkClosed() {
     dropArmedTransfer();
-    if (pbarAktualizacja) pbarAktualizacja->setValue(pbarAktualizacja->minimum());
+    if (!pbarAktualizacja) return;
+    pbarAktualizacja->setValue(pbarAktualizacja->minimum());
+    for (QLineEdit* value : {edtInfoBSterownik, edtInfoBWersjaOprogramowania, edtInfoBNumerSeryjny}) value->clear();
+    SetPanel(pnlStanProgramu, pnlInfoBStanProgramu->palette().color(QPalette::Window), {});
 }
 
 // Follows the transfer, not the way it was armed: one waiting for petrol and
@@ -539,15 +607,49 @@ void TFirmwarePage::LiveFrame(const std::uint8_t* record, std::size_t size) {
 }
 
 void TFirmwarePage::ScaleLayout() {
-    QFont font = memoInfoBoot->font();
-    if (font.pointSize() == shell::layout::kBootMemoFontSize) return;
-    font.setPointSize(shell::layout::kBootMemoFontSize);
-    memoInfoBoot->setFont(font);
+    const auto setSize = [](QWidget* widget, int size) {
+        QFont font = widget->font();
+        if (font.pointSize() == size) return;
+        font.setPointSize(size);
+        widget->setFont(font);
+    };
+    // The caption's text height at the new size, as the font measures any text of it.
+    const auto textHeight = [this](int size) {
+        QFont font = pnlInfoBSterownik->font();
+        font.setPointSize(size);
+        return QFontMetrics(font).height();
+    };
+    const shell::layout::TInfoPanelScale scale = shell::layout::InfoPanelScale(
+        pnlInfoBSterownik->parentWidget()->height(), pnlInfoBSterownik->width(), textHeight);
+    // Every value takes the same height, the state panel that of
+    // edtInfoBNumerSeryjny, never less than the tallest text needs; a row
+    // lower than that gives its value all it has. A row's minimum holds its
+    // caption and its value and nothing more.
+    const std::array<QWidget*, kInfoRows> values{edtInfoBSterownik, edtInfoBWersjaOprogramowania, edtInfoBNumerSeryjny,
+                                                 pnlStanProgramu};
+    int valueMinimum = 0;
+    for (QWidget* value : values) {
+        setSize(value, scale.fontSize);
+        valueMinimum = std::max(valueMinimum, value->minimumSizeHint().height());
+    }
+    for (QWidget* value : values) value->setMaximumHeight(std::max(valueMinimum, scale.valueHeight));
+    // A caption's own hint would not do: a label's hint grows to its minimum.
+    const int rowMinimum = std::max(valueMinimum, scale.textHeight) + 2 * pnlInfoBSterownik->frameWidth();
+    for (QLabel* row : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
+        setSize(row, scale.fontSize);
+        row->layout()->setContentsMargins(scale.valueLeft, 0, 0, 0);
+        row->setMinimumHeight(rowMinimum);
+    }
+    setSize(memoInfoBoot, shell::layout::kBootMemoFontSize);
 }
 
 void TFirmwarePage::Translate() {
     if (!asgridFirmware) return;
     const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    pnlInfoBSterownik->setText(q(text("6", "051800")));
+    pnlInfoBWersjaOprogramowania->setText(q(text("6", "051900")));
+    pnlInfoBNumerSeryjny->setText(q(text("6", "052000")));
+    pnlInfoBStanProgramu->setText(q(text("6", "052100")));
     rdbtnZwykle->setText(q(text("6", "030500")));
     rdbtnMasterSlave->setText(q(text("6", "025500")));
     rdbtnSumowanieWtryskow->setText(q(text("6", "030400")));

@@ -15,7 +15,9 @@
 #include "shell/Page.h"
 #include "shell/WindowCodes.h"
 
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -90,13 +92,14 @@ public:
     void ShowFirmwareProgress(TTransferStep step);
     void ShowObdFirmwareProgress(TTransferStep step);
     void ShowSwitchFirmwareProgress(TTransferStep step);
-    // A controller identified: the bar back, the notes cleared; a transfer
-    // armed on the controller before is dropped.
+    // A controller identified: the bar back, the notes cleared, the controller's
+    // information shown; a transfer armed on the controller before is dropped.
     void ControllerIdentified();
     // A controller this program cannot serve (it needs a newer program or
     // newer firmware): the note stays in red over the catalog's own note
     // until the next identification.
     void ShowControllerLockNote(const std::string& text);
+    // The link ended: the bar back, the controller's information cleared.
     void LinkClosed();
     // Every live frame: a controller transfer armed and not started starts on the next frame on petrol.
     void LiveFrame(const std::uint8_t* record, std::size_t size);
@@ -116,6 +119,8 @@ private:
     std::string text(const std::string& section, const std::string& key) const;
     void dropArmedTransfer();
     void showControllerNote(const std::string& catalogNote);
+    void buildControllerInfo(QWidget& sheet, QGridLayout& layout);
+    void showControllerInfo();
 
     QWidget& window_;
     TSterownik& model_;
@@ -125,6 +130,14 @@ private:
     bool dropping_ = false;  // an armed transfer being dropped: its end says so
     std::string lockNote_;   // why the controller is locked, empty when it is not
 
+    // The controller's information: a caption row each, its value in the row's right half.
+    QLabel* pnlInfoBSterownik = nullptr;
+    QLabel* pnlInfoBWersjaOprogramowania = nullptr;
+    QLabel* pnlInfoBNumerSeryjny = nullptr;
+    QLabel* pnlInfoBStanProgramu = nullptr;
+    QLineEdit* edtInfoBSterownik = nullptr;
+    QLineEdit* edtInfoBWersjaOprogramowania = nullptr;
+    QLineEdit* edtInfoBNumerSeryjny = nullptr;
     QRadioButton* rdbtnZwykle = nullptr;
     QRadioButton* rdbtnMasterSlave = nullptr;
     QRadioButton* rdbtnSumowanieWtryskow = nullptr;

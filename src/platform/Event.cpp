@@ -28,21 +28,40 @@ EventObject::~EventObject() {
 // when the event is set while one watches, and cleared when the event is
 // reset or taken. So a set or reset with nobody asleep on the event, as a
 // port's transfer gates see around every transfer, costs no system call.
+//
+// The descriptor is written once the lock is let go: the waiter it wakes
+// takes the lock at once, and on a shared core runs before the setter
+// returns from the write, so it would only sleep again on the lock. A reset
+// or take between the two may find the write not done yet; the readiness
+// it leaves behind is stale, and the waiter it wakes drains it (watch).
 void EventObject::set() {
-    std::lock_guard lock(mutex_);
-    if (state_) return;
-    state_ = true;
-    if (watchers_ == 0 || fdSet_) return;
-    fdSet_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_) return;
+        state_ = true;
+        if (watchers_ == 0 || fdSet_) return;
+        fdSet_ = true;
+        ++writesUnderway_;
+    }
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
+    --writesUnderway_;
 }
 
 void EventObject::clearFd() {
     if (!fdSet_) return;
     fdSet_ = false;
+    drainFd();
+}
+
+void EventObject::drainFd() {
     std::uint64_t count;
-    [[maybe_unused]] auto n = ::read(fd_, &count, sizeof count);
+    const bool drained = ::read(fd_, &count, sizeof count) == sizeof count;
+    // Asked after the read: with none underway now, every write came before
+    // it. One underway found nothing yet, so it lands later; one that did
+    // (it may be the write just read) leaves the mark as it was.
+    if (writesUnderway_.load() == 0) staleFd_ = false;
+    else if (!drained) staleFd_ = true;
 }
 
 void EventObject::reset() {
@@ -69,6 +88,7 @@ bool EventObject::acquire() {
 bool EventObject::watch(bool sleeping) {
     std::lock_guard lock(mutex_);
     watchers_ += sleeping ? 1 : -1;
+    if (!sleeping && staleFd_ && !fdSet_) drainFd();  // a readable descriptor now wakes nobody in vain again
     return state_;
 }
 

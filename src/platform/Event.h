@@ -1,5 +1,6 @@
 #pragma once
 // Windows events on eventfd, and waits on any of several kernel objects.
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -21,15 +22,20 @@ public:
     int waitFd() const override { return fd_; }
     bool acquire() override;
     bool watch(bool sleeping) override;
+    static constexpr Kind kKind = Kind::Event;
+    Kind kind() const final { return kKind; }
 
 private:
     void clearFd();
+    void drainFd();
     int fd_;
     const bool manualReset_;
     mutable std::mutex mutex_;
     bool state_ = false;
     int watchers_ = 0;
     bool fdSet_ = false;  // the descriptor is readable
+    bool staleFd_ = false;  // it may be readable though not set: a set's write came after its clearing
+    std::atomic<int> writesUnderway_{0};  // sets between their lock and their write
 };
 
 HANDLE CreateEventW(void* attributes, BOOL manualReset, BOOL initialState, const wchar_t* name);

@@ -24,17 +24,24 @@ public:
     // when the object is signalled already and the waiter need not sleep. An
     // object may leave its descriptor alone while nobody watches it.
     virtual bool watch(bool) { return false; }
+
+    // The kinds a handle is looked up as (LookupHandleAs); a class derived
+    // from one of them keeps its kind. Compared instead of a dynamic_cast, as
+    // every transfer and event of a port looks its handles up.
+    enum class Kind { Other, Event, WaitableTimer, SerialDevice };
+    virtual Kind kind() const { return Kind::Other; }
 };
 
 HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 // The object of a handle, or null with last error 6 for an invalid or closed one.
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
-// The same for a handle that must name a T: one of another kind is invalid too.
+// The same for a handle that must name a T (of T's kind): one of another kind is invalid too.
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
-    auto object = std::dynamic_pointer_cast<T>(LookupHandle(handle));
-    if (!object) SetLastError(ERROR_INVALID_HANDLE);
-    return object;
+    auto object = LookupHandle(handle);
+    if (object && object->kind() == T::kKind) return std::static_pointer_cast<T>(std::move(object));
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
 }
 BOOL CloseHandle(HANDLE handle);
 

@@ -291,7 +291,7 @@ void SerialDevice::complete(OVERLAPPED* overlapped, DWORD transferred, DWORD err
     overlapped->InternalHigh = transferred;
     overlapped->Internal = error;
     if (overlapped->hEvent) SetEvent(overlapped->hEvent);
-    completed_.notify_all();
+    if (completionWaiters_ > 0) completed_.notify_all();
 }
 
 void SerialDevice::completeRead(DWORD error) {
@@ -475,7 +475,9 @@ BOOL SerialDevice::OverlappedResult(OVERLAPPED* overlapped, DWORD* transferred, 
             SetLastError(ERROR_IO_INCOMPLETE);
             return FALSE;
         }
+        ++completionWaiters_;
         completed_.wait(lock, [&] { return overlapped->Internal != STATUS_PENDING || stop_; });
+        --completionWaiters_;
     }
     if (transferred) *transferred = static_cast<DWORD>(overlapped->InternalHigh);
     const DWORD error = static_cast<DWORD>(overlapped->Internal);

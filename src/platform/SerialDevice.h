@@ -49,6 +49,8 @@ public:
     // A device handle is not waited on.
     int waitFd() const override { return -1; }
     bool acquire() override { return false; }
+    static constexpr Kind kKind = Kind::SerialDevice;
+    Kind kind() const final { return kKind; }
 
     BOOL Read(void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped);
     BOOL Write(const void* buffer, DWORD size, DWORD* transferred, OVERLAPPED* overlapped);
@@ -157,6 +159,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable completed_;
+    int completionWaiters_ = 0;  // callers asleep on completed_: most transfers finish with nobody waiting
     bool stop_ = false;
     bool lost_ = false;
     DCB dcb_{};

@@ -22,6 +22,8 @@ public:
     // True when the source runs completion routines itself, on the thread that
     // moves time (virtual time): then no thread needs to wait for the timer.
     virtual bool deliversCompletions() const = 0;
+    static constexpr Kind kKind = Kind::WaitableTimer;
+    Kind kind() const final { return kKind; }
 };
 
 HANDLE CreateWaitableTimerW(void* attributes, BOOL manualReset, const wchar_t* name);

@@ -40,6 +40,15 @@ int InfoPanelFontSize(int pageHeight) {
     return static_cast<int>(size);
 }
 
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, const std::function<int(int size)>& textHeight) {
+    TInfoPanelScale scale;
+    scale.fontSize = InfoPanelFontSize(pageHeight);
+    scale.valueLeft = captionWidth / 2;
+    scale.textHeight = textHeight(scale.fontSize);
+    scale.valueHeight = scale.textHeight + kInfoRowPadding;
+    return scale;
+}
+
 int StageCaptionFontSize(int captionHeight) {
     return static_cast<int>(std::ceil(captionHeight * kStageCaptionShare)) - 1;
 }

@@ -25,7 +25,7 @@ constexpr double kStageCaptionShare = 0.2857142857142857;
 constexpr int kInfoPanelRows = 17;
 constexpr double kInfoPanelFontDivisor = 3;
 constexpr int kInfoPanelMinFont = 8;
-// The value rows' margins leave this much room around the text.
+// A value stands this much taller than the caption's text, centred in its row.
 constexpr int kInfoRowPadding = 8;
 constexpr int kBootMemoFontSize = 10;
 
@@ -40,11 +40,21 @@ int VehicleEditMargin(int rowWidth);
 // The vehicle and installer data take a point more than the fitted settings controls.
 constexpr int kPanelFontStep = 1;
 constexpr int PanelFontSize(int settingFontSize) { return settingFontSize + kPanelFontStep; }
-// The top margin that centres a control of height own in a parent of height parent.
-constexpr int CentredMargin(int parent, int own) { return (parent - own) >> 1; }
 int InfoPanelFontSize(int pageHeight);
-constexpr int InfoRowMargin(int rowHeight, int textHeight) { return (rowHeight - textHeight - kInfoRowPadding) >> 1; }
 int StageCaptionFontSize(int captionHeight);
+
+// The controller and switch information rows at a page height: their font, where a value starts in
+// its row (half the first caption's width), and the first caption's text height at that font
+// (textHeight, measured by the caller) with the value's height from it. Margins of half what a row
+// has beyond the value's height keep it centred: as a height rather than margins, a row that
+// changes height between two passes never squeezes its value, and the row's minimum needs none.
+struct TInfoPanelScale {
+    int fontSize = kInfoPanelMinFont;
+    int valueLeft = 0;
+    int textHeight = 0;
+    int valueHeight = 0;
+};
+TInfoPanelScale InfoPanelScale(int pageHeight, int captionWidth, const std::function<int(int size)>& textHeight);
 
 // --- settings controls ---
 constexpr int kSettingFontStart = 20;

@@ -7,9 +7,12 @@
 // says so, when its link ends or a controller is identified anew; one whose
 // start failed is started again by the next live frame on petrol. A
 // controller that needs a newer program locks the window on the firmware page.
+// The page's information rows show the connected controller and go blank
+// when the connection ends.
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -230,6 +233,27 @@ TEST_F(NewerProgramNeeded, TheIdentificationLocksTheWindowOnTheFirmwarePageUntil
     }
     for (auto* item : gui_test::InjectionItems(window)) EXPECT_TRUE(item->CheckBox()->isEnabled());
     EXPECT_EQ(gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot")->toPlainText().toStdString().rfind(why, 0), 0u);
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowFirmware, TheControllersInformationShowsWhileItIsConnected) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    const auto value = [&window](const char* name) { return gui_test::Find<QLineEdit>(window, name)->text().toStdString(); };
+    const TInformacjeSterownik& info = window.Sterownik->GetControllerInfo();
+    EXPECT_EQ(value("edtInfoBSterownik").rfind("Halvane ", 0), 0u);
+    EXPECT_EQ(value("edtInfoBSterownik"), info.fullName);
+    EXPECT_EQ(value("edtInfoBNumerSeryjny"), sim::Identity{}.serial);
+    EXPECT_EQ(value("edtInfoBWersjaOprogramowania"), info.versionText + "  (2026-01-15)");
+    auto* state = gui_test::Find<QLabel>(window, "pnlStanProgramu");
+    EXPECT_EQ(state->text().toStdString(), Text(window, "10", "039"));
+    EXPECT_EQ(gui_test::Find<QLabel>(window, "pnlInfoBNumerSeryjny")->text().toStdString(), Text(window, "6", "052000"));
+
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return value("edtInfoBSterownik").empty(); }));
+    EXPECT_EQ(value("edtInfoBNumerSeryjny"), "");
+    EXPECT_EQ(value("edtInfoBWersjaOprogramowania"), "");
+    EXPECT_EQ(state->text().toStdString(), "");
     window.PotwierdzZamkniecie = false;
 }
 

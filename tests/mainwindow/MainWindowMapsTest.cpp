@@ -178,10 +178,11 @@ struct ObdMapTab : MainWindowSession {
 TEST_F(ObdMapTab, TheObdHandlingAndTheAdministrationButtonShowTheTab) {
     server->withBus([](sim::Bus& onBus) { onBus.master().memory().area(8)[kObdMapsSetting] = 0; });
     TFrmGui window(paths, "");
+    // Asked before connecting: the check may run while the connection is made.
+    EXPECT_TRUE(TabShown(window)) << "shown until the check says otherwise";
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
     auto* tabs = gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki");
-    EXPECT_TRUE(TabShown(window)) << "shown until the check says otherwise";
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !TabShown(window); }))
         << "no OBD maps: the check hides the tab";
 

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -316,7 +319,8 @@ TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
 }
 
 // The controller's catalog on its sheet and the OBD module's on its own, as
-// drawn: filter buttons and program state, images newest first with the newer
+// drawn: the controller's information rows with the program state, filter
+// buttons, images newest first with the newer
 // one chosen and its note, the bar and the button; the module's state, image
 // and button. Dates in a fixed locale (the grids follow the user's).
 TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
@@ -348,10 +352,16 @@ TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
     ASSERT_EQ(Grid()->rowCount(), 3);
     auto* moduleGrid = obdArea.findChild<QTableWidget*>("asgridFirmwareModulObd");
     ASSERT_EQ(moduleGrid->rowCount(), 1);
-    sheet.resize(720, 330);
+    // The controller's information as an identification leaves it.
+    sheet.findChild<QLineEdit*>("edtInfoBSterownik")->setText("Halvane Sim 7");
+    sheet.findChild<QLineEdit*>("edtInfoBWersjaOprogramowania")->setText("1.4.83.2  (2026-01-15)");
+    sheet.findChild<QLineEdit*>("edtInfoBNumerSeryjny")->setText("SIM-0000-0001");
+    sheet.resize(720, 420);
     obdArea.resize(720, 160);
     sheet.show();
     obdArea.show();
+    QApplication::processEvents();
+    page.ScaleLayout();
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), "firmware-sheet");
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
@@ -365,6 +375,44 @@ TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
     moduleGrid->setRowHidden(0, true);
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
     QLocale::setDefault(previousLocale);
+}
+
+// The information rows follow the page's height both ways: taller, each
+// value stands centred in its row at the caption's text height and padding,
+// the state panel as high as the serial number; back at the old height the
+// page needs no more room than it did (a row's minimum never counts the room
+// around its value), and no value is squeezed below its text.
+TEST_F(FirmwarePage, TheInformationRowsGiveBackTheRoomOfATallerPage) {
+    const char* values[] = {"edtInfoBSterownik", "edtInfoBWersjaOprogramowania", "edtInfoBNumerSeryjny", "pnlStanProgramu"};
+    page.ShowControllerProgramState();
+    sheet.show();
+    const auto scaleAt = [this](int height) {
+        sheet.resize(720, height);
+        QApplication::processEvents();
+        page.ScaleLayout();
+        QApplication::processEvents();
+        return sheet.minimumSizeHint().height();
+    };
+    const int small = scaleAt(420);
+    scaleAt(1000);
+    const QWidget* serial = sheet.findChild<QWidget*>("edtInfoBNumerSeryjny");
+    const int padded = QFontMetrics(sheet.findChild<QWidget*>("pnlInfoBSterownik")->font()).height() + 8;
+    for (const char* name : values) {
+        SCOPED_TRACE(name);
+        const QWidget* value = sheet.findChild<QWidget*>(name);
+        const QWidget* row = value->parentWidget();
+        ASSERT_GT(row->height(), padded + 4) << "a row with room around its value";
+        EXPECT_EQ(value->height(), padded);
+        EXPECT_EQ(value->height(), serial->height());
+        EXPECT_LE(std::abs(value->y() - (row->height() - value->geometry().bottom() - 1)), 1) << "centred";
+    }
+    EXPECT_EQ(scaleAt(420), small);
+    EXPECT_EQ(sheet.height(), 420);
+    for (const char* name : values) {
+        SCOPED_TRACE(name);
+        const QWidget* value = sheet.findChild<QWidget*>(name);
+        EXPECT_GE(value->height(), value->minimumSizeHint().height());
+    }
 }
 
 }  // namespace

@@ -92,6 +92,50 @@ TEST(EventWait, SetsAroundSleepingWaitersLoseNoWakeUpAndResetsLeaveNoSpinningWai
     }
 }
 
+// A set writes the descriptor after letting go of the event's lock, so a reset
+// or take on another thread can come between: the readiness the write leaves
+// then must not keep a later wait spinning, nor may a set be lost.
+TEST(EventWait, SetsRacingResetsAndTakesOnOtherThreadsLeaveNoSpinningWait) {
+    for (const BOOL manual : {FALSE, TRUE}) {
+        SCOPED_TRACE(manual ? "manual reset" : "auto reset");
+        HANDLE event = CreateEventW(nullptr, manual, FALSE, nullptr);
+        constexpr int kSets = 20000;
+        std::atomic<bool> setting{true};
+        std::atomic<int> wakeUps{0};
+        std::thread sleeper([&] {  // keeps a waiter asleep on the event, so sets write its descriptor
+            while (setting.load())
+                if (WaitForSingleObject(event, 2) == WAIT_OBJECT_0) ++wakeUps;
+        });
+        std::thread clearer([&] {  // resets (manual) or takes (auto) it as it comes
+            while (setting.load()) {
+                if (manual) ResetEvent(event);
+                else WaitForSingleObject(event, 0);
+            }
+        });
+        for (int i = 0; i < kSets; ++i) {
+            SetEvent(event);
+            if (i % 64 == 0) std::this_thread::yield();
+        }
+        setting = false;
+        sleeper.join();
+        clearer.join();
+        EXPECT_GT(wakeUps.load(), 0);
+
+        ResetEvent(event);
+        WaitForSingleObject(event, 0);  // a take, as the clearer's, of what it left set
+        const double before = ThreadCpuSeconds();
+        EXPECT_EQ(WaitForSingleObject(event, 100), WAIT_TIMEOUT);
+        EXPECT_LT(ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
+        std::thread setter([event] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            SetEvent(event);
+        });
+        EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0) << "a set after the race was lost";
+        setter.join();
+        CloseHandle(event);
+    }
+}
+
 TEST(EventWait, ClosedAndBogusHandlesFailWithError6) {
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     ASSERT_TRUE(CloseHandle(event));

@@ -394,6 +394,32 @@ TEST_F(SerialDeviceFixture, PurgeEmptiesTheInputQueueAndCancelIoEndsPendingTrans
     EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
 }
 
+// Threads asleep on transfers are woken by completions from any thread: the
+// I/O thread's (bytes, a time-out) and another caller's (CancelIo, here),
+// while completions nobody waits for wake nobody.
+TEST_F(SerialDeviceFixture, CallersAsleepOnTransfersWakeWhenAnotherThreadEndsThem) {
+    const COMMTIMEOUTS never{0, 0, 0, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(h, &never));
+    unsigned char first[2], second[4];
+    DWORD n = 0;
+    Overlapped done, rd;
+    ASSERT_TRUE(pty.send({5, 6}));
+    ASSERT_EQ(waitForQueued(2), 2u);
+    ASSERT_TRUE(ReadFile(h, first, sizeof first, &n, &done.ov));  // at once, with nobody waiting
+    EXPECT_EQ(n, 2u);
+    ASSERT_FALSE(ReadFile(h, second, sizeof second, &n, &rd.ov));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    DWORD error = 0, got = 99;
+    std::thread sleeper([&] {
+        if (!GetOverlappedResult(h, &rd.ov, &got, TRUE)) error = GetLastError();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // asleep by then, most likely
+    ASSERT_TRUE(CancelIo(h));
+    sleeper.join();
+    EXPECT_EQ(error, DWORD(ERROR_OPERATION_ABORTED));
+    EXPECT_EQ(got, 0u);
+}
+
 TEST_F(SerialDeviceFixture, APseudoTerminalReadsAsPresentWithNoLinesAndNoErrors) {
     DWORD lines = 0xFF, errors = 0xFF;
     COMSTAT st{};

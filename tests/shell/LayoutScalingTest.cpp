@@ -34,12 +34,23 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
         EXPECT_EQ(StageCaptionFontSize(c.in), c.stage) << c.in;
         EXPECT_EQ(InfoPanelFontSize(c.in), c.info) << c.in;
     }
-    EXPECT_EQ(CentredMargin(30, 21), 4);
-    EXPECT_EQ(CentredMargin(21, 30), -5);  // a shift, not a division: halves towards minus infinity
-    EXPECT_EQ(InfoRowMargin(40, 15), 8);
-    EXPECT_EQ(InfoRowMargin(20, 15), -2);
     EXPECT_EQ(kBootMemoFontSize, 10);
     EXPECT_EQ(PanelFontSize(10), 11);  // the vehicle and installer data: a point above the settings controls
+}
+
+TEST(LayoutScaling, TheInformationRowsTakeTheirFontValueStartAndHeightFromTheMeasuredCaption) {
+    // A page of 700: rows of 41, a font of 13; the caption measures 3 pixels a point.
+    std::vector<int> measured;
+    const auto textHeight = [&measured](int size) {
+        measured.push_back(size);
+        return size * 3;
+    };
+    const TInfoPanelScale scale = InfoPanelScale(700, 181, textHeight);
+    EXPECT_EQ(scale.fontSize, 13);
+    EXPECT_EQ(measured, std::vector<int>{13}) << "the caption is measured at the new font";
+    EXPECT_EQ(scale.valueLeft, 90);
+    EXPECT_EQ(scale.textHeight, 39);
+    EXPECT_EQ(scale.valueHeight, 39 + 8) << "the text and the padding the margins leave around it";
 }
 
 TEST(LayoutScaling, TheSidePanelTakesItsShareWhereThePagesFitAndGivesWayWhereTheyDoNot) {
