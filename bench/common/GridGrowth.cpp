@@ -1,7 +1,5 @@
 #include "GridGrowth.h"
 
-#include <time.h>
-
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CpuTime.h"
 #include "RatioReport.h"
 
 namespace bench {
@@ -21,37 +20,29 @@ constexpr int kRefillRows = 1'000;
 constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
-// This thread's processor time, ms: what a step costs, without the time the
-// machine gave other processes meanwhile.
-double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 }  // namespace
 
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows) {
-    double worst = 0, total = 0, worstCpu = 0;
+    double worstWall = 0, totalCpu = 0, worstCpu = 0;
     int over = 0, worstStep = 0;
     for (int i = 0; i < steps; ++i) {
         const auto start = Clock::now();
-        const double cpuStart = ThreadMs();
+        const double cpuStart = ThreadCpuMs();
         grow(i);
-        const double cpuMs = ThreadMs() - cpuStart;
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double cpuMs = ThreadCpuMs() - cpuStart;
+        const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;
             worstStep = i;
         }
-        worst = std::max(worst, ms);
-        total += cpuMs;
+        worstWall = std::max(worstWall, wallMs);
+        totalCpu += cpuMs;
         if (cpuMs >= kTargetMs) ++over;
         if (i % kPaintEvery == 0) QApplication::processEvents();
     }
-    state.counters["worst_ms"] = worst;
-    state.counters["mean_cpu_ms"] = total / steps;
+    state.counters["worst_wall_ms"] = worstWall;
+    state.counters["mean_cpu_ms"] = totalCpu / steps;
     state.counters["over_1ms"] = over;
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["worst_step"] = worstStep;
@@ -101,11 +92,11 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
     RunBenchmarks(argc, argv, reporter);
     const auto& grown = reporter.byFunction[growth].counters;
     const double refillMs = reporter.byFunction["GridRefill"].realTime;
-    if (!grown.count("worst_ms") || refillMs <= 0) return 0;  // a filter left one of them out
+    if (!grown.count("worst_wall_ms") || refillMs <= 0) return 0;  // a filter left one of them out
     std::printf("%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
                 "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
                 "mean %s\n",
-                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_ms"),
+                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
                 grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
                 refillMs / grown.at("mean_cpu_ms"), step);
     const auto& stalls = reporter.byFunction["MachineStalls"].counters;
