@@ -1,5 +1,7 @@
 #include "GridGrowth.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QTableWidget>
 #include <algorithm>
@@ -20,25 +22,40 @@ constexpr int kRefillRows = 1'000;
 constexpr double kTargetMs = 1.0;
 using Clock = std::chrono::steady_clock;
 
+// This thread's page faults so far that needed no disk: first touches of
+// fresh memory, each 30 us to 3 ms on a virtual machine.
+long ThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 }  // namespace
 
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows) {
     double worstWall = 0, totalCpu = 0, worstCpu = 0;
-    int over = 0, worstStep = 0;
+    int over = 0, worstStep = 0, overFaulting = 0;
+    long mostFaults = 0;
     for (int i = 0; i < steps; ++i) {
+        const long faultsStart = ThreadFaults();
         const auto start = Clock::now();
         const double cpuStart = ThreadCpuMs();
         grow(i);
         const double cpuMs = ThreadCpuMs() - cpuStart;
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const long faults = ThreadFaults() - faultsStart;
+        mostFaults = std::max(mostFaults, faults);
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;
             worstStep = i;
         }
         worstWall = std::max(worstWall, wallMs);
         totalCpu += cpuMs;
-        if (cpuMs >= kTargetMs) ++over;
+        if (cpuMs >= kTargetMs) {
+            ++over;
+            if (faults > 0) ++overFaulting;
+        }
         if (i % kPaintEvery == 0) QApplication::processEvents();
     }
     state.counters["worst_wall_ms"] = worstWall;
@@ -46,6 +63,8 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
     state.counters["over_1ms"] = over;
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["worst_step"] = worstStep;
+    state.counters["over_faulting"] = overFaulting;
+    state.counters["most_faults"] = double(mostFaults);
     state.counters["rows"] = rows();
 }
 
@@ -95,15 +114,17 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
     if (!grown.count("worst_wall_ms") || refillMs <= 0) return 0;  // a filter left one of them out
     std::printf("%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
                 "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
-                "mean %s\n",
+                "mean %s; page faults: at most %.0f in one %s, in %.0f of those of %g ms or more\n",
                 what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
                 grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
-                refillMs / grown.at("mean_cpu_ms"), step);
+                refillMs / grown.at("mean_cpu_ms"), step, grown.at("most_faults"), step, grown.at("over_faulting"),
+                kTargetMs);
     const auto& stalls = reporter.byFunction["MachineStalls"].counters;
     if (stalls.count("worst_cpu_ms"))
         std::printf("The same timing around a fixed computation of %.4f ms, %d times: worst %.3f ms, %.0f of %g ms or "
-                    "more (the machine's own stalls)\n",
-                    stalls.at("mean_cpu_ms"), steps, stalls.at("worst_cpu_ms"), stalls.at("over_1ms"), kTargetMs);
+                    "more (the machine's own stalls; page faults: at most %.0f in one)\n",
+                    stalls.at("mean_cpu_ms"), steps, stalls.at("worst_cpu_ms"), stalls.at("over_1ms"), kTargetMs,
+                    stalls.at("most_faults"));
     return 0;
 }
 

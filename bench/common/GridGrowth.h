@@ -3,10 +3,12 @@
 // step is timed (this thread's processor time, which the target is judged
 // by, and the wall clock), the event loop runs every 100 steps so the grid
 // repaints, and the closing line gives the worst step (and which it was), the
-// count at or above the target, and the mean against one refill of a plain
-// 1,000-row grid, the cost each step would pay a thousand rows in if the grid
-// were refilled. A second line times a fixed computation the same way, as
-// many times: the slow steps of the machine itself, for comparison.
+// count at or above the target, the mean against one refill of a plain
+// 1,000-row grid (the cost each step would pay a thousand rows in if the grid
+// were refilled), the most page faults (first touches of fresh memory) in
+// one step and how many of the slow steps had any. A second line times a
+// fixed computation the same way, as many times: the slow steps of the
+// machine itself, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <functional>

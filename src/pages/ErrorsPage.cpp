@@ -40,7 +40,7 @@ QTableWidget* ErrorGrid(QWidget& parent, const char* name, int columns) {
 }  // namespace
 
 TErrorsPage::TErrorsPage(QWidget& window, TSterownik& model, TModulJezyka& language)
-    : window_(window), model_(model), language_(language), log_(language) {
+    : window_(window), model_(model), language_(language), log_(language, model.ArchiveState().workLog) {
     tmrBrakRamekZamrozonych.setObjectName(QStringLiteral("tmrBrakRamekZamrozonych"));
     tmrBrakRamekZamrozonych.setInterval(kNoFramesDelayMs);
     QObject::connect(&tmrBrakRamekZamrozonych, &QTimer::timeout, [this] { tmrBrakRamekZamrozonychTimer(); });
@@ -189,7 +189,6 @@ void TErrorsPage::AddWorkStateEvent(std::int32_t type, int& lastType) {
     if (!model_.IsLive() && type != wseConnecting && type != wseConnected) return;
     const TZdarzenieRejestruStanuPracy entry{type, Hooks.ScopeTime ? Hooks.ScopeTime() : 0.0};
     log_.Append(entry);
-    model_.ArchiveState().workLog.push_back(entry);
     selectLastLogRow();
 }
 
@@ -204,11 +203,10 @@ void TErrorsPage::selectLastLogRow() {
 
 void TErrorsPage::ClearWorkStateLog() {
     log_.Clear();
-    model_.ArchiveState().workLog.clear();
 }
 
 void TErrorsPage::FillWorkStateGrid() {
-    log_.Replace(model_.ArchiveState().workLog);
+    log_.Reload();
     selectLastLogRow();
 }
 

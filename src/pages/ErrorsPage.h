@@ -2,8 +2,8 @@
 // The errors page: the controller's current and registered errors, the
 // buttons that clear them and read the freeze frames, and the work-state log
 // since the program started (with its window and the freeze-frame window).
-// The log's entries live in the page's table model; every append and clear
-// goes to the model's register too, which the files store. The page reaches
+// The log is the model's register, which the files store, shown and grown
+// through the page's table model (one list, not a copy). The page reaches
 // the window only through its hooks. GUI thread only.
 #include <QTimer>
 #include <functional>

@@ -21,8 +21,8 @@ TWorkStateTextKey WorkStateTextKey(std::int32_t type) {
     return {"15", type - kWaitStateOffset};
 }
 
-TWorkStateLogModel::TWorkStateLogModel(TModulJezyka& language, QObject* parent)
-    : QAbstractTableModel(parent), language_(language), seconds_(language.UnitText(8)) {}
+TWorkStateLogModel::TWorkStateLogModel(TModulJezyka& language, Entries& entries, QObject* parent)
+    : QAbstractTableModel(parent), language_(language), entries_(entries), seconds_(language.UnitText(8)) {}
 
 int TWorkStateLogModel::EntryRows() const {
     return static_cast<int>(showingOld_ ? old_.size() : entries_.size());
@@ -56,9 +56,8 @@ void TWorkStateLogModel::Append(const TZdarzenieRejestruStanuPracy& entry) {
     endInsertRows();
 }
 
-void TWorkStateLogModel::Replace(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& entries) {
+void TWorkStateLogModel::Reload() {
     beginResetModel();
-    entries_ = entries;
     old_.clear();
     showingOld_ = false;
     endResetModel();
@@ -71,7 +70,13 @@ void TWorkStateLogModel::ShowOld(std::vector<TZdarzenieRejestruStanuPracyOld> en
     endResetModel();
 }
 
-void TWorkStateLogModel::Clear() { Replace({}); }
+void TWorkStateLogModel::Clear() {
+    beginResetModel();
+    entries_.clear();
+    old_.clear();
+    showingOld_ = false;
+    endResetModel();
+}
 
 void TWorkStateLogModel::Retranslate() {
     seconds_ = language_.UnitText(8);

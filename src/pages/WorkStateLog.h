@@ -1,9 +1,11 @@
 #pragma once
-// The work-state log since the program started: the entries the window and
-// the model's register both keep, shown through a table model that grows by
-// one row per entry (a view never refills for an append, so a log of a whole
-// day stays as quick as an empty one). The rows of an older file's register
-// (two texts each) replace it until the next append. GUI thread only.
+// The work-state log since the program started: the model's register
+// (ArchiveFiles::workLog, what the files store), shown through a table model
+// that grows by one row per entry (a view never refills for an append, so a
+// log of a whole day stays as quick as an empty one). Appends and clears go
+// through this model; whoever replaces the register otherwise (a file load)
+// calls Reload. The rows of an older file's register (two texts each) replace
+// it until the next append. GUI thread only.
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <string>
@@ -28,17 +30,19 @@ class TWorkStateLogModel : public QAbstractTableModel {
 public:
     enum Column { colNumber, colText, colTime, kColumnCount };
 
-    explicit TWorkStateLogModel(TModulJezyka& language, QObject* parent = nullptr);
+    using Entries = util::GrowingLog<TZdarzenieRejestruStanuPracy>;
+
+    TWorkStateLogModel(TModulJezyka& language, Entries& entries, QObject* parent = nullptr);
 
     void Append(const TZdarzenieRejestruStanuPracy& entry);
-    void Replace(const util::GrowingLog<TZdarzenieRejestruStanuPracy>& entries);
+    // Shows the register as it now is, after it was replaced.
+    void Reload();
     // An older file's register: shown until the log changes again.
     void ShowOld(std::vector<TZdarzenieRejestruStanuPracyOld> entries);
     void Clear();
     // The texts follow the language.
     void Retranslate();
 
-    const util::GrowingLog<TZdarzenieRejestruStanuPracy>& Entries() const { return entries_; }
     bool ShowingOld() const { return showingOld_; }
     // The data rows shown (an empty log still shows one empty row).
     int EntryRows() const;
@@ -52,7 +56,7 @@ public:
 
 private:
     TModulJezyka& language_;
-    util::GrowingLog<TZdarzenieRejestruStanuPracy> entries_;
+    Entries& entries_;
     std::vector<TZdarzenieRejestruStanuPracyOld> old_;
     bool showingOld_ = false;
     std::string seconds_;  // the unit of the time column, [7]8

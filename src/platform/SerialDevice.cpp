@@ -141,24 +141,40 @@ void SerialDevice::ioThread() {
             std::uint64_t drained;
             [[maybe_unused]] auto n = ::read(wakeFd_, &drained, sizeof drained);
         }
-        std::lock_guard lock(mutex_);
-        if (stop_) return;
-        const auto now = Clock::now();
-        if (count == 2 && !lost_) {
-            const short revents = fds[1].revents;
-            if (revents & POLLIN) gather(now);
-            if (!lost_ && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
-                drain();  // what the peer sent before it went is handed over first
-                if (!lost_) {
-                    handOver(now);
-                    hangUp();
-                }
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) return;
+            serveLine(count == 2 ? fds[1].revents : 0);
+        }
+        // Told once the lock is free: the waiter an event wakes (the comm
+        // thread) asks for its result at once, and on a shared core it runs
+        // before this thread returns from the set, so it would only sleep
+        // again on the lock.
+        for (const HANDLE event : signalsDue_) SetEvent(event);
+        signalsDue_.clear();
+    }
+}
+
+void SerialDevice::serveLine(short revents) {
+    struct Deferring {  // completions signal their events after the lock (see ioThread)
+        bool& on;
+        explicit Deferring(bool& flag) : on(flag) { on = true; }
+        ~Deferring() { on = false; }
+    } deferring(deferSignals_);
+    const auto now = Clock::now();
+    if (revents != 0 && !lost_) {
+        if (revents & POLLIN) gather(now);
+        if (!lost_ && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            drain();  // what the peer sent before it went is handed over first
+            if (!lost_) {
+                handOver(now);
+                hangUp();
             }
         }
-        if (!lost_ && quietCheck_ && (now >= *quietCheck_ || readDue(now))) gather(now);
-        serveRead(now);
-        serveWrite(now);
     }
+    if (!lost_ && quietCheck_ && (now >= *quietCheck_ || readDue(now))) gather(now);
+    serveRead(now);
+    serveWrite(now);
 }
 
 std::optional<SerialDevice::Clock::time_point> SerialDevice::nextDeadline() const {
@@ -290,7 +306,10 @@ void SerialDevice::signalEvents(DWORD events) {
 void SerialDevice::complete(OVERLAPPED* overlapped, DWORD transferred, DWORD error) {
     overlapped->InternalHigh = transferred;
     overlapped->Internal = error;
-    if (overlapped->hEvent) SetEvent(overlapped->hEvent);
+    if (overlapped->hEvent) {
+        if (deferSignals_) signalsDue_.push_back(overlapped->hEvent);
+        else SetEvent(overlapped->hEvent);
+    }
     if (completionWaiters_ > 0) completed_.notify_all();
 }
 

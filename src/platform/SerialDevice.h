@@ -121,6 +121,9 @@ private:
     void wake();
 
     // All below with mutex_ held.
+    // The I/O thread's turn after a wake-up: takes in what the terminal
+    // signalled (its poll revents, 0 for none) and serves the transfers.
+    void serveLine(short revents);
     bool failIfLost();
     void hangUp();
     // Reads what the terminal holds into the FIFO; the count of bytes that
@@ -159,6 +162,8 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable completed_;
+    bool deferSignals_ = false;         // set in the I/O thread's turn: its completions signal after the lock
+    std::vector<HANDLE> signalsDue_;    // those events; the I/O thread's own
     int completionWaiters_ = 0;  // callers asleep on completed_: most transfers finish with nobody waiting
     bool stop_ = false;
     bool lost_ = false;

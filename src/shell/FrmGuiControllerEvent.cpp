@@ -348,7 +348,9 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
         t.waitReasons, [this](std::int32_t reason) { return ModulJezyka->WaitStateText(reason); },
         OstatniTekstOczekiwania, LicznikRamekBezOczekiwania);
     if (waits.show) ShowStatusMessage(*waits.show);
-    if (waits.clearInfo) edtpnlDolnyInfo->clear();
+    // Every quiet frame clears the line: an empty one is left alone, as clearing
+    // a label asks its window's layout again.
+    if (waits.clearInfo && !edtpnlDolnyInfo->text().isEmpty()) edtpnlDolnyInfo->clear();
     RefreshGasLevelWindow();
     ShowCalibrationLive();
     if (!CalibrationDataWanted()) Sterownik->SetCalibrationDataRequest(false);

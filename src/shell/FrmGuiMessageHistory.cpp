@@ -22,8 +22,7 @@ void TFrmGui::ShowStatusMessage(const std::string& text) {
         FrmPGKomunikaty->History().Add(std::move(record));
         return;
     }
-    ZdarzeniaPG.insert(ZdarzeniaPG.begin() + std::ptrdiff_t(TMessageHistoryModel::Place(ZdarzeniaPG, record.Czas)),
-                       std::move(record));
+    ZdarzeniaPG.insert(TMessageHistoryModel::Place(ZdarzeniaPG, record.Czas), std::move(record));
 }
 
 void TFrmGui::FillMessageHistory() {

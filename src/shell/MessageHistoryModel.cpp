@@ -8,9 +8,9 @@ TMessageHistoryModel::TMessageHistoryModel(Entries& entries, QObject* parent)
     : QAbstractTableModel(parent), entries_(entries) {}
 
 std::size_t TMessageHistoryModel::Place(const Entries& entries, double time) {
-    const auto at = std::find_if(entries.begin(), entries.end(),
-                                 [time](const TFrmGui::TZdarzeniaPG& kept) { return kept.Czas <= time; });
-    return static_cast<std::size_t>(at - entries.begin());
+    std::size_t at = 0;
+    while (at < entries.size() && entries[at].Czas > time) ++at;
+    return at;
 }
 
 void TMessageHistoryModel::Add(TFrmGui::TZdarzeniaPG record) {
@@ -23,7 +23,7 @@ void TMessageHistoryModel::Add(TFrmGui::TZdarzeniaPG record) {
         return;
     }
     beginInsertRows(QModelIndex(), row, row);
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
+    entries_.insert(at, std::move(record));
     endInsertRows();
     // The numbers count from the oldest: the rows above the new one are renumbered.
     if (row > 0) Q_EMIT dataChanged(index(0, colNumber), index(row - 1, colNumber));

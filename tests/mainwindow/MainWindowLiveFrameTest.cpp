@@ -164,6 +164,14 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(info(), waiting); }});
     steps.push_back({"the fifteenth without wait states", noWaits, {"feed"},
                      [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(info(), ""); }});
+    steps.push_back({"the line stays empty on the next quiet frame", noWaits, {"feed"},
+                     [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(info(), ""); }});
+    steps.push_back({"a message shown while it is quiet goes with the next frame",
+                     [&](LiveFrameWindow& w, TSterownik& m) {
+                         m.GetTransmission().waitReasons.clear();
+                         gui_test::Find<QLabel>(w, "edtpnlDolnyInfo")->setText("a note");
+                     },
+                     {"feed"}, [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(info(), ""); }});
     steps.push_back({"the wait state comes back and is shown again",
                      [](LiveFrameWindow&, TSterownik& m) { m.GetTransmission().waitReasons = {1}; }, {"feed"},
                      [&](LiveFrameWindow& w, TSterownik&) {

@@ -170,8 +170,8 @@ TEST_F(MapsPageSession, AColourChosenIsKeptAndACancelledOneWritesNothing) {
     colour = 0x123456;
     page.ChooseChartColour(TMapColour::Gas);
     EXPECT_EQ(options.ReadIntegerDef("21", -1), 0x123456);
+    QWidget otherSheet;  // before the page: the sheet frees the chart the page lets go of when it goes
     TMapsPage again{window, model, language, options};
-    QWidget otherSheet;
     again.Build(otherSheet);
     colour.reset();
     std::uint32_t offered = 0;

@@ -144,7 +144,8 @@ TEST(ChangeHistoryRows, NewestFirstAndTheFirstRecordLast) {
 }
 
 TEST(WorkStateLogModel, AppendsInsertRowsAndNeverResets) {
-    TWorkStateLogModel log(English());
+    TWorkStateLogModel::Entries entries;
+    TWorkStateLogModel log(English(), entries);
     int inserted = 0, reset = 0;
     QObject::connect(&log, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
     QObject::connect(&log, &QAbstractItemModel::modelReset, [&] { ++reset; });
@@ -170,9 +171,26 @@ TEST(WorkStateLogModel, AppendsInsertRowsAndNeverResets) {
     log.Append({wseRpmAppeared, 0});
     EXPECT_FALSE(log.ShowingOld());
     EXPECT_EQ(log.rowCount(), 4);
+    EXPECT_EQ(entries.size(), 4u);  // the rows are the register's entries, not a copy
     log.Clear();
     EXPECT_EQ(log.rowCount(), 1);
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(WorkStateLogModel, AReplacedRegisterIsShownOnReload) {
+    TWorkStateLogModel::Entries entries{{wseConnected, 0.0}};
+    TWorkStateLogModel log(English(), entries);
+    log.ShowOld({{"10", "20"}});
+    int reset = 0;
+    QObject::connect(&log, &QAbstractItemModel::modelReset, [&] { ++reset; });
+    // As a file's load replaces it.
+    entries = {{wseIgnitionOn, 1.5}, {wseIgnitionOff, 2.0}, {wseConnected, 0.0}};
+    log.Reload();
+    EXPECT_EQ(reset, 1);
+    EXPECT_FALSE(log.ShowingOld());
+    ASSERT_EQ(log.rowCount(), 3);
+    EXPECT_EQ(log.CellText(1, 2), "2 [s]");
+    EXPECT_EQ(log.CellText(2, 2), "-");
 }
 
 // The page on a sheet of its own, its hooks recording what it asks of the window.
@@ -301,27 +319,43 @@ TEST_F(RecordsPage, WorkStateEventsAreLoggedOnceAndOnlyConnectingWithoutALink) {
     lastType = 0;  // the controller's end of an event: the same type is logged again
     page.AddWorkStateEvent(wseIgnitionOn, lastType);
     std::vector<std::int32_t> types;
-    for (const auto& e : log.Entries()) types.push_back(e.code);
+    for (const auto& e : model.ArchiveState().workLog) types.push_back(e.code);
     EXPECT_EQ(types, (std::vector<std::int32_t>{wseConnecting, wseConnected, wseInjectorsChosen, wseInjectorsChosen,
                                                 wseIgnitionOn, wseIgnitionOn}));
     EXPECT_EQ(log.CellText(1, 2), "4.25 [s]");
-    // The model's register keeps the same entries (the files store it).
-    ASSERT_EQ(model.ArchiveState().workLog.size(), types.size());
+    // The rows are the model's register, which the files store.
+    ASSERT_EQ(log.EntryRows(), int(types.size()));
     EXPECT_EQ(model.ArchiveState().workLog[1].time, 4.25);
     // The last row is selected.
     auto* grid = sheet.findChild<ui::FixedRowsView*>("advsgridRejestrStanuPracy");
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 5);
 
-    // Clearing asks first and empties both.
+    // Clearing asks first and empties the log, the register with it.
     answer = false;
     sheet.findChild<QPushButton*>("btnKasujRejestrPracy")->click();
-    EXPECT_EQ(log.Entries().size(), types.size());
+    EXPECT_EQ(log.EntryRows(), int(types.size()));
     answer = true;
     sheet.findChild<QPushButton*>("btnKasujRejestrPracy")->click();
     EXPECT_EQ(questions.back(), "Are you sure you want to clear log ?");
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(log.EntryRows(), 0);
     EXPECT_TRUE(model.ArchiveState().workLog.empty());
+}
+
+TEST_F(RecordsPage, AFilesRegisterReplacesTheLogAndLiveEventsFollowIt) {
+    ASSERT_TRUE(ConnectToLive());
+    page.AddWorkStateEvent(wseConnected, lastType);
+    page.AddWorkStateEvent(wseIgnitionOn, lastType);
+    // A file's load replaces the model's register, then the window refills the grid.
+    model.ArchiveState().workLog = {{wseRpmAppeared, 3.0}};
+    page.FillWorkStateGrid();
+    const TWorkStateLogModel& log = page.WorkStateLog();
+    ASSERT_EQ(log.EntryRows(), 1);
+    EXPECT_EQ(log.CellText(0, 2), "3 [s]");
+    page.AddWorkStateEvent(wseIgnitionOff, lastType);
+    ASSERT_EQ(log.EntryRows(), 2);
+    ASSERT_EQ(model.ArchiveState().workLog.size(), 2u);
+    EXPECT_EQ(model.ArchiveState().workLog[1].code, wseIgnitionOff);
 }
 
 TEST_F(RecordsPage, TheLogWindowSharesTheLogAndTheButtonToggles) {
