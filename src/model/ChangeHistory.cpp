@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kSlots = 16;
-constexpr int kSlotSize = 32;
+constexpr int kHistorySlots = 16;
+constexpr int kHistorySlotSize = 32;
 constexpr int kIdentityFirst = 8;
 constexpr int kIdentityWritten = 23;  // bytes 8 to 30
 constexpr int kIdentityRead = 22;     // bytes 8 to 29
@@ -66,8 +66,8 @@ bool SameIdentity(const std::string& a, const std::string& b) {
 
 void TSterownik::ParseHistory() {
     history_.clear();
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const std::uint8_t* b = images_->history + slot * kSlotSize;
+    for (int slot = 0; slot < kHistorySlots; ++slot) {
+        const std::uint8_t* b = images_->history + slot * kHistorySlotSize;
         if (b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF && b[3] == 0xFF) continue;
         double date = 0;
         if (!model::TryEncodeDate(b[0] | (b[1] << 8), b[2], b[3], date)) continue;
@@ -92,16 +92,17 @@ int TSterownik::NextHistorySlot() const {
     // The slot after the newest change; slots of the same newest day form one
     // run in rotation order, and the next slot follows the run's end.
     double newest = -1;
-    bool newestDay[kSlots] = {};
+    bool newestDay[kHistorySlots] = {};
     for (const TRekordZmiana& r : history_)
-        if (r.kind != hkFirstConnection && r.sequence >= 1 && r.sequence < kSlots) newest = std::max(newest, r.date);
+        if (r.kind != hkFirstConnection && r.sequence >= 1 && r.sequence < kHistorySlots)
+            newest = std::max(newest, r.date);
     if (newest < 0) return 1;
     for (const TRekordZmiana& r : history_)
-        if (r.kind != hkFirstConnection && r.sequence >= 1 && r.sequence < kSlots && r.date == newest)
+        if (r.kind != hkFirstConnection && r.sequence >= 1 && r.sequence < kHistorySlots && r.date == newest)
             newestDay[r.sequence] = true;
-    auto after = [](int slot) { return slot % (kSlots - 1) + 1; };
-    int last = kSlots - 1;
-    for (int slot = 1; slot < kSlots; ++slot)
+    auto after = [](int slot) { return slot % (kHistorySlots - 1) + 1; };
+    int last = kHistorySlots - 1;
+    for (int slot = 1; slot < kHistorySlots; ++slot)
         if (newestDay[slot] && !newestDay[after(slot)]) last = slot;
     return after(last);
 }
@@ -128,7 +129,7 @@ bool TSterownik::AddHistoryRecord(int kind) {
         }
     }
 
-    std::uint8_t slot[kSlotSize] = {};
+    std::uint8_t slot[kHistorySlotSize] = {};
     slot[0] = std::uint8_t(now.year & 0xFF);
     slot[1] = std::uint8_t(now.year >> 8);
     slot[2] = std::uint8_t(now.month);
@@ -139,15 +140,16 @@ bool TSterownik::AddHistoryRecord(int kind) {
     } else {
         kinds |= std::uint8_t(1 << kind);
         // A change never goes to slot 0, which keeps the first connection.
-        if (sequence < 1 || sequence >= kSlots) sequence = NextHistorySlot();
+        if (sequence < 1 || sequence >= kHistorySlots) sequence = NextHistorySlot();
         slot[4] = kinds;
         slot[6] = 0x80;
     }
     slot[5] = std::uint8_t(sequence);
     std::memcpy(slot + kIdentityFirst, idBytes, kIdentityWritten);
     std::uint8_t sum = 0;
-    for (int i = 0; i < kSlotSize - 1; ++i) sum = std::uint8_t(sum + slot[i]);
-    slot[kSlotSize - 1] = std::uint8_t(0 - sum);
+    for (int i = 0; i < kHistorySlotSize - 1; ++i)
+        sum = std::uint8_t(sum + slot[i]);
+    slot[kHistorySlotSize - 1] = std::uint8_t(0 - sum);
 
     const bool written = WriteHistoryRecord(slot, sequence);
     // The list follows the image, so a second change of the day finds this slot.
@@ -156,9 +158,9 @@ bool TSterownik::AddHistoryRecord(int kind) {
 }
 
 bool TSterownik::WriteHistoryRecord(const std::uint8_t* slotBytes, int slot) {
-    if (slot < 0 || slot >= kSlots) return false;
-    std::memcpy(images_->history + slot * kSlotSize, slotBytes, kSlotSize);
-    return WriteArea(5, images_->history, unsigned(slot * kSlotSize), kSlotSize, 512, 512);
+    if (slot < 0 || slot >= kHistorySlots) return false;
+    std::memcpy(images_->history + slot * kHistorySlotSize, slotBytes, kHistorySlotSize);
+    return WriteArea(5, images_->history, unsigned(slot * kHistorySlotSize), kHistorySlotSize, 512, 512);
 }
 
 std::uint8_t TSterownik::SoftwareIdentity() const {

@@ -21,6 +21,8 @@ using model::colour::kRed;
 using model::packet::kControllerObdClass;
 using model::packet::kHeader1;
 using model::packet::kHeader2;
+using model::packet::kObdImageBlock;
+using model::packet::kObdInformation;
 using model::packet::kObdModuleClass;
 
 using model::adminlog::Hex;
@@ -448,7 +450,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         RaiseEvent(ceObdSettingsRead);
         return;
     }
-    case 241: {
+    case kObdInformation: {
         if (size < 50) return;
         presence_[6] = 1;
         const unsigned packetLength = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->GetPacketLength();
@@ -458,9 +460,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         RaiseEvent(ceObdModuleInfo);
         return;
     }
-    case 242:
-        ContinueImageTransfer(packet, size);
-        return;
+    case kObdImageBlock: ContinueImageTransfer(packet, size); return;
     default:
         return;
     }

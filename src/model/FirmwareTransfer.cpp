@@ -20,8 +20,10 @@ using model::packet::kSwitchPanelDevice;
 constexpr unsigned kImageKey = 17;
 // A switch-panel image: its target word, and where its payload starts.
 constexpr unsigned kPanelImageKey = 16, kPanelPayload = 59, kMd5Trailer = 16;
-// The bootloader's code and the OBD module's loader messages.
-constexpr std::uint8_t kFirmwareBlock = 255, kObdInformation = 241, kObdBlock = 242;
+using model::packet::kFirmwareBlock;
+using model::packet::kObdImageBlock;
+using model::packet::kObdInformation;
+using model::packet::kObdModuleClass;
 enum PanelLoader : int { kEndImage = 0, kStartImage = 1, kImageBlock = 2 };
 
 std::int32_t Le32(const std::uint8_t* p) {
@@ -146,7 +148,7 @@ bool TSterownik::ContinueImageTransfer(const std::uint8_t* packet, unsigned size
     case 2: return message == kFirmwareBlock && (OnLoaderBlockAck(packet, size, false), true);
     case 6:
         if (message == kObdInformation) return OnLoaderIdentification(packet, size);
-        if (message == kObdBlock) return OnLoaderBlockAck(packet, size, true), true;
+        if (message == kObdImageBlock) return OnLoaderBlockAck(packet, size, true), true;
         return false;
     default: return false;
     }
@@ -166,7 +168,7 @@ bool TSterownik::OnLoaderIdentification(const std::uint8_t* packet, unsigned siz
     if (loaderMode && sameKey && n > 0) {
         // The acknowledgements come from the same device, in the write context.
         const std::uint8_t ackDevice = obd ? packet[4] : std::uint8_t((packet[4] & ~0x0E) | 2 << 1);
-        t.awaited = Awaited1(ackDevice, obd ? kObdBlock : kFirmwareBlock);
+        t.awaited = Awaited1(ackDevice, obd ? kObdImageBlock : kFirmwareBlock);
         // A bootloader answers nothing but its blocks: requests still waiting
         // (a late reply's follow-up) would only hold the first block back.
         if (!obd) ClearTxQueue();
@@ -181,7 +183,9 @@ bool TSterownik::OnLoaderIdentification(const std::uint8_t* packet, unsigned siz
 
 bool TSterownik::SendImageBlock(bool obd, std::uint32_t at, std::uint32_t n) {
     const TImageTransfer& t = imageTransfer_;
-    if (obd) return WriteBlock(6, kObdBlock, at - t.start, n, t.blockSize, t.end - t.start, t.image.data() + at);
+    if (obd)
+        return WriteBlock(kObdModuleClass, kObdImageBlock, at - t.start, n, t.blockSize, t.end - t.start,
+                          t.image.data() + at);
     return WriteArea(15, t.image.data() + t.start, at - t.start, n, t.blockSize, t.end - t.start);
 }
 

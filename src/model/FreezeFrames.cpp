@@ -5,14 +5,14 @@
 #include <cstring>
 
 namespace {
-constexpr int kSlots = 32;
-constexpr int kSlotSize = 64;
+constexpr int kFrameSlots = 32;
+constexpr int kFrameSlotSize = 64;
 }  // namespace
 
 void TSterownik::BuildFreezeFrames() {
     freezeFrames_.clear();
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const std::uint8_t* b = images_->freezeFrames + slot * kSlotSize;
+    for (int slot = 0; slot < kFrameSlots; ++slot) {
+        const std::uint8_t* b = images_->freezeFrames + slot * kFrameSlotSize;
         if (b[0] == 0 || b[0] > 24) continue;
         TRamkaZamrozona f;
         f.code = b[0] + 28;

@@ -11,8 +11,11 @@
 
 namespace {
 
+using model::packet::kObdInformation;
+using model::packet::kObdLoaderOff;
+using model::packet::kObdLoaderOn;
 using model::packet::kObdModuleClass;
-constexpr int kLoaderOn = 240, kInformation = 241, kLoaderOff = 243, kModuleSettings = 139;
+constexpr int kModuleSettings = 139;
 constexpr unsigned kLoaderTimeOutMs = 500;
 
 // Information block positions.
@@ -63,15 +66,15 @@ bool ValidDateTime(int year, int month, int day, int hour, int minute, int secon
 
 bool TSterownik::RequestObdModuleInfo() {
     obdModuleSession_ = std::int32_t(platform::Random().next(250)) + 1;
-    return SendObdModuleShortCommand(kInformation, 250, 0);
+    return SendObdModuleShortCommand(kObdInformation, 250, 0);
 }
 
 bool TSterownik::ObdModuleBootOn() {
-    return SendObdModuleShortCommand(kLoaderOn, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
+    return SendObdModuleShortCommand(kObdLoaderOn, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
 }
 
 bool TSterownik::ObdModuleBootOff() {
-    return SendObdModuleShortCommand(kLoaderOff, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
+    return SendObdModuleShortCommand(kObdLoaderOff, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
 }
 
 void TSterownik::FormatObdModuleInfo() {

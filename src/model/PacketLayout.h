@@ -18,6 +18,10 @@ inline constexpr int kControllerObdClass = 5;
 inline constexpr int kObdModuleClass = 6;
 // The digital switch panel's device number on the controller's bus (format 2).
 inline constexpr int kSwitchPanelDevice = 4;
+// Messages of the OBD module's class: its loader switched on, its identification (the loader's
+// too), an image block written, its loader switched off; and a bootloader's image block.
+inline constexpr std::uint8_t kObdLoaderOn = 240, kObdInformation = 241, kObdImageBlock = 242, kObdLoaderOff = 243;
+inline constexpr std::uint8_t kFirmwareBlock = 255;
 
 inline IxenPacketHeader1_t_* Header1(std::uint8_t* p) { return reinterpret_cast<IxenPacketHeader1_t_*>(p); }
 inline const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) {

@@ -17,8 +17,11 @@
 namespace {
 
 using model::packet::Header1;
+using model::packet::kFirmwareBlock;
 using model::packet::kHeader1;
 using model::packet::kHeader2;
+using model::packet::kObdImageBlock;
+using model::packet::kObdModuleClass;
 constexpr int kSlave = 2;
 constexpr std::uint8_t kTalkMessage = 241;
 constexpr TProgMode1 kAnyMode = 255;
@@ -165,7 +168,7 @@ bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigne
 
     // The address form: firmware blocks by page index, a whole page by the
     // code's low bits, anything else by offset and length.
-    const bool firmware = (requestClass == 6 && code == 242) || code == 255;
+    const bool firmware = (requestClass == kObdModuleClass && code == kObdImageBlock) || code == kFirmwareBlock;
     const unsigned page = pageSize ? offset / pageSize : 0;
     std::uint8_t address[4];
     unsigned addressSize = 0;
