@@ -73,8 +73,7 @@ public:
     bool empty() const { return size_ == 0; }
     const T& operator[](std::size_t i) const {
         assert(i < size_);
-        const std::size_t at = first_ + i;
-        return ring_[(head_ + at / kGrowingLogBlock) & (capacity_ - 1)][at % kGrowingLogBlock];
+        return *slot(first_ + i);
     }
     const T& front() const { return (*this)[0]; }
     const T& back() const { return (*this)[size_ - 1]; }
