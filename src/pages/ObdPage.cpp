@@ -120,6 +120,7 @@ void TObdPage::Translate() {
     FillObdPidGrid();
     RefreshObdPidSelection();
     for (int kind : {okStored, okPending, okPermanent}) ShowObdErrors(kind, kind == okStored);
+    translateEraseSlots();
     Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
     pnlObdStanPolaczenia_->clear();  // the state's text again in the new language
     ShowObdState(model_.GetTransmission().obdLinkState);

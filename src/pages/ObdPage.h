@@ -155,6 +155,8 @@ private:
     TFrmKontrolkaBleduObd* addObdErrorItem(const std::string& code, const std::string& kind,
                                            const std::string& description);
     TFrmKontrolkaBleduObd* addObdEraseSlot(int number);
+    // The slots' delete hint and the descriptions of the codes they hold, in the window's language.
+    void translateEraseSlots();
     void clearCodeItems();
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);

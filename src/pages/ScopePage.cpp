@@ -36,6 +36,11 @@ constexpr std::int32_t kPauseTagRunning = 183;
 // The save button's caption.
 // The section of the buttons' captions.
 constexpr const char* kCaptionSection = "6";
+// The views' axis texts: time per division and the cursors' letter (section 10), seconds (a unit code).
+constexpr const char* kAxisSection = "10";
+constexpr const char* kTimePerDivisionKey = "075";
+constexpr const char* kCursorKey = "076";
+constexpr int kSecondsUnit = 8;
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
@@ -171,8 +176,14 @@ bool TScopePage::lambdaTraceVisible(int id, bool visible) {
     return visible && !model_.HasModel42Option();
 }
 
+// A trace's short name and, for a live parameter, the text of its unit, in the window's language.
+void TScopePage::nameTrace(wykres& trace) const {
+    if (trace.id < 1) return;
+    trace.name = TReadingNames(model_, language_).Name(trace.id, true);
+    if (trace.id <= kLastParameterId) trace.unit = language_.UnitText(model_.GetLiveParameter(trace.id).unit);
+}
+
 void TScopePage::addTrace(TTraceView& view, const TTraceSpec& spec) {
-    const TReadingNames names(model_, language_);
     wykres trace;
     trace.id = spec.id;
     trace.type = spec.type;
@@ -192,13 +203,11 @@ void TScopePage::addTrace(TTraceView& view, const TTraceSpec& spec) {
         trace.format = p.format;
         trace.displayFactor = p.scale;
         trace.rawOffset = p.offset;
-        trace.name = names.Name(spec.id, true);
-        trace.unit = language_.UnitText(p.unit);
     } else if (spec.id > kLastParameterId) {
-        trace.name = names.Name(spec.id, true);
         trace.unit = "%";
         trace.format = "0.0";
     }
+    nameTrace(trace);
     trace.gain = look.gain;
     trace.colour = ui::TColor(look.colour);
     trace.verticalPosition = look.verticalPosition;
@@ -574,5 +583,12 @@ void TScopePage::Translate() {
     for (const auto& [button, key] : captions_)
         button->setText(QString::fromStdString(language_.GetText(kCaptionSection, key)));
     SetScopePauseGlyph(scope_->Paused);
-    scope_->Redraw();
+    for (TScope* view : {scope_, calibrationView_.scope}) {
+        if (!view) continue;
+        for (wykres& trace : view->Traces()) nameTrace(trace);
+        view->TimeSpanUnit = language_.GetText(kAxisSection, kTimePerDivisionKey);
+        view->MarkerPrefix = language_.GetText(kAxisSection, kCursorKey);
+        view->TimeUnit = language_.UnitText(kSecondsUnit);
+        view->Redraw();
+    }
 }

@@ -168,6 +168,7 @@ private:
     };
     // A view's trace of a spec, with its look (defaults, the stored look on the main view).
     void addTrace(TTraceView& view, const pages::TTraceSpec& spec);
+    void nameTrace(wykres& trace) const;
     void setupTraces(TTraceView& view, const std::vector<pages::TTraceSpec>& specs);
     static bool recordsTraces(const TTraceView& view, const std::vector<pages::TTraceSpec>& wanted);
     pages::TScopeControllerFacts controllerFacts(int layoutWord) const;
