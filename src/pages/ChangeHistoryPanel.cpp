@@ -84,3 +84,7 @@ void TChangeHistoryPanel::btnHistoriaZmianNoweOknoClick() {
 void TChangeHistoryPanel::ShowWindow() {
     if (Hooks.ShowWindow) Hooks.ShowWindow(*window2_);
 }
+
+void TChangeHistoryPanel::TranslateWindow() {
+    if (window2_ && window2_->isVisible()) language_.TranslateForm(window2_.get());
+}

@@ -236,4 +236,6 @@ void TErrorsPage::Translate() {
             current + QStringList{QString::fromStdString(language_.GetText("10", "088"))});
     // An open freeze-frame window takes its captions, units and error text in the new language.
     if (framesWindow_ && framesWindow_->isVisible()) FillFrozenFramesGrid(false);
+    // The log's window while it shows; a hidden one is translated when it shows next.
+    if (logWindow_ && logWindow_->isVisible()) language_.TranslateForm(logWindow_.get());
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "dialogs/DialogFormFactory.h"
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
@@ -82,6 +83,17 @@ void TFrmGui::applyDialogLanguage(QWidget* form) {
     else if (form == pages_->injectors.get()) InitInjectorBankPanels();
     else if (form == pages_->programSettings.get())
         pages_->programSettings->TekstKomunikatu = ModulJezyka->GetText("11", "037");
+}
+
+void TFrmGui::translateKeptWindows() {
+    if (!pages_) return;
+    TPages& p = *pages_;
+    // A hidden window is translated when it shows next.
+    for (QWidget* form : std::initializer_list<QWidget*>{p.gasLevel.get(), p.injectors.get(), p.report.get()})
+        if (form && form->isVisible()) ModulJezyka->TranslateForm(form);
+    if (p.history) p.history->TranslateWindow();
+    // The calculator keeps its texts between showings.
+    if (p.nozzle) ModulJezyka->TranslateForm(p.nozzle.get());
 }
 
 void TFrmGui::createPages() {

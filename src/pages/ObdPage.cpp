@@ -125,6 +125,9 @@ void TObdPage::Translate() {
     pnlObdStanPolaczenia_->clear();  // the state's text again in the new language
     ShowObdState(model_.GetTransmission().obdLinkState);
     ShowObdProtocol(model_.GetTransmission().obdProtocol);
+    // Its windows while they show; a hidden one is translated when it shows next.
+    if (valuesWindow_->isVisible()) language_.TranslateForm(valuesWindow_.get());
+    if (chooser_->isVisible()) translateChooser();
 }
 
 void TObdPage::ShowObdState(int state) {

@@ -161,6 +161,8 @@ private:
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);
     void afterSourceChosen();
+    // The chooser by Tag, and its message.
+    void translateChooser();
     void finishHandlingCheck();
     void adminLog(const std::string& text, std::uint32_t colour);
     void setSubSheetVisible(QWidget* sheet, bool visible);

@@ -591,4 +591,10 @@ void TScopePage::Translate() {
         view->TimeUnit = language_.UnitText(kSecondsUnit);
         view->Redraw();
     }
+    // Its windows while they show; a hidden one is translated when it shows next.
+    if (detached_ && detached_->isVisible()) language_.TranslateForm(detached_.get());
+    if (plotLine_ && plotLine_->isVisible()) {
+        language_.TranslateForm(plotLine_.get());
+        if (const wykres* trace = scope_->FindTrace(selected_)) fillPlotLineWindow(*trace);
+    }
 }

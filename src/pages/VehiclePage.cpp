@@ -353,8 +353,10 @@ void TVehiclePage::Translate() {
     ui::SetTag(pnlInfoCzasDoPrzegladu, tag);
     pnlInfoCzasDoPrzegladu->setText(QString::fromStdString(language_.TextByTag(tag)));
     spdbtnUstawieniePrzegladu->setToolTip(QString::fromStdString(language_.GetText("6", "017001")));
-    lockDialog_->SetButtonText(0, language_.GetText("6", "036300"));
-    lockDialog_->SetButtonText(1, language_.GetText("6", "036400"));
+    // The lock window keeps its texts between showings; a button text no language file has keeps the caption.
+    language_.TranslateForm(lockDialog_.get());
+    lockDialog_->SetButtonText(0, language_.FindText("6", "036300"));
+    lockDialog_->SetButtonText(1, language_.FindText("6", "036400"));
 }
 
 // --- vehicle data ---

@@ -76,6 +76,7 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         // The trouble codes' descriptions before the pages: the OBD page shows them again.
         model.LoadTroubleCodeTexts(UstawieniaSystemowe.Jezyk);
         forEachPage([](TPage& page) { page.Translate(); });
+        translateKeptWindows();
         RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
 
         // Status panels: the connection panel keeps its text while connected.

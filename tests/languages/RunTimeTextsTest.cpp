@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QTableWidget>
 #include <functional>
 #include <map>
@@ -17,7 +19,11 @@
 #include "controls/Scope.h"
 #include "dialogs/FrmRamkiZamrozone.h"
 #include "mainwindow/ScopeTraces.h"
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/FrmUstawieniaWykresu.h"
 #include "model/Sterownik.h"
+#include "shell/ComponentTagKey.h"
+#include "ui/ComponentTag.h"
 
 namespace {
 
@@ -38,6 +44,13 @@ std::string FileText(int language, const std::string& section, const std::string
         if (line.kind == util::LanguageLine::Kind::Text && at == section && line.key == key) found = line.text;
     }
     return found.empty() && language != ljEnglish ? FileText(ljEnglish, section, key) : found;
+}
+
+// A form's caption by its Tag: section 4 for a positive Tag, the encoded section and key for a negative one.
+std::string CaptionText(int language, std::int32_t tag) {
+    if (tag > 0) return FileText(language, "4", std::to_string(tag));
+    const TTagKey key = DecodeComponentTag(tag);
+    return FileText(language, key.Section(), key.Key());
 }
 
 QString HeaderText(QTableWidget* grid, int column) {
@@ -99,6 +112,43 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
         for (const Step& step : steps)
             EXPECT_EQ(step.shown().toStdString(), FileText(language, step.section, step.key))
                 << "language " << language << ": " << step.what;
+    }
+}
+
+// The kept windows that show when a language is chosen take its captions at
+// once, with their run-time texts; the nozzle calculator and the working-time
+// lock window keep theirs between showings, so they take them hidden too.
+TEST_F(RunTimeTexts, KeptWindowsTakeTheChosenLanguage) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    const char* const shown[] = {"FrmWskaznikPoziomuGazu",     "FrmWtryskiwaczGazowy",  "TFrmWysylanieZgloszenia",
+                                 "TFrmHistoriaZmianSterownik", "TFrmRejestrStanuPracy", "FrmSposobObslugiObd"};
+    std::vector<QWidget*> windows;
+    for (const char* name : shown) {
+        auto* form = window.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(form, nullptr) << name;
+        ASSERT_NE(ui::Tag(form), 0) << name;
+        form->show();
+        windows.push_back(form);
+    }
+    window.ShowPlotLineSettings(kRpmReading);
+    auto* plotLine = window.findChild<TFrmUstawieniaWykresu*>();
+    ASSERT_TRUE(plotLine && plotLine->isVisible());
+    windows.push_back(plotLine);
+    QWidget* hiddenOnes[] = {window.findChild<QWidget*>("WndNozzleCalc"), window.findChild<QWidget*>("TWndPasswordLock")};
+    for (QWidget* form : hiddenOnes) {
+        ASSERT_TRUE(form && !form->isVisible());
+        windows.push_back(form);
+    }
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    for (const int language : {ljPolish, ljGreek, ljEnglish}) {
+        Choose(window, language);
+        for (QWidget* form : windows)
+            EXPECT_EQ(form->windowTitle().toStdString(), CaptionText(language, std::int32_t(ui::Tag(form))))
+                << "language " << language << ": " << form->objectName().toStdString();
+        EXPECT_EQ(chooser->rchedtKomunikat->toPlainText().toStdString(), FileText(language, "10", "090"));
+        EXPECT_EQ(plotLine->edtNazwa->text().toStdString(), FileText(language, "8", "00100"));
     }
 }
 
