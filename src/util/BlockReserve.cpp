@@ -24,7 +24,7 @@ BlockReserve::~BlockReserve() {
     }
     wake_.notify_one();
     if (worker_.joinable()) worker_.join();
-    for (void* block : ready_) ::operator delete(block, blockBytes_);
+    for (void* block : ready_) ::operator delete(block);
 }
 
 void* BlockReserve::Take() {

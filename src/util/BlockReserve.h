@@ -6,7 +6,7 @@
 // Taking never waits for the worker: when no block is ready, or the worker
 // holds the reserve at that moment, Take allocates the block itself.
 // Blocks come from ::operator new(blockBytes); whoever takes one frees it
-// with ::operator delete(block, blockBytes), also after the reserve is gone.
+// with ::operator delete(block), also after the reserve is gone.
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>

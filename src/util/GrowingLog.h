@@ -141,7 +141,7 @@ public:
     void clear() {
         for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&mutableAt(i));
         for (std::size_t b = 0; b < blocks_; ++b)
-            ::operator delete(ring_[(head_ + b) & (capacity_ - 1)], kBlockBytes);
+            ::operator delete(ring_[(head_ + b) & (capacity_ - 1)]);
         blocks_ = first_ = size_ = 0;
     }
 
@@ -178,7 +178,7 @@ private:
         try {
             ::new (block + at) T(std::move(entry));
         } catch (...) {
-            ::operator delete(block, kBlockBytes);
+            ::operator delete(block);
             throw;
         }
         return block;

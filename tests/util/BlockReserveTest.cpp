@@ -47,7 +47,7 @@ long ThreadPageFaults() {
 // sanitizers here) and frees it.
 void UseAndFree(void* block, std::size_t bytes) {
     std::memset(block, 0x5a, bytes);
-    ::operator delete(block, bytes);
+    ::operator delete(block);
 }
 
 TEST(BlockReserve, HandsOutBlocksWhosePagesAreAlreadyMappedAndRefills) {
@@ -60,7 +60,7 @@ TEST(BlockReserve, HandsOutBlocksWhosePagesAreAlreadyMappedAndRefills) {
         const long faults = ThreadPageFaults();
         std::memset(block, 0x5a, kBytes);
         EXPECT_EQ(ThreadPageFaults() - faults, 0) << "pages touched first by the taker";
-        ::operator delete(block, kBytes);
+        ::operator delete(block);
         EXPECT_TRUE(WaitReady(reserve, 2)) << "the taken block was not replaced";
     }
 }
@@ -108,6 +108,20 @@ TEST(BlockReserve, TakenBlocksOutliveTheReserve) {
         UseAndFree(block, kBytes);
 }
 
+// Under ThreadSanitizer every store also writes shadow memory, pages of
+// which the worker's writes leave untouched: the log's appends are judged
+// by their faults in the other builds.
+constexpr bool kStoresWriteShadow =
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 // A block of these is sixteen pages.
 struct Wide {
     char bytes[64] = {};
@@ -126,7 +140,9 @@ TEST(BlockReserve, ALogMadeReadyAppendsWithoutTouchingFreshPages) {
         ASSERT_TRUE(WaitReady(ready, util::kGrowingLogReadyBlocks));
         const long faults = ThreadPageFaults();
         for (std::size_t i = 1; i < 2 * kLogBlock; ++i) atFront ? log.push_front(Wide{}) : log.push_back(Wide{});
-        EXPECT_EQ(ThreadPageFaults() - faults, 0) << "an append touched a fresh page";
+        if (!kStoresWriteShadow) {
+            EXPECT_EQ(ThreadPageFaults() - faults, 0) << "an append touched a fresh page";
+        }
         EXPECT_EQ(log.size(), 2 * kLogBlock);
         // A cleared log keeps its reserve.
         log.clear();
