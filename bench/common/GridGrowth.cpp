@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void(int)>& grow,
                     const std::function<int()>& rows) {
     double worstWall = 0, totalCpu = 0, worstCpu = 0;
-    int over = 0, worstStep = 0, overFaulting = 0;
+    int over = 0, worstStep = 0, overFaulting = 0, faulting = 0;
     long mostFaults = 0;
     for (int i = 0; i < steps; ++i) {
         const long faultsStart = ThreadPageFaults();
@@ -36,6 +36,7 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const long faults = ThreadPageFaults() - faultsStart;
         mostFaults = std::max(mostFaults, faults);
+        if (faults > 0) ++faulting;
         if (cpuMs > worstCpu) {
             worstCpu = cpuMs;
             worstStep = i;
@@ -55,6 +56,7 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
     state.counters["worst_step"] = worstStep;
     state.counters["over_faulting"] = overFaulting;
     state.counters["most_faults"] = double(mostFaults);
+    state.counters["faulting"] = faulting;
     state.counters["rows"] = rows();
 }
 
@@ -102,13 +104,14 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
     const auto& grown = reporter.byFunction[growth].counters;
     const double refillMs = reporter.byFunction["GridRefill"].realTime;
     if (!grown.count("worst_wall_ms") || refillMs <= 0) return 0;  // a filter left one of them out
-    std::printf("%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
-                "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
-                "mean %s; page faults: at most %.0f in one %s, in %.0f of those of %g ms or more\n",
-                what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
-                grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
-                refillMs / grown.at("mean_cpu_ms"), step, grown.at("most_faults"), step, grown.at("over_faulting"),
-                kTargetMs);
+    std::printf(
+        "%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
+        "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
+        "mean %s; page faults: in %.0f %ss, at most %.0f in one, in %.0f of those of %g ms or more\n",
+        what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
+        grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
+        refillMs / grown.at("mean_cpu_ms"), step, grown.at("faulting"), step, grown.at("most_faults"),
+        grown.at("over_faulting"), kTargetMs);
     const auto& stalls = reporter.byFunction["MachineStalls"].counters;
     if (stalls.count("worst_cpu_ms"))
         std::printf("The same timing around a fixed computation of %.4f ms, %d times: worst %.3f ms, %.0f of %g ms or "
