@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "controls/KontrolkaNastaw.h"
 #include "pages/VehiclePage.h"
 #include "shell/LayoutScaling.h"
 
@@ -35,9 +36,19 @@ void SetPanelFont(QGroupBox& group, int pointSize, const QWidget* smaller) {
 void TVehiclePage::ScaleLayout() {
     if (!cbxInfoCzasDoPrzegladu) return;
     // The serial number is long: it takes two points less.
-    if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt)
-        for (const CaptionGroup& g : captionGroups_)
-            SetPanelFont(*g.group, shell::layout::PanelFontSize(*settingFont), edtInfoNumerSeryjny);
+    if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt) {
+        const int panelFont = shell::layout::PanelFontSize(*settingFont);
+        for (const CaptionGroup& g : captionGroups_) SetPanelFont(*g.group, panelFont, edtInfoNumerSeryjny);
+        // The vehicle's settings controls match the data around them, captions as wide as the settings'.
+        if (settingsGrid_) {
+            const int captionWidth = Hooks.SettingCaptionWidth ? Hooks.SettingCaptionWidth() : 0;
+            for (auto* control : settingsGrid_->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
+                control->FontSize = panelFont;
+                control->Indent = captionWidth;
+                control->SetFontAndMargin(panelFont, captionWidth);
+            }
+        }
+    }
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
     // As tall as the list it sets, and square.
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();
