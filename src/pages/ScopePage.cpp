@@ -396,6 +396,14 @@ void TScopePage::PauseScope() {
     SetScopePauseGlyph(true);
 }
 
+void TScopePage::ResumeScope() {
+    if (!scope_ || !scope_->Paused) return;
+    scope_->Paused = false;
+    scope_->Scroll = 0;  // back to the newest record
+    scope_->Redraw();
+    SetScopePauseGlyph(false);
+}
+
 void TScopePage::spdbtnScopeKasujPrzebiegiClick() {
     if (!model_.IsLive()) return;
     if (Hooks.Ask && Hooks.Ask(language_.GetText("11", "032"), nullptr)) scope_->ClearSamples();

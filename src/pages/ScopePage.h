@@ -112,7 +112,8 @@ public:
     double RecordedSeconds() const;
 
     // Tool bar.
-    void PauseScope();  // the link closed
+    void PauseScope();   // the link closed
+    void ResumeScope();  // a controller identified again: a paused view runs on
     void spdbtnScopePauseClick();
     void SetScopePauseGlyph(bool paused);
     void spdbtnScopeKasujPrzebiegiClick();

@@ -294,6 +294,7 @@ void TSwitchPanelPage::ButtonSwitchSaveSettings() {
     request.owner = &window_;
     request.save = true;
     request.filter = kFileFilter;
+    request.folder = settingsFolder_;
     request.fileName = "*.ini";
     const auto path = ui::AskFileName(request);
     if (!path) return;
@@ -305,6 +306,7 @@ void TSwitchPanelPage::ButtonSwitchLoadSettings() {
     ui::FileRequest request;
     request.owner = &window_;
     request.filter = kFileFilter;
+    request.folder = settingsFolder_;
     request.fileName = "*.ini";
     if (const auto path = ui::AskFileName(request)) applySettingsFile(*path);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/SwitchPanelBlock.h"
 #include "model/SwitchSettingsFile.h"
@@ -102,7 +103,8 @@ public:
     void SendSwitchPreview();
     bool SwitchTimerRunning() const { return timer_ != 0; }
 
-    // Settings files.
+    // Settings files; their dialogs open in this folder.
+    void SetSettingsFolder(std::string folder) { settingsFolder_ = std::move(folder); }
     void ButtonSwitchSaveSettings();
     void ButtonSwitchLoadSettings();
     void ButtonSwitchFactorySettings();
@@ -154,4 +156,5 @@ private:
     platform::TimeSource::TimerId timer_ = 0;
     class StatusFilter;
     std::unique_ptr<StatusFilter> statusFilter_;
+    std::string settingsFolder_;
 };

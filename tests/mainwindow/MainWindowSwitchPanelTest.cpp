@@ -16,6 +16,7 @@
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelBlock.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     gui_test::KeyPress(dialog->findChild<QScrollBar*>("ScrollBar1"), Qt::Key_Up);
     ASSERT_TRUE(PumpUntil([&] { return panelByte() == std::uint8_t(before + 1); }));
     EXPECT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before + 1);
+
+    // The settings files' dialogs open in the folder beside the program that holds the panel's files.
+    std::vector<std::string> folders;
+    ui::SetFileDialogHook([&](const ui::FileRequest& request) {
+        folders.push_back(request.folder);
+        return std::optional<std::string>();
+    });
+    dialog->findChild<QPushButton*>("Button4")->click();
+    dialog->findChild<QPushButton*>("Button3")->click();
+    ui::SetFileDialogHook(nullptr);
+    const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/Settings_switch";
+    EXPECT_EQ(folders, (std::vector<std::string>{beside, beside}));
     window.PotwierdzZamkniecie = false;
 }
 
