@@ -578,6 +578,20 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
     if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);
 }
 
+void TScopePage::Activate(TPageId shown) {
+    switch (shown) {
+    case TPageId::Scope:
+        if (scope_ && scope_->CanFocusScope()) scope_->FocusScope();
+        return;
+    case TPageId::ControllerInfo:
+    case TPageId::Map:
+    case TPageId::SwitchPanel: return;
+    default:
+        if (plotLine_ && plotLine_->isVisible()) plotLine_->close();
+        return;
+    }
+}
+
 void TScopePage::Translate() {
     for (const auto& [button, key] : captions_)
         button->setText(QString::fromStdString(language_.GetText(kCaptionSection, key)));

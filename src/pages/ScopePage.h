@@ -153,6 +153,10 @@ public:
     bool Detached() const;
 
     void Translate() override;
+    // The oscilloscope shown: the main view takes the keys. The pages that keep the plot-line window
+    // are the oscilloscope and those of their own activation (information, maps, switch panel);
+    // any other closes it.
+    void Activate(TPageId shown) override;
 
     TScopePageHooks Hooks;
 

@@ -112,6 +112,9 @@ public:
 
     void Translate() override;
     void ScaleLayout() override;
+    // The switch panel page shown: the panel's serial number as the model holds it, the preview
+    // stopped, and its information read anew.
+    void Activate(TPageId shown) override;
 
 private:
     using Block = model::switchblock::Block;
@@ -127,6 +130,8 @@ private:
     void startTimer();
     void stopTimer();
     void restartTimer();
+    // The panel's serial number, the model's 32 characters without their padding.
+    std::string serialText() const;
     bool statusMouse(QObject* watched, QEvent* event);
 
     QWidget& window_;

@@ -4,11 +4,13 @@
 // padlock the lock button has room for. The grids centre each edit in its row.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "controls/KontrolkaNastaw.h"
 #include "pages/VehiclePage.h"
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr int kSerialFontStep = 2;
+// Room between a settings row's caption and its editor.
+constexpr int kCaptionGap = 5;
 
 // The captions and edits of a group take the panels' font, the one named
 // smaller two points less; its buttons keep theirs.
@@ -40,9 +44,19 @@ void TVehiclePage::ScaleLayout() {
         const int panelFont = shell::layout::PanelFontSize(*settingFont);
         for (const CaptionGroup& g : captionGroups_) SetPanelFont(*g.group, panelFont, edtInfoNumerSeryjny);
         // The vehicle's settings controls match the data around them, captions as wide as the settings'.
+        // The settings' width is measured on the settings page, which may not have been laid out while
+        // this page shows: the rows' captions are never narrower than their own texts.
         if (settingsGrid_) {
-            const int captionWidth = Hooks.SettingCaptionWidth ? Hooks.SettingCaptionWidth() : 0;
-            for (auto* control : settingsGrid_->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>()) {
+            using Vcl::Ixenctrls::TKontrolkaNastaw;
+            const QList<TKontrolkaNastaw*> controls = settingsGrid_->findChildren<TKontrolkaNastaw*>();
+            int captionWidth = Hooks.SettingCaptionWidth ? Hooks.SettingCaptionWidth() : 0;
+            for (const TKontrolkaNastaw* control : controls) {
+                QFont font = control->font();
+                font.setPointSize(panelFont);
+                captionWidth = std::max(captionWidth, TKontrolkaNastaw::kCaptionLeftMargin + kCaptionGap +
+                                                          QFontMetrics(font).horizontalAdvance(control->Caption()));
+            }
+            for (TKontrolkaNastaw* control : controls) {
                 control->FontSize = panelFont;
                 control->Indent = captionWidth;
                 control->SetFontAndMargin(panelFont, captionWidth);
