@@ -204,6 +204,8 @@ void TFrmGui::createPages() {
     p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());
     TSwitchPanelPage& switchPanel = *p.switchPanel;
     switchPanel.Build(sheet(TPageId::SwitchPanel));
+    // The panel's settings files, as the program ships them, beside the program.
+    switchPanel.SetSettingsFolder(folderProgramu_ + "Settings_switch");
     if (auto* split = qobject_cast<QBoxLayout*>(bottomPanel->layout())) split->addWidget(switchPanel.StatusPanel());
     TSwitchPanelPageHooks& panelHooks = switchPanel.Hooks;
     panelHooks.CheckConnected = [this] {

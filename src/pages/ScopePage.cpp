@@ -405,6 +405,14 @@ void TScopePage::PauseScope() {
     SetScopePauseGlyph(true);
 }
 
+void TScopePage::ResumeScope() {
+    if (!scope_ || !scope_->Paused) return;
+    scope_->Paused = false;
+    scope_->Scroll = 0;  // back to the newest record
+    scope_->Redraw();
+    SetScopePauseGlyph(false);
+}
+
 void TScopePage::spdbtnScopeKasujPrzebiegiClick() {
     if (!model_.IsLive()) return;
     if (Hooks.Ask && Hooks.Ask(language_.GetText("11", "032"), nullptr)) scope_->ClearSamples();
@@ -577,6 +585,20 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
         if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*detached_);
     }
     if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);
+}
+
+void TScopePage::Activate(TPageId shown) {
+    switch (shown) {
+    case TPageId::Scope:
+        if (scope_ && scope_->CanFocusScope()) scope_->FocusScope();
+        return;
+    case TPageId::ControllerInfo:
+    case TPageId::Map:
+    case TPageId::SwitchPanel: return;
+    default:
+        if (plotLine_ && plotLine_->isVisible()) plotLine_->close();
+        return;
+    }
 }
 
 void TScopePage::Translate() {

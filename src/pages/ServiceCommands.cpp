@@ -107,7 +107,8 @@ void TServiceCommands::BuildButtons(QWidget& informationSheet, QWidget& settings
         return sheet.layout() ? nullptr : static_cast<QBoxLayout*>(new QVBoxLayout(&sheet));
     };
     auto* row = new QHBoxLayout;
-    row->addWidget(button(informationSheet, "btnDiagTestBuzzera", kBeeperButtonTag, &TServiceCommands::BeeperTest));
+    beeperButton_ = button(informationSheet, "btnDiagTestBuzzera", kBeeperButtonTag, &TServiceCommands::BeeperTest);
+    row->addWidget(beeperButton_);
     row->addWidget(
         button(informationSheet, "btnDiagTestSzczelnosci", kTightnessButtonTag, &TServiceCommands::TightnessTest));
     auto* more = new QToolButton(&informationSheet);
@@ -236,6 +237,10 @@ void TServiceCommands::ignitionWireWarning() {
     tmrKomunikatVARERAV_->stop();
     QWidget* owner = Hooks.IgnitionWarningOwner ? Hooks.IgnitionWarningOwner() : nullptr;
     ui::ShowMessageBox(owner ? owner : &window_, language_.GetText("11", "095"), ui::MessageIcon::Warning);
+}
+
+void TServiceCommands::Activate(TPageId shown) {
+    if (shown == TPageId::ControllerInfo && beeperButton_) beeperButton_->setEnabled(model_.HasClassicSwitchPanel());
 }
 
 // An OBD module alone has none of the controller's service commands.

@@ -170,6 +170,13 @@ void TVehiclePage::Build(QWidget& sheet) {
     Translate();
 }
 
+void TVehiclePage::PlaceSettings(QWidget& container) {
+    settingsGrid_ = &container;
+    QGroupBox& vehicle = *captionGroups_[0].group;
+    auto* grid = static_cast<QGridLayout*>(vehicle.layout());
+    grid->addWidget(&container, grid->rowCount(), 0, 1, -1);
+}
+
 void TVehiclePage::buildVehicle(QGroupBox& group) {
     auto* grid = new QGridLayout(&group);
     int row = 0;

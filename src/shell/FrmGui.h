@@ -195,6 +195,7 @@ public:
     enum class TRefresh { Live, SettingsFile };
     virtual void RefreshSettingControls(TRefresh variant);
     virtual void PauseScope();
+    virtual void ResumeScope();
     virtual void SetCalibrationRunning(bool running);
     virtual void AddWorkStateEvent(std::int32_t type);
     virtual void RemoveObdReadings();
