@@ -1,8 +1,8 @@
 #pragma once
 // The pages of the main window's page control, in the order of the window's
 // form: vehicle data, settings, wizard, calibration, maps, oscilloscope,
-// errors, OBD, controller information, firmware, switch panel, and the
-// readings column of our own. The parameter choice sheet, hidden at start
+// errors, OBD, controller information, firmware and switch panel. The
+// parameter choice sheet, hidden at start
 // and shown or filled by nothing, is not made; the OBD map is a view tab of
 // the maps page (kSubSheets). A page's
 // index is its place in this list and nowhere else; its sheet name is the
