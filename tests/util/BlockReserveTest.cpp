@@ -91,7 +91,7 @@ TEST(BlockReserve, ShutsDownWhileTheWorkerPreparesABlock) {
         BlockReserve reserve(kLarge, 2);
         if (round % 2) UseAndFree(reserve.Take(), kLarge);
     }
-    // A reserve never started or already full goes as well.
+    // So does a full one, whose worker waits to be woken.
     BlockReserve full(kBytes, 1);
     ASSERT_TRUE(WaitReady(full, 1));
 }
