@@ -30,7 +30,6 @@
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/VclColor.h"
 
 namespace {
 
@@ -157,9 +156,7 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     edtInfoBSterownik = MakeInfoValue(&sheet, "edtInfoBSterownik");
     edtInfoBWersjaOprogramowania = MakeInfoValue(&sheet, "edtInfoBWersjaOprogramowania");
     edtInfoBNumerSeryjny = MakeInfoValue(&sheet, "edtInfoBNumerSeryjny");
-    QPalette palette = edtInfoBWersjaOprogramowania->palette();
-    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
-    edtInfoBWersjaOprogramowania->setPalette(palette);
+    ShowAsControllerVersion(*edtInfoBWersjaOprogramowania);
     // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
     pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
