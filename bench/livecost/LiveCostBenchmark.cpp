@@ -157,29 +157,30 @@ void NoPort(benchmark::State& state) {
 }
 BENCHMARK(NoPort)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-void MainThreadWakeUp(benchmark::State& state) {
+// One wake-up of the main thread: at the measure's own pace, or after sleeps as
+// long as a live link's (its two wake-ups per 100 ms frame).
+void MainThreadWakeUps(benchmark::State& state, bool afterLiveSleep) {
     platform::Dispatcher dispatcher;
     platform::SetMainDispatcher(&dispatcher);
+    const auto runLoop = [&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); };
     double seconds = 0;
     for (auto _ : state)
-        seconds = bench::MainThreadWakeUpSeconds([&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); });
+        seconds = afterLiveSleep ? bench::MainThreadWakeUpSeconds(runLoop, kLiveSleepWakeUps, kLiveSleep)
+                                 : bench::MainThreadWakeUpSeconds(runLoop);
     platform::SetMainDispatcher(nullptr);
     state.counters["us_per_wake_up"] = seconds * 1e6;
 }
-BENCHMARK(MainThreadWakeUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The same after sleeps as long as a live link's (its two wake-ups per 100 ms frame).
-void MainThreadWakeUpAfterLiveSleep(benchmark::State& state) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
-    double seconds = 0;
-    for (auto _ : state)
-        seconds = bench::MainThreadWakeUpSeconds([&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); },
-                                                 kLiveSleepWakeUps, kLiveSleep);
-    platform::SetMainDispatcher(nullptr);
-    state.counters["us_per_wake_up"] = seconds * 1e6;
-}
-BENCHMARK(MainThreadWakeUpAfterLiveSleep)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+// Registered under the names the closing figures look up.
+[[maybe_unused]] const benchmark::internal::Benchmark* const kMainThreadWakeUps[] = {
+    benchmark::RegisterBenchmark("MainThreadWakeUp", MainThreadWakeUps, false)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond),
+    benchmark::RegisterBenchmark("MainThreadWakeUpAfterLiveSleep", MainThreadWakeUps, true)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond),
+};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingIds.h"
@@ -29,8 +30,8 @@ using Vcl::Ixenctrls::ValueWeight;
 
 constexpr int kFixedReadings = 12;
 // The lambda-1 reading: shown only for controllers with that sensor.
-constexpr int kLambda1Reading = 7;
-constexpr int kCylinders = 8;
+using model::live::kLambda1;
+constexpr int kMaxCylinders = 8;
 // The OBD fuel trims' captions: short-term trims pink, long-term trims pale blue.
 constexpr std::uint32_t kShortTrimColour = 15124967;
 constexpr std::uint32_t kLongTrimColour = 16707053;
@@ -222,7 +223,7 @@ void TReadingsPanel::BuildBottomPanel() {
 
 void TReadingsPanel::CreateFixedItems() {
     for (int id = 1; id <= kFixedReadings; ++id) CreateReadingItem(id, sboxParametryBiezace_);
-    for (int cylinder = 1; cylinder <= kCylinders; ++cylinder)
+    for (int cylinder = 1; cylinder <= kMaxCylinders; ++cylinder)
         CreateInjectionTimeItem(PetrolTimeReading(cylinder), GasTimeReading(cylinder), pnlCzasWtrysku_, cylinder);
     AdjustInjectionPanelHeight();
 }
@@ -377,7 +378,7 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
             continue;
         }
         switch (id) {
-        case kLambda1Reading: item->setVisible(model_.IsModel42Option()); break;
+        case kLambda1: item->setVisible(model_.IsModel42Option()); break;
         case 8: item->setVisible(model_.IsNotModel41Or42Wrap()); break;
         case 11: item->setVisible(model_.HasControllerTemperature()); break;
         case 12: item->setVisible(model_.HasRailPressure()); break;
@@ -388,7 +389,7 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
 
 void TReadingsPanel::ShowLambda1Reading(bool present) {
     for (TKontrolkaPB* item : readings_) {
-        if (item->ReadingId != kLambda1Reading) continue;
+        if (item->ReadingId != kLambda1) continue;
         item->setVisible(present);
         if (present) StackReadingItems();
         return;

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "controls/Scope.h"
+#include "model/LiveParameterIds.h"
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
@@ -44,11 +45,8 @@ constexpr int kSecondsUnit = 8;
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
-// The readings the absolute gas pressure adds up.
-constexpr int kGasPressureReading = 4;
-constexpr int kManifoldPressureReading = 3;
 // The lambda-1 reading, whose trace model option 42 hides.
-constexpr int kLambda1 = 7;
+using model::live::kLambda1;
 // Readings with a value text of a live parameter; fuel trims show their percentage.
 constexpr int kLastParameterId = 255;
 constexpr double kNoFuelTrim = -100;
@@ -289,7 +287,7 @@ void TScopePage::AddObdScopeChannels() {
 }
 
 void TScopePage::CombinePressureTraces(bool absolute) {
-    scope_->SetCombinedTraces(kGasPressureReading, kManifoldPressureReading, absolute);
+    scope_->SetCombinedTraces(model::live::kGasPressure, model::live::kManifoldPressure, absolute);
 }
 
 void TScopePage::placeTraces(TTraceView& view, const std::uint8_t* record, std::size_t size) {

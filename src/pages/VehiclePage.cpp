@@ -25,7 +25,6 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
-#include "ui/VclColor.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -267,9 +266,7 @@ void TVehiclePage::buildController(QGroupBox& group) {
     edtInfoCzasPracyBenzyna = value("edtInfoCzasPracyBenzyna");
     edtInfoCzasPracyGaz = value("edtInfoCzasPracyGaz");
     edtLicznikAwaryjnych = value("edtLicznikAwaryjnych");
-    QPalette palette = edtInfWersjaFirmware->palette();
-    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
-    edtInfWersjaFirmware->setPalette(palette);
+    ShowAsControllerVersion(*edtInfWersjaFirmware);
     const struct {
         int tag;
         QLineEdit* edit;
