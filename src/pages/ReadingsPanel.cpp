@@ -337,15 +337,17 @@ std::string TReadingsPanel::GetReadingUnitText(int id) const {
 
 void TReadingsPanel::RefreshReadings() {
     live_ = true;
+    // An unchanged text is not set again.
     for (TKontrolkaPB* item : readings_) {
         const int id = item->ReadingId;
-        std::string text = kNotLive;
         if (id < kObdReadingBase) {
-            text = FormatLiveValue(model_.GetLiveParameter(id), afr_, true);
-        } else if (Hooks.ObdValueText) {
-            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+            item->SetCaption(liveTexts_.Text(id, model_.GetLiveParameter(id), true));
+            continue;
         }
-        item->SetCaption(QString::fromStdString(text));  // unchanged text is not set again
+        std::string text = kNotLive;
+        if (Hooks.ObdValueText)
+            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+        item->SetCaption(QString::fromStdString(text));
     }
     LayoutReadingsPanel(true);
 }
@@ -362,8 +364,8 @@ void TReadingsPanel::RefreshParameterCaptions() {
     for (TKontrolkaPB* item : readings_) {
         item->SetName(QString::fromStdString(names_.Name(item->ReadingId, false)));
         if (item->ReadingId < kObdReadingBase)
-            item->SetCaption(QString::fromStdString(
-                live_ ? FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true) : kNotLive));
+            item->SetCaption(live_ ? liveTexts_.Text(item->ReadingId, model_.GetLiveParameter(item->ReadingId), true)
+                                   : QString::fromUtf8(kNotLive));
     }
     LayoutReadingsPanel(false);
 }
@@ -497,7 +499,8 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
-    const QString value = QString::fromStdString(GetReadingValueText(id));
+    const QString value = id < kObdReadingBase && live_ ? liveTexts_.Text(id, model_.GetLiveParameter(id), false)
+                                                        : QString::fromStdString(GetReadingValueText(id));
     if (cell.value->text() != value) cell.value->setText(value);
     if (valuesOnly) return;
     if (cell.unit) cell.unit->setText(QString::fromStdString(GetReadingUnitText(id)));

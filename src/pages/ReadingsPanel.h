@@ -15,6 +15,7 @@
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaPB.h"
+#include "pages/LiveValueTexts.h"
 #include "pages/ReadingNames.h"
 
 class QCheckBox;
@@ -164,6 +165,7 @@ private:
     TSterownik& model_;
     TModulJezyka& language_;
     const TAfr& afr_;
+    TLiveValueTexts liveTexts_{afr_};
     TReadingNames names_;
     std::vector<TKontrolkaPB*> readings_;
     std::vector<TKontrolkaCW*> injectionItems_;
