@@ -69,13 +69,16 @@ struct MainLoop {
 };
 
 // The main thread's loop as the program's: asleep until a call is posted or
-// a timer is due, then runs them; until done() holds or the span is over.
+// a timer is due, then runs them; until done() holds or the span is over. The
+// dispatcher is pumped when it signalled (a timer's wake-up has nothing to
+// read from it), and once at the start for calls posted before.
 template <class Done>
 bool PumpUntil(MainLoop& loop, Done done, std::chrono::duration<double> span) {
     auto& [dispatcher, time] = loop;
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+    bool posted = true;
     for (;;) {
-        dispatcher.pump();
+        if (posted) dispatcher.pump();
         time.runDue();
         if (done()) return true;
         const auto now = Clock::now();
@@ -84,7 +87,7 @@ bool PumpUntil(MainLoop& loop, Done done, std::chrono::duration<double> span) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(due - now, Clock::duration{}));
         const timespec timeout{static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
         pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-        ::ppoll(&p, 1, &timeout, nullptr);
+        posted = ::ppoll(&p, 1, &timeout, nullptr) != 0;  // an interrupted wait looks again
     }
 }
 
