@@ -322,11 +322,12 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     return item;
 }
 
-std::string TReadingsPanel::GetReadingValueText(int id) const {
-    if (id < kObdReadingBase) return live_ ? FormatLiveValue(model_.GetLiveParameter(id), afr_, false) : kNotLive;
+QString TReadingsPanel::ReadingValueText(int id) {
+    if (id < kObdReadingBase)
+        return live_ ? liveTexts_.Text(id, model_.GetLiveParameter(id), false) : QString::fromUtf8(kNotLive);
     if (Hooks.ObdValueText)
-        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return *text;
-    return "-";
+        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return QString::fromStdString(*text);
+    return QStringLiteral("-");
 }
 
 std::string TReadingsPanel::GetReadingUnitText(int id) const {
@@ -499,8 +500,7 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
-    const QString value = id < kObdReadingBase && live_ ? liveTexts_.Text(id, model_.GetLiveParameter(id), false)
-                                                        : QString::fromStdString(GetReadingValueText(id));
+    const QString value = ReadingValueText(id);
     if (cell.value->text() != value) cell.value->setText(value);
     if (valuesOnly) return;
     if (cell.unit) cell.unit->setText(QString::fromStdString(GetReadingUnitText(id)));
