@@ -6,11 +6,13 @@
 #include <QTabWidget>
 
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
+#include "dialogs/FrmOdczytWgrywanieUstawien.h"
 #include "dialogs/FrmStartyAwaryjne.h"
 #include "model/Sterownik.h"
 #include "pages/ControllerIdentity.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
+#include "ui/WindowUpdateFreeze.h"
 
 void TFrmGui::createServiceCommands() {
     TPages& p = *pages_;
@@ -34,8 +36,12 @@ void TFrmGui::createServiceCommands() {
     hooks.ShowRefuelRegister = [this] { menuRejestrOstatniegoTankowaniaClick(); };
     hooks.AfterDefaultsRestored = [this] {
         pages_->switchPanel->RefreshSwitchStatusPanel();
-        RequestLayout();
+        // The restored values change the rows' texts: the grid is refitted before the message shows.
+        ui::WindowUpdateFreeze freeze(pages_->settings->Grid());
+        FitSettingControls();
     };
+    // The model keeps the settings-transfer window; the warning answers an option it sent.
+    hooks.IgnitionWarningOwner = [this]() -> QWidget* { return &pages_->transfer->SelectionDialog(); };
     service.BuildMenu(*menuBar());
     auto* sound = static_cast<TFrmDzwiekPrzelaczenia*>(settingDialog(DialogClassName(TDialogForm::SwitchSound)));
     connect(sound->TestButton(), &QPushButton::clicked, &service, [&service] { service.BeeperTest(); });

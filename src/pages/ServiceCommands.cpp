@@ -234,7 +234,8 @@ void TServiceCommands::defaultsRestored() {
 
 void TServiceCommands::ignitionWireWarning() {
     tmrKomunikatVARERAV_->stop();
-    ui::ShowMessageBox(&window_, language_.GetText("11", "095"), ui::MessageIcon::Warning);
+    QWidget* owner = Hooks.IgnitionWarningOwner ? Hooks.IgnitionWarningOwner() : nullptr;
+    ui::ShowMessageBox(owner ? owner : &window_, language_.GetText("11", "095"), ui::MessageIcon::Warning);
 }
 
 // An OBD module alone has none of the controller's service commands.

@@ -45,6 +45,8 @@ struct TServiceCommandsHooks {
     std::function<void()> ShowEmergencyStarts;
     // After factory settings: the switch status panel re-applied and the settings grid fitted.
     std::function<void()> AfterDefaultsRestored;
+    // The owner of the ignition-wire warning: the settings-transfer window the model keeps.
+    std::function<QWidget*()> IgnitionWarningOwner;
 };
 
 class TServiceCommands : public QObject, public TPage {

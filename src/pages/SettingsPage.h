@@ -44,6 +44,8 @@ public:
     TSettingsControls& Controls() { return controls_; }
     // The height the page shows its rows in (its scrolled view), 0 before Build.
     int ViewHeight() const;
+    // The grid of the main pages' rows (null before Build): frozen while its controls are refitted.
+    QWidget* Grid() const { return column_; }
 
     // The setting dialogs that are open now; a hidden one is translated when it is shown next.
     void Translate() override;

@@ -17,6 +17,7 @@
 namespace {
 
 using mainwindow_test::MainWindowSession;
+using mainwindow_test::Stored;
 
 // A request of the PC as the simulator logged it: class, message and data.
 struct LoggedCommand {
@@ -112,8 +113,19 @@ TEST_F(ServiceSession, EachCommandReachesTheControllerWithItsBytes) {
     window.PotwierdzZamkniecie = false;
 }
 
+// Counts the settings fits beside the layout passes that run one each.
+struct FitCountingWindow : TFrmGui {
+    using TFrmGui::TFrmGui;
+    int fits = 0;
+    void FitSettingControls() override {
+        ++fits;
+        TFrmGui::FitSettingControls();
+    }
+    int FitsOutsideLayoutPasses() const { return fits - LayoutPasses; }
+};
+
 TEST_F(ServiceSession, FactorySettingsAskOnceOrTwiceAndTheDefaultsMessageFollows) {
-    TFrmGui window(paths, "");
+    FitCountingWindow window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TNastawa& switchType = window.Sterownik->GetSetting(112);
     ClearLog();
@@ -135,13 +147,53 @@ TEST_F(ServiceSession, FactorySettingsAskOnceOrTwiceAndTheDefaultsMessageFollows
 
     answer = ui::idYes;
     boxes.clear();
+    // The restored settings' grid is fitted before the installer is told, not by a later layout pass.
+    constexpr std::string_view kRestored = "Default settings have been restored.";
+    const int fitsBefore = window.FitsOutsideLayoutPasses();
+    int fitsAtMessage = fitsBefore;
+    ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        if (r.text == kRestored) fitsAtMessage = window.FitsOutsideLayoutPasses();
+        return answer;
+    });
     gui_test::Find<QPushButton>(window, "btnNastawyFabryczne")->click();
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(CommandSent(kFactorySettings), 0);
     // The controller's answer re-reads the settings; the one-shot timer then tells the installer.
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty() && boxes.back() == kRestored; })) << boxes.back();
+    EXPECT_EQ(fitsAtMessage, fitsBefore + 1);
+    window.PotwierdzZamkniecie = false;
+}
+
+// A controller whose ignition switch wire is connected (model 41, version 20, error block byte 3
+// bit 3) refuses the option that needs it off: the model takes setting 247 back and warns.
+struct IgnitionWireSession : ServiceSession {
+    static constexpr int kIgnitionOption = 247;
+    void Configure(sim::BusConfig& config) override {
+        config.master.modelType = 41;
+        config.master.versionMajor = 20;
+    }
+};
+
+TEST_F(IgnitionWireSession, TheWarningStandsOverTheSettingsTransferWindowAndTheOptionGoesOff) {
+    server->withBus([](sim::Bus& b) {
+        b.master().memory().errorBlock()[3] = 0x08;
+        b.master().memory().area(8)[kIgnitionOption] = 1;
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    constexpr std::string_view kWarning = "Attention! Ignition switch wire is connected";
+    std::size_t at = 0;
     ASSERT_TRUE(PumpUntil([&] {
-        return !boxes.empty() && boxes.back() == "Default settings have been restored.";
-    })) << boxes.back();
+        for (at = 0; at < boxes.size(); ++at)
+            if (boxes[at].starts_with(kWarning)) return true;
+        return false;
+    }));
+    auto* transfer = gui_test::Find<QWidget>(window, "TFrmOdczytWgrywanieUstawien");
+    ASSERT_NE(transfer, nullptr);
+    // The owners stand beside every box since the start; the texts since the connection.
+    EXPECT_EQ(owners[owners.size() - boxes.size() + at], transfer);
+    EXPECT_TRUE(PumpUntil([&] { return Stored(*server, kIgnitionOption) == 0; }));
     window.PotwierdzZamkniecie = false;
 }
 
