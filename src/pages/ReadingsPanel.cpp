@@ -323,11 +323,12 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     return item;
 }
 
-std::string TReadingsPanel::GetReadingValueText(int id) const {
-    if (id < kObdReadingBase) return live_ ? FormatLiveValue(model_.GetLiveParameter(id), afr_, false) : kNotLive;
+QString TReadingsPanel::ReadingValueText(int id) {
+    if (id < kObdReadingBase)
+        return live_ ? liveTexts_.Text(id, model_.GetLiveParameter(id), false) : QString::fromUtf8(kNotLive);
     if (Hooks.ObdValueText)
-        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return *text;
-    return "-";
+        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return QString::fromStdString(*text);
+    return QStringLiteral("-");
 }
 
 std::string TReadingsPanel::GetReadingUnitText(int id) const {
@@ -338,15 +339,17 @@ std::string TReadingsPanel::GetReadingUnitText(int id) const {
 
 void TReadingsPanel::RefreshReadings() {
     live_ = true;
+    // An unchanged text is not set again.
     for (TKontrolkaPB* item : readings_) {
         const int id = item->ReadingId;
-        std::string text = kNotLive;
         if (id < kObdReadingBase) {
-            text = FormatLiveValue(model_.GetLiveParameter(id), afr_, true);
-        } else if (Hooks.ObdValueText) {
-            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+            item->SetCaption(liveTexts_.Text(id, model_.GetLiveParameter(id), true));
+            continue;
         }
-        item->SetCaption(QString::fromStdString(text));  // unchanged text is not set again
+        std::string text = kNotLive;
+        if (Hooks.ObdValueText)
+            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+        item->SetCaption(QString::fromStdString(text));
     }
     LayoutReadingsPanel(true);
 }
@@ -363,8 +366,8 @@ void TReadingsPanel::RefreshParameterCaptions() {
     for (TKontrolkaPB* item : readings_) {
         item->SetName(QString::fromStdString(names_.Name(item->ReadingId, false)));
         if (item->ReadingId < kObdReadingBase)
-            item->SetCaption(QString::fromStdString(
-                live_ ? FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true) : kNotLive));
+            item->SetCaption(live_ ? liveTexts_.Text(item->ReadingId, model_.GetLiveParameter(item->ReadingId), true)
+                                   : QString::fromUtf8(kNotLive));
     }
     LayoutReadingsPanel(false);
 }
@@ -509,7 +512,7 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
-    const QString value = QString::fromStdString(GetReadingValueText(id));
+    const QString value = ReadingValueText(id);
     if (cell.value->text() != value) cell.value->setText(value);
     if (valuesOnly) return;
     if (cell.unit) cell.unit->setText(QString::fromStdString(GetReadingUnitText(id)));
