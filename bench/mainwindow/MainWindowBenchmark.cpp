@@ -68,8 +68,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 1000;
 constexpr double kLiveFrameP99TargetMs = 10;
-// The live-frame figure's view: the readings page with this many gauge windows open.
-constexpr int kReadingsPage = PageIndex(TPageId::Readings);
+// The live-frame figure's view: the vehicle page with the readings beside it in the side panel and this many
+// gauge windows open.
+constexpr int kReadingsPage = PageIndex(TPageId::Vehicle);
 constexpr int kOpenGauges = 3;
 // The second live-frame figure's view: the oscilloscope tab, recording and drawing.
 constexpr int kScopePage = PageIndex(TPageId::Scope);
@@ -255,6 +256,7 @@ void LiveFrame(benchmark::State& state) {
     }
     // More frames while the link runs, up to what the replay needs at most.
     PumpUntil([&] { return rig->tap().frames.size() >= 50; }, 10000);
+    rig->window()->RestoreTabSheets();  // the tab view: the side panel beside the page
     rig->window()->ShowTab(kReadingsPage, true);
     int gauges = 0;
     for (QAction* item : rig->window()->findChild<QMenu*>(QStringLiteral("menuWskazniki"))->actions())

@@ -40,7 +40,15 @@ TSpinner::TSpinner(QWidget* parent)
     UpdateEdit();
 }
 
-TSpinner::~TSpinner() { StopWheelTimer(); }
+// The edit goes first, while the spinner is whole: the base class's
+// destructor would take the focus from it and its handler would reach a
+// spinner already taken apart.
+TSpinner::~TSpinner() {
+    StopWheelTimer();
+    setFocusProxy(nullptr);
+    delete edit_;
+    delete button_;
+}
 
 // ---- position and value ----
 

@@ -89,7 +89,7 @@ void TFrmGui::createPages() {
     TPages& p = *pages_;
     const auto sheet = [this](TPageId id) -> QWidget& { return *PageControlMain->widget(PageIndex(id)); };
 
-    // The readings: the side column on the readings page, the bottom panel under the pages (hidden until shown).
+    // The readings: the side column in the side panel, the bottom panel under the pages (hidden until shown).
     menuWskazniki = menuBar()->addMenu(QString::fromStdString(ModulJezyka->TextByTag(kGaugesMenuTag)));
     menuWskazniki->setObjectName(QStringLiteral("menuWskazniki"));
     ui::SetTag(menuWskazniki->menuAction(), kGaugesMenuTag);
@@ -123,7 +123,13 @@ void TFrmGui::createPages() {
     readings.Hooks.ShowAuxiliary = [this](QWidget& window) {
         ShowSubWindow(&window, true, TPlacement::OwnerCentre, false);
     };
-    readings.Build(sheet(TPageId::Readings));
+    // The readings box's share of the side panel counts the switch status picture's height.
+    readings.Hooks.ReadingsBoxHeight = [this](int injectionHeader) {
+        const TSwitchPanelPage* panel = pages_->switchPanel.get();
+        return sidePanelReadingsBox(injectionHeader, panel ? panel->SwitchStatusPanelHeight() : 0);
+    };
+    readings.Build();
+    placeInSidePanel(readings.Panel().SideColumn());
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));
 
     // The dialogs, then the settings controls: the main pages' containers on the settings page, each dialog's in
@@ -219,7 +225,7 @@ void TFrmGui::createPages() {
     createCalibrationPage();
 
     pageAt_[PageIndex(TPageId::Settings)] = p.settings.get();
-    pageAt_[PageIndex(TPageId::Readings)] = p.readings.get();
+    windowParts_.push_back(p.readings.get());  // no tab of its own
     createObdPage();
 
     // The firmware catalogs: the controller's on the firmware tab, the OBD module's on the OBD page's module

@@ -1,7 +1,6 @@
 #include "pages/ReadingsPage.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 #include "model/ObdValueText.h"
@@ -28,17 +27,14 @@ TReadingsPage::TReadingsPage(QWidget& window, QMenu& gaugesMenu, TSterownik& mod
 
 TReadingsPage::~TReadingsPage() = default;
 
-void TReadingsPage::Build(QWidget& sheet) {
+void TReadingsPage::Build() {
     TReadingsPanel& readings = *panel_;
-    auto* layout = new QHBoxLayout(&sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(readings.SideColumn(), 1);
     // A fold or unfold changes the panel's mode, which the window keeps in its options.
     const auto modeChanged = [this] {
         if (Hooks.InjectionPanelModeChanged) Hooks.InjectionPanelModeChanged(panel_->InjectionPanelMode());
     };
-    QObject::connect(readings.FoldButton(), &QAbstractButton::clicked, &sheet, modeChanged);
-    QObject::connect(readings.UnfoldButton(), &QAbstractButton::clicked, &sheet, modeChanged);
+    QObject::connect(readings.FoldButton(), &QAbstractButton::clicked, &readings, modeChanged);
+    QObject::connect(readings.UnfoldButton(), &QAbstractButton::clicked, &readings, modeChanged);
     readings.Hooks.ToggleGauge = [this](int id) { gauges_->Toggle(id); };
     readings.Hooks.ToggleInjectorSwitchOff = [this](int index) {
         return Hooks.ToggleInjectorSwitchOff && Hooks.ToggleInjectorSwitchOff(index);
@@ -82,3 +78,8 @@ void TReadingsPage::Lock(TBusyLock lock, bool on) {
 }
 
 void TReadingsPage::Activate(TPageId shown) { panel_->SetReadingBarsHeight(shown == TPageId::Scope); }
+
+void TReadingsPage::ScaleLayout() {
+    if (!Hooks.ReadingsBoxHeight) return;
+    if (const auto box = Hooks.ReadingsBoxHeight(panel_->InjectionHeaderHeight())) panel_->SetReadingsBoxHeight(*box);
+}

@@ -1,10 +1,12 @@
 #pragma once
-// The live-readings page: the readings panel (the side column on the
-// readings sheet, the bottom panel the window places under its pages), the
-// gauges menu and the gauge windows. The page owns them and reaches the
-// window only through its hooks. GUI thread only.
+// The live readings of the window: the readings panel (the side column the
+// window places in its side panel, the bottom panel it places under its
+// pages), the gauges menu and the gauge windows. It has no tab: it joins the
+// window's broadcasts as a part of the window. It owns its parts and reaches
+// the window only through its hooks. GUI thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/Page.h"
 
@@ -26,6 +28,9 @@ struct TReadingsPageHooks {
     std::function<void(int mode)> InjectionPanelModeChanged;
     // The permanent switch-off of a gas injector 0..7; true when it was switched.
     std::function<bool(int injectorIndex)> ToggleInjectorSwitchOff;
+    // The readings box's height in the layout pass, given the injection header's height; nothing
+    // while the side column is not to be resized (its panel collapsed or hidden).
+    std::function<std::optional<int>(int injectionHeader)> ReadingsBoxHeight;
 };
 
 class TReadingsPage : public TPage {
@@ -36,8 +41,8 @@ public:
     TReadingsPage(const TReadingsPage&) = delete;
     TReadingsPage& operator=(const TReadingsPage&) = delete;
 
-    // Puts the side column on its sheet and makes the fixed items.
-    void Build(QWidget& sheet);
+    // Wires the side column and makes the fixed items (the window places the column).
+    void Build();
     // After identification: the model's items in the gauges menu, "Close all", the readings shown.
     void FillGaugeMenu(std::function<void()> closeAll);
 
@@ -47,6 +52,8 @@ public:
     void Translate() override;
     void Lock(TBusyLock lock, bool on) override;
     void Activate(TPageId shown) override;
+    // The readings box takes its share of the side panel.
+    void ScaleLayout() override;
 
     TReadingsPageHooks Hooks;
 

@@ -405,13 +405,24 @@ void TReadingsPanel::ComputeReadingItemSize() {
     // The caption's room follows from the column's width, not from the first item's label, which has its width
     // only once the items are stacked at the size this computes.
     const int captionWidth = readings_.empty() ? 0 : readings_.front()->NameRoomAt(sideColumn_->width());
-    const int rows = InjectionRowsShown(mode_, model_.ChannelCount()) + StackedReadings();
-    const auto size = ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1, rows,
-                                               captionWidth);
+    const auto size =
+        boxHeight_ > 0
+            ? ::ComputeReadingItemSize(boxHeight_, StackedReadings(), captionWidth)
+            : ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1,
+                                       InjectionRowsShown(mode_, model_.ChannelCount()) + StackedReadings(),
+                                       captionWidth);
     if (!size) return;
     itemHeight_ = size->itemHeight;
     barSize_ = size->barSize;
 }
+
+void TReadingsPanel::SetReadingsBoxHeight(int height) {
+    if (height == boxHeight_) return;
+    boxHeight_ = height;
+    LayoutReadingsPanel(false);
+}
+
+int TReadingsPanel::InjectionHeaderHeight() const { return pnlCzasWtryskuNaglowek_->height(); }
 
 void TReadingsPanel::FitSideColumn() {
     ComputeReadingItemSize();

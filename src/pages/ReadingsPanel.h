@@ -103,9 +103,14 @@ public:
     void UpdateReadingsVisibility(bool show);
     // The lambda-1 reading exactly while the controller has that sensor (restacked when it comes back).
     void ShowLambda1Reading(bool present);
-    // The item and bar size at which the side column's rows (the injection rows its mode shows and the readings
-    // stacked in its box) share its whole height, the caption's room as wide as the column gives it.
+    // The item and bar size, the caption's room as wide as the column gives it: the readings stacked in the box
+    // share the box's height the layout pass gave it; before a pass gave one, the column's rows (the injection
+    // rows its mode shows and the readings) share its whole height.
     void ComputeReadingItemSize();
+    // The layout pass's height for the readings box; the items follow it (the box itself takes what the
+    // injection panel leaves of the column).
+    void SetReadingsBoxHeight(int height);
+    int InjectionHeaderHeight() const;
     // That size, every item's font and bar following it, and the injection panel's height for its mode.
     void FitSideColumn();
     void StackReadingItems();
@@ -184,6 +189,7 @@ private:
     int barSize_ = 17;
     int fontsBarSize_ = 0;  // the bar size the items' fonts were last set for
     int newItemHeight_ = 19;
+    int boxHeight_ = 0;  // the layout pass's readings box; none yet
     int mode_ = 0;
     bool heating_ = false;
     bool barsShown_ = false;

@@ -46,6 +46,7 @@ class TModelDialogs;
 class TLogoPicture;
 class QColor;
 class QLayout;
+class QVBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -677,6 +678,12 @@ private:
     void setSheetVisible(const char* name, bool visible);  // nothing for a sheet the window has not
     void showSidePanel();
     void sizeSidePanel();  // the layout pass's share of the window for the expanded side panel
+    // Puts a part of the window's contents in the side panel, under the status panels, taking the height left.
+    void placeInSidePanel(QWidget* part);
+    // The readings box's share of the expanded side panel's height, given the heights of the readings'
+    // injection header and of the switch status picture; nothing while the panel is collapsed or hidden.
+    std::optional<int> sidePanelReadingsBox(int injectionHeader, int switchStatusPanel) const;
+    QVBoxLayout* sidePanelColumn_ = nullptr;  // the side panel's contents, top down
     void applicationIdle();  // the idle hook: the pending layout pass
     bool layoutPassQueued_ = false;
     bool layoutPassRunning_ = false;

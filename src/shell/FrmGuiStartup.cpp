@@ -211,21 +211,6 @@ void TFrmGui::buildLayout() {
     column->addWidget(edtpnlDolnyInfo);
     setCentralWidget(central);
 
-    const auto panel = [this](const char* name, int width) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromUtf8(name));
-        label->setMinimumWidth(width);
-        label->setAlignment(Qt::AlignCenter);
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSize(9);
-        label->setFont(font);
-        statusBar()->addPermanentWidget(label);
-        return label;
-    };
-    pnlTrybPracy = panel("pnlTrybPracy", 90);
-    pnlStanStacyjki = panel("pnlStanStacyjki", 90);
-    pnlStanPolaczenia = panel("pnlStanPolaczenia", 160);
     pbarPolaczenie = new QProgressBar(this);
     pbarPolaczenie->setObjectName(QStringLiteral("pbarPolaczenie"));
     pbarPolaczenie->setRange(0, 100);

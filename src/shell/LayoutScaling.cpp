@@ -28,6 +28,10 @@ int ReadingsBoxHeight(int readingsHeight) {
     return static_cast<int>(std::ceil(readingsHeight * kReadingsBoxShare));
 }
 
+int ReadingsHeight(const TSidePanelHeights& h) {
+    return h.sidePanel - h.connectionPanel - h.ignitionPanel - h.injectionHeader - h.switchStatusPanel;
+}
+
 int VehicleCaptionWidth(int rowWidth) { return static_cast<int>(rowWidth * kVehicleCaptionShare); }
 
 int VehicleEditMargin(int rowWidth) {

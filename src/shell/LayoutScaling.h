@@ -35,6 +35,17 @@ int SidePanelWidth(int formWidth);
 // than widen the window past the screen), never below its contents' own minimum.
 int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int panelMinimum);
 int ReadingsBoxHeight(int readingsHeight);
+// The side panel's height as its parts take it: what is left for the readings is the panel's
+// height less the connection and ignition panels over them, the injection panel's header and
+// the switch status picture (nothing of it while hidden).
+struct TSidePanelHeights {
+    int sidePanel = 0;
+    int connectionPanel = 0;
+    int ignitionPanel = 0;
+    int injectionHeader = 0;
+    int switchStatusPanel = 0;
+};
+int ReadingsHeight(const TSidePanelHeights& heights);
 int VehicleCaptionWidth(int rowWidth);
 int VehicleEditMargin(int rowWidth);
 // The vehicle and installer data take a point more than the fitted settings controls.

@@ -23,7 +23,6 @@ enum class TPageId : int {
     ControllerInfo,  // the controller information and its change history
     Firmware,        // the firmware catalogs and uploads
     SwitchPanel,     // the dashboard switch panel (shown for a digital panel)
-    Readings,        // the live readings' side column (a page of our own, after the controller's pages)
 };
 
 struct TPageEntry {
@@ -48,7 +47,6 @@ inline constexpr TPageEntry kPages[] = {
     {TPageId::ControllerInfo, "tbsSterownikInformacje", "Information", 483},
     {TPageId::Firmware, "tbsFirmware", "Firmware", 487},
     {TPageId::SwitchPanel, "tbsCentralkaCyfrowa", "Gas switch", 484},
-    {TPageId::Readings, "Readings", "Readings", 485},
 };
 inline constexpr int kPageCount = static_cast<int>(std::size(kPages));
 

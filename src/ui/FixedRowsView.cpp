@@ -26,6 +26,13 @@ FixedRowsView::FixedRowsView(QWidget* parent) : QAbstractItemView(parent) {
     setHorizontalHeader(header);
 }
 
+// The header and the model signal while the base classes take the view
+// apart (the header is a child); by then the view's own handlers must not run.
+FixedRowsView::~FixedRowsView() {
+    disconnect(header_, nullptr, this, nullptr);
+    if (QAbstractItemModel* m = model()) disconnect(m, nullptr, this, nullptr);
+}
+
 void FixedRowsView::setHorizontalHeader(QHeaderView* header) {
     if (!header || header == header_) return;
     delete header_;

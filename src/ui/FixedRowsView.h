@@ -16,6 +16,7 @@ class FixedRowsView : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit FixedRowsView(QWidget* parent = nullptr);
+    ~FixedRowsView() override;
 
     void setModel(QAbstractItemModel* model) override;
     void setSelectionModel(QItemSelectionModel* selectionModel) override;

@@ -31,6 +31,7 @@ TEST_F(LanguagePictures, TheWindowInPolishRussianAndGreek) {
     auto window = Start();
     window->PotwierdzZamkniecie = false;
     window->resize(1024, 700);
+    window->RestoreTabSheets();  // the tab view: the status panels and readings beside the page
     window->ShowTab(PageIndex(TPageId::Settings), true);
     const struct {
         int language;

@@ -38,7 +38,12 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
     window->PotwierdzZamkniecie = false;
     window->resize(kDefaultWindow);
     EXPECT_MATCHES_REFERENCE(Page(*window, TPageId::Settings), "settings-1024");
-    EXPECT_MATCHES_REFERENCE(Page(*window, TPageId::Readings), "readings-1024");
+    // The readings stand in the side panel beside a page of the tab view.
+    window->RestoreTabSheets();
+    Page(*window, TPageId::Settings);
+    auto* side = gui_test::Find<QWidget>(*window, "pnlBoczny");
+    ASSERT_TRUE(side->isVisible());
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(side), "readings-1024");
     // A reading left out must show.
     auto* box = gui_test::Find<QWidget>(*window, "sboxParametryBiezace");
     for (auto* reading : box->findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
@@ -46,7 +51,8 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
             reading->hide();
             break;
         }
-    EXPECT_DIFFERS_FROM_REFERENCE(Page(*window, TPageId::Readings), "readings-1024");
+    Page(*window, TPageId::Settings);
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(side), "readings-1024");
     // So must a setting's caption.
     Page(*window, TPageId::Settings);
     for (auto* control :

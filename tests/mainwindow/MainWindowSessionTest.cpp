@@ -1,7 +1,6 @@
 // The main window end to end, offscreen, against the simulated controller
 // behind a pseudo-terminal added as a port, with a temporary home.
 #include <QImage>
-#include <QStatusBar>
 #include <algorithm>
 #include <fstream>
 
@@ -59,13 +58,18 @@ TEST_F(MainWindowSession, FirstStartAsksForAPortThenTheChoiceConnectsAndIsKept) 
         EXPECT_EQ(options.ReadIntegerDef("1000", 0), ckComPort);
         EXPECT_EQ(options.ReadIntegerDef("1001", 0), std::int32_t(number));
         EXPECT_EQ(options.ReadStringDef("1002", ""), name);
-        // The status bar of the connected window: work mode, ignition, connection.
+        // The status panels of the connected window, on top of the side panel beside a page: work mode,
+        // ignition, connection.
         window.resize(800, 600);
-        EXPECT_MATCHES_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
+        window.RestoreTabSheets();
+        window.ShowTab(PageIndex(TPageId::Settings), false);
+        QApplication::processEvents();
+        QWidget* statusPanels = gui_test::Find<QWidget>(window, "GridPanel21");
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(statusPanels), "connected-status-panels");
         auto* workModePanel = gui_test::Find<QLabel>(window, "pnlTrybPracy");
         const QString workMode = workModePanel->text();
         workModePanel->setText(QString());  // the work mode left out
-        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.statusBar()), "connected-status-bar");
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(statusPanels), "connected-status-panels");
         workModePanel->setText(workMode);
 
         // Disconnect brings the item back to Connect; Connect takes the same port again.

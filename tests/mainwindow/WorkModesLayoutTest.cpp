@@ -103,12 +103,11 @@ struct WorkModesLayout : ::testing::Test {
 const Names kAdvancedPages = {SheetName(TPageId::Vehicle),        SheetName(TPageId::Settings),
                               SheetName(TPageId::Calibration),    SheetName(TPageId::Map),
                               SheetName(TPageId::Scope),          SheetName(TPageId::Errors),
-                              SheetName(TPageId::ControllerInfo), SheetName(TPageId::Firmware),
-                              SheetName(TPageId::Readings)};
+                              SheetName(TPageId::ControllerInfo), SheetName(TPageId::Firmware)};
 const Names kBasicPages = {SheetName(TPageId::Vehicle),  SheetName(TPageId::Calibration),
                            SheetName(TPageId::Map),      SheetName(TPageId::Scope),
                            SheetName(TPageId::Errors),   SheetName(TPageId::ControllerInfo),
-                           SheetName(TPageId::Firmware), SheetName(TPageId::Readings)};
+                           SheetName(TPageId::Firmware)};
 
 TEST_F(WorkModesLayout, EachWorkModeShowsItsPagesAndOnlyAChosenModeIsKept) {
     Start();
@@ -184,8 +183,8 @@ TEST_F(WorkModesLayout, AnObdModuleAloneHidesTheControllerFeaturesAndAController
         gui_test::Find<QLabel>(*window, "pnlStanPolaczenia"), gui_test::Find<QWidget>(*window, "pnlCzasWtrysku")};
 
     window->ApplyWorkModeVisibility(false);
-    EXPECT_EQ(VisibleSheets(), Names{SheetName(TPageId::Readings)});
-    EXPECT_EQ(StartButtons(), Names{SheetName(TPageId::Readings)});
+    EXPECT_EQ(VisibleSheets(), Names{});  // the OBD page comes with the module's own news
+    EXPECT_EQ(StartButtons(), Names{});
     EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuWskazniki")->menuAction()->isVisible());
     for (QWidget* panel : panels) EXPECT_TRUE(panel->isHidden()) << panel->objectName().toStdString();
     EXPECT_FALSE(window->BlokadaLaczenia);

@@ -1,7 +1,8 @@
 // The layout pass of the main window: a burst of resizes makes one pass, a
 // pass settles (its own font changes ask for no further passes), the settings
-// controls take the fitted font, and the start view's buttons fit their
-// fonts to three window sizes (pictures).
+// controls take the fitted font, the start view's buttons fit their fonts to
+// three window sizes and the side panel gives the readings their share at
+// three (pictures).
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/TemporaryHome.h"
@@ -131,6 +133,87 @@ TEST_F(LayoutPass, TheExpandedSidePanelTakesItsShareOfTheWindowAndGivesWayInANar
     window->resize(1024, 700);
     Settle();
     EXPECT_EQ(panel->width(), SidePanelWidth(1024));
+}
+
+TEST_F(LayoutPass, TheSidePanelHoldsTheStatusPanelsOverTheReadingsAndGivesTheReadingsTheirShare) {
+    using namespace shell::layout;
+    auto window = Start();
+    window->RestoreTabSheets();
+    window->ShowTab(PageIndex(TPageId::Settings), false);
+    auto* side = gui_test::Find<QWidget>(*window, "pnlBoczny");
+    auto* mode = gui_test::Find<QWidget>(*window, "pnlTrybPracy");
+    auto* ignition = gui_test::Find<QWidget>(*window, "pnlStanStacyjki");
+    auto* connection = gui_test::Find<QWidget>(*window, "pnlStanPolaczenia");
+    auto* injection = gui_test::Find<QWidget>(*window, "pnlCzasWtrysku");
+    auto* header = gui_test::Find<QWidget>(*window, "pnlCzasWtryskuNaglowek");
+    auto* box = gui_test::Find<QWidget>(*window, "sboxParametryBiezace");
+    auto* switchPicture = gui_test::Find<QWidget>(*window, "pnlCentralkaStanPolaczenia");
+    const auto placed = [side](const QWidget* part) { return QRect(part->mapTo(side, QPoint(0, 0)), part->size()); };
+    const auto readings = [box] {
+        std::vector<int> heights;
+        for (const auto* item : box->findChildren<Vcl::Ixenctrls::TKontrolkaPB*>(Qt::FindDirectChildrenOnly))
+            if (!item->isHidden()) heights.push_back(item->height());
+        return heights;
+    };
+    const auto share = [&] {
+        return ReadingsBoxHeight(ReadingsHeight({side->height(), connection->height(), ignition->height(),
+                                                 header->height(), switchPicture->isHidden() ? 0 : switchPicture->height()}));
+    };
+    const struct {
+        int width, height;
+        const char* reference;
+    } sizes[] = {{800, 560, "side-panel-800"}, {1024, 700, "side-panel-1024"}, {1400, 900, "side-panel-1400"}};
+    int previousItem = 0;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.reference);
+        window->resize(size.width, size.height);
+        Settle();
+        for (const QWidget* part : {mode, ignition, connection, injection, box}) {
+            EXPECT_TRUE(side->isAncestorOf(part)) << part->objectName().toStdString();
+            EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+            EXPECT_TRUE(side->rect().contains(placed(part))) << part->objectName().toStdString();
+        }
+        // Work mode and ignition side by side, the connection state under them, then the readings.
+        EXPECT_EQ(placed(mode).top(), placed(ignition).top());
+        EXPECT_LT(placed(mode).right(), placed(ignition).left());
+        EXPECT_EQ(placed(connection).top(), placed(mode).bottom() + 1);
+        EXPECT_GT(placed(injection).top(), placed(connection).bottom());
+        EXPECT_EQ(placed(box).top(), placed(injection).bottom() + 1);
+        EXPECT_EQ(side->width(), SidePanelWidth(size.width));
+        // The stacked readings share the box's share of the panel; the injection rows take their height.
+        const std::vector<int> items = readings();
+        ASSERT_FALSE(items.empty());
+        const int item = share() / int(items.size());
+        EXPECT_EQ(items, std::vector<int>(items.size(), item));
+        EXPECT_EQ(injection->height(), header->height() + 1 + window->Sterownik->ChannelCount() * item);
+        EXPECT_GT(item, previousItem);  // a taller window, taller readings
+        previousItem = item;
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(side), size.reference);
+    }
+
+    // Collapsed, the readings keep their size through a pass, and the panel stays collapsed through the start
+    // view and back; expanded again, the readings take the share of the new height.
+    const std::vector<int> before = readings();
+    window->pnlPokazUkryjPanelBocznyClick();
+    Settle();
+    ASSERT_TRUE(window->PanelBocznyUkryty);
+    window->resize(1024, 700);
+    Settle();
+    EXPECT_EQ(readings(), before);
+    window->btMenuB02Click();
+    EXPECT_TRUE(side->isHidden());
+    EXPECT_FALSE(connection->isVisible());  // the start view has no status panels
+    window->RestoreTabSheets();
+    window->ShowTab(PageIndex(TPageId::Settings), false);
+    Settle();
+    EXPECT_TRUE(window->PanelBocznyUkryty);
+    EXPECT_EQ(side->width(), gui_test::Find<QWidget>(*window, "pnlPokazUkryjPanelBoczny")->width() + 2);
+    window->pnlPokazUkryjPanelBocznyClick();
+    Settle();
+    EXPECT_EQ(side->width(), SidePanelWidth(1024));
+    const std::vector<int> after = readings();
+    EXPECT_EQ(after, std::vector<int>(after.size(), share() / int(after.size())));
+    EXPECT_NE(after, before);
 }
 
 TEST_F(LayoutPass, ThePagesFontsFollowTheWindow) {

@@ -38,6 +38,25 @@ TEST(LayoutScaling, SharesOfTheWindowTruncateOrRoundUpAsEachRuleSays) {
     EXPECT_EQ(PanelFontSize(10), 11);  // the vehicle and installer data: a point above the settings controls
 }
 
+TEST(LayoutScaling, TheReadingsBoxTakesItsShareOfWhatTheSidePanelsPartsLeave) {
+    const struct {
+        TSidePanelHeights heights;
+        int readings, box;
+    } cases[] = {
+        // side panel - connection - ignition - injection header - switch picture; box: ceil(h*20/39)
+        {{420, 22, 22, 22, 0}, 354, 182},
+        {{420, 22, 22, 22, 100}, 254, 131},  // the switch picture shown takes its height off
+        {{600, 25, 25, 22, 0}, 528, 271},
+        {{105, 22, 22, 22, 0}, 39, 21},      // 20/39 of 39: a hair above 20, rounded up
+        {{66, 22, 22, 22, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heights.sidePanel);
+        EXPECT_EQ(ReadingsHeight(c.heights), c.readings);
+        EXPECT_EQ(ReadingsBoxHeight(ReadingsHeight(c.heights)), c.box);
+    }
+}
+
 TEST(LayoutScaling, TheInformationRowsTakeTheirFontValueStartAndHeightFromTheMeasuredCaption) {
     // A page of 700: rows of 41, a font of 13; the caption measures 3 pixels a point.
     std::vector<int> measured;
