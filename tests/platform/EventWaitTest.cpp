@@ -104,7 +104,10 @@ TEST(EventWait, SetsRacingResetsAndTakesOnOtherThreadsLeaveNoSpinningWait) {
                 else WaitForSingleObject(event, 0);
             }
         });
-        for (int i = 0; i < kSets; ++i) {
+        // On a busy machine the clearer can take every one of the first sets
+        // before the sleeper runs: go on setting until the sleeper had one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < kSets || (wakeUps.load() == 0 && std::chrono::steady_clock::now() < deadline); ++i) {
             SetEvent(event);
             if (i % 64 == 0) std::this_thread::yield();
         }
