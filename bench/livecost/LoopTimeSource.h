@@ -15,17 +15,9 @@
 
 namespace bench {
 
-class LoopTimeSource : public platform::TimeSource {
+class LoopTimeSource : public platform::RealTime {
 public:
     using Clock = std::chrono::steady_clock;
-
-    std::uint64_t monotonic100ns() override { return real_.monotonic100ns(); }
-    platform::DWORD tickCount() override { return real_.tickCount(); }
-    std::uint64_t fileTimeUtc() override { return real_.fileTimeUtc(); }
-    platform::SystemTimeFields localTime() override { return real_.localTime(); }
-    std::shared_ptr<platform::WaitableTimerObject> createWaitableTimer() override {
-        return real_.createWaitableTimer();
-    }
 
     TimerId startTimer(platform::DWORD intervalMs, bool periodic, std::function<void()> fn) override {
         const TimerId id = ++nextId_;
@@ -73,7 +65,6 @@ private:
         bool periodic;
         std::shared_ptr<std::function<void()>> fn;  // alive while it runs, even if it stops its timer
     };
-    platform::RealTime real_;
     std::map<TimerId, Timer> timers_;
     std::vector<TimerId> due_;
     TimerId nextId_ = 0;

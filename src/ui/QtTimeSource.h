@@ -11,18 +11,11 @@ class QTimer;
 
 namespace ui {
 
-class QtTimeSource : public platform::TimeSource {
+// The real source's timer thread never starts: its main-thread timers are replaced.
+class QtTimeSource : public platform::RealTime {
 public:
     QtTimeSource();
     ~QtTimeSource() override;
-
-    std::uint64_t monotonic100ns() override { return real_.monotonic100ns(); }
-    platform::DWORD tickCount() override { return real_.tickCount(); }
-    std::uint64_t fileTimeUtc() override { return real_.fileTimeUtc(); }
-    platform::SystemTimeFields localTime() override { return real_.localTime(); }
-    std::shared_ptr<platform::WaitableTimerObject> createWaitableTimer() override {
-        return real_.createWaitableTimer();
-    }
 
     // Main thread only (checked): timers live on the GUI thread's event loop.
     TimerId startTimer(platform::DWORD intervalMs, bool periodic, std::function<void()> fn) override;
@@ -31,7 +24,6 @@ public:
 private:
     void fire(TimerId id);
 
-    platform::RealTime real_;
     std::map<TimerId, std::unique_ptr<QTimer>> timers_;
     TimerId nextId_ = 0;
 };
