@@ -12,4 +12,6 @@ cmake --build "$build"
 cd "$build"
 # A test that waits on real time may miss its time on a loaded machine: a
 # failed test runs once more, and fails the run only when it fails again.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2
+# Twice as many tests as cores: their waits on real time leave the processor
+# idle otherwise (on two cores, 13.4 minutes at two at a time, 9.2 at four).
+ctest --output-on-failure -j"$(( $(nproc) * 2 ))" --repeat until-pass:2

@@ -4,16 +4,13 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include "common/CpuClock.h"
+
 namespace bench {
 
-inline double CpuClockSeconds(clockid_t clock) {
-    timespec ts{};
-    ::clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// The calling thread's processor time so far.
-inline double ThreadCpuSeconds() { return CpuClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// The clocks themselves are the tests' too.
+using test_common::CpuClockSeconds;
+using test_common::ThreadCpuSeconds;
 inline double ThreadCpuMs() { return ThreadCpuSeconds() * 1e3; }
 
 // The processor time of every thread of this process so far.

@@ -2,7 +2,9 @@
 // driver and its I/O thread), the transport and the controller model,
 // connected to the simulated controller, a process of its own that answers
 // at 19200 baud 8-O-1 byte by byte as a real line delivers them, and
-// following the live data on the 100 ms poll.
+// following the live data on the 100 ms poll. Its main-thread timers (the
+// poll's) run from the main thread's loop, as the program's Qt timers do
+// (LoopTimeSource.h).
 //
 // Over 20 s while live (HALVANE_BENCH_SECONDS sets another span), in CPU time
 // (the machine may be busy with other work, so no wall-clock share):
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "LoopTimeSource.h"
 #include "PacedSimulator.h"
 #include "RatioReport.h"
 #include "WakeUpCost.h"
@@ -49,18 +52,42 @@ std::chrono::duration<double> Span() {
     return std::chrono::duration<double>(env ? std::max(1.0, std::atof(env)) : 20.0);
 }
 
-// The main thread's loop as the program's: asleep until a call is posted,
-// then runs it; until done() holds or the span is over.
+// The main thread's dispatcher and timers, installed while it lives.
+struct MainLoop {
+    platform::Dispatcher dispatcher;
+    bench::LoopTimeSource time;
+    MainLoop() {
+        platform::SetMainDispatcher(&dispatcher);
+        platform::SetTimeSource(&time);
+    }
+    ~MainLoop() {
+        platform::SetTimeSource(nullptr);
+        platform::SetMainDispatcher(nullptr);
+    }
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+};
+
+// The main thread's loop as the program's: asleep until a call is posted or
+// a timer is due, then runs them; until done() holds or the span is over. The
+// dispatcher is pumped when it signalled (a timer's wake-up has nothing to
+// read from it), and once at the start for calls posted before.
 template <class Done>
-bool PumpUntil(platform::Dispatcher& dispatcher, Done done, std::chrono::duration<double> span) {
+bool PumpUntil(MainLoop& loop, Done done, std::chrono::duration<double> span) {
+    auto& [dispatcher, time] = loop;
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(span);
+    bool posted = true;
     for (;;) {
-        dispatcher.pump();
+        if (posted) dispatcher.pump();
+        time.runDue();
         if (done()) return true;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
-        if (left <= 0) return false;
+        const auto now = Clock::now();
+        if (now >= end) return false;
+        const auto due = std::min(end, time.nextDue().value_or(end));
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(due - now, Clock::duration{}));
+        const timespec timeout{static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
         pollfd p{dispatcher.wakeFd(), POLLIN, 0};
-        ::poll(&p, 1, int(left));
+        posted = ::ppoll(&p, 1, &timeout, nullptr) != 0;  // an interrupted wait looks again
     }
 }
 
@@ -79,12 +106,12 @@ struct Figures {
 };
 
 // Measures `span` of the main thread's loop, with what the link did in it.
-Figures Measure(platform::Dispatcher& dispatcher, std::chrono::duration<double> span, const Tally& tally) {
+Figures Measure(MainLoop& loop, std::chrono::duration<double> span, const Tally& tally) {
     const Tally before = tally;
     const long switches0 = bench::ProcessContextSwitches();
     const double process0 = bench::ProcessCpuSecondsNow(), main0 = bench::ThreadCpuSeconds();
     const auto start = Clock::now();
-    PumpUntil(dispatcher, [] { return false; }, span);
+    PumpUntil(loop, [] { return false; }, span);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double n = double(tally.frames - before.frames);
     Figures f;
@@ -107,14 +134,12 @@ void Report(benchmark::State& state, const Figures& f) {
 }
 
 void LiveLink(benchmark::State& state) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
+    MainLoop loop;
     Figures figures;
     {
         bench::PacedSimulator simulator(HALVANE_SIM_PROGRAM);
         if (simulator.path().empty()) {
             state.SkipWithError("the simulator did not start");
-            platform::SetMainDispatcher(nullptr);
             return;
         }
         TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
@@ -131,55 +156,51 @@ void LiveLink(benchmark::State& state) {
         port.OnReadEvents.Add(TCommTransferEvent(&tally, &Tally::Read));
         model.Connect();
         // Past the connect procedure's reads: steady live data.
-        if (!PumpUntil(dispatcher, [&] { return tally.frames >= 30; }, std::chrono::seconds(60))) {
+        if (!PumpUntil(loop, [&] { return tally.frames >= 30; }, std::chrono::seconds(60))) {
             state.SkipWithError("no live frames from the simulator");
         } else {
-            for (auto _ : state) figures = Measure(dispatcher, Span(), tally);
+            for (auto _ : state) figures = Measure(loop, Span(), tally);
         }
         model.Transport = nullptr;
         link.UnbindEvents();
         conn.Close();
         conn.SetCommPort(nullptr);
     }
-    platform::SetMainDispatcher(nullptr);
     Report(state, figures);
 }
 BENCHMARK(LiveLink)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void NoPort(benchmark::State& state) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
+    MainLoop loop;
     Figures figures;
     const Tally nothing;
-    for (auto _ : state) figures = Measure(dispatcher, Span(), nothing);
-    platform::SetMainDispatcher(nullptr);
+    for (auto _ : state) figures = Measure(loop, Span(), nothing);
     Report(state, figures);
 }
 BENCHMARK(NoPort)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-void MainThreadWakeUp(benchmark::State& state) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
+// One wake-up of the main thread: at the measure's own pace, or after sleeps as
+// long as a live link's (its two wake-ups per 100 ms frame).
+void MainThreadWakeUps(benchmark::State& state, bool afterLiveSleep) {
+    MainLoop loop;
+    const auto runLoop = [&](auto span) { PumpUntil(loop, [] { return false; }, span); };
     double seconds = 0;
     for (auto _ : state)
-        seconds = bench::MainThreadWakeUpSeconds([&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); });
-    platform::SetMainDispatcher(nullptr);
+        seconds = afterLiveSleep ? bench::MainThreadWakeUpSeconds(runLoop, kLiveSleepWakeUps, kLiveSleep)
+                                 : bench::MainThreadWakeUpSeconds(runLoop);
     state.counters["us_per_wake_up"] = seconds * 1e6;
 }
-BENCHMARK(MainThreadWakeUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The same after sleeps as long as a live link's (its two wake-ups per 100 ms frame).
-void MainThreadWakeUpAfterLiveSleep(benchmark::State& state) {
-    platform::Dispatcher dispatcher;
-    platform::SetMainDispatcher(&dispatcher);
-    double seconds = 0;
-    for (auto _ : state)
-        seconds = bench::MainThreadWakeUpSeconds([&](auto span) { PumpUntil(dispatcher, [] { return false; }, span); },
-                                                 kLiveSleepWakeUps, kLiveSleep);
-    platform::SetMainDispatcher(nullptr);
-    state.counters["us_per_wake_up"] = seconds * 1e6;
-}
-BENCHMARK(MainThreadWakeUpAfterLiveSleep)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+// Registered under the names the closing figures look up.
+[[maybe_unused]] const benchmark::internal::Benchmark* const kMainThreadWakeUps[] = {
+    benchmark::RegisterBenchmark("MainThreadWakeUp", MainThreadWakeUps, false)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond),
+    benchmark::RegisterBenchmark("MainThreadWakeUpAfterLiveSleep", MainThreadWakeUps, true)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond),
+};
 
 }  // namespace
 

@@ -11,9 +11,6 @@
 namespace Vcl::Ixenctrls {
 
 namespace {
-constexpr ui::TColor kGrey = ui::Rgb(128, 128, 128);
-constexpr ui::TColor kNavy = ui::Rgb(0, 0, 128);
-constexpr ui::TColor kPurple = ui::Rgb(128, 0, 128);
 constexpr ui::TColor kOrange = ui::Rgb(255, 160, 0);
 // The panel's corner and the scale's tick every 10 values (one unit of the shown value).
 constexpr int kCorner = 5;
@@ -150,7 +147,7 @@ void TSuwak::DrawBackground() {
     background_.fill(Qt::white);
     QPainter p(&background_);
     // The panel with its bevel.
-    p.setPen(ui::ToQColor(kGrey));
+    p.setPen(ui::ToQColor(ui::clGray));
     p.setBrush(ui::ToQColor(base_));
     RoundRect(p, cx - 33, 4, cx + 33, h - 4);
     const auto line = [&](ui::TColor colour, int x1, int y1, int x2, int y2) {
@@ -166,7 +163,7 @@ void TSuwak::DrawBackground() {
     font.setPointSize(8);
     font.setBold(false);
     p.setFont(font);
-    p.setPen(ui::ToQColor(kNavy));
+    p.setPen(ui::ToQColor(ui::clNavy));
     const int ticks = (maximum_ - minimum_) / kValuesPerTick;
     if (ticks > 0 && box_.trackLength > 0) {
         for (int i = 0; i <= ticks; ++i) {
@@ -180,7 +177,7 @@ void TSuwak::DrawBackground() {
     // The slot.
     if (box_.trackLength > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(ui::ToQColor(enabled_ ? kGrey : base_));
+        p.setBrush(ui::ToQColor(enabled_ ? ui::clGray : base_));
         p.drawRect(cx - 3, box_.trackBottom - box_.trackLength, 6, box_.trackLength + 1);
     }
     CreateFocusEdit();
@@ -194,7 +191,7 @@ void TSuwak::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, background_);
     if (box_.trackLength <= 0) return;  // too low for a track: no knob either
     const int cx = box_.centerX, ky = box_.knobY;
-    p.setPen(ui::ToQColor(enabled_ ? ui::clBlack : kGrey));
+    p.setPen(ui::ToQColor(enabled_ ? ui::clBlack : ui::clGray));
     p.setBrush(ui::ToQColor(enabled_ ? ui::clWhite : base_));
     RoundRect(p, cx - SliderBox::kKnobHalfWidth, ky - SliderBox::kKnobHalfHeight, cx + SliderBox::kKnobHalfWidth,
               ky + SliderBox::kKnobHalfHeight);
@@ -218,7 +215,7 @@ void TSuwak::paintEvent(QPaintEvent*) {
     line(light_, ky - 5);
     line(dark_, ky + 5);
     const bool focused = focusEdit_ && focusEdit_->hasFocus();
-    p.fillRect(QRect(cx - 8, ky - 3, 16, 6), ui::ToQColor(focused ? kOrange : kPurple));
+    p.fillRect(QRect(cx - 8, ky - 3, 16, 6), ui::ToQColor(focused ? kOrange : ui::clPurple));
 }
 
 }  // namespace Vcl::Ixenctrls

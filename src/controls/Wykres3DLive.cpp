@@ -9,14 +9,20 @@
 
 #include "controls/MapChartCurves.h"
 #include "controls/Wykres3D.h"
+#include "model/LiveParameterIds.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 
 namespace {
 
-// Live parameter ids of the model.
-constexpr int kEngineSpeed = 1, kEngineLoad = 2, kManifoldPressure = 3, kGasPressure = 4, kReducerTemperature = 5,
-              kGasTemperature = 6, kLambda1 = 7, kLambda2 = 8;
+using model::live::kEngineLoad;
+using model::live::kEngineSpeed;
+using model::live::kGasPressure;
+using model::live::kGasTemperature;
+using model::live::kLambda1;
+using model::live::kLambda2;
+using model::live::kManifoldPressure;
+using model::live::kReducerTemperature;
 constexpr int kRpmPerClass = 25;
 constexpr int kLastRpmClass = 250;       // 6250 RPM and above share one class
 constexpr double kRpmPositionScale = 0.4;  // speed word (10 RPM) to the 256-step axis

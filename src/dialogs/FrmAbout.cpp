@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Resources.h"
+#include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
 #include "ui/DesktopOpen.h"
 #include "ui/QtString.h"
@@ -20,8 +21,7 @@ namespace {
 // The box's colour: red 229, green 242, blue 234.
 constexpr ui::TColor kFormColour = 15397605;
 static_assert(kFormColour == ui::Rgb(229, 242, 234));
-// The logo's resource, and the icon's size when the program has no logo.
-constexpr long kLogoResource = 9996;
+// The icon's size when the program has no logo.
 constexpr int kIconSize = 256;
 constexpr const char* kNoDriverVersion = "0.00.00";
 

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "controls/Scope.h"
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "dialogs/AdminLogView.h"
 #include "dialogs/FrmAdministracja.h"
@@ -76,8 +77,8 @@ void TFrmAdministracja::bitBoxClicked(int index) {
 void TFrmAdministracja::Button23Click() {
     if (!hasLink()) return;
     constexpr unsigned kPagePairTimeOutMs = 250;
-    constexpr int kSlave = 2;
-    const std::vector<std::uint8_t> bytes = admin::PagePairRequest(model_.TargetDevice() == kSlave);
+    const bool slave = model_.TargetDevice() == model::packet::kSlaveDevice;
+    const std::vector<std::uint8_t> bytes = admin::PagePairRequest(slave);
     TTxQueItem item;
     item.Bytes = TTxBytes(bytes.data(), bytes.size());
     item.TimeOut = kPagePairTimeOutMs;

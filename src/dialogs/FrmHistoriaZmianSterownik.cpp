@@ -1,6 +1,7 @@
 #include "dialogs/FrmHistoriaZmianSterownik.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -9,7 +10,7 @@
 #include "ui/GridCells.h"
 
 TFrmHistoriaZmianSterownik::TFrmHistoriaZmianSterownik(QWidget* owner)
-    : QDialog(owner), sgridHistoriaZmian(new QTableWidget(1, 3, this)) {
+    : QDialog(owner), sgridHistoriaZmian(new QTableWidget(1, 3, this)), edtInfoKodKomputera(new QLineEdit(this)) {
     setObjectName(QStringLiteral("TFrmHistoriaZmianSterownik"));
     ui::SetTag(this, kCaptionTag);
     setModal(false);
@@ -22,6 +23,9 @@ TFrmHistoriaZmianSterownik::TFrmHistoriaZmianSterownik(QWidget* owner)
     grid.setItemDelegate(new ui::CentredCells(&grid));
     ui::KeepColumnWidths(grid, recordgrid::HistoryColumns);
     column->addWidget(&grid);
+    edtInfoKodKomputera->setObjectName(QStringLiteral("edtInfoKodKomputera"));
+    edtInfoKodKomputera->setReadOnly(true);
+    column->addWidget(edtInfoKodKomputera);
 }
 
 void TFrmHistoriaZmianSterownik::keyPressEvent(QKeyEvent* event) {

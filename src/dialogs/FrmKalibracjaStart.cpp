@@ -15,6 +15,7 @@
 namespace {
 
 using dialogs::kCancelTag;
+using dialogs::kStartCalibrationTag;
 
 // Captions ([6] Tag x 100): "Engine speed", "Detected injection type", the five
 // choices, "Start calibration" and "Cancel".
@@ -25,7 +26,6 @@ constexpr std::int32_t kConnectionTestTag = 7456;
 constexpr std::int32_t kIdleTag = 7457;
 constexpr std::int32_t kWithoutPressureTag = 7458;
 constexpr std::int32_t kAllInjectorsTag = 7459;
-constexpr std::int32_t kStartTag = 7450;
 
 }  // namespace
 
@@ -82,7 +82,7 @@ TFrmKalibracjaStart::TFrmKalibracjaStart(QWidget* owner)
     auto* buttons = new QHBoxLayout;
     btnStartKalibracja = new QPushButton(this);
     btnStartKalibracja->setObjectName(QStringLiteral("btnStartKalibracja"));
-    ui::SetTag(btnStartKalibracja, kStartTag);
+    ui::SetTag(btnStartKalibracja, kStartCalibrationTag);
     btnStopKalibracja = new QPushButton(this);
     btnStopKalibracja->setObjectName(QStringLiteral("btnStopKalibracja"));
     ui::SetTag(btnStopKalibracja, kCancelTag);

@@ -16,7 +16,6 @@ namespace {
 
 using dialogs::kCancelTag;
 
-constexpr int kUploadIndex = 1;
 constexpr int kPartsTag = 7134, kNextTag = 7132;
 struct BoxEntry {
     const char* name;

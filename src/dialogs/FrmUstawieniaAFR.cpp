@@ -17,7 +17,7 @@ using dialogs::kCloseTag;
 using dialogs::kDefaultTag;
 
 // The edits' labels; "Save", "Close" and "Default".
-constexpr std::int32_t kLabelTags[4] = {7201, 7202, 7203, 7204};
+constexpr std::int32_t kAfrLabelTags[4] = {7201, 7202, 7203, 7204};
 constexpr std::int32_t kSaveTag = 267;
 
 }  // namespace
@@ -34,7 +34,7 @@ TFrmUstawieniaAFR::TFrmUstawieniaAFR(QWidget* owner) : QDialog(owner) {
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblAfr%1").arg(i + 1));
-        ui::SetTag(label, kLabelTags[i]);
+        ui::SetTag(label, kAfrLabelTags[i]);
         *edits[i] = new QLineEdit(this);
         (*edits[i])->setObjectName(QString::fromLatin1(names[i]));
         // Two points side by side: voltage and AFR of the first, then of the second.

@@ -132,12 +132,12 @@ void TFrmWskaznikPoziomuGazu::buildSensorPage() {
         led->setFixedSize(kLedSize, kLedSize);
         leds_[std::size_t(k)] = led;
         levels->addWidget(led, line, 0);
-        const std::int32_t tag = k == 0 ? kReserveTag : LevelLabelTag(gaslevel::kFirstThreshold + k - 1);
+        const std::int32_t tag = k == 0 ? kReserveTag : LevelLabelTag(gaslevel::kFirstGasLevelThreshold + k - 1);
         levels->addWidget(TitledLabel(panel1_, QStringLiteral("Label%1").arg(5 + k).toLatin1().constData(), tag), line, 1);
         if (k == 0) continue;
         auto* spinner = new TSpinner(panel1_);
         spinner->setObjectName(QStringLiteral("Spinner%1").arg(k));
-        ui::SetTag(spinner, gaslevel::kFirstThreshold + k - 1);
+        ui::SetTag(spinner, gaslevel::kFirstGasLevelThreshold + k - 1);
         spinner->SetMax(255);
         spinner->SetValueMultiplier(0.02L);
         spinner->SetFormat("0.00' V'");
@@ -325,7 +325,7 @@ void TFrmWskaznikPoziomuGazu::FitWidth() {
 }
 
 void TFrmWskaznikPoziomuGazu::SetupSpinner(int index, const model::SpinnerSetup& setup) {
-    if (index < 0 || index >= gaslevel::kThresholds) return;
+    if (index < 0 || index >= gaslevel::kGasLevelThresholds) return;
     TSpinner* s = spinners_[std::size_t(index)];
     s->SetMin(setup.min);
     s->SetMax(setup.max);

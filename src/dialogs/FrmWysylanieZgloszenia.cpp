@@ -22,7 +22,7 @@ using dialogs::kCloseTag;
 
 // Texts of section 6 (Tag x 100): the groups, captions and buttons.
 constexpr std::int32_t kReporterTag = 380;
-constexpr std::int32_t kNameTag = 381;
+constexpr std::int32_t kReporterNameTag = 381;
 constexpr std::int32_t kTelephoneTag = 382;
 constexpr std::int32_t kEmailTag = 383;
 constexpr std::int32_t kDescriptionTag = 384;
@@ -46,7 +46,7 @@ TFrmWysylanieZgloszenia::TFrmWysylanieZgloszenia(QWidget* owner) : QDialog(owner
     edtImieNazwisko = Named(new QLineEdit(reporter), "edtImieNazwisko");
     edtTelefon = Named(new QLineEdit(reporter), "edtTelefon");
     edtEmail = Named(new QLineEdit(reporter), "edtEmail");
-    fields->addRow(Named(new QLabel(QStringLiteral("Name and surname"), reporter), "lblImieNazwisko", kNameTag),
+    fields->addRow(Named(new QLabel(QStringLiteral("Name and surname"), reporter), "lblImieNazwisko", kReporterNameTag),
                    edtImieNazwisko);
     fields->addRow(Named(new QLabel(QStringLiteral("Telephone"), reporter), "lblTelefon", kTelephoneTag), edtTelefon);
     fields->addRow(Named(new QLabel(QStringLiteral("E-mail"), reporter), "lblEmail", kEmailTag), edtEmail);

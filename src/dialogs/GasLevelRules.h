@@ -5,12 +5,16 @@
 #include <array>
 #include <optional>
 
+#include "model/SettingNumbers.h"
+
 namespace gaslevel {
 
-// Settings 16 to 19: the sensor voltages of levels 1 to 4 (spinners 1 to 4).
-constexpr int kFirstThreshold = 16;
-constexpr int kThresholds = 4;
-constexpr bool IsThreshold(int settingId) { return settingId >= kFirstThreshold && settingId < kFirstThreshold + kThresholds; }
+// The thresholds' settings, edited with spinners 1 to 4.
+using model::setting::kFirstGasLevelThreshold;
+using model::setting::kGasLevelThresholds;
+constexpr bool IsThreshold(int settingId) {
+    return settingId >= kFirstGasLevelThreshold && settingId < kFirstGasLevelThreshold + kGasLevelThresholds;
+}
 
 // The five LEDs, the bottom one (reserve) first.
 enum class TLed { Off, Red, Green };

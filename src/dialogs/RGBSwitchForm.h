@@ -87,8 +87,8 @@ public:
     void FillCompositions(const std::vector<TThemeRecord>& themes);
     // The tabs and list items the program writes itself, in the window's
     // language: lookup gives a text by section and key, empty when the
-    // language lacks it, and such an item keeps its text. The lists keep their
-    // choice and report nothing.
+    // language lacks it, and such an item keeps its text (the gas level's hint
+    // goes empty). The lists keep their choice and report nothing.
     using TTextLookup = std::function<std::string(const char* section, const char* key)>;
     void TranslateItems(const TTextLookup& lookup);
     // The preview list's level (5 "4" ... 1 reserve, 0 petrol) and fuel state.
@@ -102,8 +102,6 @@ public:
     void SetAcceptsFiles(bool on);
     void SetCustomColours(const std::array<Colour, 16>& colours);
     void SetJoinOption(bool on);
-    // The hints of the large picture for LED 1 and for LEDs 2-4 (combined view).
-    void SetHintTexts(const QString& led1, const QString& leds2to4);
     // The classic panel's block (brightness, volume) into its two bars.
     void LoadClassicBlock(int brightness, int volume);
     // Redraws the small preview; with send the panel shows it too.
@@ -127,6 +125,8 @@ private:
     void buildFileButtons();
     void buildPaletteGroups();
     void setDefaultBlock();
+    // The hints of the large picture for LED 1 and for LEDs 2-4 (combined view).
+    void SetHintTexts(const QString& led1, const QString& leds2to4);
 
     // The block's settings controls (RGBSwitchForm.cpp).
     void report(unsigned offset, unsigned length);

@@ -33,6 +33,8 @@ void TRGBSwitchForm::TranslateItems(const TTextLookup& lookup) {
     WriteItems(*comboBox3_, {{0, text("6", "035200")}, {5, reserve}});
     WriteItems(*comboBox1_, {{4, reserve}, {5, petrol}});
     WriteItems(*comboBox4_, {{0, text("6", "037300")}, {1, button}, {2, fault}, {3, emptyTank}});
+    // The combined picture's hints: LED 1 shows the reserve colour, LEDs 2-4 the gas level's.
+    SetHintTexts(reserve.isEmpty() ? hintLed1_ : reserve, text("8", "00900"));
     // The signals a panel plays by default are marked, in English when the language has no word for it.
     QString standard = text("6", "037200");
     if (standard.isEmpty()) standard = QStringLiteral("Default");

@@ -1,6 +1,7 @@
 #pragma once
 // Ids of the controller's live parameters (1..34) that the model's own logic
-// reads, named once for every file that needs them.
+// reads, and those that more than one view follows, named once for every file
+// that needs them.
 
 namespace model::live {
 
@@ -10,6 +11,8 @@ inline constexpr int kManifoldPressure = 3;
 inline constexpr int kGasPressure = 4;
 inline constexpr int kReducerTemperature = 5;
 inline constexpr int kGasTemperature = 6;
+inline constexpr int kLambda1 = 7;
+inline constexpr int kLambda2 = 8;
 // The injection times: petrol of cylinder n (1..8) at 11 + 2n, gas at 12 + 2n.
 inline constexpr int kFirstInjectionTime = 13;
 inline constexpr int kLastInjectionTime = 28;

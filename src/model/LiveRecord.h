@@ -13,6 +13,8 @@ constexpr std::size_t kLiveRecordSize = 512;
 constexpr std::size_t kLiveSessionByte = 6;
 constexpr std::size_t kLiveStatusLength = 7;  // L; the status block follows
 constexpr std::size_t kLiveModeByte = 8;      // first byte of the status block
+// The mode byte's work mode: on petrol, waiting, switching over, on gas.
+constexpr std::uint8_t kLiveWorkModeBits = 0x03;
 constexpr std::size_t kLiveStateByte = 9;
 constexpr std::size_t kLiveWorkStateCode = 10;
 constexpr std::size_t kLiveWorkStateData = 11;

@@ -91,6 +91,8 @@ public:
         chbxKCisGaz,
         BoxCount
     };
+    // The work-mode list's item that uploads the file to the controller.
+    static constexpr int kUploadIndex = 1;
 
     virtual void SetWorkModeItems(const std::vector<std::string>& items) = 0;
     virtual void SetWorkModeEnabled(bool enabled) = 0;

@@ -56,10 +56,10 @@ std::string Hex(std::uint32_t value, int digits) {
 }
 
 bool ValidDateTime(int year, int month, int day, int hour, int minute, int second) {
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kMostDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+    return day <= (month == 2 && !leap ? 28 : kMostDays[month - 1]);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ inline constexpr unsigned kHeader2 = IxenPacketHeader2_t_::DataOffset;
 // the OBD module with its loader.
 inline constexpr int kControllerObdClass = 5;
 inline constexpr int kObdModuleClass = 6;
+// The controllers a request goes to (the model's target device): the master, or the slave behind it.
+inline constexpr int kMasterDevice = 1, kSlaveDevice = 2;
 // The digital switch panel's device number on the controller's bus (format 2).
 inline constexpr int kSwitchPanelDevice = 4;
 // Messages of the OBD module's class: its loader switched on, its identification (the loader's

@@ -22,7 +22,7 @@ using model::packet::kHeader1;
 using model::packet::kHeader2;
 using model::packet::kObdImageBlock;
 using model::packet::kObdModuleClass;
-constexpr int kSlave = 2;
+using model::packet::kSlaveDevice;
 constexpr std::uint8_t kTalkMessage = 241;
 constexpr TProgMode1 kAnyMode = 255;
 
@@ -101,7 +101,7 @@ bool TSterownik::SendCommand(int requestClass, int code, const void* data, unsig
     std::uint8_t* frame = nullptr;
     item.Bytes = FrameBytes(size, frame);
     if (length) std::memcpy(frame + kHeader1, data, length);
-    InitRequest(frame, requestClass, code, length, targetDevice_ == kSlave && requestClass < 6);
+    InitRequest(frame, requestClass, code, length, targetDevice_ == kSlaveDevice && requestClass < 6);
     Header1(frame)->PrepareSend(size, true);
     item.Awaited = AwaitedOf1(frame, size);
     item.TimeOut = timeOutMs;
@@ -124,7 +124,7 @@ bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argum
     std::uint8_t frame[kHeader1 + 1];
     frame[kHeader1] = argument;
     // The restart after a firmware upload (12) always goes to the master.
-    InitRequest(frame, requestClass, code, 1, targetDevice_ == kSlave && requestClass < 6 && code != 12);
+    InitRequest(frame, requestClass, code, 1, targetDevice_ == kSlaveDevice && requestClass < 6 && code != 12);
     const IxenPacketMsg1_t_ id = Header1(frame)->MessageId();
     // Switching fuel is always sent anew; any other waiting copy takes the new argument.
     const bool alwaysNew = requestClass == 4 && (code == 1 || code == 24);
@@ -193,7 +193,7 @@ bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigne
     std::memcpy(packet.data() + kHeader1, address, addressSize);
     std::memcpy(packet.data() + kHeader1 + addressSize, data, length);
     // A controller firmware block never carries the slave flag.
-    InitRequest(packet.data(), requestClass, message, dataLength, code != 255 && targetDevice_ == kSlave);
+    InitRequest(packet.data(), requestClass, message, dataLength, code != 255 && targetDevice_ == kSlaveDevice);
     const IxenPacketHeader1_t_* fresh = Header1(packet.data());
 
     // A write of the same place still waiting takes the new data and a new key.
@@ -271,7 +271,7 @@ bool TSterownik::SendIdentify(int device, bool talkFirst, unsigned extraTimeOutM
 
 bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     if (!Transport || !code) return false;
-    const bool slave = targetDevice_ == kSlave;
+    const bool slave = targetDevice_ == kSlaveDevice;
     if (store) {
         std::uint8_t* values = images_->settingValues;
         values[252] = 0xAA;

@@ -7,11 +7,15 @@
 namespace model::setting {
 
 inline constexpr int kEngineType = 0;
+inline constexpr int kCylinderCount = 1;
 inline constexpr int kInjectionType = 4;
 inline constexpr int kBoostPressure = 7;
 inline constexpr int kFuelType = 8;
 inline constexpr int kInjectorType = 9;
 inline constexpr int kGasLevelSensor = 15;
+// The gas level sensor's thresholds: settings 16 to 19, the sensor voltages of levels 1 to 4.
+inline constexpr int kFirstGasLevelThreshold = 16;
+inline constexpr int kGasLevelThresholds = 4;
 inline constexpr int kMafSource = 20;
 // The multiplier the calibration tunes and the idle slider writes.
 inline constexpr int kTrackedMultiplier = 55;

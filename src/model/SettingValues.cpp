@@ -3,8 +3,6 @@
 #include "platform/MainThreadCheck.h"
 
 namespace {
-constexpr int kObdSourceController = 1;
-constexpr int kObdSourceModule = 2;
 // Settings 192 to 231 belong to the OBD module when it is the OBD source.
 constexpr int kFirstModuleSetting = 192;
 constexpr int kLastModuleSetting = 231;
@@ -16,7 +14,7 @@ void TSterownik::StoreSettingValue(int id, int value) {
     if (id < 256) images_->settingValues[id] = static_cast<std::uint8_t>(value);
     // The module's settings live in its own image as well, which is what is
     // written to the module and saved with a file: it follows every change.
-    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source == kObdSourceModule)
+    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source == osModule)
         images_->obdModuleSettings[id] = static_cast<std::uint8_t>(value);
 }
 
@@ -31,8 +29,8 @@ void TSterownik::SetSettingValue(int id, int value) {
             SetupSpinner(value);  // writes settings 15 to 19 itself
         } else if (id == 63) {
             SendControlCommand(14, static_cast<std::uint8_t>(value));
-        } else if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source != kObdSourceController) {
-            if (obd_.source == kObdSourceModule) WriteObdModuleSettings(id, 1);
+        } else if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source != osController) {
+            if (obd_.source == osModule) WriteObdModuleSettings(id, 1);
         } else if (id < 256) {
             // Ids of 256 and above exist only in the model: they have no byte in area 8.
             WriteArea(8, images_->settingValues, id, 1, 256, 256);

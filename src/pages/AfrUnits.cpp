@@ -3,6 +3,7 @@
 #include "controls/Afr.h"
 #include "controls/Scope.h"
 #include "model/Definitions.h"
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // The two lambda readings; the raw scale of a lambda voltage, and the trace scale while AFR is shown.
-constexpr int kLambda1 = 7;
-constexpr int kLambda2 = 8;
+using model::live::kLambda1;
+using model::live::kLambda2;
 constexpr double kLambdaRawScale = 0.005;
 constexpr double kAfrTraceScale = 1.0;
 // Options: the active AFR points, and the units (1 standard, 2 US).

@@ -13,6 +13,7 @@
 #include "controls/Suwak.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/CalibrationRules.h"
@@ -26,8 +27,7 @@ using Vcl::Ixenctrls::TSuwak;
 
 namespace {
 
-// [6]745000 "Start calibration", [6]745100 "Stop calibration".
-constexpr std::int32_t kStartTag = 7450;
+// [6]745100 "Stop calibration"; "Start calibration" is shared with the start dialog.
 constexpr std::int32_t kStopTag = 7451;
 // The overall progress is the stage times 10; the last stage is 16.
 constexpr int kProgressMaximum = 160;
@@ -108,7 +108,7 @@ void TCalibrationPage::Build(QWidget& sheet) {
     grid->setContentsMargins(0, 0, 0, 0);
     btnStartKalibracja = new QPushButton(GridPanel20);
     btnStartKalibracja->setObjectName(QStringLiteral("btnStartKalibracja"));
-    ui::SetTag(btnStartKalibracja, kStartTag);
+    ui::SetTag(btnStartKalibracja, dialogs::kStartCalibrationTag);
     grid->addWidget(btnStartKalibracja, 0, 0);
     btnStopKalibracja = new QPushButton(&sheet);
     btnStopKalibracja->setObjectName(QStringLiteral("btnStopKalibracja"));

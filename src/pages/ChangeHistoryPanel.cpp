@@ -1,6 +1,7 @@
 #include "pages/ChangeHistoryPanel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -61,6 +62,7 @@ void TChangeHistoryPanel::Build(QWidget& sheet) {
     QObject::connect(btnHistoriaZmianNoweOkno, &QPushButton::clicked, [this] { btnHistoriaZmianNoweOknoClick(); });
     column->addWidget(btnHistoriaZmianNoweOkno, 0, Qt::AlignLeft);
     window2_ = std::make_unique<TFrmHistoriaZmianSterownik>(&window_);
+    window2_->ComputerCode()->setText(QString::fromStdString(model_.MachineIdentity()));
     FillChangeHistoryGrid();
 }
 
@@ -83,4 +85,8 @@ void TChangeHistoryPanel::btnHistoriaZmianNoweOknoClick() {
 
 void TChangeHistoryPanel::ShowWindow() {
     if (Hooks.ShowWindow) Hooks.ShowWindow(*window2_);
+}
+
+void TChangeHistoryPanel::TranslateWindow() {
+    if (window2_ && window2_->isVisible()) language_.TranslateForm(window2_.get());
 }

@@ -31,6 +31,8 @@ public:
     void FillChangeHistoryGrid();
     void btnHistoriaZmianNoweOknoClick();
     void ShowWindow();  // the controller menu's item: the window shown
+    // The window in the window's language while it shows (a hidden one is translated when it shows).
+    void TranslateWindow();
 
 private:
     QWidget& window_;

@@ -1,12 +1,16 @@
 #include "pages/ControllerIdentity.h"
 
+#include <QPalette>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 
 #include "model/ControllerState.h"
+#include "ui/VclColor.h"
 
 namespace {
 
+constexpr ui::TColor kControllerVersionColour = 0x59002D;
 constexpr int kMinutesPerHour = 60;
 
 long Minutes(const TWorkingTime& t) { return long(t.hours) * kMinutesPerHour + t.minutes; }
@@ -15,6 +19,12 @@ long Minutes(const TWorkingTime& t) { return long(t.hours) * kMinutesPerHour + t
 
 std::string ControllerVersionText(const TInformacjeSterownik& info) {
     return info.versionText + "  (" + info.productionDate + ")";
+}
+
+void ShowAsControllerVersion(QWidget& field) {
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
+    field.setPalette(palette);
 }
 
 std::string WorkingTimeText(const TWorkingTime& own, const TWorkingTime& other) {

@@ -4,18 +4,16 @@
 // times with the share of the two each fuel took, and its emergency starts.
 #include <string>
 
-#include "ui/VclColor.h"
-
+class QWidget;
 struct TInformacjeSterownik;
 
 // The controller's count of emergency starts, shown on the vehicle page and in its dialog.
 inline constexpr int kEmergencyStartsSetting = 126;
 
-// The software version stands out from the other values.
-inline constexpr ui::TColor kControllerVersionColour = 0x59002D;
-
 // "1.4.83.2  (2026-01-15)": the version text and the production date.
 std::string ControllerVersionText(const TInformacjeSterownik& info);
+// Gives the field that shows the software version its colour, which stands out from the other values.
+void ShowAsControllerVersion(QWidget& field);
 
 struct TWorkingTime {
     int hours = 0, minutes = 0, seconds = 0;

@@ -229,9 +229,13 @@ void TErrorsPage::Translate() {
     log_.Retranslate();
     const QStringList current{QString::fromStdString(language_.GetText("10", "009")),
                               QString::fromStdString(language_.GetText("10", "025")),
-                              QString::fromStdString(language_.GetText("10", "086"))};
+                              QString::fromStdString(language_.GetText("10", "011"))};
     if (advsgridBledyBiezace) advsgridBledyBiezace->setHorizontalHeaderLabels(current);
     if (advsgridBledyZarejestrowane)
         advsgridBledyZarejestrowane->setHorizontalHeaderLabels(
             current + QStringList{QString::fromStdString(language_.GetText("10", "088"))});
+    // An open freeze-frame window takes its captions, units and error text in the new language.
+    if (framesWindow_ && framesWindow_->isVisible()) FillFrozenFramesGrid(false);
+    // The log's window while it shows; a hidden one is translated when it shows next.
+    if (logWindow_ && logWindow_->isVisible()) language_.TranslateForm(logWindow_.get());
 }

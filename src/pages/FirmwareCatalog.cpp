@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 using namespace firmware_layout;
 // An image shorter than this is no image of any kind.
 constexpr std::size_t kSmallestEntry = 16;
-// A build of 200 and above marks a special-use image.
-constexpr std::uint8_t kSpecialUseBuild = 200;
 // Builds of 67 and above for this target word drive the digital switch-over switch.
 constexpr std::uint8_t kDigitalSwitchBuild = 67;
 constexpr std::uint8_t kDigitalSwitchTarget[4] = {0x00, 0x05, 0x04, 0x01};

@@ -12,6 +12,8 @@ namespace pages::firmware_layout {
 inline constexpr std::size_t kMode = 16, kTarget = 17, kBuild = 21, kDate = 22;
 inline constexpr std::size_t kObdVersion1 = 18, kObdVersion2 = 19, kObdVersion3 = 21;
 inline constexpr std::size_t kPanelTarget = 16, kPanelDate = 21, kPanelVersion = 24;
+// A build of 200 and above marks a special-use image.
+inline constexpr std::uint8_t kSpecialUseBuild = 200;
 // The identification and information blocks: the loader flag, the target word, mode and date.
 inline constexpr std::size_t kIdLoader = 0, kIdTarget = 2, kIdMode = 42, kIdDate = 48;
 inline constexpr std::size_t kObdInfoTarget = 10, kObdInfoDate = 54;

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "pages/FirmwareUploadRules.h"
 #include "platform/ResourceArchive.h"
@@ -29,7 +30,6 @@
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/VclColor.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ constexpr long kControllerResource = 9999, kSwitchPanelResource = 9990;
 // Column 0's mark of an image carried in the program (the program's own icon).
 constexpr int kProgramMark = 0;
 // The grids' columns, and where a row keeps its values.
-enum Column { kSourceColumn = 0, kVersionColumn = 1, kDateColumn = 2, kNameColumn = 3, kColumns = 4 };
+enum Column { kSourceColumn = 0, kVersionColumn = 1, kDateColumn = 2, kFileNameColumn = 3, kGridColumns = 4 };
 constexpr int kMarkRole = Qt::UserRole, kNumberRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole, kResourceRole = Qt::UserRole + 1;
 // Widths of columns 0-2; column 3 takes the rest.
 constexpr int kColumnWidths[] = {65, 190, 145};
 // A switch-panel image must be longer than this to reach the transfer.
 constexpr std::size_t kPanelImageMinimum = 75;
-constexpr int kSwitchPanelDevice = 4;
+using model::packet::kSwitchPanelDevice;
 // The first byte a transfer sends (after the image's 32-byte header), and the controller's block.
 constexpr int kTransferStart = 32;
 constexpr unsigned kControllerBlock = 256;
@@ -156,9 +156,7 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     edtInfoBSterownik = MakeInfoValue(&sheet, "edtInfoBSterownik");
     edtInfoBWersjaOprogramowania = MakeInfoValue(&sheet, "edtInfoBWersjaOprogramowania");
     edtInfoBNumerSeryjny = MakeInfoValue(&sheet, "edtInfoBNumerSeryjny");
-    QPalette palette = edtInfoBWersjaOprogramowania->palette();
-    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
-    edtInfoBWersjaOprogramowania->setPalette(palette);
+    ShowAsControllerVersion(*edtInfoBWersjaOprogramowania);
     // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
     pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -195,7 +193,7 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     }
     filters->addStretch(1);
     layout->addLayout(filters, kInfoRows, 0, 1, 2);
-    asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kColumns);
+    asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kGridColumns);
     layout->addWidget(asgridFirmware, kInfoRows + 1, 0, 1, 2);
     memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2);  // a lock note and the catalog's
     layout->addWidget(memoInfoBoot, kInfoRows + 2, 0, 1, 2);
@@ -209,8 +207,8 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     auto* obd = new QGridLayout(&obdArea);
     pnlModulObdStanProgramu = MakeStatePanel(&obdArea, "pnlModulObdStanProgramu");
     obd->addWidget(pnlModulObdStanProgramu, 0, 0, 1, 2, Qt::AlignLeft);
-    asgridFirmwareModulObd = MakeGrid(&obdArea, "asgridFirmwareModulObd", kColumns);
-    asgridFirmwareModulObd->setColumnHidden(kNameColumn, true);  // the module's grid names no file
+    asgridFirmwareModulObd = MakeGrid(&obdArea, "asgridFirmwareModulObd", kGridColumns);
+    asgridFirmwareModulObd->setColumnHidden(kFileNameColumn, true);  // the module's grid names no file
     obd->addWidget(asgridFirmwareModulObd, 1, 0, 1, 2);
     pbarAktualizacjaObd = MakeBar(&obdArea, "pbarAktualizacjaObd");
     obd->addWidget(pbarAktualizacjaObd, 2, 0);
@@ -220,7 +218,7 @@ void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea)
     obd->setRowStretch(1, 1);
 
     auto* panel = new QVBoxLayout(&switchArea);
-    AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kColumns);
+    AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kGridColumns);
     panel->addWidget(AdvStringGrid1, 3);
     // The switch panel's page has no height to spare: its notes take a share of the catalog's room.
     Memo1 = MakeMemo(&switchArea, "Memo1");
@@ -271,7 +269,7 @@ void TFirmwarePage::fillGrid(QTableWidget* grid, const TFirmwareListing& listing
         name->setData(kNameRole, QString::fromStdString(row.name));
         name->setData(kResourceRole, qlonglong(row.resourceId));
         name->setToolTip(QString::fromStdString(row.name));
-        grid->setItem(r, kNameColumn, name);
+        grid->setItem(r, kFileNameColumn, name);
         if (listing.newer && row.number == listing.chosen) grid->setCurrentCell(r, kSourceColumn);
     }
 }
@@ -420,7 +418,7 @@ std::vector<std::uint8_t> TFirmwarePage::LoadFirmwareImage(QTableWidget* grid, i
     if (!grid || row <= 0 || row > grid->rowCount()) return {};
     const QTableWidgetItem* source = grid->item(row - 1, kSourceColumn);
     if (!source || !source->data(kMarkRole).isValid()) return {};
-    const QTableWidgetItem* name = grid->item(row - 1, kNameColumn);
+    const QTableWidgetItem* name = grid->item(row - 1, kFileNameColumn);
     if (!name) return {};
     const std::string path = name->data(kNameRole).toString().toStdString();
     const long resourceId = long(name->data(kResourceRole).toLongLong());

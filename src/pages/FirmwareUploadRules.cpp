@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "model/LiveRecord.h"
+#include "pages/FirmwareImageLayout.h"
 #include "protocol/FirmwareImage.h"
 
 namespace pages {
 namespace {
 
-constexpr std::size_t kBuild = 21;
-constexpr std::uint8_t kSpecialUseBuild = 200;
+using firmware_layout::kBuild;
+using firmware_layout::kSpecialUseBuild;
 // The defaults of settings 0-127: every fourth byte of the area-6 image, 128 of them.
 constexpr std::size_t kDefaultsStride = 4, kDefaultsCount = 128;
 constexpr std::size_t kDefaultsWindow = kDefaultsStride * kDefaultsCount;
-// The work-mode bits of the status block's first byte.
-constexpr std::uint8_t kWorkModeBits = 0x03;
 enum : std::uint8_t { kOnPetrol = 0, kWaiting = 1, kSwitchingOver = 2, kOnGas = 3 };
 
 bool WindowMatches(const std::uint8_t* at, const std::uint8_t* settingsTable) {
@@ -48,13 +47,14 @@ TControllerImageWarning ControllerImageWarning(const std::vector<std::uint8_t>& 
 
 bool LiveRecordOnPetrol(const std::uint8_t* liveRecord, std::size_t size) {
     const model::ReceivedBytes record(liveRecord, size);
-    return record[model::kLiveStatusLength] != 0 && (record[model::kLiveModeByte] & kWorkModeBits) == kOnPetrol;
+    return record[model::kLiveStatusLength] != 0 &&
+           (record[model::kLiveModeByte] & model::kLiveWorkModeBits) == kOnPetrol;
 }
 
 TUploadStart ControllerUploadStart(bool controllerInLoader, const std::uint8_t* liveRecord, std::size_t size) {
     const model::ReceivedBytes record(liveRecord, size);
     if (controllerInLoader || record[model::kLiveStatusLength] == 0) return TUploadStart::Now;
-    switch (record[model::kLiveModeByte] & kWorkModeBits) {
+    switch (record[model::kLiveModeByte] & model::kLiveWorkModeBits) {
     case kWaiting:
     case kOnGas: return TUploadStart::WaitForPetrol;
     case kSwitchingOver: return TUploadStart::SwitchOverFirst;

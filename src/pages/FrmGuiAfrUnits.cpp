@@ -27,7 +27,6 @@ constexpr std::int32_t kLambdaTag(int input) {
     return -static_cast<std::int32_t>(3 * kTagWidthFactor + 10 * kTagSectionFactor + 80 + input);
 }
 constexpr std::int32_t kAfrSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 37);
-constexpr const char* kUnitsOption = "42";
 constexpr const char* kLambdaReadingsOption = "27";
 
 QAction* addItem(QMenu& menu, const char* name, std::int32_t tag, const QString& text) {
@@ -103,10 +102,11 @@ void TFrmGui::createAfrMenus() {
 }
 
 void TFrmGui::menuJednostki1Click() {
-    const int stored = Opcje().ReadIntegerDef(kUnitsOption, 1);
-    if (stored != 1 && stored != 2) return;
-    if (auto* metric = findChild<QAction*>(QStringLiteral("menuJednostkiSTD"))) metric->setChecked(stored == 1);
-    if (auto* us = findChild<QAction*>(QStringLiteral("menuJednostkiUSA"))) us->setChecked(stored == 2);
+    const int units = pages_->afrUnits->StoredUnits();
+    const bool standard = units == TAfrUnits::Standard, usUnits = units == TAfrUnits::Us;
+    if (!standard && !usUnits) return;
+    if (auto* metric = findChild<QAction*>(QStringLiteral("menuJednostkiSTD"))) metric->setChecked(standard);
+    if (auto* us = findChild<QAction*>(QStringLiteral("menuJednostkiUSA"))) us->setChecked(usUnits);
 }
 
 TFrmUstawieniaAFR& TFrmGui::AfrWindow() { return *pages_->afrWindow; }

@@ -9,17 +9,13 @@
 #include "controls/Wykres3D.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmTypWtrysku.h"
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 #include "pages/CalibrationRules.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
-
-namespace {
-// The engine speed's live parameter.
-constexpr int kEngineSpeedReading = 1;
-}  // namespace
 
 void TFrmGui::createCalibrationPage() {
     TPages& p = *pages_;
@@ -47,7 +43,9 @@ void TFrmGui::createCalibrationPage() {
     hooks.EnableInjectionItems = [this](bool on) { EnableInjectionItems(on); };
     hooks.ActiveCorrections = [this] { return pages_->maps->Chart().ActiveCorrections(); };
     hooks.SetDefaultCorrectionCurve = [this] { pages_->maps->Chart().SetDefaultCorrectionCurve(); };
-    hooks.SpeedText = [this] { return FormatLiveValue(Sterownik->GetLiveParameter(kEngineSpeedReading), Afr(), true); };
+    hooks.SpeedText = [this] {
+        return FormatLiveValue(Sterownik->GetLiveParameter(model::live::kEngineSpeed), Afr(), true);
+    };
     hooks.FirstShown = [this] { FitSettingControls(); };
     p.calibration->Build(*PageControlMain->widget(PageIndex(TPageId::Calibration)));
     p.calibration->PlaceScope(p.scope->BuildCalibrationView(p.calibration->ScopePanel()));

@@ -7,10 +7,10 @@
 
 namespace {
 // The settings the calculator takes: injector type, petrol injection type, fuel type, cylinders.
+using model::setting::kCylinderCount;
 using model::setting::kFuelType;
 using model::setting::kInjectionType;
 using model::setting::kInjectorType;
-constexpr int kCylinders = 1;
 }  // namespace
 
 TWndNozzleCalc& TFrmGui::NozzleCalculator() { return *pages_->nozzle; }
@@ -18,7 +18,7 @@ TWndNozzleCalc& TFrmGui::NozzleCalculator() { return *pages_->nozzle; }
 void TFrmGui::FillNozzleCalculator() {
     TSterownik& m = *Sterownik;
     NozzleCalculator().Fill(m.GetSetting(kInjectorType).value, m.GetSetting(kInjectionType).value,
-                            m.GetSetting(kFuelType).value, m.GetSetting(kCylinders).value,
+                            m.GetSetting(kFuelType).value, m.GetSetting(kCylinderCount).value,
                             m.GetVehicleInfo().enginePower);
 }
 

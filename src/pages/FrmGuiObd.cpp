@@ -63,7 +63,9 @@ void TFrmGui::createObdPage() {
     hooks.SetSheetVisible = [this](const char* sheet, bool visible) { setSheetVisible(sheet, visible); };
     hooks.ShowObdMapTab = [this](bool visible) { ShowObdMapTab(visible); };
     hooks.UpdateTabButtons = [this] { UpdateTabButtons(); };
-    hooks.SetupScopeChannels = [this] { SetupScopeChannels(std::uint32_t(Sterownik->GetIdentificationWord()), false); };
+    // Set up again only when the view does not record this controller's traces (none yet, a file's, or
+    // another controller's): a reconnection to the same controller keeps its recording.
+    hooks.SetupScopeChannels = [this] { SetupScopeChannelsForLink(); };
     hooks.AddObdTraces = [this] { AddObdScopeChannels(); };
     hooks.ShowConnectionState = [this](int state) { ShowConnectionState(state); };
 }

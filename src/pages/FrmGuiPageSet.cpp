@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "dialogs/DialogFormFactory.h"
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
@@ -82,6 +83,17 @@ void TFrmGui::applyDialogLanguage(QWidget* form) {
     else if (form == pages_->injectors.get()) InitInjectorBankPanels();
     else if (form == pages_->programSettings.get())
         pages_->programSettings->TekstKomunikatu = ModulJezyka->GetText("11", "037");
+}
+
+void TFrmGui::translateKeptWindows() {
+    if (!pages_) return;
+    TPages& p = *pages_;
+    // A hidden window is translated when it shows next.
+    for (QWidget* form : std::initializer_list<QWidget*>{p.gasLevel.get(), p.injectors.get(), p.report.get()})
+        if (form && form->isVisible()) ModulJezyka->TranslateForm(form);
+    if (p.history) p.history->TranslateWindow();
+    // The calculator keeps its texts between showings.
+    if (p.nozzle) ModulJezyka->TranslateForm(p.nozzle.get());
 }
 
 void TFrmGui::createPages() {
@@ -192,6 +204,8 @@ void TFrmGui::createPages() {
     p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());
     TSwitchPanelPage& switchPanel = *p.switchPanel;
     switchPanel.Build(sheet(TPageId::SwitchPanel));
+    // The panel's settings files, as the program ships them, beside the program.
+    switchPanel.SetSettingsFolder(folderProgramu_ + "Settings_switch");
     if (auto* split = qobject_cast<QBoxLayout*>(bottomPanel->layout())) split->addWidget(switchPanel.StatusPanel());
     TSwitchPanelPageHooks& panelHooks = switchPanel.Hooks;
     panelHooks.CheckConnected = [this] {

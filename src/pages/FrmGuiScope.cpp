@@ -78,6 +78,7 @@ void TFrmGui::SetupScopeChannelsForLink() {
 
 void TFrmGui::ShowPlotLineSettings(int id) { pages_->scope->ShowPlotLineSettings(id); }
 void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
+void TFrmGui::ResumeScope() { pages_->scope->ResumeScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
 void TFrmGui::ClearScopeViews() { pages_->scope->ClearViews(); }

@@ -2,6 +2,7 @@
 #include <QTabWidget>
 
 #include "dialogs/WndPasswordLock.h"
+#include "pages/SettingControlTable.h"
 #include "pages/WindowPages.h"
 #include "shell/ModulJezyka.h"
 
@@ -24,7 +25,10 @@ void TFrmGui::createVehiclePage() {
         if (SzerokoscOpisowNastaw == 0) return std::nullopt;
         return RozmiarCzcionkiNastaw;
     };
+    hooks.SettingCaptionWidth = [this] { return SzerokoscOpisowNastaw; };
     p.vehicle->Build(*PageControlMain->widget(PageIndex(TPageId::Vehicle)));
+    if (QWidget* vehicleSettings = p.settings->Container(kVehicleSettingsContainer))
+        p.vehicle->PlaceSettings(*vehicleSettings);
     pageAt_[PageIndex(TPageId::Vehicle)] = p.vehicle.get();
 }
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/VclColor.h"
+
 namespace {
 // Colours of the template dials, red in the low byte.
 constexpr std::uint32_t kLightBlue = 16773091;
 constexpr std::uint32_t kDarkRed = 4210816;
 constexpr std::uint32_t kDeepRed = 210;
-constexpr std::uint32_t kTeal = 0x808000;
-constexpr std::uint32_t kGreen = 0x008000;
-constexpr std::uint32_t kMaroon = 0x000080;
 constexpr std::uint32_t kDarkGreen = 16384;
 // A window with less than 11/30 of its extent on its monitor counts as off-screen.
 constexpr int kVisibleShareNumerator = 11;
@@ -25,12 +24,12 @@ std::optional<TGaugeLook> GaugeLookOf(int id) {
     case 2: return TGaugeLook{250, 0, 100, kLightBlue, 10, 0, 0, 4, "0.0"};
     case 3: case 4: case 12: return TGaugeLook{220, 0, 5, kDarkRed, 5, 0, 0, 4, "0.00"};
     case 5: case 6: case 11: return TGaugeLook{220, -40, 80, kDeepRed, -20, 33, 12, 4, "0.0"};
-    case 7: case 8: case 9: return TGaugeLook{220, 0, 5, kTeal, 5, 0, 0, 4, "0.00"};
-    case 10: return TGaugeLook{220, 0, 15, kGreen, 5, 0, 15, 4, "0.00"};
+    case 7: case 8: case 9: return TGaugeLook{220, 0, 5, ui::clTeal, 5, 0, 0, 4, "0.00"};
+    case 10: return TGaugeLook{220, 0, 15, ui::clGreen, 5, 0, 15, 4, "0.00"};
     default: break;
     }
     if (id >= 13 && id <= 28)
-        return id % 2 ? TGaugeLook{200, 0, 50, kMaroon, 25, 100, 0, 4, "0.00"}
+        return id % 2 ? TGaugeLook{200, 0, 50, ui::clMaroon, 25, 100, 0, 4, "0.00"}
                       : TGaugeLook{200, 0, 50, kDarkGreen, 25, 100, 0, 4, "0.0"};
     return TGaugeLook{};
 }

@@ -1,10 +1,11 @@
 #include "pages/GaugeRefresh.h"
 
+#include "model/LiveParameterIds.h"
 #include "pages/GaugeWindow.h"
 #include "pages/LiveValue.h"
 
 namespace {
-constexpr int kEngineSpeed = 1;
+using model::live::kEngineSpeed;
 constexpr double kThousands = 0.001;
 }  // namespace
 

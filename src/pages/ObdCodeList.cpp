@@ -30,6 +30,8 @@ constexpr std::int32_t kReadTag = 141, kEraseTag = 142, kClearListTag = 246, kRe
                        kEraseAllTag = 249;
 // The OBD source's count of the codes it erased by itself.
 constexpr int kEraseCounterSetting = 194;
+// The hint of a slot's delete button ("Delete error from list").
+constexpr unsigned kDeleteSlotHint = 109;
 
 // A scrolling box whose panels stack from the top.
 QWidget* PanelBox(QWidget* parent, QLayout* into, const char* name) {
@@ -168,7 +170,7 @@ TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
     slot->SetCopyMode(false);
     slot->HideKind();
     slot->SetNumber(number);
-    slot->spdbtnUsunBlad->setToolTip(QString::fromStdString(language_.GeneralText(109)));
+    slot->spdbtnUsunBlad->setToolTip(QString::fromStdString(language_.GeneralText(kDeleteSlotHint)));
     slot->SetEditable(true);
     slot->OnCodeChange = [this](TFrmKontrolkaBleduObd& s) { ObdEraseSlotChanged(s); };
     slot->OnDelete = [this](TFrmKontrolkaBleduObd& s) { DeleteObdEraseSlot(s); };
@@ -177,6 +179,13 @@ TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
     auto* stack = static_cast<QVBoxLayout*>(sbxKasowanieBledowObd_->layout());
     stack->insertWidget(0, slot);
     return slot;
+}
+
+void TObdPage::translateEraseSlots() {
+    for (TFrmKontrolkaBleduObd* slot : slots_) {
+        slot->spdbtnUsunBlad->setToolTip(QString::fromStdString(language_.GeneralText(kDeleteSlotHint)));
+        if (obdiag::IsTroubleCodeText(slot->Code())) slot->SetDescription(model_.TroubleCodeText(slot->Code()));
+    }
 }
 
 void TObdPage::ShowObdEraseList() {

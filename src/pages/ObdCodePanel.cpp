@@ -4,9 +4,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "protocol/Obdiag.h"
+
 namespace {
 
-constexpr int kCodeLength = 5;
 constexpr int kNumberWidth = 28;
 constexpr int kCodeWidth = 64;
 constexpr int kKindWidth = 90;
@@ -48,7 +49,7 @@ TFrmKontrolkaBleduObd::TFrmKontrolkaBleduObd(QWidget* parent) : QFrame(parent) {
     edtRodzaj = MakeEdit(this, "edtRodzaj", true);
     edtRodzaj->setFixedWidth(kKindWidth);
     edtBlad = MakeEdit(this, "edtBlad", true);
-    edtBlad->setMaxLength(kCodeLength);
+    edtBlad->setMaxLength(int(obdiag::kTroubleCodeTextLength));
     edtBlad->setFixedWidth(kCodeWidth);
     edtNazwaBledu = MakeEdit(this, "edtNazwaBledu", true);
     edtNazwaBledu->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kSmallList = 8;
 constexpr int kLargeList = 16;
-constexpr std::size_t kCodeLength = 5;
 
 std::optional<std::uint16_t> CodeOf(const std::string& text) {
     bool valid = false;
@@ -41,7 +40,7 @@ TObdEraseList ReadObdEraseList(const std::function<std::uint8_t(int id)>& byteAt
 TObdSlotEntry ClassifyObdSlot(const std::vector<std::string>& slotTexts, std::size_t index) {
     const std::string& text = slotTexts.at(index);
     if (text.empty()) return TObdSlotEntry::Empty;
-    if (text.size() != kCodeLength) return TObdSlotEntry::Incomplete;
+    if (text.size() != obdiag::kTroubleCodeTextLength) return TObdSlotEntry::Incomplete;
     const auto code = CodeOf(text);
     if (!code) return TObdSlotEntry::Invalid;
     if (IsOnObdEraseList(text, slotTexts, index)) return TObdSlotEntry::Duplicate;

@@ -22,6 +22,8 @@ constexpr int kModelWithObdMaps = 42;
 // The identification's presence flags of the controller's built-in OBD and of the OBD module.
 constexpr int kBuiltInObdPresence = 1;
 constexpr int kModulePresence = 6;
+// The chooser's message ("Controller with OBD handling and OBD module was found...").
+constexpr unsigned kChooserMessage = 90;
 
 }  // namespace
 
@@ -38,12 +40,16 @@ void TObdPage::tmrObslugaOBDTimer() {
     // The installer chooses; the check goes on with his choice (ObdModeChosen). The chooser is
     // window-modal without a loop of its own, so nothing runs on inside a handler that waits.
     adminLog("\n\nOBD WYBÓR SPOSOBU OBSŁUGI\n\n", ui::clBlack);
-    language_.TranslateForm(chooser_.get());
-    chooser_->rchedtKomunikat->setPlainText(QString::fromStdString(language_.GeneralText(90)));
+    translateChooser();
     chooser_->SetCloseRefused(true);
     awaitingChoice_ = true;
     if (Hooks.OpenChooser) Hooks.OpenChooser(*chooser_);
     else chooser_->open();
+}
+
+void TObdPage::translateChooser() {
+    language_.TranslateForm(chooser_.get());
+    chooser_->rchedtKomunikat->setPlainText(QString::fromStdString(language_.GeneralText(kChooserMessage)));
 }
 
 void TObdPage::adminLog(const std::string& text, std::uint32_t colour) {

@@ -120,10 +120,14 @@ void TObdPage::Translate() {
     FillObdPidGrid();
     RefreshObdPidSelection();
     for (int kind : {okStored, okPending, okPermanent}) ShowObdErrors(kind, kind == okStored);
+    translateEraseSlots();
     Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
     pnlObdStanPolaczenia_->clear();  // the state's text again in the new language
     ShowObdState(model_.GetTransmission().obdLinkState);
     ShowObdProtocol(model_.GetTransmission().obdProtocol);
+    // Its windows while they show; a hidden one is translated when it shows next.
+    if (valuesWindow_->isVisible()) language_.TranslateForm(valuesWindow_.get());
+    if (chooser_->isVisible()) translateChooser();
 }
 
 void TObdPage::ShowObdState(int state) {

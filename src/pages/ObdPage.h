@@ -155,10 +155,14 @@ private:
     TFrmKontrolkaBleduObd* addObdErrorItem(const std::string& code, const std::string& kind,
                                            const std::string& description);
     TFrmKontrolkaBleduObd* addObdEraseSlot(int number);
+    // The slots' delete hint and the descriptions of the codes they hold, in the window's language.
+    void translateEraseSlots();
     void clearCodeItems();
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);
     void afterSourceChosen();
+    // The chooser by Tag, and its message.
+    void translateChooser();
     void finishHandlingCheck();
     void adminLog(const std::string& text, std::uint32_t colour);
     void setSubSheetVisible(QWidget* sheet, bool visible);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr const char* kErrorNames[] = {"BUS_ERROR", "CAN_ERROR", "INIT_ERROR", "NO_DATA", "DATA_ERROR", "MCP_ERROR"};
 constexpr std::uint32_t kOrange = 33023;
-// The connection-state texts the panel borrows.
-constexpr int kNoConnectionText = 1, kConnectingText = 2, kConnectedText = 3, kFirmwareText = 4;
 
 }  // namespace
 
@@ -25,11 +23,11 @@ std::string ObdErrorCodeText(int code) {
 std::optional<TObdStateLook> ObdStateLook(int state, int errorCode,
                                           const std::function<std::string(int)>& connectionText) {
     switch (state) {
-    case olsNone: return TObdStateLook{connectionText(kNoConnectionText), ui::clRed};
-    case olsSearching: return TObdStateLook{connectionText(kConnectingText), ui::clSilver};
-    case olsValuesFlow: return TObdStateLook{connectionText(kConnectedText), ui::clLime};
+    case olsNone: return TObdStateLook{connectionText(csNoConnection), ui::clRed};
+    case olsSearching: return TObdStateLook{connectionText(csConnecting), ui::clSilver};
+    case olsValuesFlow: return TObdStateLook{connectionText(csConnected), ui::clLime};
     case olsLost: return TObdStateLook{ObdErrorCodeText(errorCode), kOrange};
-    case olsFirmware: return TObdStateLook{connectionText(kFirmwareText), ui::clFuchsia};
+    case olsFirmware: return TObdStateLook{connectionText(csFirmware), ui::clFuchsia};
     default: return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/LiveParameterIds.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingIds.h"
@@ -12,20 +13,19 @@ namespace {
 using model::setting::kEngineType;
 using model::setting::kMafSource;
 constexpr int kEngineWithMaf = 2;
-// The two lambda readings; MAF sources 0..3 put the MAF signal on the first (even) or second (odd).
-constexpr int kFirstLambdaReading = 7;
-constexpr int kSecondLambdaReading = 8;
+// MAF sources 0..3 put the MAF signal on the first lambda reading (even) or the second (odd).
+using model::live::kLambda1;
+using model::live::kLambda2;
 constexpr int kLastMafSource = 3;
-constexpr int kGasPressureReading = 4;
 
 }  // namespace
 
 std::string TReadingNames::Name(int id, bool shortName) const {
-    if (id == kFirstLambdaReading || id == kSecondLambdaReading) {
+    if (id == kLambda1 || id == kLambda2) {
         if (model_.GetLiveParameter(id).afrDisplay != 0) return "AFR";
         const int mafSource = model_.GetSetting(kMafSource).value;
         if (model_.GetSetting(kEngineType).value == kEngineWithMaf && mafSource >= 0 && mafSource <= kLastMafSource &&
-            (mafSource & 1) == id - kFirstLambdaReading)
+            (mafSource & 1) == id - kLambda1)
             return language_.GetText("10", "104");
     }
     // Section 8 names the controller's parameters only: an OBD reading is named by its PID's text (mode 1).
@@ -35,7 +35,7 @@ std::string TReadingNames::Name(int id, bool shortName) const {
         return language_.ObdPidText(modeAndPid);
     }
     std::string name = shortName ? language_.ParameterShortName(unsigned(id)) : language_.ParameterName(unsigned(id));
-    if (id == kGasPressureReading && model_.IsAbsolutePressure()) name += " ABS";
+    if (id == model::live::kGasPressure && model_.IsAbsolutePressure()) name += " ABS";
     return name;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingIds.h"
@@ -29,8 +30,8 @@ using Vcl::Ixenctrls::ValueWeight;
 
 constexpr int kFixedReadings = 12;
 // The lambda-1 reading: shown only for controllers with that sensor.
-constexpr int kLambda1Reading = 7;
-constexpr int kCylinders = 8;
+using model::live::kLambda1;
+constexpr int kMaxCylinders = 8;
 // The OBD fuel trims' captions: short-term trims pink, long-term trims pale blue.
 constexpr std::uint32_t kShortTrimColour = 15124967;
 constexpr std::uint32_t kLongTrimColour = 16707053;
@@ -222,7 +223,7 @@ void TReadingsPanel::BuildBottomPanel() {
 
 void TReadingsPanel::CreateFixedItems() {
     for (int id = 1; id <= kFixedReadings; ++id) CreateReadingItem(id, sboxParametryBiezace_);
-    for (int cylinder = 1; cylinder <= kCylinders; ++cylinder)
+    for (int cylinder = 1; cylinder <= kMaxCylinders; ++cylinder)
         CreateInjectionTimeItem(PetrolTimeReading(cylinder), GasTimeReading(cylinder), pnlCzasWtrysku_, cylinder);
     AdjustInjectionPanelHeight();
 }
@@ -322,11 +323,12 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     return item;
 }
 
-std::string TReadingsPanel::GetReadingValueText(int id) const {
-    if (id < kObdReadingBase) return live_ ? FormatLiveValue(model_.GetLiveParameter(id), afr_, false) : kNotLive;
+QString TReadingsPanel::ReadingValueText(int id) {
+    if (id < kObdReadingBase)
+        return live_ ? liveTexts_.Text(id, model_.GetLiveParameter(id), false) : QString::fromUtf8(kNotLive);
     if (Hooks.ObdValueText)
-        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return *text;
-    return "-";
+        if (const auto text = Hooks.ObdValueText(ObdPidOfReading(id), false)) return QString::fromStdString(*text);
+    return QStringLiteral("-");
 }
 
 std::string TReadingsPanel::GetReadingUnitText(int id) const {
@@ -337,15 +339,17 @@ std::string TReadingsPanel::GetReadingUnitText(int id) const {
 
 void TReadingsPanel::RefreshReadings() {
     live_ = true;
+    // An unchanged text is not set again.
     for (TKontrolkaPB* item : readings_) {
         const int id = item->ReadingId;
-        std::string text = kNotLive;
         if (id < kObdReadingBase) {
-            text = FormatLiveValue(model_.GetLiveParameter(id), afr_, true);
-        } else if (Hooks.ObdValueText) {
-            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+            item->SetCaption(liveTexts_.Text(id, model_.GetLiveParameter(id), true));
+            continue;
         }
-        item->SetCaption(QString::fromStdString(text));  // unchanged text is not set again
+        std::string text = kNotLive;
+        if (Hooks.ObdValueText)
+            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+        item->SetCaption(QString::fromStdString(text));
     }
     LayoutReadingsPanel(true);
 }
@@ -362,8 +366,8 @@ void TReadingsPanel::RefreshParameterCaptions() {
     for (TKontrolkaPB* item : readings_) {
         item->SetName(QString::fromStdString(names_.Name(item->ReadingId, false)));
         if (item->ReadingId < kObdReadingBase)
-            item->SetCaption(QString::fromStdString(
-                live_ ? FormatLiveValue(model_.GetLiveParameter(item->ReadingId), afr_, true) : kNotLive));
+            item->SetCaption(live_ ? liveTexts_.Text(item->ReadingId, model_.GetLiveParameter(item->ReadingId), true)
+                                   : QString::fromUtf8(kNotLive));
     }
     LayoutReadingsPanel(false);
 }
@@ -377,7 +381,7 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
             continue;
         }
         switch (id) {
-        case kLambda1Reading: item->setVisible(model_.IsModel42Option()); break;
+        case kLambda1: item->setVisible(model_.IsModel42Option()); break;
         case 8: item->setVisible(model_.IsNotModel41Or42Wrap()); break;
         case 11: item->setVisible(model_.HasControllerTemperature()); break;
         case 12: item->setVisible(model_.HasRailPressure()); break;
@@ -388,7 +392,7 @@ void TReadingsPanel::UpdateReadingsVisibility(bool show) {
 
 void TReadingsPanel::ShowLambda1Reading(bool present) {
     for (TKontrolkaPB* item : readings_) {
-        if (item->ReadingId != kLambda1Reading) continue;
+        if (item->ReadingId != kLambda1) continue;
         item->setVisible(present);
         if (present) StackReadingItems();
         return;
@@ -508,7 +512,7 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
-    const QString value = QString::fromStdString(GetReadingValueText(id));
+    const QString value = ReadingValueText(id);
     if (cell.value->text() != value) cell.value->setText(value);
     if (valuesOnly) return;
     if (cell.unit) cell.unit->setText(QString::fromStdString(GetReadingUnitText(id)));

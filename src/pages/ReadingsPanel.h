@@ -15,6 +15,7 @@
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaPB.h"
+#include "pages/LiveValueTexts.h"
 #include "pages/ReadingNames.h"
 
 class QCheckBox;
@@ -89,7 +90,6 @@ public:
     TKontrolkaCW* CreateInjectionTimeItem(int petrolId, int gasId, QWidget* parent, int cylinder);
 
     const TReadingNames& Names() const { return names_; }
-    std::string GetReadingValueText(int id) const;
     // The unit shown beside a reading's value in the bottom panel (none for OBD PID 268, shown bare).
     std::string GetReadingUnitText(int id) const;
 
@@ -162,6 +162,8 @@ private:
     void BuildBottomPanel();
     TReadingRow MakeRow(QWidget* grid, int cells, bool withCheck, bool withUnit);
     void BuildReadingsPanel(std::vector<TReadingRow>& grid, bool injection, bool valuesOnly);
+    // A bottom-panel cell's value: the reading's text without its unit.
+    QString ReadingValueText(int id);
     void FillCell(TReadingCell& cell, int id, bool valuesOnly);
     void ConnectItem(TKontrolkaPB* item);
     int IdOfCell(const QObject* label) const;
@@ -169,6 +171,7 @@ private:
     TSterownik& model_;
     TModulJezyka& language_;
     const TAfr& afr_;
+    TLiveValueTexts liveTexts_{afr_};
     TReadingNames names_;
     std::vector<TKontrolkaPB*> readings_;
     std::vector<TKontrolkaCW*> injectionItems_;

@@ -19,10 +19,6 @@ namespace {
 
 constexpr char kSeparator = ';';
 constexpr const char* kLineEnd = "\r\n";
-// Status-block fields, counted from the mode byte.
-constexpr std::size_t kWorkModeBits = 3;
-constexpr std::size_t kEngineSpeed = 4;  // 16 bits, tens of RPM
-constexpr std::size_t kEngineLoad = 6;
 constexpr long double kEngineSpeedScale = 10;
 // Sensor-block fields (position from its length byte, scale; temperatures have their offset of 128).
 struct SensorField {
@@ -75,14 +71,13 @@ bool AppendCsvLine(std::span<const std::uint8_t> record, std::string& line) {
     const TRecordBlocks blocks = LocateBlocks(record);
     const std::size_t sensor = std::size_t(blocks.sensorBlock);
     if (r[sensor] == 0) return false;
-    const auto status = [](std::size_t at) { return model::RecordOffsetFromModeByte(at); };
     const auto field = [&line](const std::string& text) {
         line += kSeparator;
         line += text;
     };
-    line += std::to_string(r[status(0)] & kWorkModeBits);
-    field(std::to_string(r.u16(status(kEngineSpeed)) * int(kEngineSpeedScale)));
-    field(std::to_string(r[status(kEngineLoad)]));
+    line += std::to_string(r[model::kLiveModeByte] & model::kLiveWorkModeBits);
+    field(std::to_string(r.u16(model::kLiveEngineSpeed) * int(kEngineSpeedScale)));
+    field(std::to_string(r[model::kLiveEngineLoad]));
     for (const SensorField& f : kSensorFields) {
         const unsigned raw = f.word ? r.u16(sensor + std::size_t(f.position)) : r[sensor + std::size_t(f.position)];
         field(util::FloatToStr(raw * f.scale));

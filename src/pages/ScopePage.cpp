@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "controls/Scope.h"
+#include "model/LiveParameterIds.h"
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
@@ -36,14 +37,16 @@ constexpr std::int32_t kPauseTagRunning = 183;
 // The save button's caption.
 // The section of the buttons' captions.
 constexpr const char* kCaptionSection = "6";
+// The views' axis texts: time per division and the cursors' letter (section 10), seconds (a unit code).
+constexpr const char* kAxisSection = "10";
+constexpr const char* kTimePerDivisionKey = "075";
+constexpr const char* kCursorKey = "076";
+constexpr int kSecondsUnit = 8;
 // The identification numbers that give a recording's record size and sample period.
 constexpr int kRecordSizeNumber = 15;
 constexpr int kSamplePeriodNumber = 16;
-// The readings the absolute gas pressure adds up.
-constexpr int kGasPressureReading = 4;
-constexpr int kManifoldPressureReading = 3;
 // The lambda-1 reading, whose trace model option 42 hides.
-constexpr int kLambda1 = 7;
+using model::live::kLambda1;
 // Readings with a value text of a live parameter; fuel trims show their percentage.
 constexpr int kLastParameterId = 255;
 constexpr double kNoFuelTrim = -100;
@@ -171,8 +174,14 @@ bool TScopePage::lambdaTraceVisible(int id, bool visible) {
     return visible && !model_.HasModel42Option();
 }
 
+// A trace's short name and, for a live parameter, the text of its unit, in the window's language.
+void TScopePage::nameTrace(wykres& trace) const {
+    if (trace.id < 1) return;
+    trace.name = TReadingNames(model_, language_).Name(trace.id, true);
+    if (trace.id <= kLastParameterId) trace.unit = language_.UnitText(model_.GetLiveParameter(trace.id).unit);
+}
+
 void TScopePage::addTrace(TTraceView& view, const TTraceSpec& spec) {
-    const TReadingNames names(model_, language_);
     wykres trace;
     trace.id = spec.id;
     trace.type = spec.type;
@@ -192,13 +201,11 @@ void TScopePage::addTrace(TTraceView& view, const TTraceSpec& spec) {
         trace.format = p.format;
         trace.displayFactor = p.scale;
         trace.rawOffset = p.offset;
-        trace.name = names.Name(spec.id, true);
-        trace.unit = language_.UnitText(p.unit);
     } else if (spec.id > kLastParameterId) {
-        trace.name = names.Name(spec.id, true);
         trace.unit = "%";
         trace.format = "0.0";
     }
+    nameTrace(trace);
     trace.gain = look.gain;
     trace.colour = ui::TColor(look.colour);
     trace.verticalPosition = look.verticalPosition;
@@ -280,7 +287,7 @@ void TScopePage::AddObdScopeChannels() {
 }
 
 void TScopePage::CombinePressureTraces(bool absolute) {
-    scope_->SetCombinedTraces(kGasPressureReading, kManifoldPressureReading, absolute);
+    scope_->SetCombinedTraces(model::live::kGasPressure, model::live::kManifoldPressure, absolute);
 }
 
 void TScopePage::placeTraces(TTraceView& view, const std::uint8_t* record, std::size_t size) {
@@ -394,6 +401,14 @@ void TScopePage::PauseScope() {
     scope_->MarkerA = scope_->MarkerB = -1;
     scope_->Redraw();
     SetScopePauseGlyph(true);
+}
+
+void TScopePage::ResumeScope() {
+    if (!scope_ || !scope_->Paused) return;
+    scope_->Paused = false;
+    scope_->Scroll = 0;  // back to the newest record
+    scope_->Redraw();
+    SetScopePauseGlyph(false);
 }
 
 void TScopePage::spdbtnScopeKasujPrzebiegiClick() {
@@ -570,9 +585,36 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
     if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);
 }
 
+void TScopePage::Activate(TPageId shown) {
+    switch (shown) {
+    case TPageId::Scope:
+        if (scope_ && scope_->CanFocusScope()) scope_->FocusScope();
+        return;
+    case TPageId::ControllerInfo:
+    case TPageId::Map:
+    case TPageId::SwitchPanel: return;
+    default:
+        if (plotLine_ && plotLine_->isVisible()) plotLine_->close();
+        return;
+    }
+}
+
 void TScopePage::Translate() {
     for (const auto& [button, key] : captions_)
         button->setText(QString::fromStdString(language_.GetText(kCaptionSection, key)));
     SetScopePauseGlyph(scope_->Paused);
-    scope_->Redraw();
+    for (TScope* view : {scope_, calibrationView_.scope}) {
+        if (!view) continue;
+        for (wykres& trace : view->Traces()) nameTrace(trace);
+        view->TimeSpanUnit = language_.GetText(kAxisSection, kTimePerDivisionKey);
+        view->MarkerPrefix = language_.GetText(kAxisSection, kCursorKey);
+        view->TimeUnit = language_.UnitText(kSecondsUnit);
+        view->Redraw();
+    }
+    // Its windows while they show; a hidden one is translated when it shows next.
+    if (detached_ && detached_->isVisible()) language_.TranslateForm(detached_.get());
+    if (plotLine_ && plotLine_->isVisible()) {
+        language_.TranslateForm(plotLine_.get());
+        if (const wykres* trace = scope_->FindTrace(selected_)) fillPlotLineWindow(*trace);
+    }
 }

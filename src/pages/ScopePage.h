@@ -112,7 +112,8 @@ public:
     double RecordedSeconds() const;
 
     // Tool bar.
-    void PauseScope();  // the link closed
+    void PauseScope();   // the link closed
+    void ResumeScope();  // a controller identified again: a paused view runs on
     void spdbtnScopePauseClick();
     void SetScopePauseGlyph(bool paused);
     void spdbtnScopeKasujPrzebiegiClick();
@@ -152,6 +153,10 @@ public:
     bool Detached() const;
 
     void Translate() override;
+    // The oscilloscope shown: the main view takes the keys. The pages that keep the plot-line window
+    // are the oscilloscope and those of their own activation (information, maps, switch panel);
+    // any other closes it.
+    void Activate(TPageId shown) override;
 
     TScopePageHooks Hooks;
 
@@ -168,6 +173,7 @@ private:
     };
     // A view's trace of a spec, with its look (defaults, the stored look on the main view).
     void addTrace(TTraceView& view, const pages::TTraceSpec& spec);
+    void nameTrace(wykres& trace) const;
     void setupTraces(TTraceView& view, const std::vector<pages::TTraceSpec>& specs);
     static bool recordsTraces(const TTraceView& view, const std::vector<pages::TTraceSpec>& wanted);
     pages::TScopeControllerFacts controllerFacts(int layoutWord) const;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
@@ -27,8 +28,8 @@ constexpr std::int32_t kBeeperButtonTag = 470, kTightnessButtonTag = 471, kFacto
 // The model's news is shown once the handler that brought it has returned.
 constexpr int kDefaultsMessageDelayMs = 1;
 constexpr int kIgnitionWireMessageDelayMs = 300;
-// The model's target devices.
-constexpr int kMaster = 1, kSlave = 2;
+using model::packet::kMasterDevice;
+using model::packet::kSlaveDevice;
 // The switch type setting, whose default the factory settings bring back.
 using model::setting::kSwitchType;
 
@@ -88,8 +89,8 @@ void TServiceCommands::BuildMenu(QMenuBar& bar) {
     menuMaster_ = item(*menuMasterSlave_, "menuMaster", kMasterTag, nullptr);
     menuSlave_ = item(*menuMasterSlave_, "menuSlave", kSlaveTag, nullptr);
     for (QAction* choice : {menuMaster_, menuSlave_}) choice->setCheckable(true);
-    connect(menuMaster_, &QAction::triggered, this, [this] { SelectTargetDevice(kMaster); });
-    connect(menuSlave_, &QAction::triggered, this, [this] { SelectTargetDevice(kSlave); });
+    connect(menuMaster_, &QAction::triggered, this, [this] { SelectTargetDevice(kMasterDevice); });
+    connect(menuSlave_, &QAction::triggered, this, [this] { SelectTargetDevice(kSlaveDevice); });
     // Shown once a second controller answers.
     menuMasterSlave_->menuAction()->setVisible(false);
 }
@@ -107,7 +108,8 @@ void TServiceCommands::BuildButtons(QWidget& informationSheet, QWidget& settings
         return sheet.layout() ? nullptr : static_cast<QBoxLayout*>(new QVBoxLayout(&sheet));
     };
     auto* row = new QHBoxLayout;
-    row->addWidget(button(informationSheet, "btnDiagTestBuzzera", kBeeperButtonTag, &TServiceCommands::BeeperTest));
+    beeperButton_ = button(informationSheet, "btnDiagTestBuzzera", kBeeperButtonTag, &TServiceCommands::BeeperTest);
+    row->addWidget(beeperButton_);
     row->addWidget(
         button(informationSheet, "btnDiagTestSzczelnosci", kTightnessButtonTag, &TServiceCommands::TightnessTest));
     auto* more = new QToolButton(&informationSheet);
@@ -211,8 +213,8 @@ void TServiceCommands::ShowEmergencyStarts() {
 
 void TServiceCommands::menuMasterSlaveClick() {
     // The installer's choice: the model talks to it once the connect procedure it restarted has found it.
-    menuMaster_->setChecked(model_.SelectedDevice() == kMaster);
-    menuSlave_->setChecked(model_.SelectedDevice() == kSlave);
+    menuMaster_->setChecked(model_.SelectedDevice() == kMasterDevice);
+    menuSlave_->setChecked(model_.SelectedDevice() == kSlaveDevice);
 }
 
 void TServiceCommands::SelectTargetDevice(int device) {
@@ -236,6 +238,10 @@ void TServiceCommands::ignitionWireWarning() {
     tmrKomunikatVARERAV_->stop();
     QWidget* owner = Hooks.IgnitionWarningOwner ? Hooks.IgnitionWarningOwner() : nullptr;
     ui::ShowMessageBox(owner ? owner : &window_, language_.GetText("11", "095"), ui::MessageIcon::Warning);
+}
+
+void TServiceCommands::Activate(TPageId shown) {
+    if (shown == TPageId::ControllerInfo && beeperButton_) beeperButton_->setEnabled(model_.HasClassicSwitchPanel());
 }
 
 // An OBD module alone has none of the controller's service commands.

@@ -89,6 +89,8 @@ public:
 
     void Lock(TBusyLock lock, bool on) override;
     void ShowControllerFeatures(bool on) override;
+    // The information page shown: its buzzer test only for a classic switch panel, which has the buzzer.
+    void Activate(TPageId shown) override;
 
 private:
     bool guarded(QWidget* owner = nullptr);
@@ -100,6 +102,7 @@ private:
     QAction* find(const char* name) const;
 
     QWidget& window_;
+    QPushButton* beeperButton_ = nullptr;
     TSterownik& model_;
     TModulJezyka& language_;
     QMenu* menuSterownik_ = nullptr;

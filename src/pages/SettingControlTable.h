@@ -21,6 +21,9 @@ struct TSettingControlEntry {
 
 std::span<const TSettingControlEntry> SettingControlTable();
 
+// The container of group 2: the settings page makes it, the vehicle page shows it.
+inline constexpr const char* kVehicleSettingsContainer = "GridPanel2";
+
 // The text id of a control: text base + bit for a bit control, else the setting id.
 constexpr int SettingTextId(int settingId, int bit, int textBase) {
     return bit >= 0 && textBase >= 0 ? textBase + bit : settingId;

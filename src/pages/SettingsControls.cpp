@@ -29,7 +29,7 @@ using model::setting::kSwitchType;
 constexpr int kSwitchOptions = 113;
 constexpr int kFastStart = 177;
 constexpr int kFastStartTemperature = 178;
-constexpr int kGasPressure = 183;
+constexpr int kGasPressureSetting = 183;
 constexpr int kUserEcu = 199;
 constexpr int kFirstInjectorCorrection = 96;
 constexpr int kLastInjectorCorrection = 111;
@@ -53,8 +53,6 @@ constexpr int kFirstDigitalSwitchBuild = 54;
 // The highest OBD protocol of the built-in OBD and of the OBD module.
 constexpr int kBuiltInObdProtocols = 8;
 constexpr int kObdModuleProtocols = 10;
-constexpr int kObdSourceBuiltIn = 1;
-constexpr int kObdSourceModule = 2;
 // Fast start is flagged while it is on and its temperature is 167 or less.
 constexpr int kFastStartTemperatureLimit = 167;
 constexpr std::uint8_t kReadOnlyFlag = 0x04;
@@ -129,7 +127,7 @@ void TSettingsControls::CreateAll(const ContainerOf& containerOf) {
                 c->setPalette(pal);
             }
             break;
-        case kGasPressure:
+        case kGasPressureSetting:
             c->OnChange = [this](Control* sender) { GasPressureConfigFormat(sender, sender->Spinner()->Position()); };
             break;
         default:
@@ -155,8 +153,8 @@ void TSettingsControls::FillList(Control* c, int textId, int minimum, int maximu
     int limit = maximum;
     if (c->SettingId == kObdProtocol) {
         const int source = model_.GetObdHandling().source;
-        if (source == kObdSourceBuiltIn) limit = kBuiltInObdProtocols;
-        else if (source == kObdSourceModule) limit = kObdModuleProtocols;
+        if (source == osController) limit = kBuiltInObdProtocols;
+        else if (source == osModule) limit = kObdModuleProtocols;
     }
     if (c->SettingId == kSwitchType && model_.FirmwareBuild() < kFirstDigitalSwitchBuild) limit = 1;
 

@@ -39,6 +39,11 @@ void TSettingsPage::Build(QWidget& sheet) {
     columnLayout->addStretch(1);
 }
 
+QWidget* TSettingsPage::Container(const std::string& name) const {
+    const auto found = containers_.find(name);
+    return found != containers_.end() ? found->second : nullptr;
+}
+
 int TSettingsPage::ViewHeight() const { return scroll_ ? scroll_->viewport()->height() : 0; }
 
 void TSettingsPage::AdoptDialog(TSettingDialog form, QWidget& dialog) { adopted_[DialogClassName(form)] = &dialog; }

@@ -46,6 +46,9 @@ public:
     int ViewHeight() const;
     // The grid of the main pages' rows (null before Build): frozen while its controls are refitted.
     QWidget* Grid() const { return column_; }
+    // A main page's container made by Build (the vehicle page's GridPanel2), or null: the page that
+    // shows it takes it onto its own sheet.
+    QWidget* Container(const std::string& name) const;
 
     // The setting dialogs that are open now; a hidden one is translated when it is shown next.
     void Translate() override;

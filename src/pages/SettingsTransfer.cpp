@@ -10,12 +10,6 @@
 #include "ui/MessageBox.h"
 #include "ui/WindowUpdateFreeze.h"
 
-namespace {
-
-constexpr int kUploadIndex = 1;
-
-}  // namespace
-
 TSettingsTransfer::TSettingsTransfer(QWidget& window, TSterownik& model, TModulJezyka& language)
     : model_(model), language_(language), selection_(std::make_unique<TFrmOdczytWgrywanieUstawien>(&window)),
       progress_(std::make_unique<TFrmWgrywanieUstawienPostep>(&window)) {
@@ -36,7 +30,8 @@ void TSettingsTransfer::refuse() {
 }
 
 void TSettingsTransfer::OnTransferModeChange() {
-    if (selection_->WorkModeIndex() == kUploadIndex && model_.GetTransmission().workMode != wmPetrol) {
+    const bool upload = selection_->WorkModeIndex() == model::SettingsTransferWindow::kUploadIndex;
+    if (upload && model_.GetTransmission().workMode != wmPetrol) {
         ui::WindowUpdateFreeze freeze(selection_.get());
         refuse();
     }

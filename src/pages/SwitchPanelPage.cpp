@@ -165,6 +165,13 @@ void TSwitchPanelPage::ScaleLayout() {
     }
 }
 
+void TSwitchPanelPage::Activate(TPageId shown) {
+    if (shown != TPageId::SwitchPanel) return;
+    if (infoSerial_) infoSerial_->setText(QString::fromStdString(serialText()));
+    stopTimer();
+    btnCzytajInfoCentralkiClick();
+}
+
 void TSwitchPanelPage::Translate() {
     if (!button9_) return;
     button9_->setText(QString::fromStdString(language_.GetText("6", "035000")));
@@ -294,6 +301,7 @@ void TSwitchPanelPage::ButtonSwitchSaveSettings() {
     request.owner = &window_;
     request.save = true;
     request.filter = kFileFilter;
+    request.folder = settingsFolder_;
     request.fileName = "*.ini";
     const auto path = ui::AskFileName(request);
     if (!path) return;
@@ -305,6 +313,7 @@ void TSwitchPanelPage::ButtonSwitchLoadSettings() {
     ui::FileRequest request;
     request.owner = &window_;
     request.filter = kFileFilter;
+    request.folder = settingsFolder_;
     request.fileName = "*.ini";
     if (const auto path = ui::AskFileName(request)) applySettingsFile(*path);
 }
@@ -325,10 +334,14 @@ void TSwitchPanelPage::ButtonSwitchFactorySettings() {
 
 // ---- the model's news ----
 
+std::string TSwitchPanelPage::serialText() const {
+    const std::uint8_t* info = model_.GetSwitchPanelInfo();
+    return Trimmed(std::string(reinterpret_cast<const char*>(info + si::kSerial), si::kSerialLength));
+}
+
 void TSwitchPanelPage::ShowSwitchInfo() {
     const std::uint8_t* info = model_.GetSwitchPanelInfo();
-    const std::string serial = Trimmed(
-        std::string(reinterpret_cast<const char*>(info + si::kSerial), si::kSerialLength));
+    const std::string serial = serialText();
     const std::string date = std::to_string(info[si::kYear] + 2000) + "-" +
                              util::FormatFloat("00", info[si::kMonth]) + "-" + util::FormatFloat("00", info[si::kDay]);
     const std::string version = std::to_string(info[si::kVersion]);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/SwitchPanelBlock.h"
 #include "model/SwitchSettingsFile.h"
@@ -102,7 +103,8 @@ public:
     void SendSwitchPreview();
     bool SwitchTimerRunning() const { return timer_ != 0; }
 
-    // Settings files.
+    // Settings files; their dialogs open in this folder.
+    void SetSettingsFolder(std::string folder) { settingsFolder_ = std::move(folder); }
     void ButtonSwitchSaveSettings();
     void ButtonSwitchLoadSettings();
     void ButtonSwitchFactorySettings();
@@ -110,6 +112,9 @@ public:
 
     void Translate() override;
     void ScaleLayout() override;
+    // The switch panel page shown: the panel's serial number as the model holds it, the preview
+    // stopped, and its information read anew.
+    void Activate(TPageId shown) override;
 
 private:
     using Block = model::switchblock::Block;
@@ -125,6 +130,8 @@ private:
     void startTimer();
     void stopTimer();
     void restartTimer();
+    // The panel's serial number, the model's 32 characters without their padding.
+    std::string serialText() const;
     bool statusMouse(QObject* watched, QEvent* event);
 
     QWidget& window_;
@@ -154,4 +161,5 @@ private:
     platform::TimeSource::TimerId timer_ = 0;
     class StatusFilter;
     std::unique_ptr<StatusFilter> statusFilter_;
+    std::string settingsFolder_;
 };

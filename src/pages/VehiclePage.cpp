@@ -25,7 +25,6 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
-#include "ui/VclColor.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -170,6 +169,13 @@ void TVehiclePage::Build(QWidget& sheet) {
     Translate();
 }
 
+void TVehiclePage::PlaceSettings(QWidget& container) {
+    settingsGrid_ = &container;
+    QGroupBox& vehicle = *captionGroups_[0].group;
+    auto* grid = static_cast<QGridLayout*>(vehicle.layout());
+    grid->addWidget(&container, grid->rowCount(), 0, 1, -1);
+}
+
 void TVehiclePage::buildVehicle(QGroupBox& group) {
     auto* grid = new QGridLayout(&group);
     int row = 0;
@@ -260,9 +266,7 @@ void TVehiclePage::buildController(QGroupBox& group) {
     edtInfoCzasPracyBenzyna = value("edtInfoCzasPracyBenzyna");
     edtInfoCzasPracyGaz = value("edtInfoCzasPracyGaz");
     edtLicznikAwaryjnych = value("edtLicznikAwaryjnych");
-    QPalette palette = edtInfWersjaFirmware->palette();
-    palette.setColor(QPalette::Text, ui::ToQColor(kControllerVersionColour));
-    edtInfWersjaFirmware->setPalette(palette);
+    ShowAsControllerVersion(*edtInfWersjaFirmware);
     const struct {
         int tag;
         QLineEdit* edit;
@@ -353,8 +357,10 @@ void TVehiclePage::Translate() {
     ui::SetTag(pnlInfoCzasDoPrzegladu, tag);
     pnlInfoCzasDoPrzegladu->setText(QString::fromStdString(language_.TextByTag(tag)));
     spdbtnUstawieniePrzegladu->setToolTip(QString::fromStdString(language_.GetText("6", "017001")));
-    lockDialog_->SetButtonText(0, language_.GetText("6", "036300"));
-    lockDialog_->SetButtonText(1, language_.GetText("6", "036400"));
+    // The lock window keeps its texts between showings; a button text no language file has keeps the caption.
+    language_.TranslateForm(lockDialog_.get());
+    lockDialog_->SetButtonText(0, language_.FindText("6", "036300"));
+    lockDialog_->SetButtonText(1, language_.FindText("6", "036400"));
 }
 
 // --- vehicle data ---

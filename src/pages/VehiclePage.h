@@ -42,6 +42,8 @@ struct TVehiclePageHooks {
     std::function<void(QDialog& dialog)> ShowModal;
     // The settings controls' font as the layout pass fitted it; nothing before the first fit.
     std::function<std::optional<int>()> SettingFontSize;
+    // The settings controls' caption width as the layout pass fitted it.
+    std::function<int()> SettingCaptionWidth;
 };
 
 class TVehiclePage : public QObject, public TPage {
@@ -52,6 +54,9 @@ public:
     TVehiclePage& operator=(const TVehiclePage&) = delete;
 
     void Build(QWidget& sheet);
+    // The vehicle's own settings controls (the settings page makes them in this container) go under
+    // the vehicle data; the layout pass gives them the page's font.
+    void PlaceSettings(QWidget& container);
     TVehiclePageHooks Hooks;
 
     // Vehicle data.
@@ -112,6 +117,7 @@ private:
         int pairs;
     };
     std::array<CaptionGroup, 4> captionGroups_{};
+    QWidget* settingsGrid_ = nullptr;
     QComboBox* edtInfoMarka = nullptr;
     QComboBox* edtInfoModel = nullptr;
     QLineEdit* edtInfoVin = nullptr;

@@ -4,18 +4,23 @@
 // padlock the lock button has room for. The grids centre each edit in its row.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
+#include "controls/KontrolkaNastaw.h"
 #include "pages/VehiclePage.h"
 #include "shell/LayoutScaling.h"
 
 namespace {
 
 constexpr int kSerialFontStep = 2;
+// Room between a settings row's caption and its editor.
+constexpr int kCaptionGap = 5;
 
 // The captions and edits of a group take the panels' font, the one named
 // smaller two points less; its buttons keep theirs.
@@ -35,9 +40,29 @@ void SetPanelFont(QGroupBox& group, int pointSize, const QWidget* smaller) {
 void TVehiclePage::ScaleLayout() {
     if (!cbxInfoCzasDoPrzegladu) return;
     // The serial number is long: it takes two points less.
-    if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt)
-        for (const CaptionGroup& g : captionGroups_)
-            SetPanelFont(*g.group, shell::layout::PanelFontSize(*settingFont), edtInfoNumerSeryjny);
+    if (const auto settingFont = Hooks.SettingFontSize ? Hooks.SettingFontSize() : std::nullopt) {
+        const int panelFont = shell::layout::PanelFontSize(*settingFont);
+        for (const CaptionGroup& g : captionGroups_) SetPanelFont(*g.group, panelFont, edtInfoNumerSeryjny);
+        // The vehicle's settings controls match the data around them, captions as wide as the settings'.
+        // The settings' width is measured on the settings page, which may not have been laid out while
+        // this page shows: the rows' captions are never narrower than their own texts.
+        if (settingsGrid_) {
+            using Vcl::Ixenctrls::TKontrolkaNastaw;
+            const QList<TKontrolkaNastaw*> controls = settingsGrid_->findChildren<TKontrolkaNastaw*>();
+            int captionWidth = Hooks.SettingCaptionWidth ? Hooks.SettingCaptionWidth() : 0;
+            for (const TKontrolkaNastaw* control : controls) {
+                QFont font = control->font();
+                font.setPointSize(panelFont);
+                captionWidth = std::max(captionWidth, TKontrolkaNastaw::kCaptionLeftMargin + kCaptionGap +
+                                                          QFontMetrics(font).horizontalAdvance(control->Caption()));
+            }
+            for (TKontrolkaNastaw* control : controls) {
+                control->FontSize = panelFont;
+                control->Indent = captionWidth;
+                control->SetFontAndMargin(panelFont, captionWidth);
+            }
+        }
+    }
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
     // As tall as the list it sets, and square.
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();

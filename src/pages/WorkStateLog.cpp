@@ -22,7 +22,9 @@ TWorkStateTextKey WorkStateTextKey(std::int32_t type) {
 }
 
 TWorkStateLogModel::TWorkStateLogModel(TModulJezyka& language, Entries& entries, QObject* parent)
-    : QAbstractTableModel(parent), language_(language), entries_(entries), seconds_(language.UnitText(8)) {}
+    : QAbstractTableModel(parent), language_(language), entries_(entries), seconds_(language.UnitText(8)) {
+    entries_.makeBlocksReady();
+}
 
 int TWorkStateLogModel::EntryRows() const {
     return static_cast<int>(showingOld_ ? old_.size() : entries_.size());
@@ -57,6 +59,8 @@ void TWorkStateLogModel::Append(const TZdarzenieRejestruStanuPracy& entry) {
 }
 
 void TWorkStateLogModel::Reload() {
+    // A register replaced by an empty one has no blocks made ready yet.
+    entries_.makeBlocksReady();
     beginResetModel();
     old_.clear();
     showingOld_ = false;

@@ -5,7 +5,9 @@
 // log of a whole day stays as quick as an empty one). Appends and clears go
 // through this model; whoever replaces the register otherwise (a file load)
 // calls Reload. The rows of an older file's register (two texts each) replace
-// it until the next append. GUI thread only.
+// it until the next append. The register's blocks are made ready from the
+// model's making on (GrowingLog::makeBlocksReady), so that not even the first
+// append waits for them. GUI thread only.
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <string>

@@ -20,8 +20,6 @@ std::uint64_t read100ns(clockid_t id) {
     return static_cast<std::uint64_t>(ts.tv_sec) * 10'000'000u + static_cast<std::uint64_t>(ts.tv_nsec) / 100u;
 }
 
-constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
-
 // A synchronization timer on timerfd. A wait that takes its signal leaves the
 // completion routine pending for the thread that armed it. Arming or
 // cancelling resets the descriptor's count of expiries, so an earlier

@@ -1,12 +1,14 @@
 #include "platform/SerialDevice.h"
 
 #include <fcntl.h>
+#include <linux/major.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +39,13 @@ constexpr DWORD MAXDWORD = 0xFFFFFFFFu;
 // A terminal without modem lines or error counters (a pseudo-terminal) refuses
 // their ioctls with one of these; that is not a fault of the device.
 bool refusedByTerminalKind(int err) { return err == ENOTTY || err == EINVAL; }
+
+// A pseudo-terminal hands what is written to its peer's input at once: its
+// output queue is always empty. Any other terminal drains at the line's pace.
+bool queuesOutput(dev_t device) {
+    const unsigned m = major(device);
+    return m < UNIX98_PTY_SLAVE_MAJOR || m >= UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+}
 
 std::chrono::milliseconds ms(std::uint64_t n) { return std::chrono::milliseconds(n); }
 
@@ -81,12 +90,13 @@ std::shared_ptr<SerialDevice> SerialDevice::Open(const std::string& path) {
         return nullptr;
     }
     ::ioctl(fd, TIOCEXCL);
-    std::shared_ptr<SerialDevice> device(new SerialDevice(fd));
+    std::shared_ptr<SerialDevice> device(new SerialDevice(fd, queuesOutput(st.st_rdev)));
     if (!device->SetState(defaultDcb())) return nullptr;
     return device;
 }
 
-SerialDevice::SerialDevice(int fd) : fd_(fd), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+SerialDevice::SerialDevice(int fd, bool queuesOutput)
+    : fd_(fd), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), queuesOutput_(queuesOutput) {
     thread_ = std::thread([this] { ioThread(); });
 }
 
@@ -355,7 +365,7 @@ bool SerialDevice::writeWhatFits(const unsigned char* bytes, DWORD size, DWORD& 
         const ssize_t n = ::write(fd_, bytes + done, size - done);
         if (n > 0) {
             done += static_cast<DWORD>(n);
-            outputMayHold_ = true;
+            outputMayHold_ = queuesOutput_;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -591,7 +601,8 @@ BOOL SerialDevice::GetTimeouts(COMMTIMEOUTS* timeouts) {
 
 DWORD SerialDevice::outputQueue() {
     // The terminal's output queue only grows by our writes: once seen empty it
-    // is not asked again until the next write (every transfer and event asks).
+    // is not asked again until the next write (every transfer and event asks),
+    // and a pseudo-terminal's is never asked.
     int queued = 0;
     if (outputMayHold_ && (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)) {
         queued = 0;

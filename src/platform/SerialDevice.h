@@ -116,7 +116,7 @@ private:
         DWORD* eventMask;
     };
 
-    explicit SerialDevice(int fd);
+    SerialDevice(int fd, bool queuesOutput);
     void ioThread();
     void wake();
 
@@ -159,6 +159,7 @@ private:
 
     const int fd_;
     const int wakeFd_;
+    const bool queuesOutput_;  // false for a pseudo-terminal (see outputQueue)
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable completed_;

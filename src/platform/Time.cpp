@@ -33,11 +33,6 @@ BOOL QueryPerformanceCounter(std::uint64_t* count) {
 
 DWORD GetTickCount() { return Time().tickCount(); }
 
-namespace {
-// FILETIME of 1970-01-01 00:00:00 UTC.
-constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
-}
-
 std::uint64_t FileTimeFromFields(const SystemTimeFields& f) {
     using namespace std::chrono;
     const sys_days day{year{f.year} / month{f.month} / std::chrono::day{f.day}};

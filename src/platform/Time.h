@@ -56,6 +56,9 @@ BOOL QueryPerformanceFrequency(std::uint64_t* frequency);
 BOOL QueryPerformanceCounter(std::uint64_t* count);
 DWORD GetTickCount();
 
+// FILETIME of 1970-01-01 00:00:00 UTC.
+inline constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
+
 // FILETIME value of a calendar time given in UTC, and back.
 std::uint64_t FileTimeFromFields(const SystemTimeFields& utc);
 SystemTimeFields FieldsFromFileTime(std::uint64_t fileTime);

@@ -33,7 +33,7 @@ const char* StatusText(std::uint8_t bank) {
 
 std::string TroubleCodeToText(std::uint16_t code) {
     const std::uint8_t b0 = static_cast<std::uint8_t>(code), b1 = static_cast<std::uint8_t>(code >> 8);
-    std::string text(5, ' ');
+    std::string text(kTroubleCodeTextLength, ' ');
     text[0] = TroubleCodeD0s[b0 >> 6];
     text[1] = MyMath::IntToHexCharDef((b0 >> 4) & 3, '0', true);
     text[2] = MyMath::IntToHexCharDef(b0 & 15, '0', true);
@@ -44,7 +44,7 @@ std::string TroubleCodeToText(std::uint16_t code) {
 
 bool TextToTroubleCode(std::string_view text, std::uint8_t* code) {
     const std::string_view t = TrimBlanks(text);
-    if (t.size() != 5 || !code) return false;
+    if (t.size() != kTroubleCodeTextLength || !code) return false;
     char letter = t[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     int index = 0;

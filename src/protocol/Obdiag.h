@@ -7,12 +7,15 @@
 // four hexadecimal digits: b0 bits 5-4, b0 bits 3-0, b1 bits 7-4, b1 bits 3-0.
 // Text in the core is UTF-8, so one text form serves both the 8-bit and the
 // wide callers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace obdiag {
 
+// The length of a code's text.
+inline constexpr std::size_t kTroubleCodeTextLength = 5;
 // The code letters by b0 bits 7-6.
 inline constexpr char TroubleCodeD0s[4] = {'P', 'C', 'B', 'U'};
 

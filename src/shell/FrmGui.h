@@ -195,6 +195,7 @@ public:
     enum class TRefresh { Live, SettingsFile };
     virtual void RefreshSettingControls(TRefresh variant);
     virtual void PauseScope();
+    virtual void ResumeScope();
     virtual void SetCalibrationRunning(bool running);
     virtual void AddWorkStateEvent(std::int32_t type);
     virtual void RemoveObdReadings();
@@ -730,6 +731,7 @@ private:
     QAction* menuBiezaceWartosciOBD = nullptr;
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
+    void translateKeptWindows();  // the window's own kept windows that show, and the nozzle calculator
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp

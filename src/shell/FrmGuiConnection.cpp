@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::int32_t kConnectTag = -301000020;
-constexpr std::int32_t kDisconnectTag = -301000021;
+using shell::kConnectTag;
+using shell::kDisconnectTag;
 using shell::kFirstFtdiTag;
 using shell::kFirstPortItem;
 using shell::kLanItemTag;

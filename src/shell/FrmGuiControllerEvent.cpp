@@ -233,6 +233,8 @@ void TFrmGui::onIdentified(bool fromFile) {
         ApplyWorkModeVisibility(true);
         ForceSwitchPictureRedraw();
         ShowControllerIdentity();
+        // The link closed paused the main view; the controller back, it records again.
+        if (!fromFile) ResumeScope();
         if (fromFile) SetupScopeChannels(static_cast<std::uint32_t>(Sterownik->GetIdentificationWord()), true);
         setWindowTitle(QString::fromStdString(UpdateTitle(-1) + "  -  " + info.displayText));
         // A controller this program cannot handle is locked, and the installer is told why:

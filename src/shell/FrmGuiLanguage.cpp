@@ -73,7 +73,10 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         ShowObdModuleProgramState();
         model.ApplyUnitNames();
 
+        // The trouble codes' descriptions before the pages: the OBD page shows them again.
+        model.LoadTroubleCodeTexts(UstawieniaSystemowe.Jezyk);
         forEachPage([](TPage& page) { page.Translate(); });
+        translateKeptWindows();
         RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
 
         // Status panels: the connection panel keeps its text while connected.
@@ -99,9 +102,6 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         ShowControllerProgramState();
         ShowObdModuleProgramState();
         RefreshObdPidSelection();
-        for (int list = 0; list < 3; ++list) ShowObdErrors(list);
-        model.LoadTroubleCodeTexts(UstawieniaSystemowe.Jezyk);
-        for (int list = 0; list < 3; ++list) ShowObdErrors(list);
 
         ApplyAfrSettings();
         FillWorkStateGrid();

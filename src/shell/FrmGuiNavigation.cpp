@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kStartButtons = 12;
-constexpr std::int32_t kBackTag = -600603500;  // [6]003500 "Back"
+constexpr std::int32_t kMenuBackTag = -600603500;    // [6]003500 "Back"
 constexpr std::int32_t kFullScreenTag = -600650400;  // [6]050400 "Full screen"
 constexpr int kStartColumns = 4;
 // The page a start-view or single-view button stands for.
@@ -97,7 +97,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
     btMenuB01->setObjectName(QStringLiteral("btMenuB01"));
     btMenuB02 = new QPushButton(QStringLiteral("Back"), grdTabFull);
     btMenuB02->setObjectName(QStringLiteral("btMenuB02"));
-    ui::SetTag(btMenuB02, kBackTag);
+    ui::SetTag(btMenuB02, kMenuBackTag);
     btMenuB03 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), QString(), grdTabFull);
     btMenuB03->setObjectName(QStringLiteral("btMenuB03"));
     btMenuB03->setLayoutDirection(Qt::RightToLeft);  // the arrow after the caption

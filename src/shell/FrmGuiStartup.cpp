@@ -20,6 +20,7 @@
 #include "protocol/TIxenConnection.h"
 #include "ports/IxenLANPort.h"
 #include "shell/BluetoothPortsInstall.h"
+#include "shell/ConnectionMenuTags.h"
 #include "shell/DeviceChangeMonitor.h"
 #include "shell/SessionEndSignals.h"
 #include "shell/SleepMonitor.h"
@@ -39,7 +40,7 @@ TFrmGui* FrmGui = nullptr;
 
 namespace {
 
-constexpr std::int32_t kConnectTag = -301000020;
+using shell::kConnectTag;
 constexpr std::int32_t kConnectionMenuTag = 4;  // [5]4 "Connection"
 // A plugged adapter raises its uevents within a few hundred milliseconds.
 constexpr int kDeviceChangeQuietMs = 500;

@@ -1,14 +1,13 @@
 #include "shell/FrmPGKomunikaty.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "ui/ComponentTag.h"
 #include "ui/FixedRowsView.h"
-#include "ui/WrappingHeader.h"
+#include "ui/GridCells.h"
 
 namespace {
 
@@ -42,19 +41,17 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(QWidget* owner, TMessageHistoryModel::Entries
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     sgridHistoriaKomunikatow = new ui::FixedRowsView(this);
-    // "Oscilloscope time" is wider than its 100-pixel column: it wraps.
-    ui::WrapHeaderCaptions(*sgridHistoriaKomunikatow);
+    // "Oscilloscope time" is wider than its 100-pixel column: it wraps. Several messages at once can be
+    // selected, unlike in the other record grids.
+    ui::SetUpRecordGrid(*sgridHistoriaKomunikatow, QAbstractItemView::ExtendedSelection);
     sgridHistoriaKomunikatow->setModel(&history_);
     sgridHistoriaKomunikatow->setObjectName(QStringLiteral("sgridHistoriaKomunikatow"));
-    sgridHistoriaKomunikatow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgridHistoriaKomunikatow->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgridHistoriaKomunikatow->setTextElideMode(Qt::ElideNone);
     sgridHistoriaKomunikatow->setItemDelegateForColumn(TMessageHistoryModel::colText,
                                                        new MessageCell(sgridHistoriaKomunikatow));
     QFont font = sgridHistoriaKomunikatow->font();
     font.setPointSize(kFontPoints);
     sgridHistoriaKomunikatow->setFont(font);
-    sgridHistoriaKomunikatow->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     sgridHistoriaKomunikatow->installEventFilter(this);
     column->addWidget(sgridHistoriaKomunikatow);
     fitColumns();

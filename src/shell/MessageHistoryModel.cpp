@@ -5,7 +5,9 @@
 #include "shell/DateTimeValue.h"
 
 TMessageHistoryModel::TMessageHistoryModel(Entries& entries, QObject* parent)
-    : QAbstractTableModel(parent), entries_(entries) {}
+    : QAbstractTableModel(parent), entries_(entries) {
+    entries_.makeBlocksReady();
+}
 
 std::size_t TMessageHistoryModel::Place(const Entries& entries, double time) {
     std::size_t at = 0;

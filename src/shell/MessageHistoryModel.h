@@ -4,7 +4,8 @@
 // grid is never refilled, so a history of a whole day stays as quick as an
 // empty one). The entries are the window's own list (TFrmGui::ZdarzeniaPG),
 // kept newest first; before the history window exists they are kept with
-// Place alone. Main thread only.
+// Place alone. The list's blocks are made ready from the model's making on
+// (GrowingLog::makeBlocksReady). Main thread only.
 #include <QAbstractTableModel>
 #include <QStringList>
 

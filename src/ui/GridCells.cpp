@@ -60,10 +60,10 @@ QVBoxLayout* ScrollingColumn(QWidget& sheet) {
 
 namespace {
 
-void SetUpReadOnlyRows(QAbstractItemView& grid, QHeaderView& columns) {
+void SetUpReadOnlyRows(QAbstractItemView& grid, QHeaderView& columns, QAbstractItemView::SelectionMode selection) {
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setSelectionMode(selection);
     columns.setSectionResizeMode(QHeaderView::Fixed);
 }
 
@@ -71,15 +71,15 @@ void SetUpReadOnlyRows(QAbstractItemView& grid, QHeaderView& columns) {
 
 void SetUpRecordGrid(QTableView& grid) {
     WrapHeaderCaptions(grid);
-    SetUpReadOnlyRows(grid, *grid.horizontalHeader());
+    SetUpReadOnlyRows(grid, *grid.horizontalHeader(), QAbstractItemView::SingleSelection);
     grid.setWordWrap(false);
     grid.verticalHeader()->setVisible(false);
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void SetUpRecordGrid(FixedRowsView& grid) {
+void SetUpRecordGrid(FixedRowsView& grid, QAbstractItemView::SelectionMode selection) {
     WrapHeaderCaptions(grid);
-    SetUpReadOnlyRows(grid, *grid.horizontalHeader());
+    SetUpReadOnlyRows(grid, *grid.horizontalHeader(), selection);
 }
 
 }  // namespace ui

@@ -2,11 +2,11 @@
 // What the program's grids share: cells centred both ways whatever their
 // item says, column widths worked out again whenever the grid is resized,
 // and a grid set up read-only with one line per row. GUI thread only.
+#include <QAbstractItemView>
 #include <QStyledItemDelegate>
 #include <cstddef>
 #include <functional>
 
-class QAbstractItemView;
 class QHeaderView;
 class QTableView;
 class QVBoxLayout;
@@ -40,9 +40,11 @@ void KeepColumnWidths(Grid& grid, Rule rule) {
 // window's minimum size.
 QVBoxLayout* ScrollingColumn(QWidget& sheet);
 
-// Read-only, whole rows selected, no row header, one line per row, columns sized by the program
-// (captions wrapping where a column is narrower than its caption).
+// Read-only, whole rows selected (one at a time unless `selection` says otherwise), no row header,
+// one line per row, columns sized by the program (captions wrapping where a column is narrower than
+// its caption).
 void SetUpRecordGrid(QTableView& grid);
-void SetUpRecordGrid(FixedRowsView& grid);
+void SetUpRecordGrid(FixedRowsView& grid,
+                     QAbstractItemView::SelectionMode selection = QAbstractItemView::SingleSelection);
 
 }  // namespace ui

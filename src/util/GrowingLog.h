@@ -7,14 +7,21 @@
 // std::deque's 512-byte blocks need an index of up to 100 KB for 100,000
 // entries, copied whole into fresh pages by one append.
 //
-// The blocks are raw storage: an entry's page is first written by the append
-// that puts the entry there, so a new block's pages are touched one at a time.
+// The blocks are raw storage, made ready by a BlockReserve (started by the
+// first block, or earlier by makeBlocksReady): the appending thread takes a
+// block whose pages are already allocated and written (the first touch of a
+// fresh page can stall it for milliseconds on a virtual machine), or
+// allocates one itself when none is ready. The log itself belongs to one
+// thread.
 #include <cassert>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
+
+#include "util/BlockReserve.h"
 
 namespace util {
 
@@ -23,9 +30,15 @@ namespace util {
 inline constexpr std::size_t kGrowingLogBlock = 1024;
 // Slots of a log's first ring: 65,536 entries before it first doubles.
 inline constexpr std::size_t kGrowingLogFirstRing = 64;
+// Blocks kept ready: one is 1,024 appends away, the second covers a worker
+// that a busy machine holds back longer than those appends take.
+inline constexpr std::size_t kGrowingLogReadyBlocks = 2;
 
 template <class T>
 class GrowingLog {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks come from the plain operator new");
+    static constexpr std::size_t kBlockBytes = kGrowingLogBlock * sizeof(T);
+
 public:
     class const_iterator {
     public:
@@ -115,10 +128,20 @@ public:
         for (std::size_t i = 0; i < at; ++i) std::swap(mutableAt(i), mutableAt(i + 1));
     }
 
+    // Starts making blocks ready now rather than at the first block, which
+    // would otherwise wait for the worker thread to start and allocate
+    // itself: for an owner made before the log's first append (its model).
+    void makeBlocksReady() {
+        if (!reserve_) reserve_ = std::make_unique<BlockReserve>(kBlockBytes, kGrowingLogReadyBlocks);
+    }
+
+    // Blocks ready for the next ones the log starts (none before the reserve starts).
+    std::size_t readyBlocks() const { return reserve_ ? reserve_->Ready() : 0; }
+
     void clear() {
         for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&mutableAt(i));
         for (std::size_t b = 0; b < blocks_; ++b)
-            std::allocator<T>().deallocate(ring_[(head_ + b) & (capacity_ - 1)], kGrowingLogBlock);
+            ::operator delete(ring_[(head_ + b) & (capacity_ - 1)]);
         blocks_ = first_ = size_ = 0;
     }
 
@@ -135,6 +158,7 @@ public:
         std::swap(blocks_, other.blocks_);
         std::swap(first_, other.first_);
         std::swap(size_, other.size_);
+        std::swap(reserve_, other.reserve_);
     }
 
 private:
@@ -148,11 +172,13 @@ private:
     // Nothing changes if the allocation or the entry's move throws.
     T* startBlock(std::size_t at, T&& entry) {
         if (blocks_ == capacity_) growRing();
-        T* block = std::allocator<T>().allocate(kGrowingLogBlock);
+        // A log that needs a block will likely need more.
+        makeBlocksReady();
+        T* block = static_cast<T*>(reserve_->Take());
         try {
             ::new (block + at) T(std::move(entry));
         } catch (...) {
-            std::allocator<T>().deallocate(block, kGrowingLogBlock);
+            ::operator delete(block);
             throw;
         }
         return block;
@@ -175,6 +201,7 @@ private:
     std::size_t blocks_ = 0;
     std::size_t first_ = 0;  // the first entry's place in the first block
     std::size_t size_ = 0;
+    std::unique_ptr<BlockReserve> reserve_;  // kept when cleared
 };
 
 }  // namespace util

@@ -174,6 +174,48 @@ TEST_F(SwitchDialog, ItsOwnTabsAndItemsTakeTheLanguagesTextsAndKeepTheChoice) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The combined picture names what its LEDs show in the window's language: LED 1
+// the reserve (kept when a language lacks the word), LEDs 2-4 the gas level
+// (empty when a language lacks it); a single level's picture has no hint.
+TEST_F(SwitchDialog, TheCombinedPicturesHintsFollowTheLanguage) {
+    auto* picture = Get<dialogs::TSwitchPictureView>("Image2");
+    QApplication::processEvents();
+    const QRect r = picture->pictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    // A point over each LED and one over none, found by the picture's own hit test.
+    std::map<int, QPoint> over;
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2)
+            over.try_emplace(pages::SwitchPictureHitTest(pages::SwitchLayers::Large(), double(x - r.left()) / r.width(),
+                                                          double(y - r.top()) / r.height()),
+                             QPoint(x, y));
+    ASSERT_TRUE(over.count(-1) && over.count(1) && over.count(3));
+    const auto hintOver = [&](int led) {
+        gui_test::MouseMove(picture, over[-1], Qt::NoButton);
+        gui_test::MouseMove(picture, over[led], Qt::NoButton);
+        return picture->toolTip();
+    };
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> texts;
+        QString led1, led3;
+    } languages[] = {
+        {"both words", {{"6/033300", "Rezerwa"}, {"8/00900", "Poziom gazu"}}, "Rezerwa", "Poziom gazu"},
+        {"another language", {{"6/033300", "Reserve"}, {"8/00900", "Gas level"}}, "Reserve", "Gas level"},
+        {"neither word", {}, "Reserve", ""},
+    };
+    for (const auto& language : languages) {
+        dialog.TranslateItems([&language](const char* section, const char* key) {
+            const auto it = language.texts.find(std::string(section) + "/" + key);
+            return it == language.texts.end() ? std::string() : it->second;
+        });
+        EXPECT_EQ(hintOver(1), language.led1) << language.what;
+        EXPECT_EQ(hintOver(3), language.led3) << language.what;
+    }
+    Get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+    EXPECT_EQ(hintOver(1), QString()) << "a single level";
+}
+
 TEST_F(SwitchDialog, LoudnessReportsAtTheEndOfTheScrollAndZeroMutesTheTests) {
     auto* bar = Get<QScrollBar>("ScrollBar2");
     bar->setSliderDown(true);

@@ -105,6 +105,36 @@ TEST_F(MainWindowSession, TheScopeRecordsLiveFramesWithTheControllersTraces) {
     window.PotwierdzZamkniecie = false;
 }
 
+// The same controller again: the OBD handling check that follows the link finds the view
+// recording its traces and leaves the recording made before the reconnection alone. Without
+// an OBD module the check goes on without asking the installer which OBD source to use.
+struct ControllerObdOnly : MainWindowSession {
+    void Configure(sim::BusConfig& config) override { config.obdModule = false; }
+};
+
+TEST_F(ControllerObdOnly, AReconnectionKeepsTheRecordingOfTheSameController) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 30; }));
+    const int held = scope->RecordCount();
+
+    QAction* port = nullptr;
+    for (QAction* item : gui_test::Find<QMenu>(window, "menuPolaczenie")->actions())
+        if (item->isCheckable() && item->isChecked()) port = item;
+    ASSERT_NE(port, nullptr);
+    port->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !Connected(window); }));
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); }));
+    // Half a second of frames after the link is live, unless the recording starts again first: by
+    // then the check (200 ms after the link) has run.
+    const int atLive = scope->RecordCount();
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= atLive + 5 || scope->RecordCount() < atLive; }));
+    EXPECT_GE(scope->RecordCount(), held);
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));

@@ -278,6 +278,11 @@ TEST_F(ServiceSession, TheSwitchOverSoundWindowOffersNoBuzzerTestForAnRgbPanel) 
 TEST_F(ClassicPanelSession, TheSwitchOverSoundWindowsBuzzerTestBeepsAndItsRefusalStandsOverIt) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    // A classic panel has the buzzer: the information page offers its test when it opens.
+    auto* pageButton = gui_test::Find<QPushButton>(window, "btnDiagTestBuzzera");
+    pageButton->setEnabled(false);
+    window.ShowTab(PageIndex(TPageId::ControllerInfo), true);
+    EXPECT_TRUE(pageButton->isEnabled());
     QPushButton* test = OpenSoundWindow(window);
     ASSERT_NE(test, nullptr);
     EXPECT_TRUE(test->isEnabled());

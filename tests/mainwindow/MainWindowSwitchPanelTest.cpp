@@ -16,6 +16,8 @@
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelBlock.h"
+#include "model/SwitchPanelInfo.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -32,7 +34,18 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     // The connection's end reads the panel: the tab shows it.
     ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
     EXPECT_TRUE(pages->isTabVisible(tab));
-    EXPECT_EQ(sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny")->text(), "SIM-PANEL-0042");
+    auto* serial = sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny");
+    EXPECT_EQ(serial->text(), "SIM-PANEL-0042");
+    // Opening the page shows the serial number the model holds and reads the panel's information anew.
+    serial->clear();
+    const auto serialByte = [&] { return window.Sterownik->GetSwitchPanelInfo()[model::switchinfo::kSerial]; };
+    window.ShowTab(tab, true);
+    EXPECT_EQ(serial->text(), "SIM-PANEL-0042");
+    EXPECT_EQ(serialByte(), 0) << "the information is read again";
+    ASSERT_TRUE(PumpUntil([&] { return serialByte() == 'S'; }));
+    // An RGB panel has no buzzer: the information page's buzzer test is off.
+    window.ShowTab(PageIndex(TPageId::ControllerInfo), true);
+    EXPECT_FALSE(gui_test::Find<QPushButton>(window, "btnDiagTestBuzzera")->isEnabled());
     auto* status = window.findChild<QWidget*>("pnlCentralkaStanPolaczenia");
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->isHidden()) << "shown while connected";
@@ -60,6 +73,18 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     gui_test::KeyPress(dialog->findChild<QScrollBar*>("ScrollBar1"), Qt::Key_Up);
     ASSERT_TRUE(PumpUntil([&] { return panelByte() == std::uint8_t(before + 1); }));
     EXPECT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before + 1);
+
+    // The settings files' dialogs open in the folder beside the program that holds the panel's files.
+    std::vector<std::string> folders;
+    ui::SetFileDialogHook([&](const ui::FileRequest& request) {
+        folders.push_back(request.folder);
+        return std::optional<std::string>();
+    });
+    dialog->findChild<QPushButton*>("Button4")->click();
+    dialog->findChild<QPushButton*>("Button3")->click();
+    ui::SetFileDialogHook(nullptr);
+    const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/Settings_switch";
+    EXPECT_EQ(folders, (std::vector<std::string>{beside, beside}));
     window.PotwierdzZamkniecie = false;
 }
 

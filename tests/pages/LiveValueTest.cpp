@@ -1,9 +1,13 @@
 #include "pages/LiveValue.h"
+#include "pages/LiveValueTexts.h"
 #include "pages/ReadingIds.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/Afr.h"
+#include "util/FormatSettings.h"
 
 namespace {
 
@@ -56,6 +60,55 @@ TEST(LiveValue, AfrReadingShowsOneDecimalWithoutUnit) {
     EXPECT_EQ(FormatLiveValue(lambda, afr, true), "12.4");
     // The voltage itself stays the display value (the dial shows volts).
     EXPECT_DOUBLE_EQ(LiveDisplayValue(lambda), 2.5);
+}
+
+// The kept texts follow every change of what they show, one change at a time,
+// both with and without the unit; two readings keep texts of their own.
+TEST(LiveValue, KeptTextsFollowEveryChangeOfWhatTheyShow) {
+    TAfr afr;
+    TLiveValueTexts texts(afr);
+    const util::TFormatSettings separators = util::FormatSettings();
+    TParametrBiezacy p = Param(85, kUnitCelsius, "\xC2\xB0""C", "0.0", true);
+    TParametrBiezacy other = Param(1.25, kUnitBar, "bar", "0.00", true);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"first frame", [] {}},
+        {"same value", [] {}},
+        {"value within the picture's rounding", [&] { p.value = 85.04; }},
+        {"new value", [&] { p.value = 86; }},
+        {"unit system switched", [&] {
+             p.unit = kUnitFahrenheit;
+             p.unitText = "\xC2\xB0""F";
+         }},
+        {"picture", [&] { p.format = "0"; }},
+        {"unit no longer shown", [&] { p.unitSuffix = 0; }},
+        {"unit text alone", [&] {
+             p.unitSuffix = 1;
+             p.unitText = "F";
+         }},
+        {"negative zero", [&] {
+             p.unit = 1;
+             p.value = -0.0;
+             p.format = "0.0";
+         }},
+        {"positive zero", [&] { p.value = 0.0; }},
+        {"shown as AFR", [&] {
+             p.afrDisplay = 1;
+             p.value = 2.5;
+         }},
+        {"AFR line moved", [&] { afr.Afr2 = 17.39; }},
+        {"decimal separator", [] { util::FormatSettings().DecimalSeparator = U','; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(texts.Text(7, p, true).toStdString(), FormatLiveValue(p, afr, true));
+        EXPECT_EQ(texts.Text(7, p, false).toStdString(), FormatLiveValue(p, afr, false));
+        EXPECT_EQ(texts.Text(8, other, true).toStdString(), FormatLiveValue(other, afr, true));
+    }
+    util::FormatSettings() = separators;
 }
 
 TEST(ReadingIds, TagsTimesAndObdIdsRoundTrip) {

@@ -414,6 +414,33 @@ TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
     ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04 && stored(218) == 0; }));
 }
 
+// A language chosen: every auto-erase slot's delete hint and the description of
+// the code it holds come in the new language; an empty slot stays empty.
+TEST_F(ObdPage, TheAutoEraseSlotsFollowTheLanguage) {
+    SetUpCar(true);
+    model.LoadTroubleCodeTexts(ljEnglish);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdSettingsRead) > 0; }));
+    gui_test::TypeText(Slot(1).edtBlad, "P0300");
+    ASSERT_FALSE(Slot(1).Description().empty());
+    const struct {
+        int language;
+        const char* hint;
+    } languages[] = {{ljPolish, "Usu\xC5\x84 b\xC5\x82\xC4\x85" "d z listy"}, {ljEnglish, "Delete error from list"}};
+    std::string before = Slot(1).Description();
+    for (const auto& chosen : languages) {
+        language.LoadLanguage(chosen.language);
+        model.LoadTroubleCodeTexts(chosen.language);  // as the window does before the pages
+        page.Translate();
+        for (TFrmKontrolkaBleduObd* slot : page.EraseSlots())
+            EXPECT_EQ(slot->spdbtnUsunBlad->toolTip().toStdString(), chosen.hint) << slot->Number();
+        EXPECT_EQ(Slot(1).Description(), model.TroubleCodeText("P0300"));
+        EXPECT_NE(Slot(1).Description(), before) << chosen.language;
+        EXPECT_EQ(Slot(2).Description(), "");
+        before = Slot(1).Description();
+    }
+}
+
 TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     SetUpCar(true);
     model.LoadTroubleCodeTexts(0);

@@ -245,6 +245,34 @@ TEST_F(ReadingsPage, InjectionPanelFoldsWithinItsThreeModes) {
     EXPECT_EQ(panel.InjectionPanelMode(), 2);
 }
 
+// In the window the layout pass gives the readings box its height: the stacked readings share it, the
+// injection rows take their height, and a fold keeps their size (the box takes the rows folded away).
+TEST_F(ReadingsPage, TheLayoutPassesBoxHeightSizesTheReadingsThroughAFold) {
+    ASSERT_TRUE(Live());
+    const int header = panel.InjectionHeaderHeight();
+    const int cylinders = model.ChannelCount();
+    const auto stacked = [this] {
+        int shown = 0;
+        for (const auto* item : panel.ReadingsBox()->findChildren<TReadingsPanel::TKontrolkaPB*>(Qt::FindDirectChildrenOnly))
+            shown += !item->isHidden();
+        return shown;
+    };
+    for (const int box : {240, 300}) {
+        SCOPED_TRACE(box);
+        panel.SetInjectionPanelMode(0);
+        panel.SetReadingsBoxHeight(box);
+        ASSERT_GT(stacked(), 0);
+        const int item = box / stacked();
+        EXPECT_EQ(panel.ItemHeight(), item);
+        EXPECT_EQ(Item(1)->height(), item);
+        for (const auto& [mode, rows] : {std::pair{0, cylinders}, std::pair{1, 1}, std::pair{2, 0}}) {
+            panel.SetInjectionPanelMode(mode);
+            EXPECT_EQ(panel.ItemHeight(), item) << "mode " << mode;
+            EXPECT_EQ(panel.InjectionPanel()->height(), header + 1 + rows * item) << "mode " << mode;
+        }
+    }
+}
+
 TEST_F(ReadingsPage, HiddenReadingsLeaveTheSideColumnAndTheGrid) {
     panel.ShowReadingsPanel(true);
     ASSERT_TRUE(Live());

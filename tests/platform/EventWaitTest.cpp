@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
+#include "common/CpuClock.h"
 #include "platform/Event.h"
 #include "platform/VirtualTime.h"
 #include "platform/WinError.h"
@@ -38,14 +38,6 @@ TEST(EventWait, SignalFromAnotherThreadWakesAnInfiniteWait) {
     setter.join();
     CloseHandle(event);
 }
-
-namespace {
-double ThreadCpuSeconds() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-}  // namespace
 
 // An event's descriptor is only made readable for a waiter asleep on it: a set
 // that comes between a waiter's look and its sleep must still wake it, and a
@@ -85,9 +77,9 @@ TEST(EventWait, SetsAroundSleepingWaitersLoseNoWakeUpAndResetsLeaveNoSpinningWai
         EXPECT_EQ(WaitForSingleObject(pong, 5000), WAIT_OBJECT_0);
         setter.join();
         ResetEvent(pong);
-        const double before = ThreadCpuSeconds();
+        const double before = test_common::ThreadCpuSeconds();
         EXPECT_EQ(WaitForSingleObject(pong, 100), WAIT_TIMEOUT);
-        EXPECT_LT(ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
+        EXPECT_LT(test_common::ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
         for (HANDLE h : {ping, pong, never}) CloseHandle(h);
     }
 }
@@ -112,7 +104,10 @@ TEST(EventWait, SetsRacingResetsAndTakesOnOtherThreadsLeaveNoSpinningWait) {
                 else WaitForSingleObject(event, 0);
             }
         });
-        for (int i = 0; i < kSets; ++i) {
+        // On a busy machine the clearer can take every one of the first sets
+        // before the sleeper runs: go on setting until the sleeper had one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < kSets || (wakeUps.load() == 0 && std::chrono::steady_clock::now() < deadline); ++i) {
             SetEvent(event);
             if (i % 64 == 0) std::this_thread::yield();
         }
@@ -123,9 +118,9 @@ TEST(EventWait, SetsRacingResetsAndTakesOnOtherThreadsLeaveNoSpinningWait) {
 
         ResetEvent(event);
         WaitForSingleObject(event, 0);  // a take, as the clearer's, of what it left set
-        const double before = ThreadCpuSeconds();
+        const double before = test_common::ThreadCpuSeconds();
         EXPECT_EQ(WaitForSingleObject(event, 100), WAIT_TIMEOUT);
-        EXPECT_LT(ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
+        EXPECT_LT(test_common::ThreadCpuSeconds() - before, 0.025) << "the wait spun on a stale descriptor";
         std::thread setter([event] {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             SetEvent(event);

@@ -51,6 +51,7 @@ public:
         calls.push_back(variant == TRefresh::Live ? "RefreshSettingControls(live)" : "RefreshSettingControls(file)");
     }
     RECORD0(PauseScope)
+    RECORD0(ResumeScope)
     RECORD1(SetCalibrationRunning, bool)
     RECORD1(AddWorkStateEvent, std::int32_t)
     RECORD0(RemoveObdReadings)
@@ -182,9 +183,10 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
               "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "",
          "Readout from file"},
         // Identification of a normal controller: program state, work-mode
-        // pages, switch picture, AFR, tab buttons, the lock button, firmware
-        // catalog; from a file the scope channels instead of the catalog.
-        {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ApplyAfrSettings",
+        // pages, switch picture, the paused scope running (live only), AFR,
+        // tab buttons, the lock button, firmware catalog; from a file the
+        // scope channels instead of the catalog.
+        {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ResumeScope", "ApplyAfrSettings",
              "UpdateTabButtons", "ShowLockSupport", "ScanFirmwareFiles"}, "", none},
         {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
               "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons", "ShowLockSupport"}, "", none},

@@ -50,17 +50,26 @@ TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
     EXPECT_GE(window->RozmiarCzcionkiNastaw, shell::layout::kSettingFontMin);
     EXPECT_LE(window->RozmiarCzcionkiNastaw, shell::layout::kSettingFontStart);
     EXPECT_GT(window->SzerokoscOpisowNastaw, 0);
-    int fitted = 0;
+    int fitted = 0, vehicle = 0;
+    const QWidget* vehiclePage = gui_test::Find<QWidget>(*window, SheetName(TPageId::Vehicle));
     for (const auto* c : gui_test::SettingControls(*window)) {
-        if (c->Group == 0 || c->Group == 2) {
+        if (c->Group == 0) {
             EXPECT_EQ(c->FontSize, window->RozmiarCzcionkiNastaw) << c->SettingId;
             EXPECT_EQ(c->Indent, window->SzerokoscOpisowNastaw + 5) << c->SettingId;
             ++fitted;
+        } else if (c->Group == 2) {
+            // The vehicle's own settings stand on its page, in its data's font, captions as wide as the settings'.
+            EXPECT_TRUE(vehiclePage->isAncestorOf(c)) << c->SettingId;
+            EXPECT_EQ(c->FontSize, shell::layout::PanelFontSize(window->RozmiarCzcionkiNastaw)) << c->SettingId;
+            EXPECT_EQ(c->font().pointSize(), c->FontSize) << c->SettingId;
+            EXPECT_EQ(c->Indent, window->SzerokoscOpisowNastaw) << c->SettingId;
+            ++vehicle;
         } else if (c->Group == 1) {
             EXPECT_EQ(c->FontSize, 11) << c->SettingId;  // the dialogs keep their fixed font
         }
     }
     EXPECT_GT(fitted, 0);
+    EXPECT_EQ(vehicle, 2);
     // The vehicle page's data take a point more.
     EXPECT_EQ(gui_test::Find<QLineEdit>(*window, "edtInfoVin")->font().pointSize(),
               shell::layout::PanelFontSize(window->RozmiarCzcionkiNastaw));

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "controls/KontrolkaPB.h"
+#include "controls/Scope.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
@@ -249,5 +250,39 @@ TEST_F(Navigation, OpeningAPageStartsAndStopsItsWork) {
         EXPECT_EQ(barsShown(), c.bars) << where;
         EXPECT_EQ(window->Sterownik->AutoRead(), c.autoRead) << where;
         EXPECT_EQ((window->Sterownik->LiveRequestCode() & (1u << 5)) != 0, c.fileView) << where;
+    }
+}
+
+// The oscilloscope takes the keys when it is opened; the plot-line window stays over the pages
+// that keep it (the oscilloscope, the information, maps and switch panel pages) and closes for
+// any other.
+TEST_F(Navigation, TheOscilloscopeTakesTheKeysAndOtherPagesCloseThePlotLineWindow) {
+    window->activateWindow();
+    QApplication::processEvents();
+    // The view takes the keys through its key edit, made when the plot is first clicked.
+    auto* scope = gui_test::Find<TScope>(*window, "Scope");
+    window->ShowTab(PageIndex(TPageId::Scope), true);
+    scope->FocusScope();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    window->ShowTab(PageIndex(TPageId::Errors), true);
+    gui_test::Find<QWidget>(*window, "btMenuB02")->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), keys);
+    window->ShowTab(PageIndex(TPageId::Scope), true);
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+
+    auto* plotLine = gui_test::Find<QWidget>(*window, "FrmUstawieniaWykresu");
+    ASSERT_NE(plotLine, nullptr);
+    const struct {
+        TPageId page;
+        bool kept;
+    } cases[] = {{TPageId::Scope, true},       {TPageId::Map, true},      {TPageId::ControllerInfo, true},
+                 {TPageId::SwitchPanel, true}, {TPageId::Errors, false},  {TPageId::Vehicle, false},
+                 {TPageId::Calibration, false}};
+    for (const auto& c : cases) {
+        plotLine->show();
+        window->SetTabVisible(PageIndex(c.page), true);
+        window->ShowTab(PageIndex(c.page), true);
+        EXPECT_EQ(plotLine->isVisible(), c.kept) << SheetName(c.page);
     }
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -390,6 +391,26 @@ TEST_F(StatusPanels, TheHistoryWindowClosesOnEscAndGivesTheTextColumnTheRoomLeft
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     QApplication::sendEvent(form, &esc);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StatusPanels, TheHistorySelectsWholeRowsAndSeveralAtOnce) {
+    for (const char* text : {"first", "second", "third"}) window->ShowStatusMessage(text);
+    window->btnHistoriaKomunikatowClick();
+    ui::FixedRowsView* grid = Grid();
+    QApplication::processEvents();
+    const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, 2)).center();
+        const QPointF global = grid->viewport()->mapToGlobal(QPointF(at));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(grid->viewport(), &release);
+    };
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].row() + rows[1].row(), 2) << "rows 0 and 2, each whole";
 }
 
 TEST_F(StatusPanels, ALongStatusTextIsCutShortInItsLineAndTheWindowKeepsItsSize) {

@@ -15,6 +15,8 @@
 #include "shell/FrmGui.h"
 #include "shell/PageControl.h"
 #include "shell/PageRegistry.h"
+#include "shell/WindowCodes.h"
+#include "model/Sterownik.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -84,6 +86,36 @@ TEST_F(TabColours, TheErrorsTabShowsErrorsBeforeMessagesAndTheActiveTabIsWhite) 
         EXPECT_EQ(Drawn(kErrorsPage).name(), c.errorsTab.name()) << where;
         EXPECT_EQ(Drawn(kSettingsPage).name(), (c.errorsActive ? face : QColor(Qt::white)).name()) << where;
         EXPECT_EQ(Drawn(kMapsPage).name(), face.name()) << where;  // other pages never take an alarm colour
+    }
+}
+
+TEST_F(TabColours, TheObdTabFollowsTheObdLink) {
+    constexpr int kObdPage = PageIndex(TPageId::Obd);
+    window->SetTabVisible(kObdPage, true);
+    window->resize(1200, 700);
+    window->show();
+    window->RestoreTabSheets();
+    auto* pages = gui_test::Find<QTabWidget>(*window, "PageControlMain");
+    const QColor face = pages->palette().color(QPalette::Button);
+    struct Case {
+        std::int32_t state;
+        bool obdActive;
+        QColor obdTab;
+    };
+    const Case cases[] = {
+        {olsNone, false, face},
+        {olsSearching, false, QColor(255, 255, 0)},
+        {olsValuesFlow, false, QColor(0, 255, 0)},
+        {olsLost, false, QColor(255, 0, 0)},
+        {olsFirmware, false, face},  // the window's own state, never the record's
+        {3, false, face},
+        {olsLost, true, Qt::white},
+    };
+    for (const Case& c : cases) {
+        window->Sterownik->GetTransmission().obdLinkState = c.state;
+        pages->setCurrentIndex(c.obdActive ? kObdPage : kSettingsPage);
+        EXPECT_EQ(Drawn(kObdPage).name(), c.obdTab.name()) << "OBD state " << c.state;
+        EXPECT_EQ(Drawn(kMapsPage).name(), face.name()) << "OBD state " << c.state;
     }
 }
 

@@ -101,6 +101,7 @@ struct TabRow {
 };
 
 const TabRow kTabs[] = {
+    {TPageId::Vehicle, WithController},  {TPageId::Calibration, WithController},
     // The controller's identification shows the settings tab in both modes.
     {TPageId::Settings, WithController}, {TPageId::Wizard, Never},          {TPageId::Map, WithController},
     {TPageId::Scope, WithController},    {TPageId::Errors, WithController}, {TPageId::ControllerInfo, WithController},
@@ -169,6 +170,15 @@ TEST_F(WholeShell, EveryMenuAndTabFollowsTheModeTheControllerTheFileViewAndTheLo
                         SCOPED_TRACE(SheetName(row.page));
                         EXPECT_EQ(pages->isTabVisible(PageIndex(row.page)), row.visible(s));
                     }
+                    // The start view offers exactly the pages whose tabs show, in page order.
+                    std::vector<QString> shownTabs, startButtons;
+                    for (int page = 0; page < pages->count(); ++page)
+                        if (pages->isTabVisible(page)) shownTabs.push_back(pages->tabText(page));
+                    for (int i = 1; i <= 12; ++i)
+                        if (auto* button = gui_test::Find<QWidget>(*window, QStringLiteral("btMenuOpt%1").arg(i, 2, 10, QLatin1Char('0')));
+                            button && !button->isHidden())
+                            startButtons.push_back(button->property("text").toString());
+                    EXPECT_EQ(startButtons, shownTabs);
                     // The page control is away while a connection is set up; the firmware-update
                     // lock shows the firmware page alone.
                     if (s.lock == Lock::Connecting) {

@@ -2,6 +2,7 @@
 // to warn of; the controller information page, which two parts fill (the
 // service buttons and the change history), lays out both.
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
@@ -10,7 +11,9 @@
 
 #include "gui_common/FindWidget.h"
 #include "gui_common/TemporaryHome.h"
+#include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
+#include "shell/SystemServices.h"
 
 namespace {
 
@@ -53,6 +56,15 @@ TEST_F(WindowStart, BuildsEveryPartWithoutALayoutWarningAndLaysOutTheInformation
     EXPECT_FALSE(area->geometry().intersects(buzzer->geometry()));
     EXPECT_TRUE(buzzer->isVisible());
     EXPECT_TRUE(grid->isVisible());
+
+    // The change history's own window shows this PC's computer code, the one the records carry.
+    auto* code = gui_test::Find<QLineEdit>(*gui_test::Find<QWidget>(*window, "TFrmHistoriaZmianSterownik"),
+                                           "edtInfoKodKomputera");
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(window->Sterownik->MachineIdentity().empty());
+    EXPECT_EQ(code->text().toStdString(), window->Sterownik->MachineIdentity());
+    EXPECT_EQ(code->text().toStdString(), TMachineGUID().Get());
+    EXPECT_TRUE(code->isReadOnly());
 }
 
 }  // namespace

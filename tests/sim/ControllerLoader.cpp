@@ -8,9 +8,8 @@
 namespace sim {
 
 namespace {
-constexpr unsigned kBlock = 256;
+constexpr unsigned kBlockSize = 256;
 constexpr std::uint8_t kLoaderReset = 5, kLoaderRestart = 12, kFirmwareBlock = 255;
-constexpr std::uint16_t kRefused = 0xFFFF;  // the index a refused block is answered with
 }  // namespace
 
 void Controller::registerLoaderHandlers() {
@@ -36,13 +35,13 @@ void Controller::registerLoaderHandlers() {
 }
 
 void Controller::onLoaderBlock(const Request& r, Answer& a) {
-    if (r.data.size() <= kBlock) return;
-    const std::size_t indexBytes = r.data.size() - kBlock;
+    if (r.data.size() <= kBlockSize) return;
+    const std::size_t indexBytes = r.data.size() - kBlockSize;
     if (indexBytes != 1 && indexBytes != 2) return;
     const unsigned index = indexBytes == 1 ? r.data[0] : le16(r.data, 0);
     Bytes ack;
-    const bool taken = loader_.take(std::size_t(index) * kBlock, ByteView(r.data).subspan(indexBytes));
-    putLe16(ack, taken ? index : kRefused);
+    const bool taken = loader_.take(std::size_t(index) * kBlockSize, ByteView(r.data).subspan(indexBytes));
+    putLe16(ack, taken ? index : kRefusedBlock);
     reply(a, r, ack);
 }
 

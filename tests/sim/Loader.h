@@ -6,6 +6,9 @@
 
 namespace sim {
 
+// The index a refused block is acknowledged with.
+inline constexpr std::uint16_t kRefusedBlock = 0xFFFF;
+
 struct LoaderState {
     bool active = false;       // the device runs its loader
     bool undecided = false;    // entered by a reset: the next request decides whether it stays

@@ -6,8 +6,7 @@
 namespace sim {
 
 namespace {
-constexpr std::uint8_t kLoaderOn = 240, kBlock = 242, kLoaderOff = 243;
-constexpr std::uint16_t kRefused = 0xFFFF;
+constexpr std::uint8_t kLoaderOn = 240, kBlockMessage = 242, kLoaderOff = 243;
 }  // namespace
 
 void ObdModule::registerLoaderHandlers() {
@@ -23,13 +22,13 @@ void ObdModule::registerLoaderHandlers() {
         bootloader = false;
         loader.active = false;
     });
-    on(kBlock, kBlock, [this](const Request& r, Answer& a) {
+    on(kBlockMessage, kBlockMessage, [this](const Request& r, Answer& a) {
         if (!bootloader || r.data.size() < 2) return;
         const unsigned index = r.data[0];
         const std::size_t page = r.data.size() - 1;
         Bytes ack;
-        putLe16(ack, loader.take(index * page, ByteView(r.data).subspan(1)) ? index : kRefused);
-        a.frame1(kDeviceByte, kBlock, ack);
+        putLe16(ack, loader.take(index * page, ByteView(r.data).subspan(1)) ? index : kRefusedBlock);
+        a.frame1(kDeviceByte, kBlockMessage, ack);
     });
 }
 
