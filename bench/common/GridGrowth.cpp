@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "AllocationCounter.h"
 #include "CpuTime.h"
 #include "RatioReport.h"
 
@@ -26,15 +27,19 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
                     const std::function<int()>& rows) {
     double worstWall = 0, totalCpu = 0, worstCpu = 0;
     int over = 0, worstStep = 0, overFaulting = 0, faulting = 0;
-    long mostFaults = 0;
+    long mostFaults = 0, stepAllocations = 0;
+    CountOnlyThisThread();
+    const long allocationsStart = Allocations();
     for (int i = 0; i < steps; ++i) {
         const long faultsStart = ThreadPageFaults();
+        const long allocationsBefore = Allocations();
         const auto start = Clock::now();
         const double cpuStart = ThreadCpuMs();
         grow(i);
         const double cpuMs = ThreadCpuMs() - cpuStart;
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const long faults = ThreadPageFaults() - faultsStart;
+        stepAllocations += Allocations() - allocationsBefore;
         mostFaults = std::max(mostFaults, faults);
         if (faults > 0) ++faulting;
         if (cpuMs > worstCpu) {
@@ -57,6 +62,9 @@ void TimeGridGrowth(benchmark::State& state, int steps, const std::function<void
     state.counters["over_faulting"] = overFaulting;
     state.counters["most_faults"] = double(mostFaults);
     state.counters["faulting"] = faulting;
+    state.counters["allocations_per_step"] = double(stepAllocations) / steps;
+    // With the event-loop turns, where work a step left queued is done.
+    state.counters["allocations_per_step_all"] = double(Allocations() - allocationsStart) / steps;
     state.counters["rows"] = rows();
 }
 
@@ -107,11 +115,13 @@ int ReportGridGrowth(int argc, char** argv, int columns, const char* growth, con
     std::printf(
         "%s of %d %ss, in processor time: worst %s %.3f ms (%s %.0f; wall clock worst %.3f ms), mean %.4f ms, "
         "%.0f %ss of %g ms or more (target: every %s under %g ms); a refill of %d rows %.2f ms, %.0f times a "
-        "mean %s; page faults: in %.0f %ss, at most %.0f in one, in %.0f of those of %g ms or more\n",
+        "mean %s; page faults: in %.0f %ss, at most %.0f in one, in %.0f of those of %g ms or more; heap "
+        "allocations: %.2f per %s, %.2f with the event-loop turns\n",
         what, steps, step, step, grown.at("worst_cpu_ms"), step, grown.at("worst_step"), grown.at("worst_wall_ms"),
         grown.at("mean_cpu_ms"), grown.at("over_1ms"), step, kTargetMs, step, kTargetMs, kRefillRows, refillMs,
         refillMs / grown.at("mean_cpu_ms"), step, grown.at("faulting"), step, grown.at("most_faults"),
-        grown.at("over_faulting"), kTargetMs);
+        grown.at("over_faulting"), kTargetMs, grown.at("allocations_per_step"), step,
+        grown.at("allocations_per_step_all"));
     const auto& stalls = reporter.byFunction["MachineStalls"].counters;
     if (stalls.count("worst_cpu_ms"))
         std::printf("The same timing around a fixed computation of %.4f ms, %d times: worst %.3f ms, %.0f of %g ms or "

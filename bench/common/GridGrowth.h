@@ -6,9 +6,11 @@
 // count at or above the target, the mean against one refill of a plain
 // 1,000-row grid (the cost each step would pay a thousand rows in if the grid
 // were refilled), how many steps had page faults (first touches of fresh
-// memory), the most in one step and how many of the slow steps had any. A
-// second line times a fixed computation the same way, as many times: the
-// slow steps of the machine itself, for comparison.
+// memory), the most in one step and how many of the slow steps had any, and
+// the heap allocations per step (the growing thread's; also counting the
+// event-loop turns, where work a step queued is done). A second line times a
+// fixed computation the same way, as many times: the slow steps of the
+// machine itself, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <functional>

@@ -98,7 +98,11 @@ void FixedRowsView::selectRow(int row) {
 
 int FixedRowsView::rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
 
-int FixedRowsView::firstShownRow() const { return verticalScrollBar()->value(); }
+int FixedRowsView::lastTop() const { return std::max(0, rows() - rowsPerPage()); }
+
+int FixedRowsView::firstShownRow() const {
+    return rowsBarPending_ ? std::clamp(pendingTop_, 0, lastTop()) : verticalScrollBar()->value();
+}
 
 int FixedRowsView::rowsPerPage() const { return std::max(1, viewport()->height() / rowHeight_); }
 
@@ -135,7 +139,13 @@ void FixedRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
         else if (row >= first + page) top = row - page + 1;
         break;
     }
-    verticalScrollBar()->setValue(top);
+    if (rowsBarPending_) {
+        // The bar still has its old range, which may not reach the row yet.
+        pendingTop_ = top;
+        viewport()->update();
+    } else {
+        verticalScrollBar()->setValue(top);
+    }
     // The column comes into sight as far as the viewport allows.
     const int left = header_->sectionPosition(index.column());
     const int right = left + header_->sectionSize(index.column());
@@ -271,7 +281,9 @@ void FixedRowsView::paintEvent(QPaintEvent* event) {
     }
 }
 
-void FixedRowsView::scrollContentsBy(int dx, int) {
+void FixedRowsView::scrollContentsBy(int dx, int dy) {
+    // The bar moved (by the user) before a pending range came: the range then keeps its place.
+    if (dy != 0 && rowsBarPending_) pendingTop_ = verticalScrollBar()->value();
     if (dx != 0) header_->setOffset(horizontalScrollBar()->value());
     viewport()->update();
 }
@@ -315,17 +327,30 @@ void FixedRowsView::reset() {
 }
 
 void FixedRowsView::updateRowsBar() {
-    const int page = rowsPerPage();
+    const int top = firstShownRow();
+    rowsBarPending_ = false;
     QScrollBar& bar = *verticalScrollBar();
-    bar.setRange(0, std::max(0, rows() - page));
-    bar.setPageStep(page);
+    bar.setRange(0, lastTop());
+    bar.setPageStep(rowsPerPage());
     bar.setSingleStep(1);
+    bar.setValue(top);
 }
 
 void FixedRowsView::rowsChanged() {
     // Only the rows changed: the header and the margins stay as they are.
-    updateRowsBar();
     viewport()->update();
+    if (rowsBarPending_) return;
+    // Each range the bar is given queues a call in the scroll area (to show or hide the bar), so a burst
+    // of appends sets it once, when the event loop next runs; until then the view's row positions follow
+    // the pending range (firstShownRow).
+    rowsBarPending_ = true;
+    pendingTop_ = verticalScrollBar()->value();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (rowsBarPending_) updateRowsBar();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace ui

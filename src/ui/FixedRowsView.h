@@ -5,7 +5,8 @@
 // table view keeps a row header entry for each, whose list is copied whole
 // as it grows) and a row added costs the same at any length. Drawn as the
 // program's table grids are (grid lines, whole rows selected); scrolls a
-// whole row at a time. GUI thread only.
+// whole row at a time; rows added in a burst give the scroll bar its new
+// range once, when the event loop next runs. GUI thread only.
 #include <QAbstractItemView>
 
 class QHeaderView;
@@ -56,6 +57,9 @@ protected Q_SLOTS:
 private:
     int styleRowHeight() const;
     int rows() const;
+    // The first shown row when the view is scrolled to the end.
+    int lastTop() const;
+    // The scroll bar's value, or while a range is pending, the value the bar will take with it.
     int firstShownRow() const;
     // Rows wholly inside the viewport, at least one.
     int rowsPerPage() const;
@@ -66,11 +70,16 @@ private:
     int rowAt(int y) const;
     // A cell's rectangle in the viewport, less the grid lines on its right and bottom.
     QRect cellRect(int row, int column) const;
+    // Gives the scroll bar the range of the rows there are, and the pending first row if any.
     void updateRowsBar();
+    // Repaints and leaves the scroll bar's range to the next turn of the event loop.
     void rowsChanged();
 
     QHeaderView* header_ = nullptr;
     int rowHeight_ = 0;
+    // The rows changed since the scroll bar last got its range; the row the view is scrolled to meanwhile.
+    bool rowsBarPending_ = false;
+    int pendingTop_ = 0;
 };
 
 }  // namespace ui

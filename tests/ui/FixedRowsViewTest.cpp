@@ -82,6 +82,7 @@ TEST(FixedRowsView, ScrollsToTheRowMadeCurrentAndPicksWholeRows) {
     EXPECT_EQ(grid.indexAt(last.center()), model.index(199, 0));
     const int range = grid.verticalScrollBar()->maximum();
     Fill(model, 1);
+    QApplication::processEvents();
     EXPECT_EQ(grid.verticalScrollBar()->maximum(), range + 1);
 
     // A click selects the whole row under it.
@@ -100,6 +101,51 @@ TEST(FixedRowsView, ScrollsToTheRowMadeCurrentAndPicksWholeRows) {
     }
     EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
     EXPECT_EQ(grid.indexAt(QPoint(5, 5)).row(), 0);
+}
+
+// Rows appended in a burst, each made current as a log does: the view follows the newest row at once, while
+// the scroll bar gets its range once, when the event loop runs (each range set queues a call in the scroll
+// area); the rows stay where they were drawn when the bar catches up, and a bar moved meanwhile keeps its
+// place.
+TEST(FixedRowsView, ABurstOfRowsIsFollowedAtOnceAndGivesTheScrollBarOneRange) {
+    QStandardItemModel model;
+    Fill(model, 10);
+    ui::FixedRowsView grid;
+    ShowGrid(grid, model);
+    QApplication::processEvents();
+    QScrollBar& bar = *grid.verticalScrollBar();
+    int ranges = 0;
+    QObject::connect(&bar, &QScrollBar::rangeChanged, [&ranges] { ++ranges; });
+    const QRect shown = grid.viewport()->rect();
+    const int page = shown.height() / grid.rowHeight();
+
+    for (int i = 0; i < 100; ++i) {
+        Fill(model, 1);
+        grid.selectRow(model.rowCount() - 1);
+        const QRect newest = grid.visualRect(model.index(model.rowCount() - 1, 0));
+        ASSERT_TRUE(shown.contains(newest)) << "row " << model.rowCount() - 1 << " at " << newest.y();
+        ASSERT_EQ(grid.indexAt(newest.center()).row(), model.rowCount() - 1);
+    }
+    EXPECT_EQ(ranges, 0);
+    const QRect before = grid.visualRect(model.index(100, 0));
+    const QImage drawn = grid.viewport()->grab().toImage();
+    QApplication::processEvents();
+    EXPECT_EQ(ranges, 1);
+    EXPECT_EQ(bar.maximum(), 110 - page);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_EQ(grid.visualRect(model.index(100, 0)), before);
+    EXPECT_TRUE(grid.viewport()->grab().toImage() == drawn) << "the rows moved when the scroll bar caught up";
+
+    // Rows removed (the view cannot stay scrolled past the end), then the bar moved before its range came.
+    model.removeRows(0, 100);
+    EXPECT_EQ(grid.indexAt(QPoint(5, 5)).row(), 10 - page);
+    Fill(model, 100);
+    bar.setValue(3);
+    EXPECT_EQ(grid.indexAt(QPoint(5, 5)).row(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.maximum(), 110 - page);
+    EXPECT_EQ(bar.value(), 3);
+    EXPECT_EQ(grid.indexAt(QPoint(5, 5)).row(), 3);
 }
 
 std::vector<int> SelectedRows(const QAbstractItemView& grid) {
