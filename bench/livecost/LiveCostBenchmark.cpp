@@ -17,7 +17,10 @@
 //   dispatcher, measured in the same run: on a busy or virtual machine one
 //   costs many times what it costs on a quiet one, and a live frame needs
 //   two (the poll timer, the reply's receive event); once after 2 ms sleeps,
-//   once after 50 ms sleeps as a live link's, which find the caches cold.
+//   once after 50 ms sleeps as a live link's, which find the caches cold;
+// - the main thread per frame of the frame's skeleton (FrameSkeleton.h): its
+//   system calls and wake-ups with none of the program's work, the part of
+//   the figure this machine sets; the rest is the program's own code.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "FrameSkeleton.h"
 #include "LoopTimeSource.h"
 #include "PacedSimulator.h"
 #include "RatioReport.h"
@@ -202,6 +206,17 @@ void MainThreadWakeUps(benchmark::State& state, bool afterLiveSleep) {
         ->Unit(benchmark::kSecond),
 };
 
+void FrameSkeleton(benchmark::State& state) {
+    MainLoop loop;
+    const auto runLoop = [&](auto span) { PumpUntil(loop, [] { return false; }, span); };
+    const int frames = std::max(10, int(Span().count() * 10));  // the 100 ms poll
+    double seconds = 0;
+    for (auto _ : state) seconds = bench::MainThreadSecondsPerSkeletonFrame(runLoop, loop.time, frames);
+    if (seconds <= 0) state.SkipWithError("no pseudo-terminal or timer");
+    state.counters["main_ms_per_frame"] = seconds * 1e3;
+}
+BENCHMARK(FrameSkeleton)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +236,11 @@ int main(int argc, char** argv) {
     const double coldUs = reporter.byFunction["MainThreadWakeUpAfterLiveSleep"].counters["us_per_wake_up"];
     std::printf("live link, main thread: %.1f wake-ups' worth of wake-ups after %lld ms sleeps (one costs %.1f us)\n",
                 coldUs > 0 ? ms * 1000 / coldUs : 0.0, static_cast<long long>(kLiveSleep.count()), coldUs);
+    const double skeletonMs = reporter.byFunction["FrameSkeleton"].counters["main_ms_per_frame"];
+    if (skeletonMs > 0)
+        std::printf("live link, main thread: %.4f ms per frame are the frame's system calls and wake-ups alone (its "
+                    "skeleton, with none of the program's work), %.4f ms the program's own code\n",
+                    skeletonMs, ms - skeletonMs);
     std::printf("live link: %.1f context switches/s (no port: %.1f), %.2f live frames/s, per frame %.1f reads of "
                 "%.1f bytes in all\n",
                 live["switches_per_s"], idle["switches_per_s"], live["frames_per_s"], live["reads_per_frame"],
