@@ -63,7 +63,7 @@ double MainThreadSecondsPerSkeletonFrame(RunLoop runLoop, LoopTimeSource& time, 
     const std::vector<unsigned char> request(t.requestBytes, 0x55);
     const auto timeOut = std::chrono::duration_cast<std::chrono::nanoseconds>(t.replyTimeOut).count();
     const itimerspec replyTimeOut{{0, 0}, {time_t(timeOut / 1'000'000'000), long(timeOut % 1'000'000'000)}};
-    const auto poll = time.startTimer(platform::DWORD(t.poll.count()), true, [&] {
+    const auto pollTimer = time.startTimer(platform::DWORD(t.poll.count()), true, [&] {
         [[maybe_unused]] const ssize_t written = ::write(slave, request.data(), request.size());
         ::timerfd_settime(timer, 0, &replyTimeOut, nullptr);
     });
@@ -71,7 +71,7 @@ double MainThreadSecondsPerSkeletonFrame(RunLoop runLoop, LoopTimeSource& time, 
     const double before = ThreadCpuSeconds();
     runLoop(t.poll * frames);
     const double seconds = (ThreadCpuSeconds() - before) / frames;
-    time.stopTimer(poll);
+    time.stopTimer(pollTimer);
     done = true;
     farEnd.join();
     ::close(timer);

@@ -70,7 +70,7 @@ constexpr int kFrames = 1000;
 constexpr double kLiveFrameP99TargetMs = 10;
 // The live-frame figure's view: the vehicle page with the readings beside it in the side panel and this many
 // gauge windows open.
-constexpr int kReadingsPage = PageIndex(TPageId::Vehicle);
+constexpr int kLiveFramePage = PageIndex(TPageId::Vehicle);
 constexpr int kOpenGauges = 3;
 // The second live-frame figure's view: the oscilloscope tab, recording and drawing.
 constexpr int kScopePage = PageIndex(TPageId::Scope);
@@ -257,7 +257,7 @@ void LiveFrame(benchmark::State& state) {
     // More frames while the link runs, up to what the replay needs at most.
     PumpUntil([&] { return rig->tap().frames.size() >= 50; }, 10000);
     rig->window()->RestoreTabSheets();  // the tab view: the side panel beside the page
-    rig->window()->ShowTab(kReadingsPage, true);
+    rig->window()->ShowTab(kLiveFramePage, true);
     int gauges = 0;
     for (QAction* item : rig->window()->findChild<QMenu*>(QStringLiteral("menuWskazniki"))->actions())
         if (item->isCheckable() && !item->isChecked() && gauges < kOpenGauges) {

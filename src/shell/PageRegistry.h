@@ -2,9 +2,8 @@
 // The pages of the main window's page control, in the order of the window's
 // form: vehicle data, settings, wizard, calibration, maps, oscilloscope,
 // errors, OBD, controller information, firmware and switch panel. The
-// parameter choice sheet, hidden at start
-// and shown or filled by nothing, is not made; the OBD map is a view tab of
-// the maps page (kSubSheets). A page's
+// parameter choice sheet, hidden at start and shown or filled by nothing, is
+// not made; the OBD map is a view tab of the maps page (kSubSheets). A page's
 // index is its place in this list and nowhere else; its sheet name is the
 // object name the window gives it (and tests find it by); its caption is the
 // tab's text. A new page takes its place in the list and its id in TPageId.
