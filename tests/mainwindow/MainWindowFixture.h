@@ -18,6 +18,7 @@
 
 #include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
+#include "model/Sterownik.h"
 #include "platform/Time.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -88,15 +89,27 @@ struct MainWindowSession : ::testing::Test {
 
     // The window shown, the simulated controller's line chosen in the
     // Connection menu (the first start's notice dropped), the link live.
+    // A loaded machine can hold the line's bytes back past the reply
+    // time-outs until the controller's identification is lost on its retry
+    // too: the window then takes the link for the OBD module's alone, as it
+    // would with no controller on the line, and stays so. The installer
+    // chooses the port again; so does the test, once.
     void ConnectThroughTheLine(TFrmGui& window) {
         const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
         window.show();
         ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
         boxes.clear();
-        QAction* item = PortItem(window, name);
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, name));
+        ASSERT_TRUE(PumpUntil([&] { return Connected(window) || window.Sterownik->IsObdModuleOnly(); }))
+            << Panel(window);
+        if (Connected(window)) return;
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, name));  // the model's flag stays until the controller answers
+        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    }
+    void ChoosePort(TFrmGui& window, const std::string& name) {
+        QAction* item = PortItem(window, name);  // a closed link rebuilds the menu
         ASSERT_NE(item, nullptr);
         item->trigger();
-        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000) {
