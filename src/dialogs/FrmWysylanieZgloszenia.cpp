@@ -110,14 +110,18 @@ void TFrmWysylanieZgloszenia::SendReport() {
 
 void TFrmWysylanieZgloszenia::finished(const platform::MailOutcome& outcome) {
     btnWyslijZgloszenie->setEnabled(true);
+    // The status line and its history tell how the send ended, not that it is under way.
     if (outcome.sent) {
+        Hooks.Status(Hooks.Checks.Text("11", "042"));
         close();
         Hooks.Sent();
         return;
     }
+    const std::string failure = Hooks.Checks.Text("11", "105");
+    Hooks.Status(failure + " " + outcome.reason);
     // Closed meanwhile: back, with everything typed, beside the reason.
     if (!isVisible()) show();
-    Hooks.Warn(*this, Hooks.Checks.Text("11", "105") + "\n" + outcome.reason);
+    Hooks.Warn(*this, failure + "\n" + outcome.reason);
 }
 
 void TFrmWysylanieZgloszenia::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // Why a problem report cannot go now, asked at the report button (before the
 // recording is saved) and again at the send button: the mail account not
-// set up (naming the options that are missing) or no network. Empty: it can go.
+// set up (naming the options file and the options that are missing, each with
+// an example line) or no network. Empty: it can go.
 #include <functional>
 #include <string>
 
@@ -12,6 +13,8 @@ struct TReportChecks {
     std::function<std::string(const char* section, const char* key)> Text;
     // The connectivity check; platform::NetworkConnected unless a test sets another.
     std::function<bool(const std::string& host)> NetworkConnected;
+    // Where the account is set: the options file's path.
+    std::string OptionsFile;
 };
 
 std::string ReportRefusal(const platform::MailAccount& account, const TReportChecks& checks);

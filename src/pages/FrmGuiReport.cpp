@@ -48,6 +48,7 @@ void TFrmGui::createReportWindow() {
 TReportChecks TFrmGui::reportChecks() const {
     TReportChecks checks;
     checks.Text = [this](const char* section, const char* key) { return ModulJezyka->GetText(section, key); };
+    checks.OptionsFile = opcje_->File()->Path();
     return checks;
 }
 

@@ -23,6 +23,12 @@ bool IsHost(const std::string& host) {
 
 }  // namespace
 
+std::string MailOptionExampleLine(const std::string& name) {
+    for (const MailOptionExample& option : kMailOptionExamples)
+        if (name == option.name) return option.line;
+    return {};
+}
+
 MailAccount ReadMailAccount(const OptionsFile& options) {
     MailAccount a;
     SmtpEndpoint& e = a.endpoint;

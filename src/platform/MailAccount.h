@@ -2,17 +2,9 @@
 // The mail account the problem report is sent through, as the workshop sets
 // it in the options file. Nothing has a built-in value: until the host, the
 // user, the password and the support address are set, there is no account,
-// and the report names what is missing. The password is read for the SMTP
-// login only; nothing here logs or shows it.
-//
-//     MailHost=sz:smtp.example.com        the SMTP server
-//     MailPort=dword:587                  (587, the submission port, when not set)
-//     MailUser=sz:reports@example.com     login name, also the sender address
-//     MailPassword=sz:...
-//     MailSupportAddress=sz:support@example.com
-//     MailTimeout=dword:60                seconds (60 when not set)
-//     MailCaFile=sz:/path/ca.pem          certificates to trust besides the system's
-//     MailPlainSmtp=dword:1               accept a server without STARTTLS
+// and the report names what is missing, with an example line of each
+// (kMailOptionExamples; the README has the same table). The password is read
+// for the SMTP login only; nothing here logs or shows it.
 #include <string>
 #include <vector>
 
@@ -30,6 +22,25 @@ inline constexpr const char* kMailSupportAddressOption = "MailSupportAddress";
 inline constexpr const char* kMailTimeoutOption = "MailTimeout";
 inline constexpr const char* kMailCaFileOption = "MailCaFile";
 inline constexpr const char* kMailPlainSmtpOption = "MailPlainSmtp";
+
+// An option of the account as a line of the options file shows it.
+struct MailOptionExample {
+    const char* name;
+    const char* line;
+};
+inline constexpr MailOptionExample kMailOptionExamples[] = {
+    {kMailHostOption, "MailHost=sz:smtp.example.com"},
+    {kMailPortOption, "MailPort=dword:587"},  // 587 when not set
+    {kMailUserOption, "MailUser=sz:reports@example.com"},  // login name, also the sender address
+    {kMailPasswordOption, "MailPassword=sz:your-password"},
+    {kMailSupportAddressOption, "MailSupportAddress=sz:support@example.com"},
+    {kMailCaFileOption, "MailCaFile=sz:/etc/ssl/certs/workshop-ca.pem"},  // trusted besides the system's
+    {kMailTimeoutOption, "MailTimeout=dword:60"},  // seconds; 60 when not set
+    {kMailPlainSmtpOption, "MailPlainSmtp=dword:0"},  // 1: a server without STARTTLS is accepted
+};
+
+// The example line of an option of the account; empty for another name.
+std::string MailOptionExampleLine(const std::string& name);
 
 struct MailAccount {
     SmtpEndpoint endpoint;       // the user name is the sender address too

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace platform {
@@ -194,6 +195,7 @@ void OptionsFile::refresh() const {
     if (::stat(path_.c_str(), &st) != 0) {
         const int cause = errno;
         values_.clear();
+        damaged_ = false;
         loaded_ = Stamp{};
         setProblem(cause == ENOENT ? std::string() : unreadable(cause));
         return;
@@ -202,6 +204,7 @@ void OptionsFile::refresh() const {
     if (loaded_ == now) return;
     loaded_ = now;
     values_.clear();
+    damaged_ = false;
     // Checked before opening: a pipe would block the open.
     if (!S_ISREG(st.st_mode)) return setProblem("is not a regular file");
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -214,6 +217,7 @@ void OptionsFile::refresh() const {
     setProblem({});
     int bad = 0;
     values_ = ParseOptions(section_, text, &bad);
+    damaged_ = bad > 0;
     if (bad > 0 && logged_ != now)  // once per damaged file, not at every re-read of it
         logProblem(path_, std::to_string(bad) + " damaged line(s) ignored; their options take their defaults");
     logged_ = now;
@@ -230,6 +234,33 @@ std::string OptionsFile::ReadProblem() const {
     return problem_;
 }
 
+std::string OptionsFile::KeptCopy() const {
+    std::lock_guard lock(mutex_);
+    return keptCopy_;
+}
+
+bool OptionsFile::keepDamaged() {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path_ + ".unreadable-" + stamp;
+    // A second link to the file as it is: the rename that follows leaves it under this name alone.
+    for (int n = 1; n < 100; ++n) {
+        const std::string copy = n == 1 ? base : base + "-" + std::to_string(n);
+        if (::link(path_.c_str(), copy.c_str()) == 0) {
+            ::chmod(copy.c_str(), 0600);  // the user's alone, as the new file: it may hold the mail password
+            keptCopy_ = copy;
+            logProblem(path_, "kept as " + copy + " before it is replaced");
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    logProblem(path_, std::string("cannot be kept before it is replaced (") + std::strerror(errno) + "); it is left as it is");
+    return false;
+}
+
 template <class Change>
 bool OptionsFile::update(Change change) {
     std::lock_guard lock(mutex_);
@@ -243,6 +274,8 @@ bool OptionsFile::update(Change change) {
     if (!problem_.empty()) return false;
     Values next = values_;
     if (!change(next)) return true;
+    // So do the lines of a damaged one that did not parse: kept before it is replaced.
+    if (damaged_ && !keepDamaged()) return false;
     if (!save(next)) return false;
     values_ = std::move(next);
     loaded_.reset();

@@ -22,7 +22,10 @@
 //
 // A file that holds lines that do not parse gives what it could read (the
 // defaults, for the rest) and one log line on stderr; it is never a reason to
-// stop. A file that is there but cannot be read gives the defaults and is
+// stop. Before the first write replaces it, it is kept beside the new one as
+// a dated copy ("options.ini.unreadable-YYYYMMDD-HHMMSS"), which KeptCopy
+// names, so the program can tell the user where it is: the installer's ports,
+// account and choices may still be read there. A file that is there but cannot be read gives the defaults and is
 // never replaced: every write fails while it stays so, and ReadProblem says
 // why, so the program can tell the user.
 #include <cstdint>
@@ -54,6 +57,8 @@ public:
     // Why the file, which is there, cannot be read ("cannot be read
     // (Permission denied)"); empty when it was read or is missing.
     std::string ReadProblem() const;
+    // The dated copy of a damaged file that a write replaced; empty when none was made.
+    std::string KeptCopy() const;
 
     bool Exists(const std::string& name) const;
     std::optional<OptionType> TypeOf(const std::string& name) const;
@@ -90,6 +95,8 @@ private:
     bool save(const Values& values) const;
     // Keeps the reason the file cannot be read (empty: none), logged once.
     void setProblem(std::string problem) const;
+    // Keeps the damaged file on disk under a dated name; false when it could not be kept.
+    bool keepDamaged();
 
     struct Stamp {
         dev_t device = 0;
@@ -106,6 +113,8 @@ private:
     mutable std::optional<Stamp> loaded_;
     mutable std::optional<Stamp> logged_;  // the file whose damaged lines were last reported
     mutable std::string problem_;
+    mutable bool damaged_ = false;  // the file last read holds lines that do not parse
+    std::string keptCopy_;
 };
 
 // Text of the file for given values, and values read from a file's text; the

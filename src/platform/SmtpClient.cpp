@@ -2,11 +2,14 @@
 #include "platform/SmtpClient.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -43,6 +46,31 @@ int KeepServerReply(CURL*, curl_infotype type, char* data, std::size_t size, voi
     return 0;
 }
 
+// The exchange's open sockets, so that its end can drop them without a word:
+// curl would otherwise send QUIT as it closes and wait a whole time-out for a
+// reply that a server which went silent never gives, and a cancel could not
+// cut that wait short.
+struct Sockets {
+    std::vector<curl_socket_t> open;
+
+    // After a failure or a cancel nothing more is sent or awaited; after the
+    // server accepted the mail, QUIT still goes out but its reply is not awaited.
+    void Drop(bool sent) const {
+        for (const curl_socket_t s : open) ::shutdown(s, sent ? SHUT_RD : SHUT_RDWR);
+    }
+};
+
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD) static_cast<Sockets*>(user)->open.push_back(s);
+    return s;
+}
+
+int CloseSocket(void* user, curl_socket_t s) {
+    std::erase(static_cast<Sockets*>(user)->open, s);
+    return ::close(s);
+}
+
 std::string Url(const SmtpEndpoint& e) {
     const bool ipv6 = e.host.find(':') != std::string::npos;
     return "smtp://" + (ipv6 ? "[" + e.host + "]" : e.host) + ":" + std::to_string(e.port);
@@ -61,6 +89,8 @@ MailOutcome SendMail(const SmtpEndpoint& endpoint, const std::string& envelopeFr
                      const std::string& text, const std::atomic<bool>& cancel) {
     InitCurlOnce();
     MailOutcome outcome;
+    // Declared before the handle: the handle's end still closes sockets through it.
+    Sockets sockets;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         outcome.reason = "The mail library could not start.";
@@ -89,6 +119,10 @@ MailOutcome SendMail(const SmtpEndpoint& endpoint, const std::string& envelopeFr
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(text.size()));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -103,6 +137,7 @@ MailOutcome SendMail(const SmtpEndpoint& endpoint, const std::string& envelopeFr
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &serverReply);
 
     const CURLcode result = curl_easy_perform(c);
+    sockets.Drop(result == CURLE_OK);
     if (result == CURLE_OK) {
         outcome.sent = true;
         return outcome;

@@ -24,6 +24,9 @@ void TFrmGui::applicationIdle() {
 
 void TFrmGui::ScaleLayout() {
     if (layoutPassRunning_) return;  // a resize inside the pass asks again: the pass under way covers it
+    // A box shown during start-up (a second copy's refusal) runs the event loop before the
+    // pages exist: the request stays pending for the first pass once they do.
+    if (!pages_) return;
     layoutPassRunning_ = true;
     ++LayoutPasses;
     {

@@ -155,6 +155,8 @@ void TFrmGui::formShow() {
                            "The options file " + opcje_->File()->Path() + " " + problem +
                                ". The program runs on its default options and leaves the file as it is.",
                            ui::MessageIcon::Warning);
+    // A damaged one was replaced at start-up: where its old content is, told once.
+    if (const std::string kept = opcje_->File()->KeptCopy(); !kept.empty()) messageBox("11", "186", "\n" + kept);
     ScanFtdiDevices(0);
     RescanPorts();
     BuildConnectionMenu();

@@ -34,6 +34,7 @@ struct SmtpServerMode {
     bool refuseLogin = false;
     bool refuseRecipient = false;
     bool silent = false;        // accepts connections and never answers
+    bool stallAfterData = false;  // greets, takes the login and the mail, then never answers again
     bool plain = false;         // no STARTTLS offered
     std::size_t cutAfter = 0;   // the connection is cut after the client sent this many bytes
 };
@@ -96,6 +97,7 @@ public:
         if (mode.refuseLogin) argv.push_back("--refuse-login");
         if (mode.refuseRecipient) argv.push_back("--refuse-rcpt");
         if (mode.silent) argv.push_back("--silent");
+        if (mode.stallAfterData) argv.push_back("--stall-after-data");
         if (mode.plain) argv.push_back("--plain");
         if (mode.cutAfter) argv.insert(argv.end(), {"--cut-after", std::to_string(mode.cutAfter)});
         pid_ = Spawn(argv);
@@ -132,6 +134,8 @@ public:
             mails.push_back(dir_ / ("spool/" + std::to_string(n) + ".eml"));
         return mails;
     }
+    // A server that stalls after the data has taken all of it (and answers no more).
+    bool Stalled() const { return std::filesystem::exists(dir_ / "spool/stalled"); }
     // Login user, login mechanism, envelope sender and recipients of mail n (from 1).
     std::vector<std::string> Envelope(int n) const {
         std::ifstream in(dir_ / ("spool/" + std::to_string(n) + ".envelope"));

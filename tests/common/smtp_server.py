@@ -12,6 +12,9 @@ Failure modes, one at a time:
   --refuse-login      every login is refused (535)
   --refuse-rcpt       every recipient is refused (550)
   --silent            connections are accepted and never answered
+  --stall-after-data  greets, takes STARTTLS, the login and the whole mail,
+                      writes the file "stalled" to the spool folder and then
+                      never answers (not even QUIT)
   --cut-after N       the client's connection is closed after it sent N bytes
   --plain             no STARTTLS offered, login allowed without it
 
@@ -30,9 +33,11 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class Spool:
-    def __init__(self, folder, refuse_rcpt):
+    def __init__(self, folder, refuse_rcpt, stall_after_data, lifetime):
         self.folder = folder
         self.refuse_rcpt = refuse_rcpt
+        self.stall_after_data = stall_after_data
+        self.lifetime = lifetime
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -42,6 +47,10 @@ class Spool:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.stall_after_data:
+            with open(os.path.join(self.folder, "stalled"), "w") as f:
+                f.write(str(len(envelope.original_content or envelope.content)))
+            await asyncio.sleep(self.lifetime)
         self.count += 1
         base = os.path.join(self.folder, str(self.count))
         with open(base + ".eml.part", "wb") as f:
@@ -65,7 +74,7 @@ def authenticator(user, password, refuse):
 
 async def serve(args):
     loop = asyncio.get_running_loop()
-    spool = Spool(args.spool, args.refuse_rcpt)
+    spool = Spool(args.spool, args.refuse_rcpt, args.stall_after_data, args.lifetime)
     context = None
     if not args.plain:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -135,6 +144,7 @@ def main():
     p.add_argument("--refuse-login", action="store_true")
     p.add_argument("--refuse-rcpt", action="store_true")
     p.add_argument("--silent", action="store_true")
+    p.add_argument("--stall-after-data", action="store_true")
     p.add_argument("--cut-after", type=int, default=0)
     p.add_argument("--plain", action="store_true")
     p.add_argument("--lifetime", type=float, default=300)

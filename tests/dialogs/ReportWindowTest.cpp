@@ -32,6 +32,7 @@ struct ReportWindow : ::testing::Test {
             return std::string("[") + section + "]" + key;
         };
         window.Hooks.Checks.NetworkConnected = [this](const std::string&) { return network; };
+        window.Hooks.Checks.OptionsFile = dir / "options.ini";
         window.Hooks.Account = [this] { return account; };
         window.Hooks.Warn = [this](QWidget& owner, const std::string& text) {
             warnings.push_back(text);
@@ -92,6 +93,8 @@ TEST_F(ReportWindow, AReportGoesOnAWorkerAndTheWindowClosesOnlyWhenTheServerHasI
     ASSERT_TRUE(WaitForTheOutcome());
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(sent, 1);
+    // The status line says how it ended.
+    EXPECT_EQ(statuses, (std::vector<std::string>{"[10]083", "[11]042"}));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.btnWyslijZgloszenie->isEnabled());
     ASSERT_EQ(server.Mails().size(), 1u);
@@ -114,6 +117,11 @@ TEST_F(ReportWindow, AFailedSendKeepsTheWindowAndItsTextAndTheNextTryGoes) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("[11]105\n", 0), 0u) << warnings[0];
     EXPECT_NE(warnings[0].find("535"), std::string::npos) << warnings[0];
+    // So does the status line, on one line.
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[1].rfind("[11]105 ", 0), 0u) << statuses[1];
+    EXPECT_NE(statuses[1].find("535"), std::string::npos) << statuses[1];
+    EXPECT_EQ(statuses[1].find('\n'), std::string::npos) << statuses[1];
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.btnWyslijZgloszenie->isEnabled());
     EXPECT_EQ(window.memOpis->toPlainText(), QString::fromUtf8("Opis, który nie może zginąć."));
@@ -142,7 +150,14 @@ TEST_F(ReportWindow, WithoutAnAccountOrANetworkTheReportRefusesAndSaysWhy) {
     FillAndShow("x");
     window.SendReport();
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "[11]104 MailHost, MailUser, MailPassword, MailSupportAddress");
+    // The file, its section and an example line of each option missing.
+    EXPECT_EQ(warnings[0], "[11]104\n"
+                           "MailHost=sz:smtp.example.com\n"
+                           "MailUser=sz:reports@example.com\n"
+                           "MailPassword=sz:your-password\n"
+                           "MailSupportAddress=sz:support@example.com\n"
+                           "[11]185\n" +
+                               (dir / "options.ini") + "\n[Software\\Halvane\\Halvane System]");
     EXPECT_FALSE(window.Sending());
 
     SmtpServer server;

@@ -2,8 +2,13 @@
 // until the mail account is set, then the recording saved in the data folder,
 // the report window filled and shown, and the mail with the recording
 // received by a real SMTP server (aiosmtpd, STARTTLS, login).
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
 
 #include "common/SevenZip.h"
 #include "common/SmtpServer.h"
@@ -51,7 +56,14 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     // No account: refused, naming what is missing, and nothing saved.
     gui_test::Find<QAction>(window, "menuWyslijZgloszenie")->trigger();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("MailHost, MailUser, MailPassword, MailSupportAddress"), std::string::npos) << boxes[0];
+    // The box says where and how: the options file, its section and a line of each option missing.
+    const std::string optionsFile = TFrmGuiProbe(window).Opcje().File()->Path();
+    for (const std::string part : {"MailHost=sz:smtp.example.com\n", "MailUser=sz:reports@example.com\n",
+                                   "MailPassword=sz:your-password\n", "MailSupportAddress=sz:support@example.com\n",
+                                   "Put these lines into the options file, under its section heading:\n"})
+        EXPECT_NE(boxes[0].find(part), std::string::npos) << part << " in " << boxes[0];
+    EXPECT_NE(boxes[0].find("\n" + optionsFile + "\n[Software\\Halvane\\Halvane System]"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("MailPort"), std::string::npos) << boxes[0];  // not missing: it has its default
     EXPECT_TRUE(ReportFiles(dataFolder).empty());
     EXPECT_FALSE(ReportWindow(window)->isVisible());
     boxes.clear();
@@ -89,6 +101,11 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     ASSERT_TRUE(PumpUntil([&] { return !report.Sending(); }));
     EXPECT_EQ(boxes, std::vector<std::string>{"Application has been sent"});
     EXPECT_FALSE(report.isVisible());
+    // The status line and the message history say how the send ended.
+    EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text(), QStringLiteral("Application has been sent"));
+    EXPECT_EQ(std::count_if(window.ZdarzeniaPG.begin(), window.ZdarzeniaPG.end(),
+                            [](const auto& e) { return e.Tekst == "Application has been sent"; }),
+              1);
 
     ASSERT_EQ(mailServer.Mails().size(), 1u);
     const test_common::ReceivedMail mail(mailServer.Mails()[0]);
@@ -100,6 +117,42 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     EXPECT_EQ(test_common::SevenZipExtract(files[0].string(), window.Sterownik->ArchivePassword(),
                                            model::kRecordingEntry, dir),
               window.recording);
+}
+
+// The session's end (SIGTERM) while the report goes to a server that took the
+// mail and answers no more: the window closes and the program's end does not
+// wait for the server, neither for its reply nor for one to QUIT.
+TEST_F(MainWindowSession, TheSessionsEndDuringASendEndsTheProgramAtOnce) {
+    test_common::SmtpServer mailServer({.stallAfterData = true});
+    // Longer than the end may take below: an end that waited for the server would take it.
+    constexpr int kMailTimeoutSeconds = 45;
+    auto window = std::make_unique<RecordingWindow>(paths, "");
+    window->show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    boxes.clear();
+    TOpcjeProgramuRejestr& o = TFrmGuiProbe(*window).Opcje();
+    o.WriteString("MailHost", "127.0.0.1");
+    o.WriteInteger("MailPort", mailServer.port());
+    o.WriteString("MailUser", test_common::SmtpServer::kUser);
+    o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
+    o.WriteString("MailSupportAddress", "support@maker.test");
+    o.WriteString("MailCaFile", mailServer.caFile());
+    o.WriteInteger("MailTimeout", kMailTimeoutSeconds);
+    window->recording.assign(512 * 10, 7);
+    gui_test::Find<QAction>(*window, "menuWyslijZgloszenie")->trigger();
+    TFrmWysylanieZgloszenia& report = *ReportWindow(*window);
+    ASSERT_TRUE(report.isVisible());
+    window->SendReport();
+    ASSERT_TRUE(report.Sending());
+    ASSERT_TRUE(PumpUntil([&] { return mailServer.Stalled(); }));
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(boxes.empty());  // no close question at the session's end
+    // main() ends the window once its event loop is over, and the send with it.
+    const Clock::time_point ending = Clock::now();
+    window.reset();
+    EXPECT_LT(Clock::now() - ending, std::chrono::seconds(kMailTimeoutSeconds / 2));
 }
 
 TEST_F(MainWindowSession, TheReportItemIsCaptionedByEachLanguagePassAndGoesWithTheControllerFeatures) {

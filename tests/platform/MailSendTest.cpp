@@ -168,21 +168,54 @@ TEST_F(MailSendTest, AnAttachmentThatCannotBeReadIsNamedAndNothingIsSent) {
     EXPECT_TRUE(server.Mails().empty());
 }
 
-TEST_F(MailSendTest, OneMailAtATimeAndAnEndedSenderDropsItsExchange) {
-    SmtpServer server({.silent = true});
-    SmtpEndpoint endpoint = Endpoint(server);
-    endpoint.timeoutSeconds = 600;
-    bool called = false;
-    const auto started = std::chrono::steady_clock::now();
-    {
-        MailSender sender;
-        ASSERT_TRUE(sender.Start(endpoint, Message({1}), [&](const MailOutcome&) { called = true; }));
-        EXPECT_FALSE(sender.Start(endpoint, Message({2}), [&](const MailOutcome&) { called = true; }));
-        // Let the worker reach the server and wait for its greeting.
-        test_common::PumpUntil(dispatcher, [] { return false; }, std::chrono::milliseconds(300));
+TEST_F(MailSendTest, OneMailAtATimeAndAnEndedSenderDropsItsExchangeAtOnce) {
+    // The server waits with its greeting, or greets, takes the whole mail and
+    // then answers no more: an ended sender waits for neither, nor for a reply
+    // to QUIT as the connection closes.
+    const struct {
+        const char* what;
+        SmtpServerMode mode;
+    } cases[] = {
+        {"no greeting", {.silent = true}},
+        {"silent after the data", {.stallAfterData = true}},
+    };
+    // Longer than the wait allowed below: an end that waited for the server would take it.
+    constexpr int kServerTimeoutSeconds = 45;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpServer server(c.mode);
+        SmtpEndpoint endpoint = Endpoint(server);
+        endpoint.timeoutSeconds = kServerTimeoutSeconds;
+        bool called = false;
+        std::chrono::steady_clock::time_point ended;
+        {
+            MailSender sender;
+            ASSERT_TRUE(sender.Start(endpoint, Message({1}), [&](const MailOutcome&) { called = true; }));
+            EXPECT_FALSE(sender.Start(endpoint, Message({2}), [&](const MailOutcome&) { called = true; }));
+            // Let the worker reach the server and wait for it.
+            if (c.mode.stallAfterData)
+                ASSERT_TRUE(test_common::PumpUntil(dispatcher, [&] { return server.Stalled(); }, std::chrono::seconds(60)));
+            else
+                test_common::PumpUntil(dispatcher, [] { return false; }, std::chrono::milliseconds(300));
+            ended = std::chrono::steady_clock::now();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(kServerTimeoutSeconds / 2));
+        dispatcher.pump();
+        EXPECT_FALSE(called);
     }
-    // The end did not wait for the server's ten minutes.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    dispatcher.pump();
-    EXPECT_FALSE(called);
+}
+
+TEST_F(MailSendTest, AServerSilentAfterTheDataIsReportedAfterOneTimeOutNotTwo) {
+    SmtpServer server({.stallAfterData = true});
+    SmtpEndpoint endpoint = Endpoint(server);
+    endpoint.timeoutSeconds = 10;
+    const auto started = std::chrono::steady_clock::now();
+    const MailOutcome outcome = Send(endpoint, Message(RandomBytes(1000)));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(server.Stalled());
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_NE(outcome.reason.find("imeout"), std::string::npos) << outcome.reason;
+    // One time-out for the reply to the data; none more for a reply to QUIT.
+    EXPECT_GE(took, std::chrono::seconds(endpoint.timeoutSeconds));
+    EXPECT_LT(took, std::chrono::seconds(2 * endpoint.timeoutSeconds));
 }

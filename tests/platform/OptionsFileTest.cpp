@@ -94,20 +94,46 @@ TEST_F(OptionsFileTest, DamagedOrUnreadableFilesGiveWhatCanBeReadAndNeverStop) {
         const char* name;
         std::string text;
         std::optional<std::int32_t> language;
+        bool damaged;  // lines that do not parse: the file is kept before it is replaced
     };
     const Case cases[] = {
-        {"good lines among bad", "[Software\\Halvane\\Halvane System]\n0=dword:9\n1=dword:x\nnonsense\n12=sz:bad\\q\n", 9},
-        {"values outside the section", "0=dword:9\n[Other]\n0=dword:4\n", std::nullopt},
-        {"integer out of range", "[Software\\Halvane\\Halvane System]\n0=dword:4294967296\n", std::nullopt},
-        {"binary garbage", std::string("\0\xff\xfe[\x01=\n\x80\x81", 10), std::nullopt},
-        {"Windows line ends", "[Software\\Halvane\\Halvane System]\r\n0=dword:3\r\n", 3},
+        {"good lines among bad", "[Software\\Halvane\\Halvane System]\n0=dword:9\n1=dword:x\nnonsense\n12=sz:bad\\q\n", 9, true},
+        {"values outside the section", "0=dword:9\n[Other]\n0=dword:4\n", std::nullopt, true},
+        {"integer out of range", "[Software\\Halvane\\Halvane System]\n0=dword:4294967296\n", std::nullopt, true},
+        {"binary garbage", std::string("\0\xff\xfe[\x01=\n\x80\x81", 10), std::nullopt, true},
+        {"Windows line ends", "[Software\\Halvane\\Halvane System]\r\n0=dword:3\r\n", 3, false},
+    };
+    const auto keptCopies = [&] {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
+            if (entry.path().filename().string().rfind("options.ini.unreadable-", 0) == 0) copies.push_back(entry.path());
+        return copies;
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writeFile(c.text);
         OptionsFile options(path_);
-        EXPECT_EQ(options.ReadInteger("0"), c.language) << c.name;
-        EXPECT_TRUE(options.WriteInteger("1", 1)) << c.name;  // and it can be written again
-        EXPECT_EQ(OptionsFile(path_).ReadInteger("1"), 1) << c.name;
+        EXPECT_EQ(options.ReadInteger("0"), c.language);
+        EXPECT_TRUE(options.WriteInteger("1", 1));  // and it can be written again
+        EXPECT_EQ(OptionsFile(path_).ReadInteger("1"), 1);
+        EXPECT_TRUE(options.WriteInteger("2", 2));  // the file is sound now: no copy more
+        const std::vector<fs::path> copies = keptCopies();
+        if (c.damaged) {
+            // The file as it was, beside the new one under a dated name, and named for the user.
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(options.KeptCopy(), copies[0].string());
+            EXPECT_EQ(copies[0].filename().string().size(), std::string("options.ini.unreadable-YYYYMMDD-HHMMSS").size())
+                << copies[0];
+            std::ifstream in(copies[0], std::ios::binary);
+            std::ostringstream kept;
+            kept << in.rdbuf();
+            EXPECT_EQ(kept.str(), c.text);
+            EXPECT_EQ(fs::status(copies[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        } else {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(options.KeptCopy(), "");
+        }
+        for (const fs::path& copy : copies) fs::remove(copy);
         fs::remove(path_);
     }
     fs::create_directories(path_);  // a folder where the file should be
