@@ -316,6 +316,9 @@ bool TWykres3D::EditingKey(int key, Qt::KeyboardModifiers shift) const {
 
 void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     if (!KeysAccepted() || !Model) return;
+    // A key acts on the scene as it is, not as last drawn: settings read since the last frame
+    // may have taken the selected point away or put the sliders up.
+    PaintFrame();
     if (readOnly_ && EditingKey(key, shift)) return Beep();
     if (view_ == mvCorrection && series_[bRpmCorrection].state) {
         if (!EditRpmCorrection(key, shift)) NavigateRpmGrid(key, shift);

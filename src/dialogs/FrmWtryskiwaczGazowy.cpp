@@ -219,9 +219,12 @@ void TFrmWtryskiwaczGazowy::DrawInjectorIcons() {
     const int count = model_.GetControllerInfo().channels;
     const auto shown = PictureOfCount(count);
     if (!shown || icons_.isNull()) return;
-    ui::WindowUpdateFreeze freeze(this);
     const std::uint32_t switchedOff = std::uint32_t(model_.GetSetting(179).value);
     const std::uint32_t mask = model_.GetTransmission().channelMask;
+    const DrawnIcons now{*shown, switchedOff, mask};
+    if (drawn_ == now) return;
+    drawn_ = now;
+    ui::WindowUpdateFreeze freeze(this);
     PictureView* picture = pictures_[std::size_t(*shown)];
     picture->image = bases_[std::size_t(*shown)];
     QPainter p(&picture->image);

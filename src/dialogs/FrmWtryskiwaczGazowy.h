@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -42,7 +44,8 @@ public:
     void Open(bool secondBank);
     // The picture of 4, 6 or 8 injectors; other counts change nothing.
     void SetInjectorCount(int count);
-    // The state icons of the controller's injectors, from setting 179 and the channel mask.
+    // The state icons of the controller's injectors, from setting 179 and the channel mask;
+    // drawn again only when one of them or the picture changed (called at every live frame).
     void DrawInjectorIcons();
     // The mouse over a picture, in the picture control's coordinates.
     void OnInjectorPictureMouseMove(QWidget* image, int x, int y);
@@ -87,6 +90,13 @@ private:
     QWidget* gridPanel3_ = nullptr;
     QWidget* close_ = nullptr;
     QTimer* tmrFocus_ = nullptr;
+    // What the icons show: the picture, setting 179 and the channel mask they were drawn from.
+    struct DrawnIcons {
+        int picture;
+        std::uint32_t switchedOff, mask;
+        bool operator==(const DrawnIcons&) const = default;
+    };
+    std::optional<DrawnIcons> drawn_;
     int injectorUnderMouse_ = 0;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QPoint mouse_;

@@ -83,19 +83,17 @@ void TSwitchPictureView::setPicture(const QImage& picture) {
 
 TSwitchScrollBar::TSwitchScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QScrollBar::sliderMoved, this, [this](int v) {
-        if (OnScroll) OnScroll(v, false);
+    // Every way the value moves reports it: while the thumb is held as a step of the drag, else
+    // (an arrow, the trough, a key, the wheel) as a whole gesture. A drag ends when it lets go.
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int v) {
+        if (OnScroll) OnScroll(v, !isSliderDown());
     });
-    connect(this, &QScrollBar::sliderReleased, this, [this] {
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
         if (OnScroll) OnScroll(value(), true);
     });
 }
 
-void TSwitchScrollBar::step(int delta) {
-    const int before = value();
-    setValue(std::clamp(before + delta, minimum(), maximum()));
-    if (OnScroll) OnScroll(value(), true);
-}
+void TSwitchScrollBar::step(int delta) { setValue(std::clamp(value() + delta, minimum(), maximum())); }
 
 void TSwitchScrollBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

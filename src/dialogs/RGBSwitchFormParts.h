@@ -57,13 +57,13 @@ private:
 };
 
 // Up and Page Up raise the value; the wheel moves by the large step with
-// Shift held; every key or wheel step ends its gesture.
+// Shift held; every move but a drag's ends its gesture, a drag on release.
 class TSwitchScrollBar : public QScrollBar {
     Q_OBJECT
 
 public:
     explicit TSwitchScrollBar(QWidget* parent);
-    // position, final (the end of a gesture: a key or wheel step, or a released drag)
+    // position, final (the end of a gesture: an arrow, trough, key or wheel step, or a released drag)
     std::function<void(int position, bool final)> OnScroll;
 
 protected:

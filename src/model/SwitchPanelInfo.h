@@ -11,8 +11,8 @@ inline constexpr std::size_t kVersion = 4;
 inline constexpr std::size_t kSoftware = 5;
 // The serial number, 32 characters of 8-bit text padded with blanks.
 inline constexpr std::size_t kSerial = 8, kSerialLength = 32;
-// The production date: year - 2000, month, day.
-inline constexpr std::size_t kYear = 40, kMonth = 41, kDay = 42;
+// The production date: year - 2000, month, day, one byte past the serial field.
+inline constexpr std::size_t kYear = 41, kMonth = 42, kDay = 43;
 // The firmware loader's block size and count (16-bit each).
 inline constexpr std::size_t kLoaderBlockSize = 49, kLoaderBlockCount = 51;
 // 1 the panel's program runs, 0 its loader; 255 until the information arrives.

@@ -354,9 +354,14 @@ std::string TFirmwarePage::text(const std::string& section, const std::string& k
     return language_.GetText(section, key);
 }
 
-int TFirmwarePage::ask(const std::string& section, const std::string& key, bool warning) {
-    return ui::ShowMessageBox(&window_, text(section, key), warning ? ui::MessageIcon::Warning : ui::MessageIcon::Question,
-                              ui::MessageButtons::YesNo);
+int TFirmwarePage::ask(const std::string& section, const std::string& key) {
+    return ui::ShowMessageBox(&window_, text(section, key), ui::MessageIcon::Question, ui::MessageButtons::YesNo);
+}
+
+// A warning that guards an upload: No is the default, so Enter pressed twice never arms one.
+int TFirmwarePage::askGuard(const std::string& section, const std::string& key) {
+    return ui::ShowMessageBox(&window_, text(section, key), ui::MessageIcon::Warning, ui::MessageButtons::YesNo,
+                              ui::MessageDefault::Second);
 }
 
 void TFirmwarePage::warn(const std::string& section, const std::string& key) {
@@ -378,19 +383,19 @@ void TFirmwarePage::AdvStringGrid1DblClickCell(QTableWidget* grid, int row) {
     if (!grid || row <= 0 || row > grid->rowCount()) return;
     if (grid == asgridFirmware) {
         if (!Hooks.CheckConnected || !Hooks.CheckConnected()) return;
-        if (Hooks.MasterSlavePresent && Hooks.MasterSlavePresent() && ask("11", "069", true) != ui::idYes) return;
+        if (Hooks.MasterSlavePresent && Hooks.MasterSlavePresent() && askGuard("11", "069") != ui::idYes) return;
         std::vector<std::uint8_t> image = LoadFirmwareImage(grid, row);
         const bool loader = model_.images().identification[kIdLoader] == 1;
         switch (ControllerImageWarning(image, loader, model_.images().settingsTable)) {
         case TControllerImageWarning::SpecialUse:
-            if (ask("11", "100", true) != ui::idYes) return;
+            if (askGuard("11", "100") != ui::idYes) return;
             break;
         case TControllerImageWarning::ChangesDefaults:
-            if (ask("11", "102", true) != ui::idYes) return;
+            if (askGuard("11", "102") != ui::idYes) return;
             break;
         case TControllerImageWarning::None: break;
         }
-        if (ask("11", "006", false) != ui::idYes) return;
+        if (ask("11", "006") != ui::idYes) return;
         if (!UploadControllerFirmware(std::move(image))) return;
         const TUploadStart start = ControllerUploadStart(model_.images().identification[kIdLoader] == 1,
                                                          model_.LiveRecord(), model::kLiveRecordSize);
@@ -407,11 +412,11 @@ void TFirmwarePage::AdvStringGrid1DblClickCell(QTableWidget* grid, int row) {
         return;
     }
     if (grid == asgridFirmwareModulObd) {
-        if (ask("11", "006", false) != ui::idYes) return;
+        if (ask("11", "006") != ui::idYes) return;
         if (UploadObdModuleFirmware(LoadFirmwareImage(grid, row))) StartObdModuleFirmwareUpload();
         return;
     }
-    if (grid == AdvStringGrid1 && ask("11", "006", false) == ui::idYes) UploadSwitchFirmware(row);
+    if (grid == AdvStringGrid1 && ask("11", "006") == ui::idYes) UploadSwitchFirmware(row);
 }
 
 std::vector<std::uint8_t> TFirmwarePage::LoadFirmwareImage(QTableWidget* grid, int row) {

@@ -114,7 +114,8 @@ private:
     pages::TControllerFilter filter() const;
     pages::TFirmwareSources sources(const std::vector<pages::TFirmwareFile>& files) const;
     void fillGrid(QTableWidget* grid, const pages::TFirmwareListing& listing);
-    int ask(const std::string& section, const std::string& key, bool warning);
+    int ask(const std::string& section, const std::string& key);
+    int askGuard(const std::string& section, const std::string& key);
     void warn(const std::string& section, const std::string& key);
     std::string text(const std::string& section, const std::string& key) const;
     void dropArmedTransfer();

@@ -117,13 +117,19 @@ void TFrmGui::RestoreDefaultOptions() {
     pages_->keys->KlawiszeZakladek = KlawiszeZakladek;
     d.ShowHotKeys();
 
-    // In memory only: the dialog's close writes the boxes that differ from these.
+    // The close and map questions come back from their boxes when the dialog closes; the other
+    // defaults are stored at once, so they last to the next start as the installer was told.
     PotwierdzZamkniecie = true;
     KasujMapyBezPytania = false;
     DzwiekBledow = false;
     InformacjaSterownikiFtdi = true;
     InformujPrzyKazdymPolaczeniu = false;
     AutoryzacjaBluetooth = true;
+    TOpcjeProgramuRejestr& o = Opcje();
+    o.WriteBool("6", DzwiekBledow);
+    o.WriteBool("18", InformacjaSterownikiFtdi);
+    o.WriteBool("19", InformujPrzyKazdymPolaczeniu);
+    o.WriteBool("1005", AutoryzacjaBluetooth);
 
     // The administration window's AFR box unticked as the class library unticks it: through its click,
     // so the AFR display goes off with it.

@@ -40,7 +40,9 @@ void TFrmGui::RefreshReadings() {
 }
 
 void TFrmGui::ShowInjectorHeating(bool on) {
-    if (Readings().ShowInjectorHeating(on)) AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);
+    if (!Readings().ShowInjectorHeating(on)) return;
+    AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);
+    DrawInjectorIcons();
 }
 
 void TFrmGui::LoadInjectionItems() { Readings().LoadInjectionItems(); }

@@ -465,7 +465,10 @@ bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease) return false;
-    const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the left button acts: another button must neither switch the car to petrol nor open a window.
+    if (event->type() == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) return false;
+    const QPoint pos = mouse->position().toPoint();
     if (picture == fixedPicture_) {
         const TSwitchPanelLayout& l = model_.GetSwitchPanelLayout();
         const auto inButton = [&l](QPoint p) {

@@ -358,6 +358,8 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     ShowCalibrationLive();
     if (!CalibrationDataWanted()) Sterownik->SetCalibrationDataRequest(false);
     ShowInjectorHeating(t.fifthStateFlag != 0);
+    // The injector icons follow setting 179 and the channel mask (drawn again only when they changed).
+    DrawInjectorIcons();
 }
 
 // The pages' own steps of a settings read (the calibration slider's base, the

@@ -1,6 +1,8 @@
 #include "ui/MessageBox.h"
 
 #include <QMessageBox>
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -22,20 +24,30 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSet {
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton escape;
-};
-
-ButtonSet QtButtons(MessageButtons buttons) {
+// The answers of a set's buttons, in their order; Esc answers the last.
+std::vector<MessageAnswer> Answers(MessageButtons buttons) {
     switch (buttons) {
-        case MessageButtons::OkCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
-        case MessageButtons::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-        case MessageButtons::YesNoCancel:
-            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
+        case MessageButtons::OkCancel: return {idOk, idCancel};
+        case MessageButtons::YesNo: return {idYes, idNo};
+        case MessageButtons::YesNoCancel: return {idYes, idNo, idCancel};
         case MessageButtons::Ok: break;
     }
-    return {QMessageBox::Ok, QMessageBox::Ok};
+    return {idOk};
+}
+
+MessageAnswer DefaultAnswer(MessageButtons buttons, MessageDefault which) {
+    const std::vector<MessageAnswer> answers = Answers(buttons);
+    return answers[std::min(static_cast<std::size_t>(which), answers.size() - 1)];
+}
+
+QMessageBox::StandardButton QtButton(MessageAnswer answer) {
+    switch (answer) {
+        case idYes: return QMessageBox::Yes;
+        case idNo: return QMessageBox::No;
+        case idCancel: return QMessageBox::Cancel;
+        case idOk: break;
+    }
+    return QMessageBox::Ok;
 }
 
 int Answer(int button) {
@@ -49,13 +61,18 @@ int Answer(int button) {
 
 }  // namespace
 
-int ShowMessageBox(QWidget* owner, std::string_view text, MessageIcon icon, MessageButtons buttons) {
-    MessageRequest request{owner, std::string(kProductCaption), std::string(text), icon, buttons};
+int ShowMessageBox(QWidget* owner, std::string_view text, MessageIcon icon, MessageButtons buttons,
+                   MessageDefault defaultButton) {
+    const MessageRequest request{owner,   std::string(kProductCaption), std::string(text), icon,
+                                 buttons, DefaultAnswer(buttons, defaultButton)};
     if (MessageBoxHookSlot()) return MessageBoxHookSlot()(request);
-    const ButtonSet set = QtButtons(buttons);
+    const std::vector<MessageAnswer> answers = Answers(buttons);
+    QMessageBox::StandardButtons set;
+    for (const MessageAnswer a : answers) set |= QtButton(a);
     QMessageBox box(QtIcon(icon), QString::fromUtf8(kProductCaption.data(), kProductCaption.size()),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), set.buttons, owner);
-    box.setEscapeButton(set.escape);
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), set, owner);
+    box.setEscapeButton(QtButton(answers.back()));
+    box.setDefaultButton(QtButton(request.defaultAnswer));
     return Answer(box.exec());
 }
 

@@ -482,4 +482,43 @@ TEST_F(FocusedChartTest, ASelectionLeftOnAnEmptyPointMovesToAPointThatIsThere) {
     }
 }
 
+// The same with the key coming before any frame is drawn: the chart reads the curve as it is.
+TEST_F(FocusedChartTest, AKeyBeforeTheNextFrameActsOnAPointThatIsThere) {
+    struct Case {
+        const char* name;
+        int key;
+        int selected;               // the selection after the key
+        std::pair<int, int> first;  // point 0 after the key
+        bool writes;                // the key writes the curve and its table
+    } cases[] = {
+        {"Up raises point 0", Qt::Key_Up, 0, {0, 101}, true},
+        {"Down lowers point 0", Qt::Key_Down, 0, {0, 99}, true},
+        {"Page Down selects the end point", Qt::Key_PageDown, 15, {0, 100}, false},
+        {"Insert adds the point halfway", Qt::Key_Insert, 1, {0, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S(63) = 0;
+        S(64) = 0, S(65) = 100;  // point 0
+        S(66) = 0, S(67) = 0;    // point 1 not set
+        S(70) = 50, S(71) = 120;  // point 3
+        chart->SetViewMode(mvBars);
+        chart->Render();
+        const auto& L = chart->CurrentLayout();
+        gui_test::Click(chart, QPoint(L.plotLeft + 10, L.baseline - 10));
+        for (int i = 0; i < 3 && chart->SelectedMultiplierPoint() != 3; ++i) Key(34);  // Page Down
+        ASSERT_EQ(chart->SelectedMultiplierPoint(), 3);
+        // The settings are read again and the key comes before the chart draws: point 3 is gone.
+        S(70) = 0, S(71) = 0;
+        gui_test::KeyPress(FocusEdit(), c.key);
+        EXPECT_EQ(chart->SelectedMultiplierPoint(), c.selected);
+        EXPECT_EQ(std::make_pair(int(S(64)), int(S(65))), c.first);
+        EXPECT_EQ(S(71), 0) << "the empty point is not made anew";
+        // The table starts where the curve does, not at 1.
+        if (c.writes) {
+            EXPECT_EQ(model.images().multiplierTable[0], S(65));
+        }
+    }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "dialogs/WndNozzleCalc.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 
@@ -78,9 +79,15 @@ TEST_F(MainWindowSession, InjectorsWindowFromItsSettingSwitchesAnInjectorOffInTh
     ASSERT_TRUE(picture->isVisible());
     const QPoint icon((picture->width() - injectors::kNarrowWidth) / 2 + injectors::kIconLeft[0] + 14,
                       (picture->height() - injectors::kPictureHeight) / 2 + 20);
+    const QImage on = gui_test::Render(picture);
     gui_test::MouseMove(picture, icon, Qt::NoButton);
     gui_test::Click(picture, icon);
     ASSERT_TRUE(PumpUntil([&] { return (Stored(*server, kSwitchedOff) & 1) != 0; }));
+    // The icon follows with the live frames, while the window stays open; a second click switches it back.
+    EXPECT_TRUE(PumpUntil([&] { return gui_test::Render(picture) != on; })) << "the icon shows the injector off";
+    gui_test::Click(picture, icon);
+    ASSERT_TRUE(PumpUntil([&] { return (Stored(*server, kSwitchedOff) & 1) == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return gui_test::Render(picture) == on; })) << "the icon shows the injector on again";
     injectors.close();
     window.PotwierdzZamkniecie = false;
 }

@@ -57,8 +57,11 @@ struct FirmwarePage : ::testing::Test {
     TFirmwarePage page{window, model, language};
     TransferEnds ends{&page};
     std::vector<std::string> boxes, status;
+    // How each box asked: its icon and the answer of its default button.
+    std::vector<std::pair<ui::MessageIcon, int>> looks;
     std::map<std::string, int> answers;  // by text; Yes unless named
     int locks = 0, tabShown = 0;
+    bool masterSlave = false;
     ui::MessageBoxHook previous;
 
     FirmwarePage() {
@@ -68,12 +71,13 @@ struct FirmwarePage : ::testing::Test {
         model.SetEventHandler(TControllerEventHandler(&ends, &TransferEnds::OnEvent));
         previous = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
             boxes.push_back(r.text);
+            looks.emplace_back(r.icon, r.defaultAnswer);
             const auto it = answers.find(r.text);
             return it == answers.end() ? int(ui::idYes) : it->second;
         });
         TFirmwarePageHooks& h = page.Hooks;
         h.CheckConnected = [] { return true; };
-        h.MasterSlavePresent = [] { return false; };
+        h.MasterSlavePresent = [this] { return masterSlave; };
         h.SetFirmwareUpdateLock = [this](bool on) { locks += on ? 1 : 0; };
         h.ShowStatusMessage = [this](const std::string& text) { status.push_back(text); };
         h.ShowFirmwareTab = [this] { ++tabShown; };
@@ -120,6 +124,13 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
         // The listed file replaced before it loads: by one under 64 KiB (no program, so the
         // search is skipped) or by another controller's image.
         enum { kSame, kShort, kOtherTarget } onDisk = kSame;
+        bool masterSlave = false;  // a second controller on the line
+    };
+    // The warnings that guard an upload have No as their default: Enter pressed twice arms nothing.
+    const std::map<std::string, std::pair<ui::MessageIcon, int>> looksOf = {
+        {"11069", {ui::MessageIcon::Warning, ui::idNo}},   {"11100", {ui::MessageIcon::Warning, ui::idNo}},
+        {"11102", {ui::MessageIcon::Warning, ui::idNo}},   {"11006", {ui::MessageIcon::Question, ui::idYes}},
+        {"11007", {ui::MessageIcon::Warning, ui::idOk}},
     };
     const Case cases[] = {
         {"build 199 on petrol, defaults found", 199, true, false, kPetrol, {"11006"}, nullptr, true, true, false},
@@ -137,6 +148,10 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
          Case::kShort},
         {"another target word: refused", 90, false, false, kPetrol, {"11102", "11006"}, nullptr, false, false, false,
          Case::kOtherTarget},
+        {"master and slave: asked first", 199, false, false, kPetrol, {"11069", "11102", "11006"}, nullptr, true, true,
+         false, Case::kSame, true},
+        {"master and slave refused", 199, false, false, kPetrol, {"11069"}, "11069", false, false, false, Case::kSame,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,14 +184,21 @@ TEST_F(FirmwarePage, TheControllerUploadAsksAndStartsByItsImageAndTheControllers
 
         answers.clear();
         std::vector<std::string> expected;
-        for (const std::string& q : c.questions) expected.push_back(Text(q.substr(0, 2).c_str(), q.substr(2).c_str()));
+        std::vector<std::pair<ui::MessageIcon, int>> expectedLooks;
+        for (const std::string& q : c.questions) {
+            expected.push_back(Text(q.substr(0, 2).c_str(), q.substr(2).c_str()));
+            expectedLooks.push_back(looksOf.at(q));
+        }
+        masterSlave = c.masterSlave;
         if (c.refused) answers[Text(std::string(c.refused).substr(0, 2).c_str(), std::string(c.refused).substr(2).c_str())] = ui::idNo;
         boxes.clear();
+        looks.clear();
         live.link.requests.clear();
         locks = 0;
         sheet.findChild<QPushButton*>("btnWgrajFirmware")->click();
 
         EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(looks, expectedLooks);
         EXPECT_EQ(model.GetImageTransfer().Running(), c.armed);
         EXPECT_EQ(Commands(kReset), c.startedNow ? 1 : 0) << "the reset into the loader";
         EXPECT_EQ(locks, c.startedNow ? 1 : 0) << "the window locked for the upload";

@@ -17,11 +17,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QUrl>
 #include <fstream>
 
 #include "common/SevenZip.h"
+#include "controls/Spinner.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/RGBSwitchFormParts.h"
 #include "gui_common/GuiEvents.h"
@@ -110,6 +113,12 @@ struct SwitchPage : InProcessSession {
     Bytes DialogBlock() { return Bytes(dialog().WorkingBlock().begin(), dialog().WorkingBlock().end()); }
     Bytes& PanelBlock() { return bus.panel()->settings(); }
     TRGBSwitchForm& dialog() { return page.Dialog(); }
+    // The dialog on screen, laid out, so its bars can be clicked where they are drawn.
+    void ShowDialog() {
+        dialog().resize(1100, 640);
+        dialog().show();
+        QCoreApplication::processEvents();
+    }
 
     template <typename T>
     static T* Find(QWidget& parent, const char* name) {
@@ -152,6 +161,64 @@ void ExpectWrite(const PanelWrite& w, unsigned offset, const Bytes& bytes) {
 }
 
 constexpr std::uint8_t kLedTest = 129;
+
+// The ways an installer moves a scroll bar down, each one whole gesture.
+enum class Gesture { Arrow, Trough, Drag, Key, Wheel };
+constexpr Gesture kGestures[] = {Gesture::Arrow, Gesture::Trough, Gesture::Drag, Gesture::Key, Gesture::Wheel};
+const char* GestureName(Gesture g) {
+    switch (g) {
+    case Gesture::Arrow: return "arrow";
+    case Gesture::Trough: return "trough";
+    case Gesture::Drag: return "drag";
+    case Gesture::Key: return "key";
+    case Gesture::Wheel: return "wheel";
+    }
+    return "";
+}
+
+// Where the bar's style draws one of its parts.
+QRect BarPart(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider o;
+    o.initFrom(bar);
+    o.orientation = bar->orientation();
+    if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+    o.minimum = bar->minimum();
+    o.maximum = bar->maximum();
+    o.sliderPosition = bar->sliderPosition();
+    o.sliderValue = bar->value();
+    o.singleStep = bar->singleStep();
+    o.pageStep = bar->pageStep();
+    o.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
+}
+
+void MoveDown(QScrollBar* bar, Gesture g) {
+    const QPoint thumb = BarPart(bar, QStyle::SC_ScrollBarSlider).center();
+    switch (g) {
+    case Gesture::Arrow: {
+        const QRect arrow = BarPart(bar, QStyle::SC_ScrollBarSubLine);
+        ASSERT_FALSE(arrow.isEmpty());
+        gui_test::Click(bar, arrow.center());
+        break;
+    }
+    case Gesture::Trough: {
+        const QRect trough = BarPart(bar, QStyle::SC_ScrollBarSubPage);
+        ASSERT_FALSE(trough.isEmpty());
+        gui_test::Click(bar, trough.center());
+        break;
+    }
+    case Gesture::Drag: {
+        const QPoint to = thumb - QPoint(BarPart(bar, QStyle::SC_ScrollBarGroove).width() / 3, 0);
+        gui_test::MousePress(bar, thumb, Qt::LeftButton, Qt::LeftButton);
+        gui_test::MouseMove(bar, (thumb + to) / 2, Qt::LeftButton);
+        gui_test::MouseMove(bar, to, Qt::LeftButton);
+        gui_test::MouseRelease(bar, to, Qt::LeftButton, Qt::NoButton);
+        break;
+    }
+    case Gesture::Key: gui_test::KeyPress(bar, Qt::Key_Left); break;
+    case Gesture::Wheel: gui_test::Wheel(bar, thumb, -120); break;
+    }
+}
 
 TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
     Connect();
@@ -380,6 +447,115 @@ TEST_F(ClassicPage, TheStatusPictureIsTheFixedOneOfTheLevelAndFuel) {
     Run(1000);
     const sb::Block& block = *reinterpret_cast<const sb::Block*>(model.images().switchRgb);
     EXPECT_EQ(page.StatusPicture(), pages::DrawSwitchPanelPicture(model.GetSwitchPanelLayout(), &block, 3, 1));
+}
+
+// However the installer moves a bar, what it then shows is written to the panel once, and the
+// spinner beside it, the dialog's block and a saved file say the same.
+TEST_F(RgbPage, EveryWayOfMovingABarWritesWhatItShowsOnce) {
+    Connect();
+    switchPageShown = false;  // no previews between the writes
+    ShowDialog();
+    test_common::ScratchDir dir;
+    const std::string saved = dir / "saved.ini";
+    ui::SetFileDialogHook([&](const ui::FileRequest&) { return std::optional<std::string>(saved); });
+    struct Bar {
+        const char* bar;
+        const char* spinner;
+        unsigned offset;
+        std::uint8_t mask;
+    };
+    const Bar bars[] = {{"ScrollBar1", "Spinner4", sb::kBrightness, sb::kBrightnessMask},
+                        {"ScrollBar2", "Spinner5", sb::kLoudness, sb::kLoudnessMask}};
+    const sb::Block shownFirst = dialog().WorkingBlock();
+    for (const Bar& b : bars)
+        for (const Gesture g : kGestures) {
+            SCOPED_TRACE(std::string(b.bar) + " by " + GestureName(g));
+            dialog().LoadBlock(shownFirst);
+            auto* bar = InDialog<QScrollBar>(b.bar);
+            const int before = bar->value();
+            MoveDown(bar, g);
+            const int shown = bar->value();
+            ASSERT_LT(shown, before);
+            const std::vector<PanelWrite> got = Settle();
+            ASSERT_EQ(got.size(), 1u);
+            ExpectWrite(got[0], b.offset, {std::uint8_t((shownFirst[b.offset] & ~b.mask) | shown)});
+            EXPECT_EQ(PanelBlock()[b.offset] & b.mask, shown);
+            EXPECT_EQ(InDialog<Vcl::Ixenctrls::TSpinner>(b.spinner)->Position(), shown);
+            EXPECT_EQ(DialogBlock()[b.offset] & b.mask, shown);
+            InDialog<QPushButton>("Button4")->click();
+            sb::Block file{};
+            ASSERT_TRUE(model::LoadSwitchSettingsFile(saved, file).ok());
+            EXPECT_EQ(file[b.offset] & b.mask, shown);
+        }
+}
+
+TEST_F(ClassicPage, EveryWayOfMovingABarWritesWhatItShowsOnce) {
+    Connect();
+    switchPageShown = false;
+    ShowDialog();
+    const std::pair<const char*, unsigned> bars[] = {{"SpinCentralkaJasnosc", 0}, {"SpinCentralkaGlosnosc", 1}};
+    for (const auto& [name, offset] : bars)
+        for (const Gesture g : kGestures) {
+            SCOPED_TRACE(std::string(name) + " by " + GestureName(g));
+            dialog().LoadClassicBlock(4, 4);
+            auto* bar = InDialog<QScrollBar>(name);
+            MoveDown(bar, g);
+            const int shown = bar->value();
+            ASSERT_LT(shown, 4);
+            const std::vector<PanelWrite> got = Settle();
+            ASSERT_EQ(got.size(), 1u);
+            ExpectWrite(got[0], offset, {std::uint8_t(shown)});
+            EXPECT_EQ(PanelBlock()[offset], shown);
+        }
+}
+
+// Only the left button acts on the status picture: on its button it switches to petrol, beside
+// it it opens the switch settings; a right or a middle click does neither.
+void ClickTheStatusPicture(SwitchPage& t, QLabel* picture, QPoint onButton, QPoint beside) {
+    struct Case {
+        bool onTheButton;
+        Qt::MouseButton button;
+        int petrol, settings;
+    };
+    const Case cases[] = {
+        {true, Qt::LeftButton, 1, 0},  {true, Qt::RightButton, 0, 0},  {true, Qt::MiddleButton, 0, 0},
+        {false, Qt::LeftButton, 0, 1}, {false, Qt::RightButton, 0, 0}, {false, Qt::MiddleButton, 0, 0},
+    };
+    const auto petrolRequests = [&t] {
+        int n = 0;
+        for (const sim::LoggedRequest& r : t.bus.log()) n += r.text.rfind("command 1 arg", 0) == 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.onTheButton ? "on the button, " : "beside it, ") + "button " +
+                     std::to_string(int(c.button)));
+        const int petrolBefore = petrolRequests(), settingsBefore = t.settingsOpened;
+        const QPoint at = c.onTheButton ? onButton : beside;
+        gui_test::MouseMove(picture, at, Qt::NoButton);
+        gui_test::Click(picture, at, c.button);
+        t.Run(500);
+        EXPECT_EQ(petrolRequests() - petrolBefore, c.petrol);
+        EXPECT_EQ(t.settingsOpened - settingsBefore, c.settings);
+    }
+}
+
+TEST_F(RgbPage, OnlyTheLeftButtonActsOnTheComposedStatusPicture) {
+    Connect();
+    page.ShowSwitchPanelState(true, false);
+    auto* picture = Find<QLabel>(*page.StatusPanel(), "imgCentralka3");
+    ASSERT_TRUE(picture->isVisible());
+    const QPoint centre((picture->width() + 1) / 2, (picture->height() + 1) / 2);
+    ClickTheStatusPicture(*this, picture, centre, QPoint(1, 1));
+}
+
+TEST_F(ClassicPage, OnlyTheLeftButtonActsOnTheFixedStatusPicture) {
+    Connect();
+    page.ShowSwitchPanelState(true, false);
+    auto* picture = Find<QLabel>(*page.StatusPanel(), "imgCentralka2");
+    ASSERT_TRUE(picture->isVisible());
+    // Picture coordinates: the 81 x 81 picture centred in the control, its button at 23, 24, 34 x 34.
+    const QPoint offset((picture->width() - 81) / 2, (picture->height() - 81) / 2);
+    ClickTheStatusPicture(*this, picture, offset + QPoint(40, 41), offset + QPoint(8, 8));
 }
 
 }  // namespace

@@ -73,9 +73,10 @@ TEST(HotKeys, AdministrationKeysAndTheSwitchPanelsSerialWithDate) {
     const std::string serial = "PANEL-0042";
     std::fill(info + model::switchinfo::kSerial, info + model::switchinfo::kSerial + 32, ' ');
     std::copy(serial.begin(), serial.end(), info + model::switchinfo::kSerial);
-    info[model::switchinfo::kYear] = 24;
-    info[model::switchinfo::kMonth] = 3;
-    info[model::switchinfo::kDay] = 7;
+    // The panel sends year - 2000, month and day at bytes 41-43, after the serial field.
+    info[41] = 24;
+    info[42] = 3;
+    info[43] = 7;
     EXPECT_EQ(SwitchPanelSerialWithDate(info), "PANEL-0042 (2024-03-07)");
 }
 

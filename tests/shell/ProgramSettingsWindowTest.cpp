@@ -105,16 +105,18 @@ TEST_F(ProgramSettingsWindow, EachChangedBoxIsStoredInItsMemberAndOption) {
     EXPECT_TRUE(window->WieleKopiiProgramu);
 }
 
-TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRestInMemory) {
+TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndStoreTheOtherDefaults) {
     auto window = Start();
     TOpcjeProgramuRejestr& o = TFrmGuiProbe(*window).Opcje();
-    // An earlier run: no close question, no FTDI notice, no Bluetooth, own folders and page keys.
+    // An earlier run: no close question, error sounds, no FTDI notice, no Bluetooth, own folders and page keys.
     RunDialog(*window, [](TFrmUstawieniaProgramu& d) {
         d.chbxKomunikatZamkniecia->click();
+        d.chbxDzwiekBledow->click();
         d.chbxInformacjaSterownikiFtdi->click();
         d.CheckBox9->click();
         d.chbxRozmiarOkna->click();
     });
+    ASSERT_EQ(Stored().ReadInteger("6"), 1);
     window->UstawieniaSystemowe.FolderUstawien = (root / "own").string();
     o.WriteInteger("H_KEY_1", 'V');
     o.WriteInteger("H_KEY_0", 0);
@@ -146,13 +148,13 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
         EXPECT_EQ(gui_test::Find<QLineEdit>(d, "edtzInfoAuta")->text(), "");
     });
     const auto stored = Stored();
-    // The close question stays off; the other defaults live in memory while the file keeps the old values.
+    // The close question stays off; the other defaults are stored, as the installer was told.
     EXPECT_EQ(stored.ReadInteger("4"), 0);
     EXPECT_FALSE(window->PotwierdzZamkniecie);
     EXPECT_TRUE(window->InformacjaSterownikiFtdi);
     EXPECT_TRUE(window->AutoryzacjaBluetooth);
-    EXPECT_EQ(stored.ReadInteger("18"), 0);
-    EXPECT_EQ(stored.ReadInteger("1005"), 0);
+    const std::pair<const char*, int> defaults[] = {{"6", 0}, {"18", 1}, {"19", 0}, {"1005", 1}};
+    for (const auto& [name, value] : defaults) EXPECT_EQ(stored.ReadInteger(name), value) << name;
     EXPECT_EQ(stored.ReadInteger("2"), 0);
     // The folders are the data folder again, stored and handed to the model.
     EXPECT_EQ(window->UstawieniaSystemowe.FolderUstawien, data);
@@ -161,6 +163,15 @@ TEST_F(ProgramSettingsWindow, FactorySettingsKeepTheCloseQuestionAndRestoreTheRe
     // No page keys: the close stored the emptied map and read the keys back as none.
     for (int n = 0; n < 7; ++n) EXPECT_EQ(stored.ReadInteger("H_KEY_" + std::to_string(n)), 0) << n;
     EXPECT_EQ(window->KlawiszeZakladek, (std::array<std::int32_t, 6>{}));
+
+    // The next start has them.
+    window.reset();
+    window = Start();
+    EXPECT_FALSE(window->PotwierdzZamkniecie);
+    EXPECT_FALSE(window->DzwiekBledow);
+    EXPECT_TRUE(window->InformacjaSterownikiFtdi);
+    EXPECT_FALSE(window->InformujPrzyKazdymPolaczeniu);
+    EXPECT_TRUE(window->AutoryzacjaBluetooth);
 }
 
 // The window's page keys are gone at once, not only when the dialog closes; the administration

@@ -30,9 +30,9 @@ SwitchPanel::SwitchPanel(PanelKind kind)
     const char serial[] = "SIM-PANEL-0042";
     std::copy(serial, serial + sizeof serial - 1, information_.begin() + 8);
     std::fill(information_.begin() + 8 + sizeof serial - 1, information_.begin() + 40, ' ');
-    information_[40] = 24;  // made 2024-05-17
-    information_[41] = 5;
-    information_[42] = 17;
+    information_[41] = 24;  // made 2024-05-17
+    information_[42] = 5;
+    information_[43] = 17;
     information_[49] = 64;  // loader block size
     information_[51] = 112;  // loader block count
     information_[53] = 1;   // ask for the firmware identification too

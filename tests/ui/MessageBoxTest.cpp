@@ -37,35 +37,59 @@ TEST(MessageBox, HookSeesTheRequestAndAnswersIt) {
     EXPECT_EQ(seen.text, "Zapisać ustawienia?");
     EXPECT_EQ(seen.icon, ui::MessageIcon::Question);
     EXPECT_EQ(seen.buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(seen.defaultAnswer, ui::idYes) << "the first button unless the caller says otherwise";
+    ui::ShowMessageBox(&owner, "Wgrać?", ui::MessageIcon::Warning, ui::MessageButtons::YesNo, ui::MessageDefault::Second);
+    EXPECT_EQ(seen.defaultAnswer, ui::idNo);
 }
 
-// A real box, shown offscreen: the caption, and what Esc and Enter answer.
+// A real box, shown offscreen: the caption, the icon, and what Esc and Enter answer (Enter the
+// default button the caller gave, the first when it gave none or one past the set).
 TEST(MessageBox, ShownBoxHasTheCaptionAndAnswersByItsButtons) {
     struct Case {
         ui::MessageButtons buttons;
+        ui::MessageDefault defaultButton;
+        ui::MessageIcon icon;
+        QMessageBox::Icon shownIcon;
         int key;
         int answer;
     };
+    using ui::MessageButtons, ui::MessageDefault, ui::MessageIcon;
     const Case cases[] = {
-        {ui::MessageButtons::Ok, Qt::Key_Escape, ui::idOk},
-        {ui::MessageButtons::OkCancel, Qt::Key_Escape, ui::idCancel},
-        {ui::MessageButtons::YesNo, Qt::Key_Escape, ui::idNo},
-        {ui::MessageButtons::YesNoCancel, Qt::Key_Escape, ui::idCancel},
+        {MessageButtons::Ok, MessageDefault::First, MessageIcon::Warning, QMessageBox::Warning, Qt::Key_Escape, ui::idOk},
+        {MessageButtons::OkCancel, MessageDefault::First, MessageIcon::Error, QMessageBox::Critical, Qt::Key_Escape,
+         ui::idCancel},
+        {MessageButtons::YesNo, MessageDefault::First, MessageIcon::Question, QMessageBox::Question, Qt::Key_Escape,
+         ui::idNo},
+        {MessageButtons::YesNoCancel, MessageDefault::First, MessageIcon::Information, QMessageBox::Information,
+         Qt::Key_Escape, ui::idCancel},
+        {MessageButtons::YesNo, MessageDefault::First, MessageIcon::Question, QMessageBox::Question, Qt::Key_Return,
+         ui::idYes},
+        {MessageButtons::YesNo, MessageDefault::Second, MessageIcon::Warning, QMessageBox::Warning, Qt::Key_Return,
+         ui::idNo},
+        {MessageButtons::YesNoCancel, MessageDefault::Third, MessageIcon::Warning, QMessageBox::Warning, Qt::Key_Return,
+         ui::idCancel},
+        {MessageButtons::OkCancel, MessageDefault::Second, MessageIcon::None, QMessageBox::NoIcon, Qt::Key_Return,
+         ui::idCancel},
+        {MessageButtons::Ok, MessageDefault::Second, MessageIcon::None, QMessageBox::NoIcon, Qt::Key_Return, ui::idOk},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "buttons " << int(c.buttons) << ", default " << int(c.defaultButton)
+                                        << ", key " << c.key);
         QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             caption = box->windowTitle();
             text = box->text();
+            icon = box->icon();
             QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
             QApplication::sendEvent(box, &press);
         });
-        EXPECT_EQ(ui::ShowMessageBox(nullptr, "Text", ui::MessageIcon::Warning, c.buttons), c.answer)
-            << static_cast<int>(c.buttons);
+        EXPECT_EQ(ui::ShowMessageBox(nullptr, "Text", c.icon, c.buttons, c.defaultButton), c.answer);
         EXPECT_EQ(caption, QStringLiteral("HALVANE System"));
         EXPECT_EQ(text, QStringLiteral("Text"));
+        EXPECT_EQ(icon, c.shownIcon);
     }
 }
 
