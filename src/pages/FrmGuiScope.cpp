@@ -60,6 +60,7 @@ void TFrmGui::createScopePage() {
     TAfrUnitsHooks& units = p.afrUnits->Hooks;
     units.RefreshParameterCaptions = [this] { RefreshParameterCaptions(); };
     units.ApplyLanguage = [this] { TranslateSelf(); };
+    units.CalibrationView = [this] { return pages_->scope->CalibrationView(); };
     Readings().Hooks.OpenPlotLineSettings = [this](int id) { ShowPlotLineSettings(id); };
     Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
         std::uint32_t colour = 0;
