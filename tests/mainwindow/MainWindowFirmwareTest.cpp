@@ -30,6 +30,7 @@
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
+#include "sim/Bus.h"
 #include "sim/EngineState.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
