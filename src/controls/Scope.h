@@ -69,6 +69,7 @@ public:
     TScopeTraceStyle GetTraceStyle(int id) const;
     std::vector<wykres>& Traces() { return traces_; }
     void SetLambdaTraceInfo(int id1, int id2, double scale, const std::string& name1, const std::string& name2);
+    // The AFR choice holds for the traces present and for those added later (a new trace set).
     void SetAfrTraces(int id1, int id2, TAfrMode mode, double p1, double p2);
     void SetCombinedTraces(int id1, int id2, bool enabled);
     void SetAfr(const TAfr* afr) { afr_ = afr; }
@@ -156,6 +157,8 @@ private:
     std::string lambdaName1_, lambdaName2_;
     double lambdaScale_ = 0;
     TAfrMode afrMode_ = TAfrMode::Off;
+    int afrId_ = 0;  // the trace that shows an AFR (with afrParameter1_ and 2_), while the mode is not Off
+    double afrParameter1_ = 1.0, afrParameter2_ = 0;
     const TAfr* afr_ = nullptr;
     TScopeBands bands_;
     // The per-record values of the record decoded last.

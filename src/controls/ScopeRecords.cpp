@@ -6,6 +6,11 @@
 #include "controls/Scope.h"
 #include "ui/MessageBox.h"
 
+namespace {
+// The name of a lambda trace that shows an air-fuel ratio.
+constexpr const char* kAfrTraceName = "AFR";
+}  // namespace
+
 TScope::TScope(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -50,9 +55,11 @@ double TScope::GetDuration() const { return records_.Duration(); }
 
 void TScope::AddTrace(const wykres& trace) {
     wykres added = trace;
-    added.showsAfr = false;
-    added.afrParameter1 = 1.0;
-    added.afrParameter2 = 0;
+    const bool afr = afrMode_ != TAfrMode::Off && added.id == afrId_;
+    added.showsAfr = afr;
+    added.afrParameter1 = afr ? afrParameter1_ : 1.0;
+    added.afrParameter2 = afr ? afrParameter2_ : 0;
+    if (afr) added.name = kAfrTraceName;
     traces_.push_back(std::move(added));
 }
 
@@ -87,12 +94,15 @@ void TScope::SetAfrTraces(int id1, int id2, TAfrMode mode, double p1, double p2)
     };
     const auto toAfr = [&](wykres* t) {
         if (!t) return;
-        t->name = "AFR";
+        t->name = kAfrTraceName;
         t->afrParameter1 = p1;
         t->afrParameter2 = p2;
         t->showsAfr = true;
     };
     afrMode_ = mode;
+    afrId_ = mode == TAfrMode::FirstTrace ? id1 : mode == TAfrMode::SecondTrace ? id2 : 0;
+    afrParameter1_ = p1;
+    afrParameter2_ = p2;
     switch (mode) {
         case TAfrMode::Off:
             restore(first, lambdaName1_);

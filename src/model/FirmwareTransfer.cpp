@@ -25,6 +25,9 @@ using model::packet::kObdImageBlock;
 using model::packet::kObdInformation;
 using model::packet::kObdModuleClass;
 enum PanelLoader : int { kEndImage = 0, kStartImage = 1, kImageBlock = 2 };
+// A block in flight is sent again for a repeated answer to the block before it at most as often as the
+// transport retries a block: a loader that keeps naming the previous block refuses this one.
+constexpr unsigned kInFlightResends = 11;
 
 std::int32_t Le32(const std::uint8_t* p) {
     return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -204,11 +207,14 @@ void TSterownik::OnLoaderBlockAck(const std::uint8_t* packet, unsigned size, boo
     // came after its time-out, the block went again, and both answers arrive.
     // The repeated one took the answer slot of the block in flight, so that
     // block is sent again rather than its answer left without a time-out.
-    if (written + 2 == sent) {
+    // A loader that keeps answering so refuses the block: after the block's retries the upload ends.
+    if (written + 2 == sent && t.resends < kInFlightResends) {
         const std::uint32_t inFlight = t.start + (sent - 1) * t.blockSize;
+        ++t.resends;
         if (SendImageBlock(obd, inFlight, t.next - inFlight)) return;
     }
     if (n > 0 && inOrder) {
+        t.resends = 0;
         if (!obd) {
             // Which controller the upload is meant for, as the image says.
             const std::uint8_t target = t.image[16];

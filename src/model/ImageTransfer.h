@@ -15,6 +15,7 @@ struct TImageTransfer {
     std::int32_t key = -1;            // the image's target word; -1 when idle
     TIxenPacketsMsg awaited = TIxenPacketsMsg::None();
     bool reported = false;            // its done event has been raised
+    unsigned resends = 0;             // the block in flight sent again for late answers to the one before
 
     bool Running() const { return next < end && !image.empty(); }
     // Blocks are under way (the poll sends no live requests meanwhile).

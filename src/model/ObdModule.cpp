@@ -22,8 +22,8 @@ constexpr unsigned kLoaderTimeOutMs = 500;
 constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird = 13, kInfoSerial = 17,
               kInfoSerialLength = 32, kInfoLoaderState = 49, kInfoBuild = 52, kInfoDate = 54;
 
-// The ECU address settings: 200 low byte, 201, 202, 203 high byte of the CAN identifier.
-constexpr int kEcuLow = 200, kEcuByte1 = 201, kEcuByte2 = 202, kEcuHigh = 203;
+// The ECU address settings 200 to 203 (their layout below).
+constexpr int kEcuLow = 200;
 constexpr int kFirstFilter = 208;
 using model::setting::kObdProtocol;
 
@@ -117,13 +117,6 @@ bool TSterownik::ObdRefresh() {
 
 bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0); }
 
-std::uint32_t TSterownik::GetEcuAddress() {
-    return std::uint32_t(GetSetting(kEcuHigh).value & 0xFF) << 24 | std::uint32_t(GetSetting(kEcuByte2).value & 0xFF) << 16 |
-           std::uint32_t(GetSetting(kEcuLow).value & 0xFF) << 8 | std::uint32_t(GetSetting(kEcuByte1).value & 0xFF);
-}
-
-std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
-
 TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
                                                        const std::string (&valueTexts)[4]) {
     TZaawansowaneOBDWartosci record;
@@ -137,32 +130,60 @@ TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addres
 }
 
 namespace {
-// The bytes of the ECU address by the OBD protocol: CAN with 29-bit
-// identifiers (18 DA xx F1), CAN with 11-bit identifiers, or a plain address.
+// The ECU address in settings 200-203 takes the form of the OBD protocol:
+// CAN with 29-bit identifiers keeps the identifier 18 DA xx F1 (xx in 200,
+// F1 in 201), CAN with 11-bit identifiers an 11-bit address (bits 10-8 in
+// 201), any other protocol one address byte. Reading the bytes back gives
+// the address as written, so a shown address saves back unchanged.
+constexpr std::uint8_t kCan29Priority = 0x18, kCan29Physical = 0xDA, kCan29Tester = 0xF1;
+constexpr std::uint32_t kCan29Frame = std::uint32_t(kCan29Priority) << 24 | std::uint32_t(kCan29Physical) << 16 | kCan29Tester;
+constexpr std::uint32_t kCan29FrameMask = 0xFFFF00FFu;
+constexpr std::uint32_t kCan11Mask = 0x7FF;
+
+bool Can29(int protocol) { return protocol == 3 || protocol == 5; }
+bool Can11(int protocol) { return protocol == 2 || protocol == 4; }
+
 void EcuAddressBytes(int protocol, std::uint32_t address, std::uint8_t (&bytes)[4]) {
-    if (protocol == 3 || protocol == 5) {
-        bytes[0] = std::uint8_t(address), bytes[1] = 0xF1, bytes[2] = 0xDA, bytes[3] = 0x18;
-    } else if (protocol == 2 || protocol == 4) {
-        address &= 0x7FF;
+    if (Can29(protocol)) {
+        // The whole identifier, as the address is shown, names its ECU in its second byte; a typed ECU
+        // byte alone is the low byte.
+        const bool identifier = (address & kCan29FrameMask) == kCan29Frame;
+        bytes[0] = std::uint8_t(identifier ? address >> 8 : address);
+        bytes[1] = kCan29Tester, bytes[2] = kCan29Physical, bytes[3] = kCan29Priority;
+    } else if (Can11(protocol)) {
+        address &= kCan11Mask;
         bytes[0] = std::uint8_t(address), bytes[1] = std::uint8_t(address >> 8), bytes[2] = 0, bytes[3] = 0;
     } else {
         bytes[0] = std::uint8_t(address), bytes[1] = bytes[2] = bytes[3] = 0;
     }
 }
+
+// The inverse of the above: settings 200-203 as the address of the protocol's form.
+std::uint32_t EcuAddressOf(int protocol, const std::uint8_t (&bytes)[4]) {
+    if (Can29(protocol))
+        return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[0]) << 8 | bytes[1];
+    return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
+}
 }  // namespace
+
+std::uint32_t TSterownik::GetEcuAddress() {
+    std::uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(GetSetting(kEcuLow + i).value);
+    return EcuAddressOf(GetSetting(kObdProtocol).value, bytes);
+}
+
+std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     std::uint8_t bytes[4];
     EcuAddressBytes(GetSetting(kObdProtocol).value, std::uint32_t(record.address), bytes);
+    if (obd_.source != osController && obd_.source != osModule) return;
+    // The model shows the new address at once, whichever source keeps it.
+    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuLow + i, bytes[i]);
     if (obd_.source == osController) {
-        for (int i = 0; i < 4; ++i) {
-            images_->settingValues[kEcuLow + i] = bytes[i];
-            GetSetting(kEcuLow + i).value = bytes[i];
-        }
         WriteSettings(kEcuLow, 4);
         ReadSettingValues();
-    } else if (obd_.source == osModule) {
-        for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kEcuLow + i] = bytes[i];
+    } else {
         WriteObdModuleSettings(kEcuLow, 4);
         SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }

@@ -41,10 +41,13 @@ void TAfrUnits::ApplyAfrSettings(bool on, int input) {
     if (Hooks.RefreshParameterCaptions) Hooks.RefreshParameterCaptions();
     // The traces' own names (the view restores them when AFR goes off).
     const std::string name1 = language_.ParameterShortName(kLambda1), name2 = language_.ParameterShortName(kLambda2);
-    scope_.SetLambdaTraceInfo(kLambda1, kLambda2, kLambdaRawScale, name1, name2);
     const TAfrMode mode = lambda == 1 ? TAfrMode::FirstTrace : lambda == 2 ? TAfrMode::SecondTrace : TAfrMode::Off;
-    scope_.SetAfrTraces(kLambda1, kLambda2, mode, scale, 0);
-    scope_.Redraw();
+    for (TScope* view : {&scope_, Hooks.CalibrationView ? Hooks.CalibrationView() : nullptr}) {
+        if (!view) continue;
+        view->SetLambdaTraceInfo(kLambda1, kLambda2, kLambdaRawScale, name1, name2);
+        view->SetAfrTraces(kLambda1, kLambda2, mode, scale, 0);
+        view->Redraw();
+    }
 }
 
 int TAfrUnits::StoredUnits() { return options_.ReadIntegerDef(kUnitsOption, 1) - 1; }

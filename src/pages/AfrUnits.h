@@ -20,6 +20,8 @@ struct TAfrUnitsHooks {
     std::function<void()> ApplyLanguage;
     // The units menu's ticks: standard, US.
     std::function<void(bool standard, bool us)> TickUnits;
+    // The calibration page's oscilloscope, which shows the AFR as the main one does (null before it is made).
+    std::function<TScope*()> CalibrationView;
 };
 
 class TAfrUnits {

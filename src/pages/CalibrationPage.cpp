@@ -37,8 +37,6 @@ constexpr int kWithoutPressureEngine = 2;
 // Control algorithm 1 lets the installer adjust the result with the slider.
 using model::setting::kControlAlgorithm;
 using model::setting::kTrackedMultiplier;
-// The work-state event of a calibration start.
-constexpr std::int32_t kStartWorkStateEvent = 10;
 
 }  // namespace
 
@@ -162,7 +160,7 @@ void TCalibrationPage::OnCalibrationStart() {
     btnStopKalibracja->setEnabled(false);
     tmrStartKalibracja->start();
     SetCalibrationRunning(true);
-    if (Hooks.AddWorkStateEvent) Hooks.AddWorkStateEvent(kStartWorkStateEvent);
+    if (Hooks.AddWorkStateEvent) Hooks.AddWorkStateEvent(wseCalibrationStart);
     startDialog_.close();
 }
 

@@ -49,7 +49,7 @@ void TFrmGui::createScopePage() {
         for (Vcl::Ixenctrls::TKontrolkaPB* item : Readings().Readings())
             if (item->ReadingId == id) item->SetCaption(QString::fromStdString(text));
     };
-    hooks.ShowIgnitionState = [this](int state) { ShowIgnitionState(state); };
+    hooks.ShowRecordedIgnitionState = [this](int state) { ShowRecordedIgnitionState(state); };
     hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };
     hooks.RecordUnderCursor = [this](int index, int size) { OnScopeRecordToMap(index, size); };
     scope.Build(*PageControlMain->widget(PageIndex(TPageId::Scope)));
@@ -60,6 +60,7 @@ void TFrmGui::createScopePage() {
     TAfrUnitsHooks& units = p.afrUnits->Hooks;
     units.RefreshParameterCaptions = [this] { RefreshParameterCaptions(); };
     units.ApplyLanguage = [this] { TranslateSelf(); };
+    units.CalibrationView = [this] { return pages_->scope->CalibrationView(); };
     Readings().Hooks.OpenPlotLineSettings = [this](int id) { ShowPlotLineSettings(id); };
     Readings().Hooks.TraceColour = [&scope](int id) -> std::optional<std::uint32_t> {
         std::uint32_t colour = 0;

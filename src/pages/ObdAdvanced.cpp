@@ -48,9 +48,9 @@ void TObdPage::SaveObdUserPids() {
 
 void TObdPage::SaveEcuAddress() {
     if (!protocolDialog_) return;
-    const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
-    protocolDialog_->SetEcuAddressText(record.addressText);
-    model_.WriteAdvancedObdA(record);
+    model_.WriteAdvancedObdA(Formatted(*protocolDialog_));
+    // The address in the form the protocol keeps it, which saves back unchanged.
+    protocolDialog_->SetEcuAddressText(model_.EcuAddressText());
 }
 
 void TObdPage::ShowAdvancedObd() {

@@ -553,7 +553,7 @@ void TScopePage::ScopeValueText(const TScopeCursorReport& report) {
         text = report.value <= kNoFuelTrim ? "-" : util::FormatFloat("0.00' [%]'", report.value);
     }
     if (Hooks.ShowRecordedValue && !text.empty()) Hooks.ShowRecordedValue(id, text);
-    if (Hooks.ShowIgnitionState) Hooks.ShowIgnitionState(report.ignition ? kIgnitionOn : kIgnitionOff);
+    if (Hooks.ShowRecordedIgnitionState) Hooks.ShowRecordedIgnitionState(report.ignition ? kIgnitionOn : kIgnitionOff);
     if (Hooks.ShowWorkMode && report.mode >= 0 && report.mode < int(std::size(kRecordedWorkModes)))
         Hooks.ShowWorkMode(kRecordedWorkModes[report.mode]);
 }

@@ -54,7 +54,7 @@ struct TScopePageHooks {
     std::function<void()> LayoutReadingsPanel;
     // A recorded value shown on its reading item; the recorded ignition (1 off, 2 on) and work mode (1-4).
     std::function<void(int id, const std::string& text)> ShowRecordedValue;
-    std::function<void(int ignition)> ShowIgnitionState;
+    std::function<void(int ignition)> ShowRecordedIgnitionState;  // shown, not logged
     std::function<void(int mode)> ShowWorkMode;
     // A refusal or failure told with the product caption.
     std::function<void(const std::string& text)> Warn;

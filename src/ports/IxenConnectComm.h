@@ -149,6 +149,10 @@ private:
     void HandleNetworkList(const UnicodeString& Host, TIdIPVersion IPVersion, const TByteString& Reply);
     void ReplyGapOnTimer();
     void CommandOnTimer();
+    // The linked module's command waits while the connection serves another module: that module's command is
+    // given up for now (it stays queued, behind) so the link's keep-alive goes at once.
+    bool AnotherModuleHoldsTheConnection() const;
+    void TakeConnectionBack();
 
     // The link.
     bool DoConnect(const UnicodeString& Host, TIdIPVersion IPVersion);
@@ -181,7 +185,8 @@ private:
     TIdStatus LinkStatus_ = hsDisconnected;
     std::unique_ptr<platform::UdpServer> Server_;
     std::unique_ptr<platform::UdpClient> Sender_;
-    ports::detail::MainTimer ConnectionTimer_, ValidationTimer_, ModemTimer_, ReplyGapTimer_, CommandTimer_;
+    ports::detail::MainTimer ConnectionTimer_, ValidationTimer_, ModemTimer_, ReplyGapTimer_, CommandTimer_,
+        TakeBackTimer_;
     std::deque<TTCPCommandItem> Queue_;
     std::uint64_t NextSerial_ = 1;
     std::uint64_t Running_ = 0;  // the command of the TCP connection in progress (0: none)

@@ -40,6 +40,10 @@ bool TIxenConnectComm::SendTCPCommand(const UnicodeString& Host, TIdIPVersion IP
                 return c.Serial != Running_ && !IsCurrent(c.Host, c.IPVersion);
             });
         Queue_.insert(at, {Host, IPVersion, Command, NextSerial_++});
+        // Not even behind the command another module runs: a module that never answers holds the
+        // connection for the whole time-out, longer than the link waits for its module. Taken back
+        // from the main loop, never from inside a handler of the connection.
+        if (linked && AnotherModuleHoldsTheConnection()) TakeBackTimer_.Restart();
     }
     if (GetStatus() != hsDisconnected) return true;  // it waits its turn
     // The connection is idle: the queue's first command goes now (it may be
@@ -151,6 +155,31 @@ void TIxenConnectComm::ReplyGapOnTimer() {
     const TByteString reply = std::move(Reply_);
     Reply_.clear();
     HandleReply(ReplyHost_, ReplyVersion_, reply);
+}
+
+bool TIxenConnectComm::AnotherModuleHoldsTheConnection() const {
+    return GetStatus() != hsDisconnected && !IsCurrent(CurrentHost(), CurrentIPVersion());
+}
+
+void TIxenConnectComm::TakeConnectionBack() {
+    TakeBackTimer_.Stop();
+    const bool linkedWaits = LinkStatus_ != hsDisconnected &&
+                             std::any_of(Queue_.begin(), Queue_.end(), [&](const TTCPCommandItem& c) {
+                                 return c.Serial != Running_ && IsCurrent(c.Host, c.IPVersion);
+                             });
+    if (!linkedWaits || !AnotherModuleHoldsTheConnection()) return;
+    // The other module's command goes behind the linked module's, to run again after them.
+    const auto running = std::find_if(Queue_.begin(), Queue_.end(),
+                                      [&](const TTCPCommandItem& c) { return c.Serial == Running_; });
+    Running_ = 0;  // so that the close keeps it queued
+    if (running != Queue_.end()) {
+        TTCPCommandItem command = std::move(*running);
+        Queue_.erase(running);
+        const auto after = std::find_if(Queue_.begin(), Queue_.end(),
+                                        [&](const TTCPCommandItem& c) { return !IsCurrent(c.Host, c.IPVersion); });
+        Queue_.insert(after, std::move(command));
+    }
+    TCPDisconnect();  // the next command, the linked module's, starts when the connection has closed
 }
 
 void TIxenConnectComm::CommandOnTimer() {

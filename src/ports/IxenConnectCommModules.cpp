@@ -19,7 +19,8 @@ TIxenConnectComm::TIxenConnectComm(TComponent* Owner, const TSettings& Settings)
       ValidationTimer_([this] { ValidateOnTimer(); }, ValidationInterval),
       ModemTimer_([this] { ModemOnTimer(); }, DefaultTimeOut),
       ReplyGapTimer_([this] { ReplyGapOnTimer(); }, ReplyGapMs),
-      CommandTimer_([this] { CommandOnTimer(); }, DefaultTimeOut) {
+      CommandTimer_([this] { CommandOnTimer(); }, DefaultTimeOut),
+      TakeBackTimer_([this] { TakeConnectionBack(); }, 0) {
     TTCPConnection::SetPort(Settings.TCPPort);
     TTCPConnection::SetIPVersion(DefaultIPVersion);
     Sender_ = std::make_unique<platform::UdpClient>();

@@ -164,7 +164,8 @@ public:
     void BuildConnectionMenu();
     // --- status ---
     void ShowConnectionState(std::int32_t state);  // 1-9
-    void ShowIgnitionState(std::int32_t state);
+    void ShowIgnitionState(std::int32_t state);          // the live state: a change is logged
+    void ShowRecordedIgnitionState(std::int32_t state);  // a recording's state: shown, never logged
     void ShowWorkMode(std::int32_t mode);
     void ShowStatusMessage(const std::string& text);
     void SetConnectingLock(bool on);
@@ -347,6 +348,7 @@ public:
     void SendReport();                   // the report window's send button
     unsigned LicznikPrzelacznika = 0;
     int PokazanaStacyjka = 0;    // the ignition state last shown
+    int ZalogowanaStacyjka = 0;  // the live ignition state last logged
     int PokazanyTrybPracy = 0;   // the work mode last shown
 
     // --- tab navigation: start view, single-page view, page-change rule (FrmGuiNavigation.cpp) ---

@@ -111,7 +111,8 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         break;
     case ceWorkLogLoaded: FillWorkStateGrid(); break;
     case ceArchiveOpenError: messageBox("11", "034"); break;
-    case ceWorkStateEvent: AddWorkStateEvent(Sterownik->GetTransmission().workStateCode); break;
+    // Logged under the event the model announced (1000, 1001, 253 + data), which the texts and files know.
+    case ceWorkStateEvent: AddWorkStateEvent(Sterownik->GetTransmission().lastWorkStateEvent); break;
     case ceReportArchiveSaved: ShowReportWindow(); break;
     case ceWorkLogLoadedOld: FillWorkStateGridOld(); break;
     case ceArchiveInvalid: messageBox("11", "046"); break;

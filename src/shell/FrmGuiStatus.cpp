@@ -65,18 +65,23 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
 }
 
 void TFrmGui::ShowIgnitionState(std::int32_t state) {
+    // Only the car's own change is logged: the shown state may be a recording's (under the cursor).
+    if (state != ZalogowanaStacyjka) {
+        ZalogowanaStacyjka = state;
+        if (state == 1) AddWorkStateEvent(wseIgnitionOff);  // "Ignition switch signal loss"
+        if (state == 2) AddWorkStateEvent(wseIgnitionOn);   // "Ignition switch signal appearance"
+    }
+    ShowRecordedIgnitionState(state);
+}
+
+void TFrmGui::ShowRecordedIgnitionState(std::int32_t state) {
     if (state == PokazanaStacyjka) return;
     PokazanaStacyjka = state;
     pnlStanStacyjki->setText(QString::fromStdString(ModulJezyka->IgnitionText(state)));
     std::optional<QColor> background;
-    if (state == 1) {
-        AddWorkStateEvent(wseIgnitionOff);  // "Ignition switch signal loss"
-        background = QColor(192, 192, 192);
-    } else if (state == 2) {
-        background = QColor(0, 255, 0);
-    }
+    if (state == 1) background = QColor(192, 192, 192);
+    if (state == 2) background = QColor(0, 255, 0);
     Paint(pnlStanStacyjki, background, Qt::black);
-    if (state == 2) AddWorkStateEvent(wseIgnitionOn);  // "Ignition switch signal appearance"
 }
 
 void TFrmGui::ShowStatusPanelsNotLive() {
@@ -87,6 +92,7 @@ void TFrmGui::ShowStatusPanelsNotLive() {
         panel->setPalette(QPalette());
     }
     PokazanaStacyjka = 0;  // the next live frame shows its states afresh
+    ZalogowanaStacyjka = 0;
     PokazanyTrybPracy = 0;
 }
 

@@ -29,7 +29,7 @@ enum TWorkStateEvent : std::int32_t {
     wseConnected = 7,
     wseHeatingOn = 8,
     wseHeatingOff = 9,
-    wseErrorsAppeared = 10,
+    wseCalibrationStart = 10,
     wseCalibrationSuccess = 11,
     wseCalibrationStop = 12,
     wseInjectorsChosen = 13,

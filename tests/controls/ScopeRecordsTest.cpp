@@ -182,6 +182,23 @@ TEST(ScopeTraces, StylesLambdaAfrAndCombinedTraces) {
     EXPECT_EQ(scope->FindTrace(8)->name, "Lambda 2");
     EXPECT_EQ(scope->FindTrace(99), nullptr);
 
+    // A new trace set takes the AFR choice made before it.
+    for (const TAfrMode mode : {TAfrMode::FirstTrace, TAfrMode::SecondTrace, TAfrMode::Off}) {
+        SCOPED_TRACE(int(mode));
+        scope->SetAfrTraces(7, 8, mode, 1.0, 0);
+        scope->ClearTraces();
+        wykres named1 = trace(7, 10, 30), named2 = trace(8, 10, 31);
+        named1.name = "Lambda 1", named2.name = "Lambda 2";
+        scope->AddTrace(named1);
+        scope->AddTrace(named2);
+        scope->AddTrace(trace(3, 11, 20));
+        EXPECT_EQ(scope->FindTrace(7)->showsAfr, mode == TAfrMode::FirstTrace);
+        EXPECT_EQ(scope->FindTrace(7)->name, mode == TAfrMode::FirstTrace ? "AFR" : "Lambda 1");
+        EXPECT_EQ(scope->FindTrace(8)->showsAfr, mode == TAfrMode::SecondTrace);
+        EXPECT_EQ(scope->FindTrace(8)->name, mode == TAfrMode::SecondTrace ? "AFR" : "Lambda 2");
+        EXPECT_FALSE(scope->FindTrace(3)->showsAfr);
+    }
+
     // Combined: trace 4's value is the sum of the words of traces 4 and 3.
     auto combined = liveScope();
     combined->AddTrace(trace(4, 11, 20));

@@ -167,6 +167,39 @@ TEST_F(MainWindowSession, TheAfrMenuAndWindowPutALambdaInputOnTheAfrLine) {
     window.PotwierdzZamkniecie = false;
 }
 
+// AFR chosen before connecting holds on both oscilloscopes (the calibration page's too) through every new
+// trace set: the one the link makes, a new identification's, and after switching it off nothing keeps it.
+TEST_F(MainWindowSession, AnAfrChosenBeforeConnectingHoldsOnBothViewsThroughNewTraceSets) {
+    TFrmGui window(paths, "");
+    gui_test::Find<QAction>(window, "menuAFRL1")->trigger();
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    auto* calibration = gui_test::Find<TScope>(window, "ScopeKalibracja");
+    const auto showsAfr = [](TScope& view, int id) {
+        const wykres* t = Trace(view, id);
+        return t && t->showsAfr && t->name == "AFR";
+    };
+    const auto check = [&](const char* when, bool on) {
+        SCOPED_TRACE(when);
+        for (TScope* view : {scope, calibration}) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            ASSERT_NE(Trace(*view, 7), nullptr);
+            EXPECT_EQ(showsAfr(*view, 7), on);
+            if (const wykres* second = Trace(*view, 8)) {
+                EXPECT_FALSE(second->showsAfr);
+            }
+        }
+    };
+    check("connected", true);
+    window.SetupScopeChannels(window.Sterownik->GetIdentificationWord(), false);
+    check("a new trace set", true);
+    gui_test::Find<QAction>(window, "menuAFRWylacz")->trigger();
+    check("switched off", false);
+    window.SetupScopeChannels(window.Sterownik->GetIdentificationWord(), false);
+    check("switched off, a new trace set", false);
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowSession, F4SwitchesTheGasPressureBetweenAbsoluteAndDifferential) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));

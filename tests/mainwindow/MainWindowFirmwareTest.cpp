@@ -30,6 +30,7 @@
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
+#include "sim/Bus.h"
 #include "sim/EngineState.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
@@ -172,6 +173,42 @@ TEST_F(MainWindowFirmware, AStartThatFailsOnPetrolIsTriedAgainOnTheNextPetrolFra
     const Bytes held = server->withBus([](sim::Bus& b) { return b.master().loader().image; });
     EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
+    window.PotwierdzZamkniecie = false;
+}
+
+// A loader of another make refuses a block by naming the block before it, every time: the block goes
+// again only within its retries, then the upload ends and the page and the status line say it failed.
+TEST_F(MainWindowFirmware, AnUploadTheLoaderKeepsRefusingEndsAndSaysItFailed) {
+    TFrmGui window(paths, "");
+    test_images::ControllerImageSpec spec;
+    spec.year = 27;
+    const Bytes image = test_images::ControllerImage(spec);
+    Write(DataFolder(window) / "Firmware" / "controller.img", image);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    ASSERT_EQ(gui_test::Find<QTableWidget>(window, "asgridFirmware")->rowCount(), 1);
+    ASSERT_EQ(window.Sterownik->GetTransmission().workMode, wmPetrol);
+    constexpr unsigned kRefused = 3;  // the third block
+    server->withBus([](sim::Bus& b) {
+        b.master().loader().refuseBlock = kRefused;
+        b.master().loader().namePrevious = true;
+    });
+    auto* memo = gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot");
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+    EXPECT_TRUE(Answered("11", "006", window));
+    const std::string failed = Text(window, "10", "041");
+    ASSERT_TRUE(PumpUntil([&] { return StatusSaid(window, failed); }, 90000)) << memo->toPlainText().toStdString();
+    EXPECT_EQ(memo->toPlainText().toStdString(), failed);
+    EXPECT_FALSE(StatusSaid(window, Text(window, "11", "008")));
+    EXPECT_FALSE(window.Sterownik->GetImageTransfer().Running());
+    const unsigned blocks = server->withBus([](sim::Bus& b) {
+        unsigned n = 0;
+        for (const sim::LoggedRequest& l : b.log())
+            n += l.request.format == 1 && l.request.context() == 2 && l.request.message == 255 ? 1 : 0;
+        return n;
+    });
+    EXPECT_LE(blocks, kRefused + 2 * 11) << "the refused block went again within its retries only";
     window.PotwierdzZamkniecie = false;
 }
 

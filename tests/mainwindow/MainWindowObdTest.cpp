@@ -31,6 +31,8 @@ using mainwindow_test::MainWindowSession;
 
 constexpr std::size_t kFirstUserPidSetting = 208, kEcuAddressSetting = 200, kUserEcuSetting = 199;
 constexpr int kMafSourceSetting = 20;
+constexpr std::size_t kObdProtocolSetting = 192;
+constexpr int kModuleSettingsRequest = 139;  // the OBD module sends its settings block
 constexpr std::size_t kFirstSlotSetting = 216;  // the auto-erase list: two bytes a slot, last two digits first
 constexpr int kModulePresence = 6;               // the identification's flag of an OBD module that answered
 
@@ -213,14 +215,47 @@ struct MainWindowObd : MainWindowSession {
             }, [&] { savePids->click(); });
         };
         ASSERT_TRUE(pidsStored(0x07)) << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
-        edit("edtAdresECU")->clear();
-        gui_test::TypeText(edit("edtAdresECU"), "42");
+        // The ECU address in each protocol's form: what the dialog shows, also once the source's settings are
+        // read back, is what the source holds, and saving it again writes the same.
         auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
-        saveAddress->click();
-        EXPECT_EQ(edit("edtAdresECU")->text(), "00000042");
-        ASSERT_TRUE(PumpAsking([&] {
-            return Stored(module, kEcuAddressSetting, 4) == std::vector<std::uint8_t>{0x42, 0, 0, 0};
-        }, [&] { saveAddress->click(); })) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4));
+        const struct {
+            int protocol;
+            const char* typed;
+            std::vector<std::uint8_t> settings;  // 200 to 203
+            const char* shown;
+        } addresses[] = {
+            {1, "42", {0x42, 0, 0, 0}, "00000042"},
+            {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8"},
+            {3, "10", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
+        };
+        for (const auto& a : addresses) {
+            SCOPED_TRACE(a.protocol);
+            window.Sterownik->SetSettingValue(kObdProtocolSetting, a.protocol);
+            ASSERT_TRUE(PumpAsking([&] { return Stored(module, kObdProtocolSetting, 1)[0] == a.protocol; },
+                                   [&] {
+                if (module) window.Sterownik->WriteObdModuleSettings(kObdProtocolSetting, 1);
+                else window.Sterownik->WriteSettings(kObdProtocolSetting, 1);
+            }));
+            edit("edtAdresECU")->clear();
+            gui_test::TypeText(edit("edtAdresECU"), a.typed);
+            saveAddress->click();
+            EXPECT_EQ(edit("edtAdresECU")->text().toStdString(), a.shown);
+            ASSERT_TRUE(PumpAsking([&] { return Stored(module, kEcuAddressSetting, 4) == a.settings; },
+                                   [&] { saveAddress->click(); }))
+                << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4));
+            // Read back: the dialog is filled again from the source's settings.
+            edit("edtAdresECU")->clear();
+            ASSERT_TRUE(PumpAsking([&] { return !edit("edtAdresECU")->text().isEmpty(); }, [&] {
+                if (module) window.Sterownik->SendObdModuleCommand(kModuleSettingsRequest);
+                else window.Sterownik->ReadSettingValues();
+            }));
+            EXPECT_EQ(edit("edtAdresECU")->text().toStdString(), a.shown);
+            saveAddress->click();
+            EXPECT_EQ(edit("edtAdresECU")->text().toStdString(), a.shown);
+            PumpUntil([] { return false; }, 1000);
+            EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), a.settings);
+        }
+        window.Sterownik->SetSettingValue(kObdProtocolSetting, 1);
 
         Vcl::Ixenctrls::TKontrolkaNastaw* maf = nullptr;
         for (auto* c : gui_test::SettingControls(window))

@@ -648,7 +648,8 @@ TEST(ObdReplies, EcuListWithoutASelectionLeavesOutTheConfiguredAddress) {
     Obd f(osController);
     f.model.ControllerInfo().firmwareBuild = 60;
     f.model.GetSetting(192).value = 2;
-    f.model.GetSetting(200).value = 0x07, f.model.GetSetting(201).value = 0xE8;
+    // 7E8 as the protocol dialog stores it for CAN with 11-bit identifiers: the low byte in 200.
+    f.model.GetSetting(200).value = 0xE8, f.model.GetSetting(201).value = 0x07;
     Bytes data(49, 0);
     data[32] = 0x02;
     const Bytes ecus{0x00, 0x00, 0x07, 0xE8, 0x00, 0x00, 0x07, 0xE9};
@@ -749,6 +750,7 @@ TEST(ObdModuleInfo, LoaderCommandsCarryTheSessionByteAndAskForTheInformation) {
 
 TEST(ObdAdvanced, EcuAddressAndUserValues) {
     TSterownik model;
+    model.GetSetting(192).value = 3;  // CAN with 29-bit identifiers
     model.GetSetting(200).value = 0x10, model.GetSetting(201).value = 0xF1;
     model.GetSetting(202).value = 0xDA, model.GetSetting(203).value = 0x18;
     EXPECT_EQ(model.EcuAddressText(), "18DA10F1");
@@ -797,6 +799,62 @@ TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocol) {
     f.model.WriteAdvancedObdB(r);
     EXPECT_EQ(Bytes(f.model.images().settingValues + 208, f.model.images().settingValues + 212), (Bytes{0xFF, 0, 0, 0x42}));
     EXPECT_EQ(f.link.requests.front().offset, 208u);
+}
+
+// What the protocol dialog shows is what settings 200-203 hold, and saving the shown address again writes
+// the same bytes: before and after the source's settings are read back, for every protocol's form.
+TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {
+    struct Case {
+        int protocol;
+        const char* typed;
+        Bytes settings;  // 200 to 203
+        const char* shown;
+    } cases[] = {
+        {0, "42", {0x42, 0, 0, 0}, "00000042"},
+        {1, "42", {0x42, 0, 0, 0}, "00000042"},
+        {2, "7e8", {0xE8, 0x07, 0, 0}, "000007E8"},
+        {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8"},
+        {3, "10", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
+        {5, "18DA33F1", {0x33, 0xF1, 0xDA, 0x18}, "18DA33F1"},
+        {3, "18DA00F1", {0x00, 0xF1, 0xDA, 0x18}, "18DA00F1"},
+        {3, "1234", {0x34, 0xF1, 0xDA, 0x18}, "18DA34F1"},
+        {8, "1234", {0x34, 0, 0, 0}, "00000034"},
+    };
+    const std::string noValues[4];
+    for (const Case& c : cases) {
+        for (TObdSource source : {osController, osModule}) {
+            SCOPED_TRACE(std::string(c.typed) + " protocol " + std::to_string(c.protocol) +
+                         (source == osController ? " controller" : " module"));
+            Obd f(source);
+            f.model.GetSetting(192).value = c.protocol;
+            const auto stored = [&] {
+                const std::uint8_t* image =
+                    source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+                return Bytes(image + 200, image + 204);
+            };
+            f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd(c.typed, noValues));
+            EXPECT_EQ(stored(), c.settings);
+            EXPECT_EQ(f.model.EcuAddressText(), c.shown);
+            // Read back as the source sends them (the module its whole settings block).
+            for (int i = 0; i < 4; ++i) f.model.GetSetting(200 + i).value = 0;
+            if (source == osModule) {
+                Bytes settings(256, 0);
+                settings[192] = std::uint8_t(c.protocol);
+                std::copy(c.settings.begin(), c.settings.end(), settings.begin() + 200);
+                f.Reply(139, settings);
+            } else {
+                for (int i = 0; i < 4; ++i) f.model.GetSetting(200 + i).value = c.settings[std::size_t(i)];
+            }
+            const std::string shown = f.model.EcuAddressText();
+            EXPECT_EQ(shown, c.shown);
+            f.link.requests.clear();
+            f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd(shown, noValues));
+            EXPECT_EQ(stored(), c.settings);
+            ASSERT_FALSE(f.link.requests.empty());
+            EXPECT_EQ(f.link.requests.front().data, c.settings);
+            EXPECT_EQ(f.model.EcuAddressText(), c.shown);
+        }
+    }
 }
 
 TEST(ObdMaps, ReadOnlyWithASourceAndTheSecondBankWhenPresent) {

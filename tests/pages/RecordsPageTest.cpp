@@ -49,6 +49,37 @@ TEST(WorkStateText, EachTypeNamesItsText) {
     }
 }
 
+// The log's own events 8, 9 and 10 are logged when injector heating goes on and off and when a calibration
+// starts: every language names them so, in the words its other texts use for the heating ([15]8) and the
+// calibration (the log's calibration events).
+TEST(WorkStateText, HeatingAndCalibrationStartInEveryLanguage) {
+    for (const int id : {ljEnglish, ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech}) {
+        SCOPED_TRACE(id);
+        TModulJezyka language;
+        ASSERT_TRUE(language.LoadLanguage(id));
+        const auto text = [&](TWorkStateEvent type) {
+            const TWorkStateTextKey key = WorkStateTextKey(type);
+            return language.GetText(key.section, std::to_string(key.key));
+        };
+        const std::string heating = language.GetText("15", "8");
+        const std::string success = text(wseCalibrationSuccess);
+        const std::string calibration = success.substr(0, success.find(" - "));
+        ASSERT_FALSE(heating.empty());
+        ASSERT_FALSE(calibration.empty());
+        EXPECT_EQ(text(wseHeatingOn).rfind(heating, 0), 0u) << text(wseHeatingOn);
+        EXPECT_EQ(text(wseHeatingOff).rfind(heating, 0), 0u) << text(wseHeatingOff);
+        EXPECT_NE(text(wseHeatingOn), text(wseHeatingOff));
+        EXPECT_EQ(text(wseCalibrationStart).rfind(calibration + " - ", 0), 0u) << text(wseCalibrationStart);
+        EXPECT_NE(text(wseCalibrationStart), success);
+        EXPECT_NE(text(wseCalibrationStart), text(wseCalibrationStop));
+        if (id == ljEnglish) {
+            EXPECT_EQ(text(wseHeatingOn), "Injectors heating - on");
+            EXPECT_EQ(text(wseHeatingOff), "Injectors heating - off");
+            EXPECT_EQ(text(wseCalibrationStart), "Calibration - Start");
+        }
+    }
+}
+
 TEST(ErrorRows, CountersTextsAndColours) {
     struct Case {
         int counter, shown;

@@ -32,6 +32,19 @@ struct ModuleDiscovery : LanClientFixture {
     void SendData(const std::string& bytes, bool fromOther = false) {
         lan().sendDatagram(sim::Bytes(bytes.begin(), bytes.end()), fromOther);
     }
+    // A host that takes a TCP connection on the modules' port and never answers on it (-1 on failure).
+    int SilentHost(const std::string& ip) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(lan().tcpPort());
+        inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
 };
 
 TEST_F(ModuleDiscovery, AnAnnouncedModuleIsAskedForItsConfigurationAndListed) {
@@ -138,13 +151,8 @@ TEST_F(ModuleDiscovery, ModulesThatNeverAnswerCannotStarveTheLinkedModule) {
     std::vector<int> listeners;
     for (std::size_t i = 1; i <= TIxenConnectComm::MaxModules; ++i) {
         const std::string ip = "127.0.1." + std::to_string(i);
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(lan().tcpPort());
-        inet_pton(AF_INET, ip.c_str(), &a.sin_addr);
-        ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a)) << ip;
-        ASSERT_EQ(0, ::listen(fd, 4));
+        const int fd = SilentHost(ip);
+        ASSERT_GE(fd, 0) << ip;
         listeners.push_back(fd);
         SendFrom(ip, client->GetUDPPort(), "IP");
     }
@@ -160,6 +168,30 @@ TEST_F(ModuleDiscovery, ModulesThatNeverAnswerCannotStarveTheLinkedModule) {
     EXPECT_EQ(hsConnected, client->GetLinkStatus());
     for (const std::string& e : rec.events) EXPECT_EQ(e.rfind("disconnect", 0), std::string::npos) << e;
     for (int fd : listeners) ::close(fd);
+}
+
+// A link that carries no controller data lives on its keep-alives. A host that announces itself again and
+// again and never answers takes the TCP connection with its command each time, for the whole time-out; the
+// linked module's keep-alive never waits behind it, and the link stays.
+TEST_F(ModuleDiscovery, AHostThatNeverAnswersNeverHoldsTheKeepAliveBack) {
+    ASSERT_TRUE(client->Connect(host(), Id_IPv4));
+    ASSERT_TRUE(Linked());
+    ASSERT_TRUE(Pump([&] { return client->ConfiguredModules().size() == 1 && client->CommandQueue().empty(); }));
+    const std::string silent = "127.0.1.1";
+    const int fd = SilentHost(silent);
+    ASSERT_GE(fd, 0);
+    rec.Clear();
+    const int keptAlive = Commands("APOKKK");
+    Advance(1000);
+    for (int second = 0; second < 20; ++second) {
+        SendFrom(silent, client->GetUDPPort(), "IP");
+        Advance(1000);
+    }
+    EXPECT_EQ(hsConnected, client->GetLinkStatus());
+    EXPECT_GE(Commands("APOKKK") - keptAlive, 5) << "one keep-alive every 3 s";
+    EXPECT_NE(nullptr, client->GetModemStatus(silent, Id_IPv4)) << "the silent host was heard and asked";
+    for (const std::string& e : rec.events) EXPECT_EQ(e.rfind("disconnect", 0), std::string::npos) << e;
+    ::close(fd);
 }
 
 TEST_F(ModuleDiscovery, DataDelaysTheKeepAliveAndAnAnnouncementValidatesAtOnce) {

@@ -3,7 +3,9 @@
 // the OBD module and the switch panel, each whole and under the faults of a
 // real line: a dropped block reply, a reply later than its time-out, the link
 // closing in the middle, a block
-// the loader refuses, and the last block refused or its reply lost for good.
+// the loader refuses (also one of another make that answers it by naming the
+// block before it, again and again), and the last block refused or its reply
+// lost for good.
 // The line is unpaced, so a whole image takes seconds.
 #include <algorithm>
 #include <cctype>
@@ -19,7 +21,7 @@ namespace {
 using sim::Bytes;
 
 enum class Device { Controller, ObdModule, SwitchPanel };
-enum class Fault { None, DropReply, LateReply, HangUp, Refuse, RefuseLast, LoseLast };
+enum class Fault { None, DropReply, LateReply, HangUp, Refuse, NamePrevious, RefuseLast, LoseLast };
 
 const char* Name(Device d) {
     return d == Device::Controller ? "controller" : d == Device::ObdModule ? "OBD module" : "switch panel";
@@ -31,6 +33,7 @@ const char* Name(Fault f) {
     case Fault::LateReply: return "late reply";
     case Fault::HangUp: return "hang-up";
     case Fault::Refuse: return "refused block";
+    case Fault::NamePrevious: return "refused by naming the previous block";
     case Fault::RefuseLast: return "refused last block";
     case Fault::LoseLast: return "last block's reply lost";
     }
@@ -39,6 +42,8 @@ const char* Name(Fault f) {
 
 // The block at which a fault strikes.
 constexpr unsigned kFaultBlock = 5;
+// The retries of a block request.
+constexpr unsigned kBlockRetries = 11;
 // Later than any block's reply time-out (the line time and 250 ms).
 constexpr sim::Micros kLateAnswer = 900'000;
 
@@ -129,6 +134,10 @@ struct PtyFirmwareUpload : session_test::PtySessionFixture<TSerialPort> {
             switch (fault) {
             case Fault::None: break;
             case Fault::Refuse: Loader(b, d).refuseBlock = kFaultBlock; break;
+            case Fault::NamePrevious:
+                Loader(b, d).refuseBlock = kFaultBlock;
+                Loader(b, d).namePrevious = true;
+                break;
             case Fault::LateReply: {
                 // One block's answer comes after its time-out (a busy line or machine): the block is
                 // sent again, and both answers arrive, the second while the next block is in flight.
@@ -229,6 +238,10 @@ void PtyFirmwareUpload::UploadUnder(Device d, Fault f) {
                 EXPECT_EQ(held, payload) << "the loader took it all, but the program cannot know";
             } else {
                 EXPECT_LT(held.size(), payload.size()) << "a transfer cut short leaves the image incomplete";
+                // A refused block goes again within a block's retries (11), and no more.
+                if (f == Fault::Refuse || f == Fault::NamePrevious) {
+                    EXPECT_LE(blocks.size(), std::size_t(kFaultBlock + 2 * kBlockRetries)) << "blocks sent";
+                }
                 EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(std::min(held.size(), std::size_t(256))),
                                        payload.begin()));
             }
@@ -277,8 +290,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Device, Fault>>& 
     return name;
 }
 
-constexpr Fault kEveryFault[] = {Fault::None,   Fault::DropReply,  Fault::LateReply, Fault::HangUp,
-                                 Fault::Refuse, Fault::RefuseLast, Fault::LoseLast};
+constexpr Fault kEveryFault[] = {Fault::None,       Fault::DropReply, Fault::LateReply, Fault::HangUp, Fault::Refuse,
+                                 Fault::NamePrevious, Fault::RefuseLast, Fault::LoseLast};
 INSTANTIATE_TEST_SUITE_P(Loaders, PtyFirmwareUploadCase,
                          ::testing::Combine(::testing::Values(Device::Controller, Device::ObdModule),
                                             ::testing::ValuesIn(kEveryFault)),

@@ -14,6 +14,7 @@
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "link/CommTypes.h"
+#include "model/LiveRecord.h"
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
@@ -450,6 +451,28 @@ TEST_F(FrmGuiEvents, SettingTwoFortySevenOfTheTwentySeriesIsEditableOnPetrolOnly
         const bool refreshed = std::find(window.calls.begin(), window.calls.end(), "RefreshSettingControls(live)") !=
                                window.calls.end();
         EXPECT_EQ(refreshed, c.before != c.after);
+    }
+}
+
+// A controller's work-state event is logged under the number the model announced for it, the one the
+// log's texts and the files know, not under the frame's work-state code.
+TEST_F(FrmGuiEvents, AWorkStateEventIsLoggedUnderTheModelsEventNumber) {
+    const struct {
+        std::uint8_t code, data;
+        std::int32_t logged;
+    } cases[] = {{10, 0, 1000}, {32, 0, 1001}, {253, 3, 256}, {253, 0, 253}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.code));
+        std::vector<std::uint8_t> frame(512, 0);
+        frame[model::kLiveWorkStateCode] = c.code;
+        frame[model::kLiveWorkStateData] = c.data;
+        window.OstatniTypZdarzeniaPracy = 0;
+        window.calls.clear();
+        window.Sterownik->ProcessLiveFrame(frame.data(), frame.size());
+        std::vector<std::string> events;
+        for (const std::string& call : window.calls)
+            if (call.rfind("AddWorkStateEvent", 0) == 0 && call != "AddWorkStateEvent(6)") events.push_back(call);
+        EXPECT_EQ(events, std::vector<std::string>{"AddWorkStateEvent(" + std::to_string(c.logged) + ")"});
     }
 }
 

@@ -17,11 +17,13 @@
 #include <QTabWidget>
 #include <QToolTip>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaPB.h"
+#include "controls/Scope.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
@@ -155,6 +157,42 @@ TEST_F(StatusPanels, IgnitionChangesLogTheirEventOnceAndOtherValuesOnlyChangeThe
             EXPECT_EQ(panel->text().toStdString(), step.text);
         }
         EXPECT_EQ(Background(panel), step.background);
+    }
+}
+
+// The oscilloscope's cursor over a recording shows the recorded ignition on the panel, but the car did
+// nothing: only the live state's own changes are logged, whatever the cursor showed in between.
+TEST_F(StatusPanels, ARecordedIgnitionUnderTheCursorIsShownButNeverLogged) {
+    QLabel* panel = gui_test::Find<QLabel>(*window, "pnlStanStacyjki");
+    TScope* scope = gui_test::Find<TScope>(*window, "Scope");
+    ASSERT_TRUE(scope->OnCursorReport);
+    const auto cursor = [&](bool ignition) {
+        TScopeCursorReport report;
+        report.traceId = -1;
+        report.ignition = ignition ? 1 : 0;
+        scope->OnCursorReport(report);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::int32_t> events;
+        const char* text;
+    } steps[] = {
+        {"live on", [&] { window->ShowIgnitionState(2); }, {1}, "Ignition"},
+        {"cursor off", [&] { cursor(false); }, {}, "Ignition off"},
+        {"cursor on", [&] { cursor(true); }, {}, "Ignition"},
+        {"cursor off again", [&] { cursor(false); }, {}, "Ignition off"},
+        {"live on again", [&] { window->ShowIgnitionState(2); }, {}, "Ignition"},
+        {"live off", [&] { window->ShowIgnitionState(1); }, {2}, "Ignition off"},
+        {"cursor on", [&] { cursor(true); }, {}, "Ignition"},
+        {"live off again", [&] { window->ShowIgnitionState(1); }, {}, "Ignition off"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        window->events.clear();
+        step.act();
+        EXPECT_EQ(window->events, step.events);
+        EXPECT_EQ(panel->text().toStdString(), step.text);
     }
 }
 

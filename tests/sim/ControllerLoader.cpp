@@ -41,7 +41,7 @@ void Controller::onLoaderBlock(const Request& r, Answer& a) {
     const unsigned index = indexBytes == 1 ? r.data[0] : le16(r.data, 0);
     Bytes ack;
     const bool taken = loader_.take(std::size_t(index) * kBlockSize, ByteView(r.data).subspan(indexBytes));
-    putLe16(ack, taken ? index : kRefusedBlock);
+    putLe16(ack, loader_.answer(index, taken));
     reply(a, r, ack);
 }
 

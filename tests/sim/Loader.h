@@ -16,6 +16,9 @@ struct LoaderState {
     unsigned blocks = 0;       // blocks taken
     bool failed = false;       // a block was refused: the program is broken, the loader stays
     unsigned refuseBlock = 0;  // fault: refuse the n-th next block (1 = the next one)
+    // Fault: a loader of another make, which refuses that block and every later one, and answers each by
+    // naming the block before it.
+    bool namePrevious = false;
 
     void start() {
         active = true;
@@ -26,6 +29,7 @@ struct LoaderState {
     }
     // Keeps a block at its place; false when the fault refuses it.
     bool take(std::size_t at, ByteView block) {
+        if (failed && namePrevious) return false;
         if (refuseBlock > 0 && --refuseBlock == 0) {
             failed = true;
             return false;
@@ -34,6 +38,11 @@ struct LoaderState {
         std::copy(block.begin(), block.end(), image.begin() + static_cast<std::ptrdiff_t>(at));
         ++blocks;
         return true;
+    }
+    // The index a block is acknowledged with.
+    std::uint16_t answer(unsigned index, bool taken) const {
+        if (taken) return std::uint16_t(index);
+        return namePrevious ? std::uint16_t(index - 1) : kRefusedBlock;
     }
 };
 

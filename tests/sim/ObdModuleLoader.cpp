@@ -27,7 +27,7 @@ void ObdModule::registerLoaderHandlers() {
         const unsigned index = r.data[0];
         const std::size_t page = r.data.size() - 1;
         Bytes ack;
-        putLe16(ack, loader.take(index * page, ByteView(r.data).subspan(1)) ? index : kRefusedBlock);
+        putLe16(ack, loader.answer(index, loader.take(index * page, ByteView(r.data).subspan(1))));
         a.frame1(kDeviceByte, kBlockMessage, ack);
     });
 }
