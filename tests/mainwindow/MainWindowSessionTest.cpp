@@ -252,16 +252,19 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     };
     ASSERT_TRUE(PumpUntil(live));
     EXPECT_GT(NeedlePixels(*gauge), 0);
+    EXPECT_TRUE(gui_test::GaugeShowsValue(*gauge));
 
-    // Disconnect: not live; Connect: live again with the first frame.
+    // Disconnect: not live, no value in the gauge's digits either; Connect: live again with the first frame.
     connect->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "No connection"; }));
     EXPECT_TRUE(notLive()) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
                            << ignition->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
+    EXPECT_FALSE(gui_test::GaugeShowsValue(*gauge));
     connect->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && live(); })) << Panel(window);
     EXPECT_GT(NeedlePixels(*gauge), 0);
+    EXPECT_TRUE(gui_test::GaugeShowsValue(*gauge));
 
     // The simulator dies while connected: the link is lost, nothing stays live.
     server->stop();
@@ -269,6 +272,7 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     ASSERT_TRUE(PumpUntil(notLive)) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
                                     << workMode->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
+    EXPECT_FALSE(gui_test::GaugeShowsValue(*gauge));
     window.PotwierdzZamkniecie = false;
 }
 
