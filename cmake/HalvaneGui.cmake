@@ -15,21 +15,27 @@ function(halvane_qt_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()
 
-# halvane_gui_test(<name> [DEPS targets...] [SOURCES files...] [LABELS gui-asan])
+# halvane_gui_test(<name> [DEPS targets...] [SOURCES files...] [LABELS gui-asan] [SCREENS file])
 # A GoogleTest program for widgets: its main (tests/gui_common) runs the tests in
-# an offscreen QApplication with DejaVu Sans. Reference pictures live in the
+# an offscreen QApplication with DejaVu Sans, on one 800 x 600 screen or on the
+# monitors of the SCREENS file (the offscreen platform's JSON screen list, its
+# configfile option in the tests' QT_QPA_PLATFORM). Reference pictures live in the
 # folder's reference/ directory; a picture that does not match is written to
 # the build's actual-images/ directory beside the test (and with
 # HALVANE_UPDATE_REFERENCES=1 into reference/ instead). Labelled gui.
 function(halvane_gui_test name)
-  cmake_parse_arguments(ARG "" "LABELS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;SCREENS" "" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS gui)
+  endif()
+  set(platform offscreen)
+  if(ARG_SCREENS)
+    set(platform "offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCREENS}")
   endif()
   halvane_test(${name} ${ARG_UNPARSED_ARGUMENTS} MAIN halvane_test_gui LABELS ${ARG_LABELS}
     DEFINITIONS
       HALVANE_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/reference"
       HALVANE_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/actual-images"
-    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    ENVIRONMENT QT_QPA_PLATFORM=${platform})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()

@@ -15,6 +15,7 @@
 
 #include "RatioReport.h"
 #include "model/ScopeRecording.h"
+#include "model/Sterownik.h"
 #include "pages/ScopeCsvExport.h"
 #include "sim/EngineState.h"
 
@@ -51,18 +52,31 @@ long PeakKb() {
     return -1;
 }
 
+// The view's scales of a controller like the simulated one (injection times in 4 us steps).
+pages::TCsvScales Scales() {
+    TSterownik model;
+    model.images().identification[82] = 4;
+    model.images().identification[83] = 4;
+    model.ApplyInjectionTimeScales();
+    return pages::CsvScales([&model](int id) {
+        const TParametrBiezacy& p = model.GetLiveParameter(id);
+        return pages::TCsvScale{p.scale, p.offset, p.unit};
+    });
+}
+
 double addedMb = -1;
 
 void ExportFullStore(benchmark::State& state) {
     const std::vector<std::uint8_t>& store = Store();
     const fs::path out = Target("halvane-export-");
+    const pages::TCsvScales scales = Scales();
     const long before = PeakKb();
     for (auto _ : state) {
         model::RecordStore view{store.data(), store.size(), kRecordSize, 5000, true};
         const std::vector<std::uint8_t> ordered = model::RecordingInTimeOrder(view);
         std::string error;
         const std::string header = pages::CsvHeader("Working mode", [](int id) { return "Parameter " + std::to_string(id); });
-        if (!pages::WriteCsvFile(out.string(), header, ordered, int(kRecordSize), error)) state.SkipWithError(error.c_str());
+        if (!pages::WriteCsvFile(out.string(), header, ordered, int(kRecordSize), scales, error)) state.SkipWithError(error.c_str());
     }
     addedMb = double(PeakKb() - before) / 1024.0;
     fs::remove(out);

@@ -68,7 +68,9 @@ bool TCommPort::Open(DWORD BaudRate, TSerialParity Parity, unsigned char DataBit
     return Open(UnicodeString(PortName_), BaudRate, Parity, DataBits, StopBits);
 }
 bool TCommPort::Open() { return Open(GetBaudRate(), GetParity(), GetDataBits(), GetStopBits()); }
-bool TCommPort::ReOpen() { return Open(UnicodeString(ActiveFileName)); }
+// A failed open clears the active name; opened again after it, the port opens by its own name (no
+// device ever opens under an empty one).
+bool TCommPort::ReOpen() { return Open(UnicodeString(ActiveFileName.empty() ? PortName_ : ActiveFileName)); }
 bool TCommPort::Close() {
     platform::CheckMainThread();
     return CloseThread(ccReasonClose);

@@ -16,11 +16,22 @@ void TFrmGui::ShowControllerProgramState() { pages_->firmware->ShowControllerPro
 
 void TFrmGui::ShowObdModuleProgramState() { pages_->firmware->ShowObdModuleProgramState(); }
 
-void TFrmGui::ShowFirmwareProgress(TTransferStep step) { pages_->firmware->ShowFirmwareProgress(step); }
+// No live frame comes while an image goes out to any device: meanwhile no reading or gauge shows
+// its last value as live; the next live frame shows values again.
+void TFrmGui::ShowFirmwareProgress(TTransferStep step) {
+    if (step == TTransferStep::Progress) ClearReadings();
+    pages_->firmware->ShowFirmwareProgress(step);
+}
 
-void TFrmGui::ShowObdFirmwareProgress(TTransferStep step) { pages_->firmware->ShowObdFirmwareProgress(step); }
+void TFrmGui::ShowObdFirmwareProgress(TTransferStep step) {
+    if (step == TTransferStep::Progress) ClearReadings();
+    pages_->firmware->ShowObdFirmwareProgress(step);
+}
 
-void TFrmGui::ShowSwitchFirmwareProgress(TTransferStep step) { pages_->firmware->ShowSwitchFirmwareProgress(step); }
+void TFrmGui::ShowSwitchFirmwareProgress(TTransferStep step) {
+    if (step == TTransferStep::Progress) ClearReadings();
+    pages_->firmware->ShowSwitchFirmwareProgress(step);
+}
 
 void TFrmGui::ShowFirmwareIdentified() { pages_->firmware->ControllerIdentified(); }
 

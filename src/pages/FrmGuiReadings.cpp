@@ -26,7 +26,11 @@ bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex) { return pages_->switch
 
 void TFrmGui::EnableInjectorCheckboxes(bool on) { pages_->switchOff->EnableCheckboxes(on); }
 
-void TFrmGui::ClearReadings() { Readings().ShowNotLive(); }
+// The gauges too: no reading stays live while the window is locked.
+void TFrmGui::ClearReadings() {
+    Readings().ShowNotLive();
+    Gauges().ShowNotLive();
+}
 
 void TFrmGui::ShowNotLive() {
     Readings().ShowNotLive();

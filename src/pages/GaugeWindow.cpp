@@ -187,6 +187,8 @@ void TForm1::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawText(QRectF(0, c.y() + r * 0.15, side, side * 0.16), Qt::AlignHCenter | Qt::AlignTop,
                QString::fromStdString(dialText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A value that is not live is not shown: its last digits would read as the car's.
+    if (!live_) return;
     f.setPixelSize(std::max(8, side / 12));
     f.setBold(true);
     p.setFont(f);

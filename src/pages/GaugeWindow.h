@@ -26,7 +26,8 @@ public:
     void SetUnit(const std::string& unit);
     void SetValue(double value);
     double GetValue() const { return value_; }
-    // Not live (the link ended): a grey face without the needle, until values flow again.
+    // Not live (the link ended, firmware is uploaded): a grey face without the needle and the
+    // value, until values flow again.
     void SetLive(bool live);
     bool Live() const { return live_; }
     std::string DialText() const { return dialText_; }

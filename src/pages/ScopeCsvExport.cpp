@@ -9,6 +9,7 @@
 
 #include "model/ArchiveImage.h"
 #include "model/LiveRecord.h"
+#include "model/UnitConversion.h"
 #include "pages/ScopeTraceSet.h"
 #include "util/CodePage1250.h"
 #include "util/DelphiFormat.h"
@@ -19,23 +20,24 @@ namespace {
 
 constexpr char kSeparator = ';';
 constexpr const char* kLineEnd = "\r\n";
-constexpr long double kEngineSpeedScale = 10;
-// Sensor-block fields (position from its length byte, scale; temperatures have their offset of 128).
-struct SensorField {
-    int position;
+// The fields after the work mode, in the header's order: where each parameter's raw value lies
+// (from the record's start, or from the sensor block's length byte) and whether it is a word.
+struct RawField {
+    int id;
+    bool inSensorBlock;
+    std::size_t position;
     bool word;
-    long double scale;
 };
-constexpr SensorField kSensorFields[] = {
-    {1, true, 0.01L}, {3, true, 0.01L}, {5, true, 0.005L}, {7, true, 0.005L}, {9, false, 0.02L},
+constexpr RawField kRawFields[] = {
+    {1, false, model::kLiveEngineSpeed, true}, {2, false, model::kLiveEngineLoad, false},
+    {3, true, 1, true}, {4, true, 3, true}, {7, true, 5, true}, {8, true, 7, true}, {9, true, 9, false},
+    {5, true, 11, true}, {6, true, 13, true}, {10, true, 15, true},
 };
-constexpr int kTemperaturePositions[] = {11, 13};
-constexpr int kTemperatureOffset = 128;
-constexpr SensorField kBattery{15, true, 0.005L};
-// Injection times: a petrol and a gas word per cylinder, four bytes a cylinder.
+// Injection times: a petrol and a gas word per cylinder, four bytes a cylinder; readings 13 + 2c
+// and 14 + 2c, the last pair's scales for cylinders past the eighth.
 constexpr int kCylinderBytes = 4;
-constexpr long double kPetrolTimeScale = 0.004L;
-constexpr long double kGasTimeScale = 0.1L;
+constexpr int kFirstPetrolTime = 13;
+constexpr int kLastCylinder = (kCsvLastParameterId - kFirstPetrolTime + 1) / 2 - 1;
 constexpr const char* kTimePicture = "0.00";
 // Bytes written to the file at a time.
 constexpr std::size_t kWriteChunk = 1 << 16;
@@ -66,30 +68,37 @@ std::string CsvHeader(const std::string& workModeName, const std::function<std::
     return header;
 }
 
-bool AppendCsvLine(std::span<const std::uint8_t> record, std::string& line) {
+TCsvScales CsvScales(const std::function<TCsvScale(int id)>& parameter) {
+    TCsvScales scales{};
+    for (const int id : CsvParameterIds()) scales[std::size_t(id)] = parameter(id);
+    return scales;
+}
+
+bool AppendCsvLine(std::span<const std::uint8_t> record, const TCsvScales& scales, std::string& line) {
     const model::ReceivedBytes r(record.data(), record.size());
     const TRecordBlocks blocks = LocateBlocks(record);
     const std::size_t sensor = std::size_t(blocks.sensorBlock);
     if (r[sensor] == 0) return false;
+    const auto shown = [&scales](int id, unsigned raw) {
+        const TCsvScale& s = scales[std::size_t(id)];
+        return DisplayValue((double(raw) + s.offset) * s.scale, s.unit);
+    };
     const auto field = [&line](const std::string& text) {
         line += kSeparator;
         line += text;
     };
     line += std::to_string(r[model::kLiveModeByte] & model::kLiveWorkModeBits);
-    field(std::to_string(r.u16(model::kLiveEngineSpeed) * int(kEngineSpeedScale)));
-    field(std::to_string(r[model::kLiveEngineLoad]));
-    for (const SensorField& f : kSensorFields) {
-        const unsigned raw = f.word ? r.u16(sensor + std::size_t(f.position)) : r[sensor + std::size_t(f.position)];
-        field(util::FloatToStr(raw * f.scale));
+    for (const RawField& f : kRawFields) {
+        const std::size_t at = (f.inSensorBlock ? sensor : 0) + f.position;
+        field(util::FloatToStr(shown(f.id, f.word ? r.u16(at) : r[at])));
     }
-    for (const int at : kTemperaturePositions) field(std::to_string(int(r.u16(sensor + std::size_t(at))) - kTemperatureOffset));
-    field(util::FloatToStr(r.u16(sensor + std::size_t(kBattery.position)) * kBattery.scale));
     const std::size_t injection = std::size_t(blocks.injectionBlock);
     const int cylinders = r[injection] / kCylinderBytes;
     for (int c = 0; c < cylinders; ++c) {
         const std::size_t at = injection + 1 + std::size_t(kCylinderBytes * c);
-        field(util::FormatFloat(kTimePicture, r.u16(at) * kPetrolTimeScale));
-        field(util::FormatFloat(kTimePicture, r.u16(at + 2) * kGasTimeScale));
+        const int petrol = kFirstPetrolTime + 2 * std::min(c, kLastCylinder);
+        field(util::FormatFloat(kTimePicture, shown(petrol, r.u16(at))));
+        field(util::FormatFloat(kTimePicture, shown(petrol + 1, r.u16(at + 2))));
     }
     return true;
 }
@@ -102,7 +111,7 @@ std::string CsvDefaultName(const std::string& make, const std::string& model, co
 }
 
 bool WriteCsvFile(const std::string& path, const std::string& header, std::span<const std::uint8_t> recording,
-                  int recordSize, std::string& error) {
+                  int recordSize, const TCsvScales& scales, std::string& error) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) {
         error = path + ": " + std::strerror(errno);
@@ -117,7 +126,7 @@ bool WriteCsvFile(const std::string& path, const std::string& header, std::span<
     };
     if (recordSize > 0)
         for (std::size_t at = 0; at + std::size_t(recordSize) <= recording.size(); at += std::size_t(recordSize)) {
-            if (AppendCsvLine(recording.subspan(at, std::size_t(recordSize)), text)) text += kLineEnd;
+            if (AppendCsvLine(recording.subspan(at, std::size_t(recordSize)), scales, text)) text += kLineEnd;
             if (text.size() >= kWriteChunk) flush();
         }
     flush();

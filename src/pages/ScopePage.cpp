@@ -523,7 +523,12 @@ void TScopePage::spdbtnScopeExportCSVClick() {
     // The records in time order: a live store that wrapped starts with its oldest slot.
     const std::vector<std::uint8_t> records = Recording();
     std::string error;
-    if (!WriteCsvFile(*chosen, header, records, scope_->RecordSize(), error) && Hooks.Warn) Hooks.Warn(error);
+    // In the view's scales and units, as its traces take them.
+    const TCsvScales scales = CsvScales([this](int id) {
+        const TParametrBiezacy& p = model_.GetLiveParameter(id);
+        return TCsvScale{p.scale, p.offset, p.unit};
+    });
+    if (!WriteCsvFile(*chosen, header, records, scope_->RecordSize(), scales, error) && Hooks.Warn) Hooks.Warn(error);
 }
 
 void TScopePage::spdbtnScopeZapiszObrazClick() {

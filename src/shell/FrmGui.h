@@ -172,7 +172,7 @@ public:
     void SetFirmwareUpdateLock(bool on);
     void SetControllerFirmwareLock(bool on);
     void SetConnectProgress(double fraction);
-    void ClearReadings();  // "-" in every controller reading of the readings panel (src/pages/FrmGuiReadings.cpp)
+    void ClearReadings();  // "-" in every controller reading, the gauges not live (src/pages/FrmGuiReadings.cpp)
     // The link ended: readings, gauges and the ignition and work-mode panels
     // show that nothing is live, until the next live frame shows values again.
     void ShowNotLive();

@@ -334,6 +334,8 @@ void TFrmGui::allowPetrolOnlySetting(std::int32_t workMode) {
 void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     if (BlokadaZapisuFirmware || BlokadaLaczenia || Sterownik->GetControllerInfo().bootloader) return;
     StartFirmwareUploadOnPetrol(frame, length);
+    // The frame that started an upload is the last of the link: nothing of it shows as live.
+    if (BlokadaAktualizacjiFirmware) return;
     const TTransmisjaBiezaca& t = Sterownik->GetTransmission();
     allowPetrolOnlySetting(t.workMode);
     FeedLiveFrame(frame, length);

@@ -1,15 +1,50 @@
 // Auxiliary windows: the one way to show, place and close them, so that each
 // opens where the installer can see all of it and none stays open over a
 // connection being set up.
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/ModulJezyka.h"
+
+namespace {
+
+// A window that sizes itself to what it shows (its layout fixes its size) can grow while it is
+// open, past the work area's edge: each of its resizes keeps it inside again.
+class TSelfSizedWindowGuard : public QObject {
+public:
+    TSelfSizedWindowGuard(QWidget& form, std::function<void(QWidget*)> keepInside)
+        : QObject(&form), keepInside_(std::move(keepInside)) {
+        setObjectName(QString::fromLatin1(kName));
+        form.installEventFilter(this);
+    }
+    static bool Wanted(const QWidget& form) {
+        return form.layout() && form.layout()->sizeConstraint() == QLayout::SetFixedSize &&
+               !form.findChild<TSelfSizedWindowGuard*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            if (auto* form = static_cast<QWidget*>(watched); form->isVisible()) keepInside_(form);
+        return false;
+    }
+
+private:
+    static constexpr const char* kName = "SelfSizedWindowGuard";
+    std::function<void(QWidget*)> keepInside_;
+};
+
+}  // namespace
 
 void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate) {
     if (!form) return;
@@ -17,14 +52,31 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
         form->close();
         return;
     }
-    if (!form->isVisible()) {
-        const QRect around =
-            placement == TPlacement::OwnerCentre ? frameGeometry() : form->screen()->availableGeometry();
-        form->move(around.center() - form->rect().center());
-    }
+    // Translated first: the texts decide the size the window is centred and kept inside with.
     if (translate) ModulJezyka->TranslateForm(form);
+    const bool opening = !form->isVisible();
+    // Centred on the owner (or on the owner's monitor) with the size it has.
+    const auto centre = [&] {
+        const QRect around = placement == TPlacement::OwnerCentre ? frameGeometry() : screen()->availableGeometry();
+        form->move(around.center() - QRect(QPoint(), form->frameGeometry().size()).center());
+    };
+    if (TSelfSizedWindowGuard::Wanted(*form))
+        new TSelfSizedWindowGuard(*form, [owner = QPointer<TFrmGui>(this)](QWidget* grown) {
+            if (owner) owner->PlaceOnOwnerMonitor(grown);
+        });
+    if (opening) {
+        // The size it will show with: until first shown, a window holds a placeholder size that
+        // showing replaces with its layout's.
+        form->ensurePolished();
+        if (QLayout* layout = form->layout()) layout->activate();
+        if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
+        centre();
+    }
     PlaceOnOwnerMonitor(form);
     form->show();
+    // Shown, it has its frame: centred and kept inside with that too.
+    if (opening) centre();
+    PlaceOnOwnerMonitor(form);
     form->raise();
     form->activateWindow();
 }

@@ -1,6 +1,7 @@
 // The main of every widget test: an offscreen QApplication with a fixed look
-// (Fusion style and palette, DejaVu Sans 8 pt, scale 1), so that renderings
-// depend on nothing of the machine but the installed DejaVu fonts.
+// (Fusion style and palette, DejaVu Sans 8 pt, scale 1) and fixed screens, so
+// that renderings depend on nothing of the machine but the installed DejaVu
+// fonts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One 800 x 600 screen, or the monitors a test program's ctest entries give the offscreen platform
+    // (halvane_gui_test SCREENS).
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "1");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");

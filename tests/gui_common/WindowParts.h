@@ -4,14 +4,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QObject>
+#include <QString>
 #include <QToolButton>
 #include <vector>
 
 #include "controls/KontrolkaCW.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/FindWidget.h"
 #include "pages/GaugeWindow.h"
+#include "util/DelphiFormat.h"
 
 namespace gui_test {
 
@@ -91,6 +94,14 @@ inline TForm1* GaugeWindow(const QObject& window, int id) {
     for (QWidget* widget : window.findChildren<QWidget*>())
         if (auto* gauge = dynamic_cast<TForm1*>(widget); gauge && gauge->Id() == id) return gauge;
     return nullptr;
+}
+
+// Whether a gauge paints its value in digits.
+inline bool GaugeShowsValue(TForm1& gauge) {
+    const QString value = QString::fromStdString(util::FormatFloat(gauge.Look().valueFormat, gauge.GetValue()));
+    for (const DrawnText& text : DrawnTexts(gauge))
+        if (text.text == value) return true;
+    return false;
 }
 
 }  // namespace gui_test

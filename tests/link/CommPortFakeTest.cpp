@@ -3,6 +3,7 @@
 // state, transfers and the receive-speed report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -157,6 +158,22 @@ TEST_F(FakePortTest, OpeningAnOpenPortClosesItForReOpenFirst) {
     EXPECT_EQ(port->GetActiveFileName(), "COM4");
     ASSERT_TRUE(port->ReOpen());
     EXPECT_EQ(port->GetActiveFileName(), "COM4");
+}
+
+// The model opens a port again after each failed open: by its own name, as the failed open has
+// cleared the active one.
+TEST_F(FakePortTest, AReOpenAfterAFailedOpenOpensThePortByItsName) {
+    port->SetPortName("COM5");
+    fake->OpenResult = [](const UnicodeString&) { return DWORD(ERROR_BAD_DEVICE); };
+    EXPECT_FALSE(port->Open());
+    ASSERT_TRUE(pumpUntil([&] { return port->GetPortStatus() == 0; }));
+    EXPECT_TRUE(port->GetActiveFileName().empty());
+    fake->OpenResult = [](const UnicodeString&) { return DWORD(0); };
+    ASSERT_TRUE(port->ReOpen());
+    EXPECT_EQ(port->GetActiveFileName(), "COM5");
+    const std::vector<std::string> calls = fake->Calls();
+    for (const std::string& call : calls) EXPECT_NE(call, "CreateFile ") << "an open of no name";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("CreateFile COM5")), 2);
 }
 
 TEST_F(FakePortTest, CloseWithoutAnOpenPortFailsWith6AndFiresNothing) {

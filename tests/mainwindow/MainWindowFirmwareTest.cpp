@@ -22,10 +22,13 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "MainWindowFixture.h"
 #include "common/FirmwareImages.h"
 #include "controls/KontrolkaCW.h"
+#include "controls/KontrolkaPB.h"
+#include "pages/GaugeWindow.h"
 #include "gui_common/WindowParts.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
@@ -83,6 +86,26 @@ struct MainWindowFirmware : MainWindowSession {
         }
         EXPECT_EQ(last + block >= end, true) << "the bar reached the last block";
     }
+    // The steps of an upload's bar past its minimum, and those at which the RPM reading or its gauge
+    // (opened here) still showed a value as live: no live frame comes while an image goes out.
+    struct UploadSteps {
+        int all = 0, live = 0;
+    };
+    static std::shared_ptr<UploadSteps> WatchReadings(TFrmGui& window, QProgressBar* bar, QObject& context) {
+        window.ToggleGaugeWindow(1);
+        TForm1* gauge = gui_test::GaugeWindow(window, 1);
+        Vcl::Ixenctrls::TKontrolkaPB* rpm = gui_test::ReadingItems(window).front();
+        EXPECT_NE(gauge, nullptr);
+        EXPECT_EQ(rpm->ReadingId, 1);
+        auto steps = std::make_shared<UploadSteps>();
+        QObject::connect(bar, &QProgressBar::valueChanged, &context, [=](int value) {
+            if (value == bar->minimum()) return;
+            ++steps->all;
+            if (rpm->Caption() != QStringLiteral("-") || (gauge && (gauge->Live() || gui_test::GaugeShowsValue(*gauge))))
+                ++steps->live;
+        });
+        return steps;
+    }
     bool Answered(const char* section, const char* key, TFrmGui& window) const {
         const std::string text = Text(window, section, key);
         return std::find(boxes.begin(), boxes.end(), text) != boxes.end();
@@ -115,6 +138,8 @@ TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheController
     QObject::connect(memo, &QPlainTextEdit::textChanged, [&] { notes.push_back(memo->toPlainText().toStdString()); });
     auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacja");
     const auto positions = Record(bar);
+    QObject duringUpload;
+    const auto blocks = WatchReadings(window, bar, duringUpload);
     boxes.clear();
     gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
     // The master/slave question, the program's defaults differ from the controller's, the upload question.
@@ -130,6 +155,8 @@ TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheController
     const Bytes held = server->withBus([](sim::Bus& b) { return b.master().loader().image; });
     EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + std::ptrdiff_t(program.size())));
     ExpectBytePositions(*positions, 32, 32 + int(program.size()), 256);
+    EXPECT_GT(blocks->all, 0);
+    EXPECT_EQ(blocks->live, 0) << "of " << blocks->all << " blocks";
     // The controller runs its new program again and the window connects to it.
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && !window.Sterownik->GetControllerInfo().bootloader; }, 60000));
     window.PotwierdzZamkniecie = false;
@@ -332,6 +359,8 @@ TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
     EXPECT_TRUE(moduleSheet->isAncestorOf(grid));
     auto* bar = gui_test::Find<QProgressBar>(window, "pbarAktualizacjaObd");
     const auto positions = Record(bar);
+    QObject duringUpload;
+    const auto blocks = WatchReadings(window, bar, duringUpload);
     grid->setCurrentCell(0, 0);
     boxes.clear();
     gui_test::Find<QPushButton>(window, "btnWgrajFirmwareOBD")->click();
@@ -340,6 +369,8 @@ TEST_F(MainWindowFirmware, AnObdModuleImageReachesTheModulesLoader) {
     const Bytes held = server->withBus([](sim::Bus& b) { return b.obdModule()->loader.image; });
     EXPECT_EQ(held, Bytes(image.begin() + 32, image.begin() + 32 + 8 * 256));
     ExpectBytePositions(*positions, 32, 32 + 8 * 256, 256);
+    EXPECT_GT(blocks->all, 0);
+    EXPECT_EQ(blocks->live, 0) << "of " << blocks->all << " blocks";
     window.PotwierdzZamkniecie = false;
 }
 
@@ -374,6 +405,8 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
     EXPECT_EQ(memo->toPlainText().toStdString(), Text(window, "10", "043"));
     auto* bar = gui_test::Find<QProgressBar>(window, "pBarWymianaFirmwareCentralka");
     const auto positions = Record(bar);
+    QObject duringUpload;
+    const auto blocks = WatchReadings(window, bar, duringUpload);
     boxes.clear();
     exchange->click();
     EXPECT_TRUE(Answered("11", "006", window));
@@ -385,6 +418,8 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
     EXPECT_EQ(bar->minimum(), 59);
     EXPECT_EQ(bar->maximum(), int(image.size()) - 16);
     for (int v : *positions) EXPECT_TRUE(v >= 59 && v <= int(image.size()) - 16) << v;
+    EXPECT_GT(blocks->all, 0);
+    EXPECT_EQ(blocks->live, 0) << "of " << blocks->all << " blocks";
     window.PotwierdzZamkniecie = false;
 }
 

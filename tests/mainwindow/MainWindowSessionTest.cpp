@@ -252,16 +252,19 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     };
     ASSERT_TRUE(PumpUntil(live));
     EXPECT_GT(NeedlePixels(*gauge), 0);
+    EXPECT_TRUE(gui_test::GaugeShowsValue(*gauge));
 
-    // Disconnect: not live; Connect: live again with the first frame.
+    // Disconnect: not live, no value in the gauge's digits either; Connect: live again with the first frame.
     connect->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "No connection"; }));
     EXPECT_TRUE(notLive()) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
                            << ignition->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
+    EXPECT_FALSE(gui_test::GaugeShowsValue(*gauge));
     connect->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window) && live(); })) << Panel(window);
     EXPECT_GT(NeedlePixels(*gauge), 0);
+    EXPECT_TRUE(gui_test::GaugeShowsValue(*gauge));
 
     // The simulator dies while connected: the link is lost, nothing stays live.
     server->stop();
@@ -269,6 +272,7 @@ TEST_F(MainWindowSession, WhenTheLinkEndsNothingShowsLiveUntilTheFirstLiveFrameC
     ASSERT_TRUE(PumpUntil(notLive)) << rpm->Caption().toStdString() << " " << rpmValue->text().toStdString() << " "
                                     << workMode->text().toStdString();
     EXPECT_EQ(NeedlePixels(*gauge), 0);
+    EXPECT_FALSE(gui_test::GaugeShowsValue(*gauge));
     window.PotwierdzZamkniecie = false;
 }
 
@@ -495,6 +499,42 @@ TEST_F(MainWindowSession, APortThatCannotBeOpenedSaysItsNameDevicePathAndCauseIn
         PumpUntil([] { return false; }, 1500);
         EXPECT_NE(status().find(parts.back()), std::string::npos) << status();
     }
+    window.PotwierdzZamkniecie = false;
+}
+
+// The controller goes away while connected and stays away (its device node with it: a pseudo-
+// terminal's number is soon another program's): however often the window tries its port again, the
+// status line names the stored device path and that it is gone, never that no path is known; the
+// same menu item connects again once the controller is back.
+TEST_F(MainWindowSession, AfterALostLinkTheStatusLineNamesTheStoredPathAndWhatHappenedToIt) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    const unsigned number = platform::ComPortTable().NumberOf(line.string());
+    ASSERT_GT(number, 0u);
+    const std::string name = "COM" + std::to_string(number);
+    auto status = [&] { return gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(); };
+    const std::size_t before = window.ZdarzeniaPG.size();
+    server->stop();
+    std::filesystem::remove(line);
+    const std::string gone = name + ": " + line.string() + ": the device is gone";
+    ASSERT_TRUE(PumpUntil([&] { return status().rfind(gone, 0) == 0; }, 60000)) << status();
+    // Each failed open is followed by another (one a second at most, each retrying for five seconds):
+    // several of them later it still says so, and nothing else was said meanwhile.
+    PumpUntil([] { return false; }, 12000);
+    EXPECT_EQ(status().rfind(gone, 0), 0u) << status();
+    ASSERT_GT(window.ZdarzeniaPG.size(), before);
+    for (std::size_t k = 0; k < window.ZdarzeniaPG.size() - before; ++k)  // the newest first
+        EXPECT_EQ(window.ZdarzeniaPG[k].Tekst.rfind(gone, 0), 0u) << window.ZdarzeniaPG[k].Tekst;
+    EXPECT_EQ(platform::ComPortTable().PathOf(number), line.string());
+
+    // The controller back on a new line under the same path: the same item connects.
+    server = std::make_unique<sim::PtyServer>(*bus);
+    ASSERT_TRUE(server->start());
+    std::filesystem::create_symlink(server->path(), line);
+    QAction* item = PortItem(window, name);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window) << " " << status();
     window.PotwierdzZamkniecie = false;
 }
 

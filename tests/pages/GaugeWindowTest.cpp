@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "pages/GaugeRefresh.h"
@@ -131,6 +134,35 @@ TEST(GaugeWindow, DialFollowsTheUnitSystem) {
     RefreshGaugeDial(*plain, Reading(7.5, 3), "Aux", "V");
     EXPECT_EQ(plain->width(), 300);
     EXPECT_DOUBLE_EQ(plain->GetValue(), 7.5);
+}
+
+// The texts a gauge paints, and whether its needle shows.
+bool GaugeDraws(TForm1& gauge, const QString& text) {
+    for (const gui_test::DrawnText& t : gui_test::DrawnTexts(gauge))
+        if (t.text == text) return true;
+    return false;
+}
+int GaugeNeedlePixels(TForm1& gauge) {
+    const QImage picture = gauge.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(Qt::darkRed);
+    return count;
+}
+
+// A gauge that is not live keeps neither its needle nor its value in big digits; live again, both return.
+TEST(GaugeWindow, NotLiveItShowsNoValue) {
+    auto rpm = TForm1::Create(1);
+    RefreshGaugeDial(*rpm, Reading(2450, 1), "RPM", "rpm");
+    const QString value = QStringLiteral("2.450");
+    ASSERT_TRUE(GaugeDraws(*rpm, value));
+    ASSERT_GT(GaugeNeedlePixels(*rpm), 0);
+    rpm->SetLive(false);
+    EXPECT_FALSE(GaugeDraws(*rpm, value));
+    EXPECT_EQ(GaugeNeedlePixels(*rpm), 0);
+    rpm->SetLive(true);
+    EXPECT_TRUE(GaugeDraws(*rpm, value));
+    EXPECT_GT(GaugeNeedlePixels(*rpm), 0);
 }
 
 struct FloatingGauge : ::testing::Test {

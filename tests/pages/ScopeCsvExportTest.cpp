@@ -1,7 +1,8 @@
 // The oscilloscope's CSV export: a small synthetic recording against the
-// golden file, the lines the Part's edge cases give, the locale's decimal
-// separator, the default name, and the records in time order after the
-// store wrapped.
+// golden file, every column against the engine values the recording came
+// from (in the view's units), the lines of the edge cases, the locale's
+// decimal separator, the default name, and the records in time order after
+// the store wrapped.
 #include "pages/ScopeCsvExport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "controls/Afr.h"
 #include "controls/Scope.h"
@@ -67,6 +70,29 @@ std::vector<std::uint8_t> Recording() {
     return out;
 }
 
+// The view's scales of a controller like the simulated one (injection times in 4 us steps), in the
+// standard or the US unit system.
+pages::TCsvScales Scales(int unitSystem = 0) {
+    TSterownik model;
+    model.images().identification[82] = 4;
+    model.images().identification[83] = 4;
+    model.ApplyInjectionTimeScales();
+    model.SetUnitSystem(unitSystem);
+    return pages::CsvScales([&model](int id) {
+        const TParametrBiezacy& p = model.GetLiveParameter(id);
+        return pages::TCsvScale{p.scale, p.offset, p.unit};
+    });
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find(';', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
 std::string Header() {
     return pages::CsvHeader("Working mode", [](int id) { return "P" + std::to_string(id); });
 }
@@ -85,7 +111,7 @@ struct CsvExport : ::testing::Test {
 TEST_F(CsvExport, ASmallRecordingGivesTheGoldenFile) {
     const fs::path out = folder / "drive.csv";
     std::string error;
-    ASSERT_TRUE(pages::WriteCsvFile(out.string(), Header(), Recording(), kRecordSize, error)) << error;
+    ASSERT_TRUE(pages::WriteCsvFile(out.string(), Header(), Recording(), kRecordSize, Scales(), error)) << error;
     const std::string written = Read(out);
     const fs::path golden = fs::path(HALVANE_TEST_DATA_DIR) / "scope-export.csv";
     // As with the reference pictures: HALVANE_UPDATE_REFERENCES=1 writes it (look at it before committing).
@@ -99,11 +125,45 @@ TEST_F(CsvExport, ASmallRecordingGivesTheGoldenFile) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 4);
 }
 
+// Each column holds what the view shows of the recording's first record: the simulated engine's values,
+// in bar and degrees Celsius or in psi and degrees Fahrenheit, and both injection times in ms.
+TEST_F(CsvExport, EveryColumnIsTheRecordedValueInTheViewsUnit) {
+    const std::vector<std::uint8_t> records = Recording();
+    struct Column {
+        const char* name;
+        double standard, us, tolerance;
+    };
+    constexpr double kPsi = 14.50376807894691;
+    const Column columns[] = {
+        {"work mode (gas)", 3, 3, 0},          {"RPM", 2340, 2340, 0},
+        {"load", 37, 37, 0},                   {"manifold pressure", 0.81, 0.81 * kPsi, 1e-9},
+        {"gas pressure", 1.23, 1.23 * kPsi, 1e-9}, {"lambda 1", 0.455, 0.455, 1e-9},
+        {"lambda 2", 0.45, 0.45, 1e-9},        {"gas level", 2.5, 2.5, 1e-9},
+        {"reducer temperature", 71, 159.8, 1e-9}, {"gas temperature", 28, 82.4, 1e-9},
+        {"battery", 13.8, 13.8, 1e-9},
+        {"petrol time 1", 3.0, 3.0, 0}, {"gas time 1", 3.6, 3.6, 0}, {"petrol time 2", 3.0, 3.0, 0},
+        {"gas time 2", 3.6, 3.6, 0},   {"petrol time 3", 3.0, 3.0, 0}, {"gas time 3", 3.6, 3.6, 0},
+        {"petrol time 4", 3.0, 3.0, 0}, {"gas time 4", 3.6, 3.6, 0},
+    };
+    for (const int system : {0, 1}) {
+        SCOPED_TRACE(system == 0 ? "standard units" : "US units");
+        std::string line;
+        ASSERT_TRUE(pages::AppendCsvLine({records.data(), std::size_t(kRecordSize)}, Scales(system), line));
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), std::size(columns)) << line;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Column& c = columns[i];
+            EXPECT_NEAR(std::stod(fields[i]), system == 0 ? c.standard : c.us, c.tolerance) << c.name << ": " << line;
+        }
+    }
+}
+
 TEST_F(CsvExport, LinesFollowTheRecords) {
     const std::vector<std::uint8_t> records = Recording();
     const auto line = [&](int k) {
         std::string text;
-        const bool kept = pages::AppendCsvLine({records.data() + k * kRecordSize, std::size_t(kRecordSize)}, text);
+        const bool kept =
+            pages::AppendCsvLine({records.data() + k * kRecordSize, std::size_t(kRecordSize)}, Scales(), text);
         return kept ? text : std::string("skipped");
     };
     EXPECT_EQ(line(1), "skipped");
@@ -122,7 +182,7 @@ TEST_F(CsvExport, LinesFollowTheRecords) {
 
 TEST_F(CsvExport, AnUnwritableFileSaysWhy) {
     std::string error;
-    EXPECT_FALSE(pages::WriteCsvFile((folder / "gone" / "x.csv").string(), Header(), Recording(), kRecordSize, error));
+    EXPECT_FALSE(pages::WriteCsvFile((folder / "gone" / "x.csv").string(), Header(), Recording(), kRecordSize, Scales(), error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
