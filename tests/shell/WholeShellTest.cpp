@@ -272,4 +272,16 @@ TEST_F(WholeShell, TheColourItemsKeepTheColourChosenAndTheTableDetailsSwitchTheC
     EXPECT_TRUE(gui_test::Find<QMenu>(*window, "menuKolorystyka")->isEnabled());
 }
 
+// The model's file-view flag is the window's after every change (the map chart reads the model's).
+TEST_F(WholeShell, TheModelsFileViewFlagFollowsTheWindowAtOnce) {
+    auto window = Start();
+    for (bool on : {true, false, true, true, false}) {
+        SCOPED_TRACE(on);
+        window->SetFileViewMode(on);
+        EXPECT_EQ(window->TrybPodgladuPliku, on);
+        EXPECT_EQ(window->Sterownik->FileView(), on);
+    }
+    window->PotwierdzZamkniecie = false;
+}
+
 }  // namespace
