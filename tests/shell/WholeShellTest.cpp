@@ -21,6 +21,7 @@
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
 #include "controls/Wykres3D.h"
+#include "model/Sterownik.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageRegistry.h"
 #include "ui/VclColor.h"
