@@ -207,6 +207,9 @@ QWidget* TObdPage::eraseSheet() const {
     return pgctrlObd_->findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::ObdErase)));
 }
 
+// Only a change is passed on: Qt's tab bar drops a pending re-layout (of texts changed while it was
+// hidden, a language pass) when it is told a visibility it already has.
 void TObdPage::setSubSheetVisible(QWidget* sheet, bool visible) {
-    pgctrlObd_->setTabVisible(pgctrlObd_->indexOf(sheet), visible);
+    const int index = pgctrlObd_->indexOf(sheet);
+    if (pgctrlObd_->isTabVisible(index) != visible) pgctrlObd_->setTabVisible(index, visible);
 }
