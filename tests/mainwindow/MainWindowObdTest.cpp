@@ -331,7 +331,8 @@ struct MainWindowBuiltInObd : MainWindowSession {
 };
 
 // The fuel trims the installer shows come from the controller's OBD; when the same controller comes back
-// without it, the view keeps its recording and the traces of the source it no longer has are hidden.
+// without it, the view keeps its recording and the traces of the source it no longer has are hidden,
+// until the controller comes back with its OBD.
 TEST_F(MainWindowBuiltInObd, TheFuelTrimTracesHideWhenTheSameControllerComesBackWithoutObd) {
     constexpr int kFirstFuelTrim = 262, kLastFuelTrim = 265;
     constexpr std::uint8_t kBuiltInObd = 2;  // the identification's variant bit
@@ -358,6 +359,15 @@ TEST_F(MainWindowBuiltInObd, TheFuelTrimTracesHideWhenTheSameControllerComesBack
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     ASSERT_TRUE(PumpUntil([&] { return fuelTrims(false); })) << "kept in the recording, hidden";
     EXPECT_EQ(window.Sterownik->ObdSource(), osNone);
+
+    // Its OBD back, they show again as the installer left them.
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+    server->withBus([&](sim::Bus& onBus) { onBus.master().identity().variant |= kBuiltInObd; });
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_TRUE(PumpUntil([&] { return fuelTrims(true); }));
+    EXPECT_EQ(window.Sterownik->ObdSource(), osController);
     window.PotwierdzZamkniecie = false;
 }
 
