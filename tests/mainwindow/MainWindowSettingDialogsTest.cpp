@@ -203,7 +203,8 @@ TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) 
 }
 
 // A double click on a setting shows its name and its hint in the help window, which stays on top; a
-// double click on the text closes it, and so does Esc. The nozzle calculator's labels open the same window.
+// double click on the text closes it, and so does Esc. The nozzle calculator's labels open the same window,
+// and it closes with the other auxiliary windows.
 TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -244,6 +245,9 @@ TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) 
     ASSERT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), label->text());
     EXPECT_EQ(help->Memo()->toPlainText(), ui::Hint(label));
+    // It closes with the other auxiliary windows.
+    window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(help->isVisible());
     window.PotwierdzZamkniecie = false;
 }
 
