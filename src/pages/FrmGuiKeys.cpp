@@ -7,17 +7,28 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
+#include "controls/KontrolkaNastaw.h"
 #include "controls/Spinner.h"
 #include "dialogs/FrmAdminPass.h"
+#include "dialogs/FrmNastawaPomoc.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "ui/Hint.h"
+#include "ui/WindowUpdateFreeze.h"
 
 namespace {
 
 // The distance spinner of the vehicle page reaches further for the service.
 constexpr int kAdminDistanceMaximum = 5000;
+
+// A control's text: a settings control's caption, a label's text.
+QString ControlText(const QWidget& control) {
+    if (const auto* setting = qobject_cast<const Vcl::Ixenctrls::TKontrolkaNastaw*>(&control)) return setting->Caption();
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) return label->text();
+    return control.windowTitle();
+}
 
 }  // namespace
 
@@ -94,4 +105,13 @@ void TFrmGui::ShowAdminFeatures() {
         if (auto* widget = findChild<QWidget*>(QString::fromLatin1(name))) widget->setVisible(true);
     if (auto* distance = findChild<Vcl::Ixenctrls::TSpinner*>(QStringLiteral("edtInfoKMH")))
         distance->SetMax(kAdminDistanceMaximum);
+}
+
+void TFrmGui::ShowSettingHelp(QObject* sender) {
+    auto* control = qobject_cast<QWidget*>(sender);
+    if (!control) return;
+    TFrmNastawaPomoc& help = *pages_->settingHelp;
+    ui::WindowUpdateFreeze freeze(&help);
+    help.Fill(ControlText(*control), ui::Hint(control));
+    ShowSubWindow(&help, true, TPlacement::ScreenCentre, false);
 }

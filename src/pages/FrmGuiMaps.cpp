@@ -33,6 +33,7 @@ void TFrmGui::createMapsPage() {
     hooks.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     hooks.RefreshSettingControls = [this] { RefreshSettingControls(TRefresh::Live); };
     hooks.ShowMapTab = [this] { ShowTab(PageIndex(TPageId::Map), true); };
+    hooks.ShowAdaptationWindow = [this](int) { ShowAdaptationWindow(); };
     hooks.ChooseColour = [this](std::uint32_t initial) -> std::optional<std::uint32_t> {
         const QColor chosen = QColorDialog::getColor(ui::ToQColor(ui::TColor(initial)), this);
         if (!chosen.isValid()) return std::nullopt;

@@ -1,5 +1,7 @@
 // The main window's operations on the nozzle calculator: it is filled from the
 // controller's settings and the vehicle data.
+#include <QLabel>
+
 #include "dialogs/WndNozzleCalc.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -25,5 +27,6 @@ void TFrmGui::FillNozzleCalculator() {
 void TFrmGui::MenuNozzleCalcClick() {
     TWndNozzleCalc& calculator = NozzleCalculator();
     if (!calculator.isVisible()) calculator.Recalculate();
+    calculator.OnLabelDoubleClick = [this](QLabel* label) { ShowSettingHelp(label); };
     ShowSubWindow(&calculator, true, TPlacement::OwnerCentre, true);
 }

@@ -67,6 +67,7 @@ void TFrmGui::createObdPage() {
     // another controller's): a reconnection to the same controller keeps its recording.
     hooks.SetupScopeChannels = [this] { SetupScopeChannelsForLink(); };
     hooks.AddObdTraces = [this] { AddObdScopeChannels(); };
+    hooks.ShowFuelTrimTraces = [this](bool visible) { ShowFuelTrimTraces(visible); };
     hooks.ShowConnectionState = [this](int state) { ShowConnectionState(state); };
 }
 
@@ -103,3 +104,4 @@ void TFrmGui::ShowObdModuleInfo(bool) { pages_->obd->ShowObdModuleInfo(); }
 
 // Only the OBD module answers: the PID sheet shows; the controller's auto-erase list is not there.
 void TFrmGui::ObdModuleOnlyPages() { pages_->obd->ShowModuleOnlySheets(); }
+void TFrmGui::ShowObdEraseSheet() { pages_->obd->ShowControllerSheets(); }

@@ -67,6 +67,8 @@ void TFrmGui::createDialogs() {
     injectors.Warn = warn;
     injectors.Show = show;
 
+    p.settingHelp = std::make_unique<TFrmNastawaPomoc>(this);
+
     // The calculator's menu item is hidden, as the program has it; the window opens through its handler.
     p.nozzle = std::make_unique<TWndNozzleCalc>(*ModulJezyka, this);
     MenuNozzleCalc = new QAction(this);
@@ -155,6 +157,7 @@ void TFrmGui::createPages() {
     settings.AdoptDialog(TSettingDialog::GasInjector, *p.injectors);
     settings.Hooks.OpenDialogClass = [this](const TSettingDialogRequest& request) {
         if (request.dialog == TSettingDialog::GasLevel) ShowGasLevelWindow(0);
+        else if (request.dialog == TSettingDialog::Adaptation) ShowAdaptationWindow();
         else if (request.dialog == TSettingDialog::GasInjector) GasInjectorsWindow().Open(request.secondBank);
         else if (request.dialog == TSettingDialog::SwitchSound) {
             auto* sound = static_cast<TFrmDzwiekPrzelaczenia*>(settingDialog(DialogClassName(request.dialog)));
@@ -183,6 +186,7 @@ void TFrmGui::createPages() {
     };
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
+    controls.ShowHelp = [this](Vcl::Ixenctrls::TKontrolkaNastaw* control) { ShowSettingHelp(control); };
     // The injectors window shows the picture of the controller's channel count; the OBD protocol
     // dialog the ECU address and user PIDs.
     controls.AfterRefresh = [this] {

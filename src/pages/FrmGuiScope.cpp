@@ -82,6 +82,7 @@ void TFrmGui::PauseScope() { pages_->scope->PauseScope(); }
 void TFrmGui::ResumeScope() { pages_->scope->ResumeScope(); }
 void TFrmGui::LoadScopeRecording() { pages_->scope->LoadScopeRecording(); }
 void TFrmGui::AddObdScopeChannels() { pages_->scope->AddObdScopeChannels(); }
+void TFrmGui::ShowFuelTrimTraces(bool visible) { pages_->scope->ShowFuelTrimTraces(visible); }
 void TFrmGui::ClearScopeViews() { pages_->scope->ClearViews(); }
 void TFrmGui::ShowLambda1(bool present) {
     Readings().ShowLambda1Reading(present);

@@ -25,6 +25,10 @@ TSettingDialogForm* TFrmGui::settingDialog(const std::string& form) const {
 
 QWidget* TFrmGui::SettingDialogWindow(const std::string& form) const { return settingDialog(form); }
 
+void TFrmGui::ShowAdaptationWindow() {
+    ShowSubWindow(settingDialog(DialogClassName(TDialogForm::Adaptation)), true, TPlacement::OwnerCentre, true);
+}
+
 void TFrmGui::ApplySettingControlFonts() { SettingsControls().ApplyFonts(); }
 
 void TFrmGui::RefreshSettingControls(TRefresh variant) {

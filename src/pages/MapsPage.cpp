@@ -252,6 +252,8 @@ void TMapsPage::ShowControllerFeatures(bool on) {
 
 void TMapsPage::FileView(bool on) { chart_->SetReadOnly(on); }
 
+void TMapsPage::SettingsRead(bool) { chart_->SetCurveSet(model_.HasSecondBank() ? 2 : 1); }
+
 void TMapsPage::ShowObdTab(bool visible) {
     tabs_->setTabVisible(kObdPage, visible);
     tabs_->update();

@@ -117,6 +117,8 @@ public:
     void ShowControllerFeatures(bool on) override;
     // A settings file shown: the chart shows its maps read-only.
     void FileView(bool on) override;
+    // Settings read or loaded: the chart shows the banks of the controller (its RPM correction and OBD maps).
+    void SettingsRead(bool fromFile) override;
     // The OBD map view's tab shown or hidden; hiding the tab shown moves the chart to the next view.
     void ShowObdTab(bool visible);
 

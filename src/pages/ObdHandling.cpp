@@ -90,18 +90,23 @@ void TObdPage::finishHandlingCheck() {
     switch (model_.ObdSource()) {
     case osController:
         model_.ReadObdMaps();
-        if (Hooks.AddObdTraces) Hooks.AddObdTraces();
+        showFuelTrimTraces(true);
         break;
     case osModule:
-        if (Hooks.AddObdTraces) Hooks.AddObdTraces();
+        showFuelTrimTraces(true);
         model_.ObdRefresh();
         break;
-    default:
-        if (Hooks.ShowFuelTrimTraces) Hooks.ShowFuelTrimTraces(false);
-        break;
+    default: showFuelTrimTraces(false); break;
     }
     model_.MarkObdPending();
     if (Hooks.ShowConnectionState) Hooks.ShowConnectionState(csObd);
+}
+
+// The oscilloscope's fuel-trim traces: added for a source that reads them; hidden without one, and
+// shown again when a later check finds a source (the view keeps them over a reconnection).
+void TObdPage::showFuelTrimTraces(bool source) {
+    if (source && Hooks.AddObdTraces) Hooks.AddObdTraces();
+    if (Hooks.ShowFuelTrimTraces) Hooks.ShowFuelTrimTraces(source);
 }
 
 void TObdPage::ObdModeChosen(QObject* button) {

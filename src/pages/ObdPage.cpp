@@ -31,6 +31,8 @@ constexpr std::int32_t kModuleSheetTag = -100100007;
 constexpr int kPanelHeight = 24;
 constexpr int kStatePanelWidth = 160;
 constexpr int kProtocolPanelWidth = 200;
+// The protocol panel's value for no protocol: "-".
+constexpr int kNoProtocol = -1;
 
 QLabel* StatePanel(QWidget* parent, const char* name) {
     auto* panel = new QLabel(QStringLiteral("-"), parent);
@@ -112,7 +114,7 @@ void TObdPage::Build(QWidget& sheet) {
         if (pgctrlObd_->currentWidget() == tbsModulOBD_ && Hooks.ModuleFirmwareShown) Hooks.ModuleFirmwareShown();
     });
     ShowObdState(olsNone);
-    ShowObdProtocol(-1);
+    ShowObdProtocol(kNoProtocol);
     FillObdPidGrid();
 }
 
@@ -130,14 +132,21 @@ void TObdPage::Translate() {
     if (chooser_->isVisible()) translateChooser();
 }
 
+bool TObdPage::moduleInLoader() const {
+    return model_.ObdSource() == osModule && model_.GetObdModuleInfo().bootloader != 0;
+}
+
 void TObdPage::ShowObdState(int state) {
-    if (model_.ObdSource() == osModule && model_.IsObdModuleLoaderBusy()) state = olsFirmware;
+    if (moduleInLoader()) state = olsFirmware;
     const auto look = pages::ObdStateLook(state, model_.ObdErrorNumber(),
                                           [this](int n) { return language_.ConnectionStateText(n); });
     if (!look) return;
     const QString text = QString::fromStdString(look->text);
     if (pnlObdStanPolaczenia_->text() != text) pnlObdStanPolaczenia_->setText(text);
-    if (state == olsFirmware) pnlProtokolOBD_->setText(QStringLiteral("-"));
+    if (state == olsFirmware) {
+        pnlProtokolOBD_->setText(QStringLiteral("-"));
+        pnlModulObdWersjaOprogramowania_->setText(QStringLiteral("-"));
+    }
     if (PanelColour(pnlObdStanPolaczenia_) == look->colour) return;
     QPalette palette = pnlObdStanPolaczenia_->palette();
     palette.setColor(QPalette::Window, ui::ToQColor(look->colour));
@@ -146,6 +155,7 @@ void TObdPage::ShowObdState(int state) {
 }
 
 void TObdPage::ShowObdProtocol(int value) {
+    if (moduleInLoader()) value = kNoProtocol;  // the loader talks to no car
     pnlProtokolOBD_->setText(QString::fromStdString(
         pages::ObdProtocolText(value, [this](int v) { return language_.SettingText(192, unsigned(v)); })));
 }
@@ -185,11 +195,21 @@ void TObdPage::ShowObdLive() {
 
 void TObdPage::ShowModuleOnlySheets() {
     pgctrlObd_->setCurrentIndex(0);
-    setSubSheetVisible(pgctrlObd_->findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::ObdErase))),
-                       false);
+    setSubSheetVisible(eraseSheet(), false);
     setSubSheetVisible(tbsModulOBD_, true);
 }
 
+// The controllers of model types 12 to 19 keep an auto-erase list; the sheet follows each identification,
+// so a controller after a module-only link gets it back.
+void TObdPage::ShowControllerSheets() { setSubSheetVisible(eraseSheet(), model_.IsModelRange12To19()); }
+
+QWidget* TObdPage::eraseSheet() const {
+    return pgctrlObd_->findChild<QWidget*>(QString::fromLatin1(SubSheetName(TSubSheetId::ObdErase)));
+}
+
+// Only a change is passed on: Qt's tab bar drops a pending re-layout (of texts changed while it was
+// hidden, a language pass) when it is told a visibility it already has.
 void TObdPage::setSubSheetVisible(QWidget* sheet, bool visible) {
-    pgctrlObd_->setTabVisible(pgctrlObd_->indexOf(sheet), visible);
+    const int index = pgctrlObd_->indexOf(sheet);
+    if (pgctrlObd_->isTabVisible(index) != visible) pgctrlObd_->setTabVisible(index, visible);
 }

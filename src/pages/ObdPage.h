@@ -134,6 +134,8 @@ public:
     TFrmSposobObslugiObd& Chooser() { return *chooser_; }
     // Only the OBD module answers: the PID sheet shows, the auto-erase sheet is hidden.
     void ShowModuleOnlySheets();
+    // A normal controller identified: the auto-erase sheet shows for the model types that have the list.
+    void ShowControllerSheets();
     // The sheet of the OBD module's firmware (its catalog is the firmware page's).
     QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 
@@ -166,6 +168,7 @@ private:
     void finishHandlingCheck();
     void adminLog(const std::string& text, std::uint32_t colour);
     void setSubSheetVisible(QWidget* sheet, bool visible);
+    QWidget* eraseSheet() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TSterownik& model_;
@@ -203,6 +206,10 @@ private:
     // A settings file shown: its auto-erase list and erase counter are looked at, not changed.
     bool fileView_ = false;
     bool editable() const { return controlsOn_ && !fileView_; }
+    // The OBD module is the source and runs its loader (its information's loader flag, whatever the
+    // loader's program state): it shows as "Firmware", without protocol or version.
+    bool moduleInLoader() const;
+    void showFuelTrimTraces(bool source);
     void applyControls();
     bool fillingGrid_ = false;
     bool awaitingChoice_ = false;  // the handling check waits for the chooser's answer

@@ -286,6 +286,17 @@ void TScopePage::AddObdScopeChannels() {
     for (const TTraceSpec& spec : FuelTrimTraces()) AddScopeChannel(spec);
 }
 
+void TScopePage::ShowFuelTrimTraces(bool visible) {
+    for (wykres& trace : scope_->Traces()) {
+        if (!IsFuelTrimReading(trace.id)) continue;
+        const bool stored = options_.ReadIntegerDef(TraceOptionName(trace.id, TTraceLookItem::Visible),
+                                                    DefaultTraceStyle(trace.id).visible) != 0;
+        trace.visible = visible && stored;
+        if (Hooks.RepaintReadingBar) Hooks.RepaintReadingBar(trace.id);
+    }
+    scope_->Redraw();
+}
+
 void TScopePage::CombinePressureTraces(bool absolute) {
     scope_->SetCombinedTraces(model::live::kGasPressure, model::live::kManifoldPressure, absolute);
 }

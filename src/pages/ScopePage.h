@@ -92,6 +92,9 @@ public:
     // A plain trace (the OBD fuel trims); nothing when the view has its id.
     void AddScopeChannel(const pages::TTraceSpec& trace);
     void AddObdScopeChannels();
+    // The main view's fuel-trim traces: hidden without an OBD source that fills them; shown again,
+    // as the installer left them, when a source reads them.
+    void ShowFuelTrimTraces(bool visible);
     // The gas pressure trace drawn as absolute pressure (plus the manifold pressure) or differential.
     void CombinePressureTraces(bool absolute);
     // The recording of a loaded oscilloscope file, with the identification's record size and period.

@@ -108,6 +108,9 @@ Control* TSettingsControls::Create(const TSettingControlEntry& entry, QWidget* c
     c->setCursor(Qt::WhatsThisCursor);
     c->OnScroll = [this](Control* sender, TScrollCode code, int& position) { SpinScroll(sender, code, position); };
     c->OnButtonClick = [this](Control* sender) { OpenSettingDialog(sender); };
+    c->OnDblClick = [this](Control* sender) {
+        if (Hooks.ShowHelp) Hooks.ShowHelp(sender);
+    };
     if (container->layout()) container->layout()->addWidget(c);
     controls_.push_back(c);
     return c;

@@ -35,6 +35,8 @@ struct TSettingsControlsHooks {
     std::function<void(const TSettingDialogRequest& request)> ShowDialog;
     // Whether the engine-type dialog is showing (its own text warns of a change).
     std::function<bool()> EngineTypeDialogShown;
+    // A control double-clicked: the setting's help.
+    std::function<void(Vcl::Ixenctrls::TKontrolkaNastaw* control)> ShowHelp;
 };
 
 class TSettingsControls {

@@ -13,6 +13,7 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "dialogs/FrmAbout.h"
+#include "dialogs/FrmNastawaPomoc.h"
 #include "dialogs/FrmUstawieniaAFR.h"
 #include "pages/FirmwarePage.h"
 #include "pages/CalibrationPage.h"
@@ -47,6 +48,8 @@ struct TFrmGui::TPages {
     std::unique_ptr<TFrmWskaznikPoziomuGazu> gasLevel;
     std::unique_ptr<TFrmWtryskiwaczGazowy> injectors;
     std::unique_ptr<TWndNozzleCalc> nozzle;
+    // The setting help window: a setting's name and hint, opened by a double click on it.
+    std::unique_ptr<TFrmNastawaPomoc> settingHelp;
     // The problem report window (made with the pages, kept for the run).
     std::unique_ptr<TFrmWysylanieZgloszenia> report;
     std::unique_ptr<TSwitchPanelPage> switchPanel;

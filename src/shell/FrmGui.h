@@ -246,6 +246,7 @@ public:
     virtual void ShowObdFirmwareProgress(TTransferStep step);
     virtual void ShowObdLive();
     virtual void ObdModuleOnlyPages();
+    virtual void ShowObdEraseSheet();  // a normal controller identified: the auto-erase sheet for its model
     virtual void ShowMasterSlaveMenu(bool present);
     virtual void ShowGasLevelValidation();
     virtual void ShowRefuelRegister();
@@ -449,6 +450,8 @@ public:
     void ClearScopeViews();
     // The lambda-1 reading and both views' lambda-1 trace, while the controller has that sensor.
     void ShowLambda1(bool present);
+    // The main view's fuel-trim traces hidden (no OBD source) or shown as the installer left them.
+    void ShowFuelTrimTraces(bool visible);
 
     // --- AFR and units (src/pages/FrmGuiScope.cpp; the menus, the AFR window and the pressure switch in
     //     src/pages/FrmGuiAfrUnits.cpp) ---
@@ -474,6 +477,9 @@ public:
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
     void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);
+    // The adaptation dialog: from the chart's Adaptation button and from the detail button of the
+    // adaptation setting (src/pages/FrmGuiSettings.cpp).
+    void ShowAdaptationWindow();
     void OnScopeRecordToMap(int index, int size);  // the record under the oscilloscope's cursor
     // The OBD map view's tab (the OBD handling check; the administration window's "Mapa OBD" shows it).
     void ShowObdMapTab(bool visible);
@@ -534,6 +540,9 @@ public:
     void LoadHotKeys();  // options "H_KEY_0".."H_KEY_6" into KlawiszeZakladek
     void SaveHotKeys();  // the hot-key map written back, then loaded
     void ShowAdminFeatures();  // after the administration password: the service features, for the run
+    // The double click of a settings control or a nozzle calculator label: its caption and hint in the
+    // setting help window; nothing for a sender that is no control.
+    void ShowSettingHelp(QObject* sender);
     // The six page keys: vehicle data, advanced settings, calibration, oscilloscope, maps, errors (0: none).
     std::array<std::int32_t, 6> KlawiszeZakladek{};
     // --- the calibration page: start, notices, stop, the multiplier slider and the live

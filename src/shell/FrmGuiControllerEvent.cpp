@@ -233,6 +233,7 @@ void TFrmGui::onIdentified(bool fromFile) {
     } else {
         ApplyWorkModeVisibility(true);
         ForceSwitchPictureRedraw();
+        ShowObdEraseSheet();
         ShowControllerIdentity();
         // The link closed paused the main view; the controller back, it records again.
         if (!fromFile) ResumeScope();

@@ -8,8 +8,9 @@
 void TFrmGui::SetFileViewMode(bool on) {
     // An upload reads a file but goes on showing the controller it writes to.
     if (Sterownik->IsUploadRunning()) on = false;
-    Sterownik->SetFileView(TrybPodgladuPliku);
+    // The model's flag is the window's: the map chart reads it to offer the file's OBD maps.
     TrybPodgladuPliku = on;
+    Sterownik->SetFileView(on);
     const std::string title = UpdateTitle(-1);
     setWindowTitle(QString::fromStdString(on ? title + " [" + Sterownik->GetLoadedFileName() + "]" : title));
     ShowConnectionState(on ? csFileReadout : csNoConnection);

@@ -4,7 +4,8 @@
 // chosen reach the car, its codes show with their texts in the window's
 // language and are erased after the question, the auto-erase list reaches the
 // source's settings, the protocol dialog's ECU address and user PIDs reach
-// them too, and the module's information shows on the page.
+// them too, and the module's information shows on the page. The fuel-trim
+// traces of a controller that comes back without its OBD are hidden.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,13 +15,17 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "ScopeTraces.h"
+#include "controls/Scope.h"
 #include "controls/KontrolkaNastaw.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
+#include "pages/ScopeTraceSet.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 
@@ -312,6 +317,9 @@ TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAnd
     ASSERT_TRUE(PumpUntil([&] { return pages->isTabVisible(PageIndex(TPageId::Obd)); })) << "the handling check shows it";
     window.ShowTab(PageIndex(TPageId::Obd), true);
     EXPECT_FALSE(window.findChild<TFrmSposobObslugiObd*>()->isVisible()) << "one source: no question";
+    // The simulated controller is of model type 7: no auto-erase sheet (the model types 12 to 19 have it).
+    auto* obdSheets = gui_test::Find<QTabWidget>(window, "pgctrlObd");
+    EXPECT_FALSE(obdSheets->isTabVisible(obdSheets->indexOf(gui_test::Find<QWidget>(window, SubSheetName(TSubSheetId::ObdErase)))));
 
     // The module's information on the page.
     auto* serial = gui_test::Find<QLabel>(window, "pnlModulObdNumerSeryjny");
@@ -349,6 +357,52 @@ TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheL
     ASSERT_NO_FATAL_FAILURE(EditEraseList(window, false, 8));
     ASSERT_NO_FATAL_FAILURE(SaveAdvancedObd(window, false));
     ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+// The controller's built-in OBD alone, no module on the bus.
+struct MainWindowBuiltInObd : MainWindowSession {
+    void Configure(sim::BusConfig& config) override { config.obdModule = false; }
+};
+
+// The fuel trims the installer shows come from the controller's OBD; when the same controller comes back
+// without it, the view keeps its recording and the traces of the source it no longer has are hidden,
+// until the controller comes back with its OBD.
+TEST_F(MainWindowBuiltInObd, TheFuelTrimTracesHideWhenTheSameControllerComesBackWithoutObd) {
+    constexpr int kFirstFuelTrim = 262, kLastFuelTrim = 265;
+    constexpr std::uint8_t kBuiltInObd = 2;  // the identification's variant bit
+    TFrmGui window(paths, "");
+    for (int id = kFirstFuelTrim; id <= kLastFuelTrim; ++id)
+        TFrmGuiProbe(window).Opcje().WriteInteger(pages::TraceOptionName(id, pages::TTraceLookItem::Visible), 1);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    const auto fuelTrims = [&](bool visible) {
+        for (int id = kFirstFuelTrim; id <= kLastFuelTrim; ++id) {
+            const wykres* trace = mainwindow_test::Trace(*scope, id);
+            if (!trace || trace->visible != visible) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return fuelTrims(true); })) << "the controller's OBD fills them";
+    EXPECT_EQ(window.Sterownik->ObdSource(), osController);
+
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+    server->withBus([&](sim::Bus& onBus) { onBus.master().identity().variant &= std::uint8_t(~kBuiltInObd); });
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_TRUE(PumpUntil([&] { return fuelTrims(false); })) << "kept in the recording, hidden";
+    EXPECT_EQ(window.Sterownik->ObdSource(), osNone);
+
+    // Its OBD back, they show again as the installer left them.
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+    server->withBus([&](sim::Bus& onBus) { onBus.master().identity().variant |= kBuiltInObd; });
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_TRUE(PumpUntil([&] { return fuelTrims(true); }));
+    EXPECT_EQ(window.Sterownik->ObdSource(), osController);
     window.PotwierdzZamkniecie = false;
 }
 

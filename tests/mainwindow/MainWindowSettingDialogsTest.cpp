@@ -2,10 +2,14 @@
 // controller behind a pseudo-terminal: each opens from the detail button of
 // its setting with its caption, its settings controls and its close button,
 // an edit in it reaches the controller's memory, and Esc closes it; the
-// emergency-starts dialog opens from the controller information tab.
+// emergency-starts dialog opens from the controller information tab; the
+// map chart's Adaptation button opens the adaptation dialog; a double click
+// on a setting or on a nozzle calculator label shows its help.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -13,11 +17,16 @@
 #include "controls/KontrolkaNastaw.h"
 #include "controls/MyComboBox.h"
 #include "controls/Spinner.h"
+#include "controls/Wykres3D.h"
+#include "dialogs/FrmNastawaPomoc.h"
 #include "dialogs/SettingDialogForm.h"
+#include "dialogs/WndNozzleCalc.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
+#include "ui/Hint.h"
 
 namespace {
 
@@ -155,6 +164,90 @@ TEST_F(MainWindowSession, TheSwitchOverDelayDialogLooksAsDrawn) {
     // The settings heading left out is seen.
     dialog->findChild<QWidget*>("Panel3")->hide();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(dialog), "switch-over-delay-dialog");
+    window.PotwierdzZamkniecie = false;
+}
+
+// The Adaptation button of the map chart (the PRO algorithm with adaptation) opens the adaptation
+// dialog, whose edits reach the controller as the detail button's do.
+TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) {
+    constexpr int kAlgorithm = 63, kAlgorithmOptions = 119, kAdaptationOffered = 0x20, kAdaptationLimit = 189;
+    server->withBus([](sim::Bus& onBus) {
+        sim::Bytes& settings = onBus.master().memory().area(8);
+        settings[kAlgorithm] = 1;
+        settings[kAlgorithmOptions] |= kAdaptationOffered;
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(kAlgorithm).value == 1; }));
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmAdaptacja");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    chart->Render();
+    const TWykres3D::TSeries& button = chart->Series(TWykres3D::bAdaptation);
+    ASSERT_TRUE(button.clickable) << "the PRO algorithm offers adaptation";
+    gui_test::Click(chart, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }, 5000));
+    EXPECT_EQ(dialog->windowTitle().trimmed().toStdString(), "Adaptation - additional information");
+
+    TKontrolkaNastaw* control = gui_test::SettingControl(*dialog, kAdaptationLimit, "grdpnl");
+    ASSERT_NE(control, nullptr);
+    const std::uint8_t before = Stored(*server, kAdaptationLimit);
+    Edit(control);
+    EXPECT_TRUE(PumpUntil([&] { return Stored(*server, kAdaptationLimit) != before; }))
+        << "setting " << kAdaptationLimit << " stays " << int(before);
+    gui_test::KeyPress(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// A double click on a setting shows its name and its hint in the help window, which stays on top; a
+// double click on the text closes it, and so does Esc. The nozzle calculator's labels open the same window,
+// and it closes with the other auxiliary windows.
+TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* help = window.findChild<TFrmNastawaPomoc*>("TFrmNastawaPomoc");
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint);
+    const auto doubleClick = [](QWidget* w) { gui_test::MouseDoubleClick(w, QPoint(4, w->height() / 2)); };
+
+    struct Case {
+        int setting;
+        const char* panel;
+    };
+    for (const Case& c : {Case{34, "grdpnlPrzelaczenieGaz"}, Case{3, "grdpnlUstawieniaAuta"}}) {
+        SCOPED_TRACE(c.setting);
+        TKontrolkaNastaw* control = gui_test::SettingControl(window, c.setting, c.panel);
+        ASSERT_NE(control, nullptr);
+        ASSERT_FALSE(ui::Hint(control).isEmpty());
+        doubleClick(control);
+        ASSERT_TRUE(help->isVisible());
+        EXPECT_EQ(help->windowTitle(), control->Caption());
+        EXPECT_EQ(help->Memo()->toPlainText(), ui::Hint(control));
+        doubleClick(help->Memo()->viewport());
+        EXPECT_FALSE(help->isVisible());
+    }
+    doubleClick(gui_test::SettingControl(window, 34, "grdpnlPrzelaczenieGaz"));
+    ASSERT_TRUE(help->isVisible());
+    gui_test::KeyPress(help->Memo(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    TWndNozzleCalc& calculator = *window.findChild<TWndNozzleCalc*>();
+    window.MenuNozzleCalcClick();
+    ASSERT_TRUE(calculator.isVisible());
+    auto* label = calculator.findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(label->text().isEmpty());
+    doubleClick(label);
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), label->text());
+    EXPECT_EQ(help->Memo()->toPlainText(), ui::Hint(label));
+    // It closes with the other auxiliary windows.
+    window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(help->isVisible());
     window.PotwierdzZamkniecie = false;
 }
 

@@ -255,6 +255,9 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     EXPECT_EQ(chart->RpmSelection().left, 3);
     EXPECT_EQ(chart->RpmSelection().right, 6);
     EXPECT_TRUE(ChartMaps(window) == fileMaps);
+    // The model knows the file is shown: the chart offers the file's OBD maps.
+    EXPECT_TRUE(window.Sterownik->FileView());
+    EXPECT_TRUE(chart->Series(TWykres3D::bObd).clickable);
     EXPECT_EQ(Text(window, "edtAdresECU"), "000007E8");
     EXPECT_EQ(Text(window, "edtUserPid0"), "0C");
     EXPECT_EQ(Text(window, "edtUserPid3"), "42");

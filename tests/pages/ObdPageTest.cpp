@@ -89,6 +89,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             break;
         case ceLiveFrame:
         case ceObdLiveFrame: page.ShowObdLive(); break;
+        case ceIdentified: page.ShowControllerSheets(); break;
         default: break;
         }
     }
@@ -481,6 +482,69 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     QApplication::processEvents();
     Grid()->item(Row(0x05), 3)->setText({});
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+}
+
+// A module in its loader, ready for an image (program state 0), talks to no car: the page says "Firmware",
+// with no protocol and no version, frame after frame, until the module leaves the loader.
+TEST_F(ObdPage, AModuleInItsLoaderShowsFirmwareWithoutProtocolOrVersion) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_EQ(model.ObdSource(), osModule);
+    auto* state = sheet.findChild<QLabel*>("pnlObdStanPolaczenia");
+    auto* protocol = sheet.findChild<QLabel*>("pnlProtokolOBD");
+    auto* version = sheet.findChild<QLabel*>("pnlModulObdWersjaOprogramowania");
+    ASSERT_TRUE(RunUntil([&] { return state->text() == "Connected"; }));
+    const auto frames = [&] { return Count(ceLiveFrame); };
+
+    ASSERT_TRUE(model.ObdModuleBootOn());
+    ASSERT_TRUE(RunUntil([&] { return model.GetObdModuleInfo().bootloader != 0; }));
+    EXPECT_EQ(model.GetObdModuleInfo().loaderBusy, 0) << "ready for an image";
+    page.ShowObdModuleInfo();  // as the window does on the module's information
+    const int before = frames();
+    ASSERT_TRUE(RunUntil([&] { return frames() >= before + 3; }));
+    EXPECT_EQ(state->text(), "Firmware");
+    EXPECT_EQ(protocol->text(), "-");
+    EXPECT_EQ(version->text(), "-");
+
+    ASSERT_TRUE(model.ObdModuleBootOff());
+    ASSERT_TRUE(RunUntil([&] { return model.GetObdModuleInfo().bootloader == 0; }));
+    page.ShowObdModuleInfo();
+    ASSERT_TRUE(RunUntil([&] { return state->text() == "Connected" && protocol->text() != "-"; }))
+        << state->text().toStdString();
+    EXPECT_EQ(version->text().toStdString(), model.GetObdModuleInfo().versionText);
+}
+
+// The auto-erase sheet belongs to the controllers of model types 12 to 19: each identification decides,
+// so a controller of that range after a module-only link, or after a controller without the list, has it.
+TEST_F(ObdPage, TheAutoEraseSheetFollowsEachIdentifiedControllersModelType) {
+    SetUpCar(true);
+    auto* tabs = sheet.findChild<QTabWidget*>("pgctrlObd");
+    const int erase = tabs->indexOf(sheet.findChild<QWidget*>(SubSheetName(TSubSheetId::ObdErase)));
+    ASSERT_GE(erase, 0);
+    struct Step {
+        int modelType;  // 0: a module-only link
+        bool shown;
+    };
+    const Step steps[] = {{7, false}, {12, true}, {0, false}, {19, true}, {20, false}, {0, false}, {15, true}, {11, false}};
+    bool connected = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.modelType);
+        if (step.modelType == 0) {
+            page.ShowModuleOnlySheets();  // as the window does when only the module answers
+        } else {
+            if (connected) {
+                model.Disconnect();
+                Run(500);
+            }
+            bus.master().identity().modelType = std::uint8_t(step.modelType);
+            const int identified = Count(ceIdentified);
+            ASSERT_TRUE(ConnectToLive());
+            ASSERT_TRUE(RunUntil([&] { return Count(ceIdentified) > identified; }));
+            EXPECT_EQ(model.ModelType(), step.modelType);
+            connected = true;
+        }
+        EXPECT_EQ(tabs->isTabVisible(erase), step.shown);
+    }
 }
 
 struct ObdPageWithoutModule : ObdPage {

@@ -125,6 +125,7 @@ public:
     RECORD0(StartObdHandlingTimer)
     RECORD0(CloseObdChooser)
     RECORD0(ObdModuleOnlyPages)
+    RECORD0(ShowObdEraseSheet)
     RECORD1(ShowMasterSlaveMenu, bool)
     RECORD0(ShowGasLevelValidation)
     RECORD0(ShowRefuelRegister)
@@ -184,12 +185,12 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
               "ShowObdEraseList", "LayoutReadingsPanel", "ApplySettingControlFonts", "ShowServiceSettings"}, "",
          "Readout from file"},
         // Identification of a normal controller: program state, work-mode
-        // pages, switch picture, the paused scope running (live only), AFR,
+        // pages, switch picture, the auto-erase sheet, the paused scope running (live only), AFR,
         // tab buttons, the lock button, firmware catalog; from a file the
         // scope channels instead of the catalog.
-        {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ResumeScope", "ApplyAfrSettings",
+        {5, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ShowObdEraseSheet", "ResumeScope", "ApplyAfrSettings",
              "UpdateTabButtons", "ShowLockSupport", "ScanFirmwareFiles"}, "", none},
-        {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw",
+        {44, {"CloseObdChooser", "ShowFirmwareIdentified", "ShowControllerProgramState", "ApplyWorkModeVisibility(1)", "ForceSwitchPictureRedraw", "ShowObdEraseSheet",
               "SetupScopeChannels(0,file)", "ApplyAfrSettings", "UpdateTabButtons", "ShowLockSupport"}, "", none},
         // A live frame: scopes and chart, RPM loss, OBD state and values,
         // connection state 3, the calibration dialogs' texts, injector heating last.

@@ -21,6 +21,7 @@
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/TemporaryHome.h"
 #include "controls/Wykres3D.h"
+#include "model/Sterownik.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageRegistry.h"
 #include "ui/VclColor.h"
@@ -270,6 +271,18 @@ TEST_F(WholeShell, TheColourItemsKeepTheColourChosenAndTheTableDetailsSwitchTheC
     EXPECT_FALSE(gui_test::Find<QMenu>(*window, "menuSterownik")->isEnabled());
     window->SetCalibrationRunning(false);
     EXPECT_TRUE(gui_test::Find<QMenu>(*window, "menuKolorystyka")->isEnabled());
+}
+
+// The model's file-view flag is the window's after every change (the map chart reads the model's).
+TEST_F(WholeShell, TheModelsFileViewFlagFollowsTheWindowAtOnce) {
+    auto window = Start();
+    for (bool on : {true, false, true, true, false}) {
+        SCOPED_TRACE(on);
+        window->SetFileViewMode(on);
+        EXPECT_EQ(window->TrybPodgladuPliku, on);
+        EXPECT_EQ(window->Sterownik->FileView(), on);
+    }
+    window->PotwierdzZamkniecie = false;
 }
 
 }  // namespace

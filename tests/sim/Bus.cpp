@@ -164,12 +164,13 @@ bool Bus::route(Request& r, Answer& answer) {
 }
 
 // The slave reports its state behind every live frame of the master, and the
-// OBD module its live values behind the master's frames that announce them.
+// OBD module its live values behind the master's frames that announce them;
+// in its loader the module reads no car and sends none.
 void Bus::addFollowUps(Answer& answer) {
     bool slaveFollows = false, obdFollows = false;
     for (const Bytes& frame : answer.frames()) {
         slaveFollows = slaveFollows || (isMasterLiveFrame(frame) && slave_ && !slave_->silenced());
-        obdFollows = obdFollows || (announcesObdFollowUp(frame) && obd_);
+        obdFollows = obdFollows || (announcesObdFollowUp(frame) && obd_ && !obd_->bootloader);
     }
     if (slaveFollows) {
         const Bytes state = buildLiveData(slave_->engine(), {});
