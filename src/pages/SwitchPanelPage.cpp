@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
@@ -33,8 +36,9 @@ constexpr platform::DWORD kPreviewIntervalMs = 2000;
 constexpr const char* kJoinOption = "RGBSwSelJn";
 constexpr const char* kCustomColoursOption = "RGBSwColours";
 constexpr const char* kFileFilter = "Text files (*.ini)|*.ini|All files |*.*";
-// A classic panel's dialog needs software 3.0.0; an RGB panel's intro 1.7 (0x107).
-constexpr unsigned kClassicSettingsVersion = 0x300, kIntroVersion = 0x107;
+constexpr const char* kFileExtension = ".ini";
+// A classic panel's dialog needs software 3.0.0; an RGB panel's sounds 1.1 (0x101), its intro 1.7 (0x107).
+constexpr unsigned kClassicSettingsVersion = 0x300, kSoundsVersion = 0x101, kIntroVersion = 0x107;
 constexpr int kFixedPicture = pages::kFixedSwitchPicture, kComposedPicture = pages::kComposedSwitchPicture;
 constexpr int kPanelMargins[] = {8, 2, 8, 2};
 // [5]54 "Show/hide switch panel".
@@ -303,8 +307,10 @@ void TSwitchPanelPage::ButtonSwitchSaveSettings() {
     request.filter = kFileFilter;
     request.folder = settingsFolder_;
     request.fileName = "*.ini";
-    const auto path = ui::AskFileName(request);
+    std::optional<std::string> path = ui::AskFileName(request);
     if (!path) return;
+    // A name typed without an extension takes the settings files' own.
+    if (std::filesystem::path(*path).extension().empty()) *path += kFileExtension;
     const model::SwitchFileResult result = model::SaveSwitchSettingsFile(*path, dialog_->WorkingBlock());
     if (!result.ok()) fileRefused(result);
 }
@@ -385,6 +391,7 @@ void TSwitchPanelPage::ShowSwitchSettings() {
                 dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
                 name = "LED";
             } else {
+                if (version >= kSoundsVersion) dialog_->ShowSoundPanels();
                 dialog_->SetIntroAvailable(version >= kIntroVersion);
                 dialog_->LoadBlock(modelBlock());
                 name = "RGB";
