@@ -45,12 +45,13 @@ constexpr std::intptr_t kFactoryTag = 16, kSettingsTag = 25, kButtonRowTag = 315
 constexpr std::intptr_t kPreviewTag = 522, kTestTag = 523, kThemesTag = 524, kApplyTag = 525, kBrightnessTag = 526,
                         kLoudnessTag = 527, kChangeTag = 528, kSaveTag = 529, kLoadTag = 530, kPaletteTag = 531,
                         kSetTag = 532, kSelectionTag = 533, kAllTag = 534, kInvertTag = 535, kNoneTag = 536,
-                        kJoinTag = 537, kEditTag = 538, kSaturationTag = 539, kHueTag = 540;
+                        kJoinTag = 537, kEditTag = 538, kSaturationTag = 539, kHueTag = 540, kIntroTag = 541,
+                        kAutoTag = 542;
 
 const char* const kSignals[] = {
     "Przycisk (Domyślny)", "Krótki sygnał", "Błąd (Domyślny)", "Pusty zbiornik (Domyślny)", "Długi sygnał",
-    "M1. Fanfara", "M2. Kurant", "M3. Arpeggio", "M4. Marsz", "M5. Kołysanka",
-    "M6. Alarm", "M7. Dzwonek", "M8. Gama w górę", "M9. Gama w dół", "M10. Tryl",
+    // The panel's ten melodies go by their numbers in every language.
+    "M1.", "M2.", "M3.", "M4.", "M5.", "M6.", "M7.", "M8.", "M9.", "M10.",
 };
 const char* const kClassicSounds[] = {
     "0: (N/O)", "1: C6.", "2: C7-", "3: C7--", "4: G7- G6-", "5: (N/D)", "6: (N/D)", "7: (N/D)",
@@ -235,7 +236,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     scrollBar1_->setPageStep(kBrightnessPage);
     spinner4_ = PercentSpinner(gridPanel22_, "Spinner4", kBrightnessMax, 100.0L / kBrightnessMax, "0.0' %'");
     checkBox40_ = new QCheckBox("Auto", gridPanel22_);
-    checkBox40_->setObjectName("CheckBox40");
+    ui::SetNameAndTag(checkBox40_, "CheckBox40", kAutoTag);
     g->addWidget(scrollBar1_, 0, 1);
     g->addWidget(spinner4_, 0, 2);
     g->addWidget(checkBox40_, 0, 3);
@@ -314,7 +315,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     });
 
     checkBox41_ = new QCheckBox("Intro", gridPanel22_);
-    checkBox41_->setObjectName("CheckBox41");
+    ui::SetNameAndTag(checkBox41_, "CheckBox41", kIntroTag);
     checkBox41_->setToolTip("Plays an intro, when powered on.");
     g->addWidget(checkBox41_, 3, 0);
     connect(checkBox41_, &QCheckBox::clicked, this, [this](bool on) {

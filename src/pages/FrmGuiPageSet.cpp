@@ -11,9 +11,11 @@
 
 #include "dialogs/DialogFormFactory.h"
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
+#include "dialogs/FrmTypWtrysku.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
+#include "pages/CalibrationRules.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
@@ -93,6 +95,9 @@ void TFrmGui::translateKeptWindows() {
     if (p.history) p.history->TranslateWindow();
     // The calculator keeps its texts between showings.
     if (p.nozzle) ModulJezyka->TranslateForm(p.nozzle.get());
+    // The detected injection type is shown in words; a hidden dialog shows them when it opens.
+    if (auto* injection = static_cast<TFrmTypWtrysku*>(settingDialog(DialogClassName(TDialogForm::PetrolInjection))))
+        injection->ShowDetectedType(pages::InjectionTypeText(Sterownik->GetTransmission().injectionType, *ModulJezyka));
 }
 
 void TFrmGui::createPages() {

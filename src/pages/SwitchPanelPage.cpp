@@ -182,6 +182,8 @@ void TSwitchPanelPage::Translate() {
     readInfo_->setText(QString::fromStdString(language_.GetText("6", "030300")));
     exchange_->setText(QString::fromStdString(language_.GetText("6", "027400")));
     button11_->setText(QString::fromStdString(language_.GetText("6", "034600")));
+    // A panel's state shown in words ("OK") follows the language too.
+    if (stateShowsOk_) infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
     dialog_->TranslateItems([this](const char* section, const char* key) { return language_.FindText(section, key); });
 }
 
@@ -356,6 +358,7 @@ void TSwitchPanelPage::ShowSwitchInfo() {
         case 1:
             SetPanelColour(infoState_, QColor(0, 255, 0));
             infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
+            stateShowsOk_ = true;
             infoVersion_->setText(QString::fromStdString(
                 version + "." + std::to_string(info[si::kSoftware]) + "." + std::to_string(info[si::kSoftware + 1]) +
                 "." + std::to_string(info[si::kSoftware + 2]) + " (" + date + ")"));
@@ -363,6 +366,7 @@ void TSwitchPanelPage::ShowSwitchInfo() {
         case 0:
             SetPanelColour(infoState_, QColor(255, 0, 255));
             infoState_->setText("Firmware");
+            stateShowsOk_ = false;
             infoVersion_->setText(QString::fromStdString(version));
             break;
         default: infoVersion_->setText(QString::fromStdString(version)); break;
@@ -400,6 +404,7 @@ void TSwitchPanelPage::ShowSwitchSettings() {
     } else if (infoState_) {
         SetPanelColour(infoState_, QColor());
         infoState_->clear();
+        stateShowsOk_ = false;
         infoSerial_->clear();
         infoVersion_->clear();
     }
