@@ -108,6 +108,9 @@ TEST_F(MainWindowSession, TheAdministrationPasswordRevealsTheServiceMenuAndAWron
     QAction* adm = gui_test::Find<QAction>(window, "menuAdministracja");
     ASSERT_NE(adm, nullptr);
     EXPECT_FALSE(adm->isVisible());
+    // The switch dialog's service panels: the classic panel's sound list, the RGB panel's sounds.
+    const char* const service[] = {"pnlCentralkaMelodia", "Panel102", "Panel103"};
+    for (const char* name : service) EXPECT_TRUE(gui_test::Find<QWidget>(window, name)->isHidden()) << name;
 
     // A wrong entry closed with Enter: nothing shows, no message.
     AnswerPassword(window, "letmein", Qt::Key_Return);
@@ -122,6 +125,7 @@ TEST_F(MainWindowSession, TheAdministrationPasswordRevealsTheServiceMenuAndAWron
     AnswerPassword(window, "Adm#W26", Qt::Key_Escape);
     Press(window, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(adm->isVisible());
+    for (const char* name : service) EXPECT_FALSE(gui_test::Find<QWidget>(window, name)->isHidden()) << name;
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     window.PotwierdzZamkniecie = false;
