@@ -259,8 +259,12 @@ void TFrmWskaznikPoziomuGazu::RefreshLive() {
         ui::WindowUpdateFreeze freeze(this);
         ShowGasLevelImages(state);
     }
-    if (!Hooks.LevelText) return;
-    const QString level = QString::fromStdString(Hooks.LevelText());
+    if (Hooks.LevelText) ShowLevelText(Hooks.LevelText());
+}
+
+void TFrmWskaznikPoziomuGazu::ShowLevelText(const std::string& text) {
+    if (!isVisible()) return;
+    const QString level = QString::fromStdString(text);
     if (pnlPoziomGazu_->text() != level) pnlPoziomGazu_->setText(level);
 }
 

@@ -56,6 +56,8 @@ public:
     void ShowGasLevelValidation();
     // Every live frame while the window shows: the LEDs when the state changed, the level text.
     void RefreshLive();
+    // The level text, while the window shows and when it differs (a live frame's or a recorded one's).
+    void ShowLevelText(const std::string& text);
     // The thresholds were written (the chart follows them), the register was read.
     void ThresholdsWritten();
     void RefuelRegisterRead();

@@ -23,6 +23,7 @@
 
 #include "controls/Spinner.h"
 #include "dialogs/RGBSwitchFormParts.h"
+#include "ui/ComponentTag.h"
 
 using Vcl::Ixenctrls::TScrollCode;
 using Vcl::Ixenctrls::TSpinner;
@@ -39,20 +40,38 @@ constexpr int kButtonSoundTest = 3;  // the sound the loudness test plays
 // The event list's items 0-3 stand for events 0, 1, 3 and 4 (2 is not used).
 constexpr int kEventOfItem[] = {0, 1, 3, 4};
 
+// The captions' Tags: section 6, key Tag x 100. The form keeps its Polish design captions until it is translated.
+constexpr std::intptr_t kFactoryTag = 16, kSettingsTag = 25, kButtonRowTag = 315, kChooseTag = 346;
+constexpr std::intptr_t kPreviewTag = 522, kTestTag = 523, kThemesTag = 524, kApplyTag = 525, kBrightnessTag = 526,
+                        kLoudnessTag = 527, kChangeTag = 528, kSaveTag = 529, kLoadTag = 530, kPaletteTag = 531,
+                        kSetTag = 532, kSelectionTag = 533, kAllTag = 534, kInvertTag = 535, kNoneTag = 536,
+                        kJoinTag = 537, kEditTag = 538, kSaturationTag = 539, kHueTag = 540, kIntroTag = 541,
+                        kAutoTag = 542;
+
 const char* const kSignals[] = {
     "Przycisk (Domyślny)", "Krótki sygnał", "Błąd (Domyślny)", "Pusty zbiornik (Domyślny)", "Długi sygnał",
-    "M1. Fanfara", "M2. Kurant", "M3. Arpeggio", "M4. Marsz", "M5. Kołysanka",
-    "M6. Alarm", "M7. Dzwonek", "M8. Gama w górę", "M9. Gama w dół", "M10. Tryl",
+    // The panel's ten melodies go by their numbers in every language.
+    "M1.", "M2.", "M3.", "M4.", "M5.", "M6.", "M7.", "M8.", "M9.", "M10.",
 };
 const char* const kClassicSounds[] = {
     "0: (N/O)", "1: C6.", "2: C7-", "3: C7--", "4: G7- G6-", "5: (N/D)", "6: (N/D)", "7: (N/D)",
     "8: (N/D)", "9: (N/D)", "10: (N/D)", "11: (N/D)", "12: (N/D)", "13: Fanfara", "14: Kurant", "15: Dzwony",
 };
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, std::intptr_t tag) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
+    ui::SetNameAndTag(b, name, tag);
     return b;
+}
+
+QLabel* Caption(QWidget* parent, const char* caption, std::intptr_t tag) {
+    return ui::Tagged(new QLabel(QString::fromUtf8(caption), parent), tag);
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption, std::intptr_t tag) {
+    auto* g = new QGroupBox(QString::fromUtf8(caption), parent);
+    ui::SetNameAndTag(g, name, tag);
+    return g;
 }
 
 QComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
@@ -102,15 +121,14 @@ TRGBSwitchForm::TRGBSwitchForm(QWidget* parent) : QWidget(parent) {
 TRGBSwitchForm::~TRGBSwitchForm() = default;
 
 void TRGBSwitchForm::buildPreviewGroup() {
-    groupBox6_ = new QGroupBox(QString::fromUtf8("Podgląd"), this);
-    groupBox6_->setObjectName("GroupBox6");
+    groupBox6_ = Group(this, "GroupBox6", "Podgląd", kPreviewTag);
     auto* l = new QVBoxLayout(groupBox6_);
     image1_ = new QLabel(groupBox6_);
     image1_->setObjectName("Image1");
     image1_->setAlignment(Qt::AlignCenter);
     image1_->setMinimumSize(96, 96);
     comboBox1_ = Combo(groupBox6_, "ComboBox1", {"4", "3", "2", "1", "Rezerwa", "Benzyna"});
-    button8_ = Button(groupBox6_, "Button8", "Test");
+    button8_ = Button(groupBox6_, "Button8", "Test", kTestTag);
     l->addWidget(image1_);
     l->addWidget(comboBox1_);
     l->addWidget(button8_);
@@ -119,12 +137,11 @@ void TRGBSwitchForm::buildPreviewGroup() {
 }
 
 void TRGBSwitchForm::buildCompositionsGroup() {
-    groupBox1_ = new QGroupBox(QString::fromUtf8("Kompozycje"), this);
-    groupBox1_->setObjectName("GroupBox1");
+    groupBox1_ = Group(this, "GroupBox1", "Kompozycje", kThemesTag);
     auto* l = new QVBoxLayout(groupBox1_);
     listView1_ = new QListWidget(groupBox1_);
     listView1_->setObjectName("ListView1");
-    button1_ = Button(groupBox1_, "Button1", "Użyj");
+    button1_ = Button(groupBox1_, "Button1", "Użyj", kApplyTag);
     button1_->setEnabled(false);
     l->addWidget(listView1_);
     l->addWidget(button1_);
@@ -134,8 +151,7 @@ void TRGBSwitchForm::buildCompositionsGroup() {
 }
 
 void TRGBSwitchForm::buildSettingsGroup() {
-    groupBox3_ = new QGroupBox(QString::fromUtf8("Ustawienia"), this);
-    groupBox3_->setObjectName("GroupBox3");
+    groupBox3_ = Group(this, "GroupBox3", "Ustawienia", kSettingsTag);
     auto* l = new QVBoxLayout(groupBox3_);
     tabSet1_ = new QTabBar(groupBox3_);
     tabSet1_->setObjectName("TabSet1");
@@ -172,6 +188,7 @@ void TRGBSwitchForm::buildSettingsGroup() {
     for (int r = 0; r < sc::kRows; ++r) {
         auto* label = new QLabel(QString::fromUtf8(labels[r]), gridPanel7_);
         label->setObjectName(QString("RowLabel%1").arg(r));
+        if (r == 0) ui::SetTag(label, kButtonRowTag);
         label->setAutoFillBackground(true);
         label->setAlignment(Qt::AlignCenter);
         label->installEventFilter(this);
@@ -211,7 +228,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     gridPanel22_->setObjectName("GridPanel22");
     auto* g = new QGridLayout(gridPanel22_);
 
-    g->addWidget(new QLabel(QString::fromUtf8("Jasność"), gridPanel22_), 0, 0);
+    g->addWidget(Caption(gridPanel22_, "Jasność", kBrightnessTag), 0, 0);
     auto* bar1 = new dialogs::TSwitchScrollBar(gridPanel22_);
     scrollBar1_ = bar1;
     scrollBar1_->setObjectName("ScrollBar1");
@@ -219,7 +236,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     scrollBar1_->setPageStep(kBrightnessPage);
     spinner4_ = PercentSpinner(gridPanel22_, "Spinner4", kBrightnessMax, 100.0L / kBrightnessMax, "0.0' %'");
     checkBox40_ = new QCheckBox("Auto", gridPanel22_);
-    checkBox40_->setObjectName("CheckBox40");
+    ui::SetNameAndTag(checkBox40_, "CheckBox40", kAutoTag);
     g->addWidget(scrollBar1_, 0, 1);
     g->addWidget(spinner4_, 0, 2);
     g->addWidget(checkBox40_, 0, 3);
@@ -231,23 +248,30 @@ void TRGBSwitchForm::buildSoundGroup() {
         report(sb::kBrightness, 1);
     });
 
-    g->addWidget(new QLabel(QString::fromUtf8("Głośność"), gridPanel22_), 1, 0);
+    // Loudness and the event signal: panels whose software knows sounds (and the service).
+    panel102_ = new QWidget(gridPanel22_);
+    panel102_->setObjectName("Panel102");
+    auto* loud = new QGridLayout(panel102_);
+    loud->setContentsMargins(0, 0, 0, 0);
+    loud->addWidget(Caption(panel102_, "Głośność", kLoudnessTag), 0, 0);
     auto* bar2 = new dialogs::TSwitchScrollBar(gridPanel22_);
     scrollBar2_ = bar2;
     scrollBar2_->setObjectName("ScrollBar2");
     scrollBar2_->setRange(0, kLoudnessMax);
     scrollBar2_->setPageStep(1);
     spinner5_ = PercentSpinner(gridPanel22_, "Spinner5", kLoudnessMax, 25, "0' %'");
-    button11_ = Button(gridPanel22_, "Button11", "Test");
+    button11_ = Button(gridPanel22_, "Button11", "Test", kTestTag);
     panel104_ = new QLabel(gridPanel22_);
     panel104_->setObjectName("Panel104");
     label6_ = new QLabel(QString::fromUtf8("0 %"), gridPanel22_);
     label6_->setObjectName("Label6");
-    g->addWidget(scrollBar2_, 1, 1);
-    g->addWidget(spinner5_, 1, 2);
-    g->addWidget(button11_, 1, 3);
-    g->addWidget(panel104_, 1, 4);
-    g->addWidget(label6_, 1, 5);
+    loud->addWidget(scrollBar2_, 0, 1);
+    loud->addWidget(spinner5_, 0, 2);
+    loud->addWidget(button11_, 0, 3);
+    loud->addWidget(panel104_, 0, 4);
+    loud->addWidget(label6_, 0, 5);
+    loud->setColumnStretch(1, 1);
+    g->addWidget(panel102_, 1, 0, 1, 6);
     bar2->OnScroll = [this](int p, bool final) { loudnessScrolled(p, final); };
     spinner5_->OnScroll = [this](TSpinner*, TScrollCode code, int& p) { loudnessScrolled(p, code == scEndScroll); };
     connect(button11_, &QPushButton::clicked, this, [this] {
@@ -255,7 +279,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     });
 
     comboBox4_ = Combo(gridPanel22_, "ComboBox4", {"Wyłączone", "Przycisk", "Błąd", "Brak LPG"});
-    button12_ = Button(gridPanel22_, "Button12", "Test");
+    button12_ = Button(gridPanel22_, "Button12", "Test", kTestTag);
     gridPanel36_ = new QWidget(gridPanel22_);
     gridPanel36_->setObjectName("GridPanel36");
     auto* signalRow = new QHBoxLayout(gridPanel36_);
@@ -263,12 +287,19 @@ void TRGBSwitchForm::buildSoundGroup() {
     comboBox5_ = new QComboBox(gridPanel36_);
     comboBox5_->setObjectName("ComboBox5");
     for (const char* s : kSignals) comboBox5_->addItem(QString::fromUtf8(s));
-    button13_ = Button(gridPanel36_, "Button13", "Zmień ..");
+    button13_ = Button(gridPanel36_, "Button13", "Zmień ..", kChangeTag);
     signalRow->addWidget(comboBox5_);
     signalRow->addWidget(button13_);
-    g->addWidget(comboBox4_, 2, 0, 1, 2);
-    g->addWidget(button12_, 2, 2);
-    g->addWidget(gridPanel36_, 2, 3, 1, 3);
+    panel103_ = new QWidget(gridPanel22_);
+    panel103_->setObjectName("Panel103");
+    auto* signal = new QHBoxLayout(panel103_);
+    signal->setContentsMargins(0, 0, 0, 0);
+    signal->addWidget(comboBox4_);
+    signal->addWidget(button12_);
+    signal->addWidget(gridPanel36_, 1);
+    g->addWidget(panel103_, 2, 0, 1, 6);
+    panel102_->hide();
+    panel103_->hide();
     connect(comboBox4_, &QComboBox::activated, this, [this] { eventChanged(); });
     connect(comboBox5_, &QComboBox::activated, this, [this] { signalChanged(); });
     connect(button12_, &QPushButton::clicked, this, [this] {
@@ -284,7 +315,7 @@ void TRGBSwitchForm::buildSoundGroup() {
     });
 
     checkBox41_ = new QCheckBox("Intro", gridPanel22_);
-    checkBox41_->setObjectName("CheckBox41");
+    ui::SetNameAndTag(checkBox41_, "CheckBox41", kIntroTag);
     checkBox41_->setToolTip("Plays an intro, when powered on.");
     g->addWidget(checkBox41_, 3, 0);
     connect(checkBox41_, &QCheckBox::clicked, this, [this](bool on) {
@@ -305,18 +336,25 @@ void TRGBSwitchForm::buildClassicGroup() {
     spinCentralkaJasnosc_->setObjectName("SpinCentralkaJasnosc");
     spinCentralkaGlosnosc_->setObjectName("SpinCentralkaGlosnosc");
     for (QScrollBar* bar : {spinCentralkaJasnosc_, spinCentralkaGlosnosc_}) bar->setRange(0, kLoudnessMax);
-    btnCentralkaJasnoscTest_ = Button(gridPanel33_, "btnCentralkaJasnoscTest", "Test");
-    btnCentralkaGlosnoscTest_ = Button(gridPanel33_, "btnCentralkaGlosnoscTest", "Test");
+    btnCentralkaJasnoscTest_ = Button(gridPanel33_, "btnCentralkaJasnoscTest", "Test", kTestTag);
+    btnCentralkaGlosnoscTest_ = Button(gridPanel33_, "btnCentralkaGlosnoscTest", "Test", kTestTag);
     comboCentralkaMelodia_ = new QComboBox(gridPanel33_);
     comboCentralkaMelodia_->setObjectName("ComboCentralkaMelodia");
     for (const char* s : kClassicSounds) comboCentralkaMelodia_->addItem(QString::fromUtf8(s));
-    g->addWidget(new QLabel(QString::fromUtf8("Jasność"), gridPanel33_), 0, 0);
+    g->addWidget(Caption(gridPanel33_, "Jasność", kBrightnessTag), 0, 0);
     g->addWidget(spinCentralkaJasnosc_, 0, 1);
     g->addWidget(btnCentralkaJasnoscTest_, 0, 2);
-    g->addWidget(new QLabel(QString::fromUtf8("Głośność"), gridPanel33_), 1, 0);
+    g->addWidget(Caption(gridPanel33_, "Głośność", kLoudnessTag), 1, 0);
     g->addWidget(spinCentralkaGlosnosc_, 1, 1);
     g->addWidget(btnCentralkaGlosnoscTest_, 1, 2);
-    g->addWidget(comboCentralkaMelodia_, 2, 0, 1, 3);
+    // The sound the volume test plays: a service choice.
+    pnlCentralkaMelodia_ = new QWidget(gridPanel33_);
+    pnlCentralkaMelodia_->setObjectName("pnlCentralkaMelodia");
+    auto* melody = new QHBoxLayout(pnlCentralkaMelodia_);
+    melody->setContentsMargins(0, 0, 0, 0);
+    melody->addWidget(comboCentralkaMelodia_);
+    g->addWidget(pnlCentralkaMelodia_, 2, 0, 1, 3);
+    pnlCentralkaMelodia_->hide();
     brightness->OnScroll = [this](int p, bool final) {
         if (final && Hooks.ClassicBrightness) Hooks.ClassicBrightness(p);
     };
@@ -335,9 +373,9 @@ void TRGBSwitchForm::buildFileButtons() {
     gridPanel18_ = new QWidget(this);
     gridPanel18_->setObjectName("GridPanel18");
     auto* l = new QVBoxLayout(gridPanel18_);
-    auto* factory = Button(gridPanel18_, "Button7", "Ustawienia fabryczne");
-    auto* save = Button(gridPanel18_, "Button4", "Zapisz ..");
-    auto* load = Button(gridPanel18_, "Button3", "Wczytaj ..");
+    auto* factory = Button(gridPanel18_, "Button7", "Ustawienia fabryczne", kFactoryTag);
+    auto* save = Button(gridPanel18_, "Button4", "Zapisz ..", kSaveTag);
+    auto* load = Button(gridPanel18_, "Button3", "Wczytaj ..", kLoadTag);
     for (auto* b : {factory, save, load}) l->addWidget(b);
     connect(factory, &QPushButton::clicked, this, [this] {
         if (Hooks.FactorySettings) Hooks.FactorySettings();
@@ -355,8 +393,7 @@ void TRGBSwitchForm::buildPaletteGroups() {
     gridPanel23_->setObjectName("GridPanel23");
     auto* column = new QVBoxLayout(gridPanel23_);
 
-    auto* groupBox2 = new QGroupBox(QString::fromUtf8("Paleta"), gridPanel23_);
-    groupBox2->setObjectName("GroupBox2");
+    auto* groupBox2 = Group(gridPanel23_, "GroupBox2", "Paleta", kPaletteTag);
     auto* pl = new QVBoxLayout(groupBox2);
     gridPanel2_ = new QWidget(groupBox2);
     gridPanel2_->setObjectName("GridPanel2");
@@ -373,8 +410,8 @@ void TRGBSwitchForm::buildPaletteGroups() {
         paletteCells_.push_back(cell);
         grid->addWidget(cell, i / sc::Palette::kColumns, i % sc::Palette::kColumns);
     }
-    button2_ = Button(groupBox2, "Button2", "Wybierz ..");
-    button6_ = Button(groupBox2, "Button6", "Ustaw");
+    button2_ = Button(groupBox2, "Button2", "Wybierz ..", kChooseTag);
+    button6_ = Button(groupBox2, "Button6", "Ustaw", kSetTag);
     pl->addWidget(gridPanel2_);
     pl->addWidget(button2_);
     pl->addWidget(button6_);
@@ -385,14 +422,13 @@ void TRGBSwitchForm::buildPaletteGroups() {
     connect(button6_, &QPushButton::clicked, this,
             [this] { applyColour(selection_.mask, palette_.colours[std::size_t(palette_.cursor())]); });
 
-    groupBox5_ = new QGroupBox(QString::fromUtf8("Zaznaczenie"), gridPanel23_);
-    groupBox5_->setObjectName("GroupBox5");
+    groupBox5_ = Group(gridPanel23_, "GroupBox5", "Zaznaczenie", kSelectionTag);
     auto* sl = new QGridLayout(groupBox5_);
-    auto* all = Button(groupBox5_, "Button10", "Wszystkie");
-    auto* invert = Button(groupBox5_, "Button5", "Odwróć");
-    auto* none = Button(groupBox5_, "Button9", "Żaden");
+    auto* all = Button(groupBox5_, "Button10", "Wszystkie", kAllTag);
+    auto* invert = Button(groupBox5_, "Button5", "Odwróć", kInvertTag);
+    auto* none = Button(groupBox5_, "Button9", "Żaden", kNoneTag);
     checkBox39_ = new QCheckBox(QString::fromUtf8("Łącz zaznaczenia"), groupBox5_);
-    checkBox39_->setObjectName("CheckBox39");
+    ui::SetNameAndTag(checkBox39_, "CheckBox39", kJoinTag);
     sl->addWidget(all, 0, 0);
     sl->addWidget(invert, 0, 1);
     sl->addWidget(none, 0, 2);
@@ -404,19 +440,21 @@ void TRGBSwitchForm::buildPaletteGroups() {
         if (Hooks.JoinOptionChanged) Hooks.JoinOptionChanged(on);
     });
 
-    groupBox4_ = new QGroupBox(QString::fromUtf8("Edycja"), gridPanel23_);
-    groupBox4_->setObjectName("GroupBox4");
+    groupBox4_ = Group(gridPanel23_, "GroupBox4", "Edycja", kEditTag);
     auto* el = new QGridLayout(groupBox4_);
     spinner1_ = PercentSpinner(groupBox4_, "Spinner1", 255, 100.0L / 255, "0.0' %'");
     spinner2_ = PercentSpinner(groupBox4_, "Spinner2", 255, 100.0L / 255, "0.0' %'");
     spinner3_ = PercentSpinner(groupBox4_, "Spinner3", 719, 0.5L, "0.0' °'");
     spinner3_->SetWrap(true);
-    const char* const names[] = {"Jasność", "Nasycenie", "Barwa"};
+    const struct {
+        const char* caption;
+        std::intptr_t tag;
+    } names[] = {{"Jasność", kBrightnessTag}, {"Nasycenie", kSaturationTag}, {"Barwa", kHueTag}};
     int row = 0;
     for (TSpinner* s : {spinner1_, spinner2_, spinner3_}) {
         s->SetDefaultPosition(s == spinner3_ ? 0 : 200);
         s->SetPosition(s->DefaultPosition());
-        el->addWidget(new QLabel(QString::fromUtf8(names[row]), groupBox4_), row, 0);
+        el->addWidget(Caption(groupBox4_, names[row].caption, names[row].tag), row, 0);
         el->addWidget(s, row++, 1);
         s->OnScroll = [this](TSpinner* sender, TScrollCode code, int& p) { editScrolled(sender, code, p); };
     }
@@ -594,8 +632,8 @@ void TRGBSwitchForm::SetPanelKind(int kind) {
     panelKind_ = kind;
     const bool rgb = kind == 1;
     gridPanel33_->setVisible(!rgb);
-    for (QWidget* w : {static_cast<QWidget*>(groupBox3_), gridPanel22_, static_cast<QWidget*>(groupBox1_),
-                       gridPanel18_, gridPanel23_})
+    // The file buttons serve both kinds.
+    for (QWidget* w : {static_cast<QWidget*>(groupBox3_), gridPanel22_, static_cast<QWidget*>(groupBox1_), gridPanel23_})
         w->setVisible(rgb);
     groupBox6_->setVisible(!rgb || tabSet1_->currentIndex() == 1);
     if (rgb) syncPaletteCells();
@@ -635,6 +673,11 @@ void TRGBSwitchForm::switchTab(int tab) {
 }
 
 void TRGBSwitchForm::SetIntroAvailable(bool on) { checkBox41_->setVisible(on); }
+
+void TRGBSwitchForm::ShowSoundPanels() {
+    panel102_->show();
+    panel103_->show();
+}
 
 void TRGBSwitchForm::SetAcceptsFiles(bool on) {
     acceptsFiles_ = on;

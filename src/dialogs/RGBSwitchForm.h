@@ -98,6 +98,9 @@ public:
     int SelectedEventSound() const;
     // The intro box, for panels whose software knows the intro.
     void SetIntroAvailable(bool on);
+    // The loudness and event-signal panels (Panel102, Panel103), for panels whose software knows
+    // sounds; hidden until then, and nothing hides them again.
+    void ShowSoundPanels();
     // Whether dropped files are taken (an RGB panel).
     void SetAcceptsFiles(bool on);
     void SetCustomColours(const std::array<Colour, 16>& colours);
@@ -162,7 +165,7 @@ private:
     void setLedUnderMouse(int led);
     int hitTestAt(QPoint pos) const;
     std::optional<Colour> colourOfSource(QObject* source) const;
-    bool acceptsDrop(QObject* target) const;
+    bool acceptsDrop(QObject* target, QPoint pos) const;
     void dropOn(QObject* target, QPoint pos, Colour colour);
     bool mouseOnSource(QObject* watched, QEvent* event);
     void cancelDrag();
@@ -218,6 +221,8 @@ private:
     QScrollBar* scrollBar2_;
     Vcl::Ixenctrls::TSpinner* spinner5_;
     QPushButton* button11_;
+    QWidget* panel102_;  // loudness
+    QWidget* panel103_;  // event signal
     QLabel* panel104_;
     QLabel* label6_;
     QComboBox* comboBox4_;
@@ -232,6 +237,7 @@ private:
     QPushButton* btnCentralkaJasnoscTest_;
     QPushButton* btnCentralkaGlosnoscTest_;
     QComboBox* comboCentralkaMelodia_;
+    QWidget* pnlCentralkaMelodia_;  // the classic panel's sound choice (service)
     QWidget* gridPanel18_;  // file buttons
     QWidget* gridPanel23_;  // palette, selection, edit
     QWidget* gridPanel2_;   // palette cells

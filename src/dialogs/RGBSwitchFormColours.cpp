@@ -291,19 +291,23 @@ std::optional<TRGBSwitchForm::Colour> TRGBSwitchForm::colourOfSource(QObject* so
     return std::nullopt;
 }
 
-bool TRGBSwitchForm::acceptsDrop(QObject* target) const {
-    if (!drag_ || !drag_->source || target == drag_->source) return false;
+bool TRGBSwitchForm::acceptsDrop(QObject* target, QPoint pos) const {
+    if (!drag_ || !drag_->source) return false;
+    // The large picture is one widget of five LEDs: the LED under the drop decides, not the widget.
+    if (target == image2_) {
+        const int led = hitTestAt(pos);
+        return led >= 0 && led != drag_->ledAtStart;
+    }
+    if (target == drag_->source) return false;
     auto* to = AsCell(target);
     auto* from = AsCell(drag_->source);
     const bool fromOff = from && from->paletteIndex() == sc::Palette::kOff;
-    if (to) return to->paletteIndex() != sc::Palette::kOff && !(fromOff && to->isPaletteCell());
-    return target == image2_;
+    return to && to->paletteIndex() != sc::Palette::kOff && !(fromOff && to->isPaletteCell());
 }
 
 void TRGBSwitchForm::dropOn(QObject* target, QPoint pos, Colour colour) {
     if (target == image2_) {
-        const int led = hitTestAt(pos);
-        if (led >= 0 && led != drag_->ledAtStart) colourPictureLed(led, colour);
+        colourPictureLed(hitTestAt(pos), colour);
         return;
     }
     auto* cell = AsCell(target);
@@ -374,7 +378,7 @@ bool TRGBSwitchForm::mouseOnSource(QObject* watched, QEvent* event) {
     if (me->button() == Qt::LeftButton && drag_ && drag_->started) {
         QWidget* target = childAt(widget->mapTo(this, pos));
         const QPoint targetPos = target ? target->mapFrom(this, widget->mapTo(this, pos)) : QPoint();
-        if (target && acceptsDrop(target)) dropOn(target, targetPos, drag_->colour);
+        if (target && acceptsDrop(target, targetPos)) dropOn(target, targetPos, drag_->colour);
         cancelDrag();
         return true;
     }

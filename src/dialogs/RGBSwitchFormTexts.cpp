@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QWidget>
 #include <initializer_list>
 #include <utility>
 
@@ -32,6 +33,11 @@ void TRGBSwitchForm::TranslateItems(const TTextLookup& lookup) {
     WriteItems(*comboBox2_, {{0, petrol}, {1, text("1", "2")}});
     WriteItems(*comboBox3_, {{0, text("6", "035200")}, {5, reserve}});
     WriteItems(*comboBox1_, {{4, reserve}, {5, petrol}});
+    // The button cells name their fuel; the switch-off cell takes its palette's hint.
+    if (!petrol.isEmpty()) findChild<QWidget*>(QStringLiteral("Panel24"))->setToolTip(petrol);
+    if (const QString gas = text("1", "2"); !gas.isEmpty()) findChild<QWidget*>(QStringLiteral("Panel25"))->setToolTip(gas);
+    QWidget* off = findChild<QWidget*>(QStringLiteral("Panel4"));
+    off->setToolTip(off->parentWidget()->toolTip());
     WriteItems(*comboBox4_, {{0, text("6", "037300")}, {1, button}, {2, fault}, {3, emptyTank}});
     // The combined picture's hints: LED 1 shows the reserve colour, LEDs 2-4 the gas level's.
     SetHintTexts(reserve.isEmpty() ? hintLed1_ : reserve, text("8", "00900"));

@@ -20,8 +20,8 @@ namespace {
 // Texts by Tag (section 6, key Tag x 100). A form's positive Tag names a caption of section 4, so the
 // window's caption [6]035600 is the encoded Tag of six-digit keys in section 6.
 constexpr int kCaptionTag = -600635600;
-constexpr int kEnterTag = 3557, kPasswordTag = 3558, kRepeatTag = 3559, kShowTag = 3560,
-              kMismatchTag = 3561, kTooShortTag = 3562, kUnlockedTag = 3565, kLockedTag = 3566;
+constexpr int kEnterTag = 357, kPasswordTag = 358, kRepeatTag = 359, kShowTag = 360, kMismatchTag = 361,
+              kTooShortTag = 362, kUnlockedTag = 365, kLockedTag = 366;
 const QColor kLockedColour(0xC0, 0x20, 0x20), kUnlockedColour(0x20, 0x90, 0x30);
 
 // A padlock, its shackle open or closed, drawn on a grid of kPadlockSize scaled to the picture.

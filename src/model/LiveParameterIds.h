@@ -13,6 +13,7 @@ inline constexpr int kReducerTemperature = 5;
 inline constexpr int kGasTemperature = 6;
 inline constexpr int kLambda1 = 7;
 inline constexpr int kLambda2 = 8;
+inline constexpr int kGasLevel = 9;
 // The injection times: petrol of cylinder n (1..8) at 11 + 2n, gas at 12 + 2n.
 inline constexpr int kFirstInjectionTime = 13;
 inline constexpr int kLastInjectionTime = 28;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Scope.h"
 #include "controls/Spinner.h"
 #include "dialogs/FrmAdminPass.h"
 #include "dialogs/FrmNastawaPomoc.h"
@@ -57,6 +58,7 @@ void TFrmGui::createWindowKeys() {
         const std::vector<std::uint8_t> recording = ScopeRecording();
         Sterownik->SaveScopeFile(recording.data(), recording.size());
     };
+    hooks.ScopeKey = [this](int key, Qt::KeyboardModifiers modifiers) { pages_->scope->Scope().KeyCommand(key, modifiers); };
     hooks.SwitchToPetrol = [this] { pages_->switchPanel->SwitchToPetrol(); };
     hooks.ShowSwitchSerialWithDate = [this] {
         if (auto* serial = findChild<QLabel*>(QStringLiteral("infoCentralkiNumerSeryjny")))

@@ -11,8 +11,11 @@
 
 #include "dialogs/DialogFormFactory.h"
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
+#include "dialogs/FrmTypWtrysku.h"
 #include "dialogs/RGBSwitchForm.h"
+#include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
+#include "pages/CalibrationRules.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
@@ -28,8 +31,6 @@ constexpr const char* kInjectionPanelOption = "40";
 // The pages and the bottom readings panel share the window's height 2:1.
 constexpr int kPagesShare = 2;
 constexpr int kBottomPanelShare = 1;
-// The live reading of the gas level sensor.
-constexpr int kGasLevelReading = 9;
 // The nozzle calculator's menu item: [6]032300 "Nozzle calculator".
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
 constexpr std::int32_t kGaugesMenuTag = -600648600;  // [6]048600 "Gauges"
@@ -57,7 +58,7 @@ void TFrmGui::createDialogs() {
     gasLevel.FileView = fileView;
     gasLevel.Warn = warn;
     gasLevel.Show = show;
-    gasLevel.LevelText = [this] { return FormatLiveValue(Sterownik->GetLiveParameter(kGasLevelReading), Afr(), true); };
+    gasLevel.LevelText = [this] { return FormatLiveValue(Sterownik->GetLiveParameter(model::live::kGasLevel), Afr(), true); };
 
     p.injectors = std::make_unique<TFrmWtryskiwaczGazowy>(*Sterownik, *ModulJezyka, this);
     TInjectorWindowHooks& injectors = p.injectors->Hooks;
@@ -96,6 +97,9 @@ void TFrmGui::translateKeptWindows() {
     if (p.history) p.history->TranslateWindow();
     // The calculator keeps its texts between showings.
     if (p.nozzle) ModulJezyka->TranslateForm(p.nozzle.get());
+    // The detected injection type is shown in words; a hidden dialog shows them when it opens.
+    if (auto* injection = static_cast<TFrmTypWtrysku*>(settingDialog(DialogClassName(TDialogForm::PetrolInjection))))
+        injection->ShowDetectedType(pages::InjectionTypeText(Sterownik->GetTransmission().injectionType, *ModulJezyka));
 }
 
 void TFrmGui::createPages() {
@@ -230,7 +234,11 @@ void TFrmGui::createPages() {
     };
     panelHooks.CloseGasLevelWindow = [&gas] { gas.close(); };
     TGasLevelWindowHooks& gasHooks = gas.Hooks;
-    gasHooks.ActivateSwitchTab = [this] { SetTabVisible(PageIndex(TPageId::SwitchPanel), true); };
+    // The switch tab shown and activated as a page is: the panel's serial number, its information read anew.
+    gasHooks.ActivateSwitchTab = [this, &switchPanel] {
+        SetTabVisible(PageIndex(TPageId::SwitchPanel), true);
+        switchPanel.Activate(TPageId::SwitchPanel);
+    };
     gasHooks.SendSwitchPreview = [&switchPanel] { switchPanel.SendSwitchPreview(); };
     gasHooks.SwitchTimer = [&switchPanel](bool on) { switchPanel.SetSwitchTimer(on); };
     gasHooks.TabChanged = [&switchPanel](int) { switchPanel.SwitchTabSetChange(); };

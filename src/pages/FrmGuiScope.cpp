@@ -7,6 +7,7 @@
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmOscyloskop.h"
+#include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/WindowPages.h"
 #include "ui/MessageBox.h"
@@ -48,6 +49,10 @@ void TFrmGui::createScopePage() {
     hooks.ShowRecordedValue = [this](int id, const std::string& text) {
         for (Vcl::Ixenctrls::TKontrolkaPB* item : Readings().Readings())
             if (item->ReadingId == id) item->SetCaption(QString::fromStdString(text));
+    };
+    hooks.ShowRecordedLevelText = [this](const std::string& text) { GasLevelWindow().ShowLevelText(text); };
+    hooks.ShowRecordedLevelLeds = [this](int state) {
+        if (GasLevelWindow().isVisible()) ShowGasLevelImages(state);
     };
     hooks.ShowRecordedIgnitionState = [this](int state) { ShowRecordedIgnitionState(state); };
     hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };

@@ -15,9 +15,11 @@
 #include "model/LiveParameterIds.h"
 #include "model/ScopeRecording.h"
 #include "model/Sterownik.h"
+#include "protocol/Obdiag.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
 #include "dialogs/FrmOscyloskop.h"
 #include "pages/LiveValue.h"
+#include "pages/ReadingIds.h"
 #include "pages/ReadingNames.h"
 #include "pages/ScopeCsvExport.h"
 #include "shell/ModulJezyka.h"
@@ -50,6 +52,8 @@ using model::live::kLambda1;
 // Readings with a value text of a live parameter; fuel trims show their percentage.
 constexpr int kLastParameterId = 255;
 constexpr double kNoFuelTrim = -100;
+// The OBD fuel-system status, whose pair every record carries.
+constexpr int kFuelSystemPid = 3;
 // Recorded work modes 0-3 as the work-mode panel counts them; recorded ignition off/on.
 constexpr int kRecordedWorkModes[] = {1, 3, 4, 2};
 constexpr int kIgnitionOff = 1;
@@ -59,7 +63,6 @@ constexpr const char* kCsvFilter = "CSV (*.csv)|*.csv";
 constexpr const char* kCsvExtension = ".csv";
 constexpr const char* kPictureFilter =
     "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png";
-constexpr const char* kPictureExtension = ".jpeg";
 // The detached window's height; it takes the main window's width.
 constexpr int kDetachedHeight = 400;
 
@@ -548,10 +551,12 @@ void TScopePage::spdbtnScopeZapiszObrazClick() {
     request.save = true;
     request.filter = kPictureFilter;
     if (Hooks.DataFolder) request.folder = Hooks.DataFolder();
+    int type = 1;
+    request.chosenFilter = &type;
     std::optional<std::string> chosen = ui::AskFileName(request);
     if (!chosen) return;
-    // A name without an extension takes the dialog's first type.
-    if (std::filesystem::path(*chosen).extension().empty()) *chosen += kPictureExtension;
+    // A name without an extension takes the type the installer chose.
+    if (std::filesystem::path(*chosen).extension().empty()) *chosen += ui::FilterExtension(kPictureFilter, type);
     std::string error;
     if (!scope_->SavePicture(*chosen, &error) && Hooks.Warn) Hooks.Warn(error);
 }
@@ -568,7 +573,14 @@ void TScopePage::ScopeValueText(const TScopeCursorReport& report) {
     } else if (IsFuelTrimReading(id)) {
         text = report.value <= kNoFuelTrim ? "-" : util::FormatFloat("0.00' [%]'", report.value);
     }
-    if (Hooks.ShowRecordedValue && !text.empty()) Hooks.ShowRecordedValue(id, text);
+    if (id == model::live::kGasLevel && Hooks.ShowRecordedLevelText) Hooks.ShowRecordedLevelText(text);
+    if (Hooks.ShowRecordedLevelLeds) Hooks.ShowRecordedLevelLeds(report.lampLevel);
+    if (Hooks.ShowRecordedValue) {
+        // A record ends with the fuel-system status of banks 1 and 2.
+        Hooks.ShowRecordedValue(ObdReadingId(kFuelSystemPid),
+                                obdiag::FuelSystemStatusText(std::uint8_t(report.secondLastByte), std::uint8_t(report.lastByte)));
+        if (!text.empty()) Hooks.ShowRecordedValue(id, text);
+    }
     if (Hooks.ShowRecordedIgnitionState) Hooks.ShowRecordedIgnitionState(report.ignition ? kIgnitionOn : kIgnitionOff);
     if (Hooks.ShowWorkMode && report.mode >= 0 && report.mode < int(std::size(kRecordedWorkModes)))
         Hooks.ShowWorkMode(kRecordedWorkModes[report.mode]);

@@ -54,6 +54,9 @@ struct TScopePageHooks {
     std::function<void()> LayoutReadingsPanel;
     // A recorded value shown on its reading item; the recorded ignition (1 off, 2 on) and work mode (1-4).
     std::function<void(int id, const std::string& text)> ShowRecordedValue;
+    // The gas level window, while it shows: the recorded level text and LED state (-1 to 4).
+    std::function<void(const std::string& text)> ShowRecordedLevelText;
+    std::function<void(int state)> ShowRecordedLevelLeds;
     std::function<void(int ignition)> ShowRecordedIgnitionState;  // shown, not logged
     std::function<void(int mode)> ShowWorkMode;
     // A refusal or failure told with the product caption.

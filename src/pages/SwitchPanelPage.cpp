@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
@@ -33,8 +36,9 @@ constexpr platform::DWORD kPreviewIntervalMs = 2000;
 constexpr const char* kJoinOption = "RGBSwSelJn";
 constexpr const char* kCustomColoursOption = "RGBSwColours";
 constexpr const char* kFileFilter = "Text files (*.ini)|*.ini|All files |*.*";
-// A classic panel's dialog needs software 3.0.0; an RGB panel's intro 1.7 (0x107).
-constexpr unsigned kClassicSettingsVersion = 0x300, kIntroVersion = 0x107;
+constexpr const char* kFileExtension = ".ini";
+// A classic panel's dialog needs software 3.0.0; an RGB panel's sounds 1.1 (0x101), its intro 1.7 (0x107).
+constexpr unsigned kClassicSettingsVersion = 0x300, kSoundsVersion = 0x101, kIntroVersion = 0x107;
 constexpr int kFixedPicture = pages::kFixedSwitchPicture, kComposedPicture = pages::kComposedSwitchPicture;
 constexpr int kPanelMargins[] = {8, 2, 8, 2};
 // [5]54 "Show/hide switch panel".
@@ -178,6 +182,8 @@ void TSwitchPanelPage::Translate() {
     readInfo_->setText(QString::fromStdString(language_.GetText("6", "030300")));
     exchange_->setText(QString::fromStdString(language_.GetText("6", "027400")));
     button11_->setText(QString::fromStdString(language_.GetText("6", "034600")));
+    // A panel's state shown in words ("OK") follows the language too.
+    if (stateShowsOk_) infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
     dialog_->TranslateItems([this](const char* section, const char* key) { return language_.FindText(section, key); });
 }
 
@@ -303,8 +309,10 @@ void TSwitchPanelPage::ButtonSwitchSaveSettings() {
     request.filter = kFileFilter;
     request.folder = settingsFolder_;
     request.fileName = "*.ini";
-    const auto path = ui::AskFileName(request);
+    std::optional<std::string> path = ui::AskFileName(request);
     if (!path) return;
+    // A name typed without an extension takes the settings files' own.
+    if (std::filesystem::path(*path).extension().empty()) *path += kFileExtension;
     const model::SwitchFileResult result = model::SaveSwitchSettingsFile(*path, dialog_->WorkingBlock());
     if (!result.ok()) fileRefused(result);
 }
@@ -350,6 +358,7 @@ void TSwitchPanelPage::ShowSwitchInfo() {
         case 1:
             SetPanelColour(infoState_, QColor(0, 255, 0));
             infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
+            stateShowsOk_ = true;
             infoVersion_->setText(QString::fromStdString(
                 version + "." + std::to_string(info[si::kSoftware]) + "." + std::to_string(info[si::kSoftware + 1]) +
                 "." + std::to_string(info[si::kSoftware + 2]) + " (" + date + ")"));
@@ -357,6 +366,7 @@ void TSwitchPanelPage::ShowSwitchInfo() {
         case 0:
             SetPanelColour(infoState_, QColor(255, 0, 255));
             infoState_->setText("Firmware");
+            stateShowsOk_ = false;
             infoVersion_->setText(QString::fromStdString(version));
             break;
         default: infoVersion_->setText(QString::fromStdString(version)); break;
@@ -385,6 +395,7 @@ void TSwitchPanelPage::ShowSwitchSettings() {
                 dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
                 name = "LED";
             } else {
+                if (version >= kSoundsVersion) dialog_->ShowSoundPanels();
                 dialog_->SetIntroAvailable(version >= kIntroVersion);
                 dialog_->LoadBlock(modelBlock());
                 name = "RGB";
@@ -393,6 +404,7 @@ void TSwitchPanelPage::ShowSwitchSettings() {
     } else if (infoState_) {
         SetPanelColour(infoState_, QColor());
         infoState_->clear();
+        stateShowsOk_ = false;
         infoSerial_->clear();
         infoVersion_->clear();
     }

@@ -149,6 +149,7 @@ private:
 
     QLabel* infoName_ = nullptr;     // infoCentralkiNazwa
     QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu
+    bool stateShowsOk_ = false;      // the state panel shows [10]039, which a language change writes again
     QLabel* infoVersion_ = nullptr;  // infoCentralkiWersja
     QLabel* infoSerial_ = nullptr;   // infoCentralkiNumerSeryjny
     QPushButton* button9_ = nullptr;          // the switch settings

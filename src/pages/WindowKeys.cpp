@@ -31,11 +31,13 @@ bool TWindowKeys::eventFilter(QObject*, QEvent* event) {
 }
 
 void TWindowKeys::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    const bool scope = Hooks.SheetShowing && Hooks.SheetShowing(kScopeSheet);
+    // The oscilloscope's zoom, scrolling and markers have no other way in; a held key repeats.
+    if (scope && Hooks.ScopeKey) Hooks.ScopeKey(key, modifiers);
     // One file dialog per press.
     if (autoRepeat) return;
     if (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::AltModifier)) return;
     if (key != Qt::Key_O && key != Qt::Key_S) return;
-    const bool scope = Hooks.SheetShowing && Hooks.SheetShowing(kScopeSheet);
     const auto& action = key == Qt::Key_O ? Hooks.OpenFile : Hooks.SaveFile;
     if (action) action(scope);
 }

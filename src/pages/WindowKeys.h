@@ -1,6 +1,7 @@
 #pragma once
 // The main window's key preview: the window sees each key before the control
-// that has the focus (an event filter on the window's window-system window). Key down: Ctrl+O and Ctrl+S open
+// that has the focus (an event filter on the window's window-system window). Key down: every key
+// (auto-repeat too) to the oscilloscope view on its page; Ctrl+O and Ctrl+S open
 // and save a file (the oscilloscope's on its page, the settings elsewhere).
 // Key up, once per press (the releases of auto-repeat are not keys let go):
 // Alt+F9 or Ctrl+Shift+F9 ask for the administration password; then, unless
@@ -26,6 +27,8 @@ struct TWindowKeysHooks {
     std::function<bool()> Busy;
     // A file opened or saved: the oscilloscope recording (scope) or the settings.
     std::function<void(bool scope)> OpenFile, SaveFile;
+    // A key down while the oscilloscope page shows, for its view.
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> ScopeKey;
     std::function<void()> SwitchToPetrol;
     // The switch panel page's serial number shown with the panel's date.
     std::function<void()> ShowSwitchSerialWithDate;

@@ -12,6 +12,7 @@
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/LanguageMenu.h"
+#include "shell/MenuPictures.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/WindowCodes.h"
@@ -35,7 +36,9 @@ void TFrmGui::buildLanguageMenu() {
     ui::SetTag(menuJezyk->menuAction(), kLanguageMenuTag);
     for (const TLanguageMenuItem& language : LanguageMenuItems()) {
         QAction* item = BuildLanguageMenu(menuJezyk, language.Id, language.Caption);
-        if (item) connect(item, &QAction::triggered, this, [this, item] { SelectLanguage(item); });
+        if (!item) continue;
+        item->setIcon(LanguageFlag(language.Id));
+        connect(item, &QAction::triggered, this, [this, item] { SelectLanguage(item); });
     }
     connect(menuJezyk, &QMenu::aboutToShow, this, [this] { menuJezykClick(); });
 }
@@ -86,7 +89,8 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         pnlStanStacyjki->setText(Q(t.IgnitionText(model.GetIgnitionState())));
         ui::SetHint(pnlTrybPracy, Q(t.GetText("10", "003")));
         ui::SetHint(pnlStanPolaczenia, Q(t.GetText("10", "004")));
-        // The single-page view names the page and its neighbours by their (new) tab captions.
+        // The start view's buttons and the single-page view name the pages by their (new) tab captions.
+        UpdateTabButtons();
         if (grdTabFull->isVisibleTo(this)) DockTabSheet(PageControlMain->currentIndex());
 
         // The message history window, when it is open.

@@ -5,9 +5,13 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <optional>
+#include <vector>
 
 #include "shell/FrmGui.h"
 #include "shell/LayoutScaling.h"
+#include "shell/MenuPictures.h"
+#include "shell/PageRegistry.h"
 #include "ui/WindowUpdateFreeze.h"
 
 void TFrmGui::RequestLayout() {
@@ -50,6 +54,15 @@ void TFrmGui::ButtonResize(QWidget* control) {
     if (!button || button->isHidden()) return;
     using namespace shell::layout;
     const bool inStartView = button->parentWidget() == grdTabButtons;
+    if (inStartView && !button->icon().isNull()) {
+        // The largest picture that fits beside the caption, at most the picture's own size.
+        std::vector<TImageList> lists;
+        for (const int size : kTabIconSizes)
+            if (size <= kPageIconSize) lists.push_back({size, kPageCount});
+        const std::optional<int> list = TabButtonIconList(true, button->width(), button->height(), 0, lists);
+        const int side = list ? lists[std::size_t(*list)].size : 0;
+        if (button->iconSize() != QSize(side, side)) button->setIconSize(QSize(side, side));
+    }
     const int height = button->height() - kButtonFrame;
     const int width = button->width() - kButtonFrame - (button->icon().isNull() ? 0 : button->iconSize().width());
     QFont font = button->font();

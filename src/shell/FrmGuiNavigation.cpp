@@ -23,6 +23,7 @@
 
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
+#include "shell/MenuPictures.h"
 #include "shell/ProgramVersion.h"
 #include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
@@ -77,6 +78,7 @@ void TFrmGui::buildNavigation(QLayout* column) {
         button->setMinimumSize(kStartButtonMinimumSize);
         // The layout pass fits the font to the button: its text never sizes the button back.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         QFont font = button->font();
         font.setPointSize(12);
         font.setBold(true);
@@ -210,11 +212,13 @@ void TFrmGui::UpdateTabButtons() {
         if (!PageControlMain->isTabVisible(page)) continue;
         QToolButton* button = btMenuOpt[next++];
         button->setText(PageControlMain->tabText(page));
+        button->setIcon(PageIcon(page));
         button->setProperty(kPageProperty, page);
         button->show();
     }
     for (; next < btMenuOpt.size(); ++next) {
         btMenuOpt[next]->setText(QString());
+        btMenuOpt[next]->setIcon(QIcon());
         btMenuOpt[next]->setProperty(kPageProperty, -1);
         btMenuOpt[next]->hide();
     }

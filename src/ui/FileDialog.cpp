@@ -1,6 +1,7 @@
 #include "ui/FileDialog.h"
 
 #include <QFileDialog>
+#include <QStringList>
 #include <vector>
 
 namespace ui {
@@ -44,17 +45,30 @@ std::string QtFileFilter(std::string_view filter) {
     return out;
 }
 
+std::string FilterExtension(std::string_view filter, int index) {
+    const std::vector<std::string_view> parts = Split(filter, '|');
+    const std::size_t at = std::size_t(index) * 2 - 1;
+    if (index < 1 || at >= parts.size()) return {};
+    std::string_view pattern = parts[at];
+    pattern = pattern.substr(0, pattern.find(';'));  // the first of several patterns
+    if (pattern.substr(0, 2) != "*." || pattern.find_first_of("*?", 2) != std::string_view::npos) return {};
+    return std::string(pattern.substr(1));
+}
+
 std::optional<std::string> AskFileName(const FileRequest& request) {
     if (FileDialogHookSlot()) return FileDialogHookSlot()(request);
     QString start = Utf8(request.folder);
     if (!request.fileName.empty()) start += (start.isEmpty() ? QString() : QStringLiteral("/")) + Utf8(request.fileName);
     const QString filter = Utf8(QtFileFilter(request.filter));
+    const QStringList filters = filter.split(QStringLiteral(";;"));
+    QString selected = filters.front();
     const QString title = Utf8(request.title);
     const QString chosen =
-        request.save ? QFileDialog::getSaveFileName(request.owner, title, start, filter, nullptr,
+        request.save ? QFileDialog::getSaveFileName(request.owner, title, start, filter, &selected,
                                                     QFileDialog::DontConfirmOverwrite)
-                     : QFileDialog::getOpenFileName(request.owner, title, start, filter);
+                     : QFileDialog::getOpenFileName(request.owner, title, start, filter, &selected);
     if (chosen.isEmpty()) return std::nullopt;
+    if (request.chosenFilter) *request.chosenFilter = int(filters.indexOf(selected)) + 1;
     return chosen.toStdString();
 }
 

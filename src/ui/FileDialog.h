@@ -19,6 +19,9 @@ struct FileRequest {
     std::string filter;  // "Settings files (*.wSet)|*.wSet|..."
     std::string folder;
     std::string fileName;
+    // When set, takes the filter the installer left the dialog on: 1 for the
+    // first, as the class library counts (0: none of them).
+    int* chosenFilter = nullptr;
 };
 
 // Main thread. The chosen path, or nothing when the dialog was cancelled.
@@ -33,5 +36,10 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook);
 // "|" become "name (pattern)" entries separated by ";;" (a name that already
 // shows its pattern in parentheses is kept as it is).
 std::string QtFileFilter(std::string_view filter);
+
+// The extension the index-th filter (1 for the first) gives a name typed
+// without one: ".bmp" for the pattern "*.bmp"; empty for "*", "*.*" and an
+// index outside the list.
+std::string FilterExtension(std::string_view filter, int index);
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "gui_common/ReferenceImage.h"
 #include "pages/SwitchPicture.h"
 #include "platform/VirtualTime.h"
+#include "shell/ModulJezyka.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ protected:
         h.ChooseColour = [this](sc::Colour, std::array<sc::Colour, 16>&) { return chosen; };
         dialog.FillCompositions(SwitchPanelThemes());
         dialog.SetPanelKind(1);
+        dialog.ShowSoundPanels();  // a panel whose software knows sounds
         dialog.SetJoinOption(false);
         dialog.resize(1100, 640);
         dialog.show();
@@ -216,6 +219,60 @@ TEST_F(SwitchDialog, TheCombinedPicturesHintsFollowTheLanguage) {
     EXPECT_EQ(hintOver(1), QString()) << "a single level";
 }
 
+// Translated into English, neither panel kind's dialog keeps a caption of its Polish design.
+TEST_F(SwitchDialog, EveryCaptionTakesTheLanguagesText) {
+    TModulJezyka language;
+    ASSERT_TRUE(language.LoadLanguage(ljEnglish));
+    language.TranslateForm(&dialog);
+    dialog.TranslateItems([&language](const char* section, const char* key) { return language.FindText(section, key); });
+    for (const int kind : {0, 1}) {
+        dialog.SetPanelKind(kind);
+        QApplication::processEvents();
+        std::vector<std::string> polish;
+        for (QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&dialog)) continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+            else if (auto* group = qobject_cast<QGroupBox*>(w)) text = group->title();
+            for (const QString& design : {QStringLiteral("Podgląd"), QStringLiteral("Jasność"), QStringLiteral("Głośność"),
+                                          QStringLiteral("Ustawienia"), QStringLiteral("Kompozycje"), QStringLiteral("Przycisk"),
+                                          QStringLiteral("Wczytaj .."), QStringLiteral("Zapisz .."), QStringLiteral("Paleta")})
+                if (text == design) polish.push_back(w->objectName().toStdString() + " " + text.toStdString());
+            for (const QChar c : text)
+                if (c.unicode() > 0x7F && c != QChar(0x25C0) && c != QChar(0xD7)) {  // the loudness signs
+                    polish.push_back(w->objectName().toStdString() + " " + text.toStdString());
+                    break;
+                }
+        }
+        EXPECT_EQ(polish, std::vector<std::string>{}) << "kind " << kind;
+    }
+    // Both kinds keep the file buttons: factory settings, save and load.
+    dialog.SetPanelKind(0);
+    for (const char* name : {"Button7", "Button4", "Button3"}) EXPECT_TRUE(Get<QWidget>(name)->isVisibleTo(&dialog)) << name;
+}
+
+// The loudness and event-signal panels show for a panel whose software knows sounds, and stay.
+TEST_F(SwitchDialog, TheSoundPanelsShowOnceThePanelKnowsSounds) {
+    TRGBSwitchForm fresh;
+    fresh.SetPanelKind(1);
+    for (const char* name : {"Panel102", "Panel103"}) {
+        auto* panel = fresh.findChild<QWidget*>(name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_FALSE(panel->isVisibleTo(&fresh)) << name;
+    }
+    EXPECT_EQ(fresh.findChild<QScrollBar*>("ScrollBar2")->parentWidget()->objectName(), "Panel102");
+    EXPECT_EQ(fresh.findChild<QComboBox*>("ComboBox4")->parentWidget()->objectName(), "Panel103");
+    fresh.ShowSoundPanels();
+    for (const char* name : {"Panel102", "Panel103"}) EXPECT_TRUE(fresh.findChild<QWidget*>(name)->isVisibleTo(&fresh)) << name;
+    // The classic panel's sound choice is the service's.
+    fresh.SetPanelKind(0);
+    auto* melody = fresh.findChild<QWidget*>("pnlCentralkaMelodia");
+    ASSERT_NE(melody, nullptr);
+    EXPECT_FALSE(melody->isVisibleTo(&fresh));
+    EXPECT_EQ(fresh.findChild<QComboBox*>("ComboCentralkaMelodia")->parentWidget(), melody);
+}
+
 TEST_F(SwitchDialog, LoudnessReportsAtTheEndOfTheScrollAndZeroMutesTheTests) {
     auto* bar = Get<QScrollBar>("ScrollBar2");
     bar->setSliderDown(true);
@@ -355,6 +412,36 @@ TEST_F(SwitchDialog, AColourDroppedOnTheCombinedPictureMakesTheBar) {
     const QImage highlighted = picture->picture();
     gui_test::MouseMove(picture, r.topLeft() + QPoint(r.width() / 2, r.height() * 9 / 10), Qt::NoButton);
     EXPECT_NE(picture->picture(), highlighted);
+}
+
+// A colour dragged from one LED of the large picture to another: the source widget is the target
+// widget, and the LED under the drop decides. A drop back on the LED it came from changes nothing.
+TEST_F(SwitchDialog, AColourDraggedBetweenLedsOfThePictureMovesToTheOtherLed) {
+    auto* picture = Get<dialogs::TSwitchPictureView>("Image2");
+    QApplication::processEvents();
+    const QRect r = picture->pictureRect();
+    ASSERT_FALSE(r.isEmpty());
+    const auto ledAt = [&r](double degrees) {
+        const double a = degrees * M_PI / 180;
+        return r.topLeft() + QPoint(int((0.5 + 0.36 * std::cos(a)) * r.width()), int((0.5 + 0.36 * std::sin(a)) * r.height()));
+    };
+    const QPoint led1 = ledAt(200), led3 = ledAt(300);
+    const auto dragOnPicture = [&](QPoint from, QPoint to) {
+        gui_test::MouseMove(picture, from, Qt::NoButton);  // the LED under the mouse when the drag begins
+        gui_test::MousePress(picture, from, Qt::LeftButton, Qt::LeftButton);
+        gui_test::MouseMove(picture, from + QPoint(QApplication::startDragDistance() + 2, 0), Qt::LeftButton);
+        gui_test::MouseMove(picture, to, Qt::LeftButton);
+        gui_test::MouseRelease(picture, to, Qt::LeftButton, Qt::NoButton);
+    };
+    // In the combined view LED 3 shows level 4's LED 2, LED 1 the reserve's LED 0.
+    const sc::Colour level4Led2 = ColourAt(4, 2);
+    dragOnPicture(led3, led3);
+    EXPECT_TRUE(reports.empty()) << "a drop on the LED the drag came from";
+    dragOnPicture(led3, led1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(ColourAt(0, 0), level4Led2);
+    for (int led = 1; led < 4; ++led) EXPECT_EQ(ColourAt(0, led), 0u) << led;
+    EXPECT_EQ(ColourAt(4, 2), level4Led2) << "the source keeps its colour";
 }
 
 TEST_F(SwitchDialog, TheValueSpinnerStepsTheSelectionAndARightClickCancelsIt) {

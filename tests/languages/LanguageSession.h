@@ -100,6 +100,14 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
         }
         window.ShowReportWindow();
         take();
+        // The switch panel's settings dialog on the gas level window's second page.
+        window.ShowGasLevelWindow(1);
+        take();
+        // The working-time lock window (its button waits for a controller that counts working time).
+        QWidget* lock = gui_test::Find<QWidget>(window, "TWndPasswordLock");
+        lock->show();
+        take();
+        lock->close();
         // The program settings dialog is modal: it is visited while it shows.
         QTimer::singleShot(0, &window, [&] {
             take();

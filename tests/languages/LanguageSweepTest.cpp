@@ -13,6 +13,7 @@
 #include "LanguageSession.h"
 #include "pages/VehicleLists.h"
 #include "shell/BuiltInValueLists.h"
+#include "shell/SwitchThemes.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
         for (int variant = 0; variant < kValueListVariants; ++variant)
             for (int index = 0; const auto text = BuiltInValueText(setting, variant, index); ++index)
                 carried.insert(QString::fromStdString(*text));
+    // The switch panel's colour themes go by their names.
+    for (const TThemeRecord& theme : SwitchPanelThemes()) carried.insert(QString::fromStdString(theme.Name));
     // The vehicle page's make and model lists.
     for (const auto& [resource, entry] : {std::pair{kVehicleBrandsResource, kVehicleBrandsEntry},
                                           std::pair{kVehicleModelsResource, kVehicleModelsEntry}})

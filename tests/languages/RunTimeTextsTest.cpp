@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@
 #include "dialogs/FrmUstawieniaWykresu.h"
 #include "model/Sterownik.h"
 #include "shell/ComponentTagKey.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 
 namespace {
@@ -80,6 +82,12 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
 
     const std::string frozenCode = std::to_string(model.GetFreezeFrames().front().code);
     const std::string rpmUnit = std::to_string(model.GetLiveParameter(kRpmReading).unit);
+    // The start view's button that stands for a page.
+    const auto startButton = [&window](int page) {
+        for (auto* button : gui_test::Find<QWidget>(window, "grdTabButtons")->findChildren<QToolButton*>())
+            if (button->property("halvanePage").toInt() == page) return button->text();
+        return QStringLiteral("no button");
+    };
     const auto name = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->name); };
     const auto unit = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->unit); };
     const struct Step {
@@ -104,6 +112,8 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
         {"freeze frames' caption column", "10", "061", [&] { return frames->Grid()->item(0, 0)->text(); }},
         {"freeze frame's RPM row", "8", "00100", [&] { return frames->Grid()->item(3, 0)->text(); }},
         {"freeze frame's error text", "15", frozenCode, [&] { return frames->Caption()->text(); }},
+        {"start view's settings button", "6", "014000", [&] { return startButton(PageIndex(TPageId::Settings)); }},
+        {"start view's firmware button", "6", "048700", [&] { return startButton(PageIndex(TPageId::Firmware)); }},
     };
     for (const int language : {ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech,
                                ljEnglish}) {

@@ -15,10 +15,12 @@
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "controls/KontrolkaNastaw.h"
 #include "controls/Wykres3D.h"
 #include "gui_common/DrawnTexts.h"
+#include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
 
 namespace gui_test {
@@ -175,7 +177,65 @@ struct Finder {
     }
 };
 
+// Captions in the wrong language or missing.
+struct ForeignFinder {
+    std::vector<CutText>& found;
+    const std::set<QString>& own;
+    const std::set<QString>& others;
+    std::set<QChar> letters;  // every letter the chosen language writes
+
+    void Caption(const QWidget* on, const QString& shown) {
+        const QString text = Plain(shown).trimmed();
+        if (text.isEmpty()) {
+            const auto* push = qobject_cast<const QPushButton*>(on);
+            if ((ui::Tag(on) != 0 && !ui::IsOwnedElsewhere(on)) || (push && push->icon().isNull()))
+                found.push_back({PathOf(on), shown, QStringLiteral("an empty caption")});
+            return;
+        }
+        // Numbers and signs read the same in every language.
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) return;
+        if (own.count(text) || own.count(shown)) return;
+        if (others.count(text) || others.count(shown)) {
+            found.push_back({PathOf(on), shown, QStringLiteral("a text of another language")});
+            return;
+        }
+        for (const QChar c : text)
+            if (c.isLetter() && !letters.count(c)) {
+                found.push_back({PathOf(on), shown, QStringLiteral("the letter %1, which the language never writes").arg(c)});
+                return;
+            }
+    }
+    void Widget(const QWidget* w) {
+        if (auto* label = qobject_cast<const QLabel*>(w)) {
+            if (!label->pixmap().isNull() || label->text().startsWith(QLatin1Char('<'))) return;  // a picture, rich text
+            if (!label->text().isEmpty() || ui::Tag(w) != 0) Caption(w, label->text());
+        } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (!qobject_cast<const QToolButton*>(w) || !button->text().isEmpty()) Caption(w, button->text());
+        } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+            if (!group->title().isEmpty() || ui::Tag(w) != 0) Caption(w, group->title());
+        } else if (auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) Caption(w, tabs->tabText(i));
+        }
+    }
+};
+
 }  // namespace
+
+std::vector<CutText> ForeignCaptions(const std::vector<QWidget*>& windows, const std::set<QString>& own,
+                                     const std::set<QString>& others) {
+    std::vector<CutText> found;
+    ForeignFinder finder{found, own, others, {}};
+    for (const QString& text : own)
+        for (const QChar c : text)
+            if (c.isLetter()) finder.letters.insert(c);
+    for (QWidget* window : windows) {
+        finder.Widget(window);
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisibleTo(window)) finder.Widget(w);
+    }
+    return found;
+}
 
 std::vector<CutText> CutTexts(const std::vector<QWidget*>& windows) {
     std::vector<CutText> found;

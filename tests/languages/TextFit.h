@@ -8,6 +8,7 @@
 // height it is drawn at), so a failing test says what to fix.
 #include <QSize>
 #include <QString>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -31,5 +32,14 @@ struct CutText {
 
 // The cut texts of these windows and of every control shown under them.
 std::vector<CutText> CutTexts(const std::vector<QWidget*>& windows);
+
+// The captions of these windows (labels, buttons, check boxes, group boxes,
+// tabs) left in another language than the window's, or empty: a caption that
+// the chosen language's texts (own) never use while another language's
+// (others) do, or one with a letter that the chosen language never writes; a
+// caption the language gives (a Tagged control) shown empty, and a push
+// button with neither text nor picture.
+std::vector<CutText> ForeignCaptions(const std::vector<QWidget*>& windows, const std::set<QString>& own,
+                                     const std::set<QString>& others);
 
 }  // namespace gui_test

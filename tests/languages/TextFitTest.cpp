@@ -1,8 +1,10 @@
 // Texts that fit: the main window at its default size (1024 x 700),
 // connected to the simulated controller, in each of its nine languages; every
-// page, menu and setting dialog, the report window and the program settings
-// dialog are opened, and no caption, button, tab, menu bar item or setting
-// caption may show its text cut short or spilling over its control.
+// page, menu and setting dialog, the switch settings, the working-time lock,
+// the report window and the program settings dialog are opened, and no
+// caption, button, tab, menu bar item or setting caption may show its text cut
+// short or spilling over its control, nor a caption left in another language
+// or empty.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,10 +16,14 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <algorithm>
+#include <initializer_list>
+#include <QVBoxLayout>
 
 #include "LanguageSession.h"
 #include "gui_common/DrawnTexts.h"
+#include "ShownTexts.h"
 #include "TextFit.h"
+#include "ui/ComponentTag.h"
 #include "ui/WrappingHeader.h"
 
 namespace {
@@ -37,8 +43,15 @@ TEST_F(TextFit, EveryTextFitsItsControlInEveryLanguage) {
         Choose(window, language);
         ASSERT_NO_FATAL_FAILURE(Reconnect(window));
         std::set<QString> reported;
+        const std::set<QString> own = TextsOf(language);
+        std::set<QString> others;
+        for (const int other : kAllLanguages)
+            if (other != language) others.merge(TextsOf(other));
         OpenEverything(window, [&](const std::vector<QWidget*>& windows) {
-            for (const gui_test::CutText& cut : gui_test::CutTexts(windows))
+            std::vector<gui_test::CutText> found = gui_test::CutTexts(windows);
+            for (gui_test::CutText& foreign : gui_test::ForeignCaptions(windows, own, others))
+                found.push_back(std::move(foreign));
+            for (const gui_test::CutText& cut : found)
                 if (reported.insert(cut.where + cut.text).second && reported.size() <= 60)
                     ADD_FAILURE() << "language " << language << ": " << cut.where.toStdString() << " \""
                                   << cut.text.toStdString() << "\" " << cut.why.toStdString();
@@ -84,6 +97,31 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         const std::vector<gui_test::CutText> cut = gui_test::CutTexts({&window});
         EXPECT_EQ(cut.size(), 1u) << c.control->metaObject()->className();
     }
+}
+
+// A caption in another language, one with a letter the language never
+// writes, a caption the language gives shown empty and a push button without
+// text or picture are each found; the language's own captions are not.
+TEST(TextFitFinder, FindsCaptionsInAnotherLanguageOrEmpty) {
+    const std::set<QString> english = {QStringLiteral("Brightness"), QStringLiteral("Save ..")};
+    const std::set<QString> others = {QStringLiteral("Ustawienia"), QStringLiteral("Jasność")};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new QLabel(QStringLiteral("Brightness")));
+    column->addWidget(new QPushButton(QStringLiteral("Save ..")));
+    column->addWidget(new QLabel(QString()));  // a value shown later: no caption of the language's
+    auto* polish = new QGroupBox(QStringLiteral("Ustawienia"));
+    auto* letters = new QCheckBox(QStringLiteral("Łącz"));
+    auto* empty = ui::Tagged(new QLabel(QString()), 523);
+    auto* bare = new QPushButton(QString());
+    for (QWidget* w : std::initializer_list<QWidget*>{polish, letters, empty, bare}) column->addWidget(w);
+    window.show();
+    std::vector<const QWidget*> found;
+    for (const gui_test::CutText& c : gui_test::ForeignCaptions({&window}, english, others)) {
+        for (QWidget* w : std::initializer_list<QWidget*>{polish, letters, empty, bare})
+            if (gui_test::PathOf(w) == c.where) found.push_back(w);
+    }
+    EXPECT_EQ(found, (std::vector<const QWidget*>{polish, letters, empty, bare}));
 }
 
 // A column narrower than its caption: cut on one line, shown whole by a

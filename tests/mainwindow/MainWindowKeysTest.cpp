@@ -8,14 +8,17 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include "MainWindowFixture.h"
+#include "controls/Scope.h"
 #include "dialogs/FrmAdminPass.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "model/Sterownik.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/PageRegistry.h"
 
 namespace {
 
@@ -105,6 +108,9 @@ TEST_F(MainWindowSession, TheAdministrationPasswordRevealsTheServiceMenuAndAWron
     QAction* adm = gui_test::Find<QAction>(window, "menuAdministracja");
     ASSERT_NE(adm, nullptr);
     EXPECT_FALSE(adm->isVisible());
+    // The switch dialog's service panels: the classic panel's sound list, the RGB panel's sounds.
+    const char* const service[] = {"pnlCentralkaMelodia", "Panel102", "Panel103"};
+    for (const char* name : service) EXPECT_TRUE(gui_test::Find<QWidget>(window, name)->isHidden()) << name;
 
     // A wrong entry closed with Enter: nothing shows, no message.
     AnswerPassword(window, "letmein", Qt::Key_Return);
@@ -119,8 +125,41 @@ TEST_F(MainWindowSession, TheAdministrationPasswordRevealsTheServiceMenuAndAWron
     AnswerPassword(window, "Adm#W26", Qt::Key_Escape);
     Press(window, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(adm->isVisible());
+    for (const char* name : service) EXPECT_FALSE(gui_test::Find<QWidget>(window, name)->isHidden()) << name;
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    window.PotwierdzZamkniecie = false;
+}
+
+// On the oscilloscope tab the keys reach the view, which has no other way in for its keyboard
+// zoom, scrolling and markers: Ctrl+Up and Ctrl+Down zoom (held, at every repeat), F6 sets marker
+// A at the cursor, F8 clears the markers. On another page the view takes no key.
+TEST_F(MainWindowSession, KeysOnTheScopeTabZoomAndMarkTheView) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 5; }));
+    const int zoom = scope->Zoom();
+    Key(window, QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(scope->Zoom(), zoom * 2);
+    Key(window, QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier, true);
+    EXPECT_EQ(scope->Zoom(), zoom * 4);
+    Key(window, QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    Key(window, QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(scope->Zoom(), zoom);
+
+    gui_test::Find<QToolButton>(window, "spdbtnScopePause")->click();
+    ASSERT_TRUE(scope->Paused);
+    gui_test::MouseMove(scope, QPoint(scope->width() - 142, scope->height() / 2), Qt::NoButton);
+    Key(window, QEvent::KeyPress, Qt::Key_F6);
+    EXPECT_EQ(scope->MarkerA, scope->width() - 142);
+    Key(window, QEvent::KeyPress, Qt::Key_F8);
+    EXPECT_EQ(scope->MarkerA, -1);
+
+    window.ShowTab(PageIndex(TPageId::Settings), true);
+    Key(window, QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(scope->Zoom(), zoom);
     window.PotwierdzZamkniecie = false;
 }
 

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "controls/Scope.h"
 #include "controls/Wykres3D.h"
 #include "dialogs/FrmUstawieniaWykresu.h"
+#include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
@@ -169,11 +171,13 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recorded);
 
     // The recording exported: a CSV file (".csv" added to a bare name) with a line per record, and
-    // pictures by the extension typed, in any case (a bare name takes the dialog's first type, JPEG).
+    // pictures by the extension typed, in any case (a bare name takes the type chosen in the dialog).
     std::vector<ui::FileRequest> asked;
     std::string chosen;
+    int chosenType = 1;
     ui::SetFileDialogHook([&](const ui::FileRequest& r) -> std::optional<std::string> {
         asked.push_back(r);
+        if (r.chosenFilter) *r.chosenFilter = chosenType;
         return chosen;
     });
     chosen = (root / "documents" / "drive").string();
@@ -185,14 +189,74 @@ TEST_F(MainWindowSession, ASavedRecordingOpensWholeInTheTab) {
     const std::string text{std::istreambuf_iterator<char>(csv), std::istreambuf_iterator<char>()};
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + std::ptrdiff_t(recorded.size()) / scope->RecordSize());
     EXPECT_EQ(text.rfind(window.ModulJezyka->GetText("10", "080") + ";", 0), 0u);
-    for (const char* name : {"shot.BMP", "shot.Png", "shot.jpeg", "shot"}) {
-        chosen = (root / "documents" / name).string();
+    const struct {
+        const char* name;
+        int type;  // chosen in the dialog: 1 JPEG, 2 bitmap, 3 PNG
+        const char* written;
+        const char* format;
+    } pictures[] = {
+        {"shot.BMP", 1, "shot.BMP", "bmp"},   {"shot.Png", 2, "shot.Png", "png"}, {"shot.jpeg", 3, "shot.jpeg", "jpeg"},
+        {"bare", 1, "bare.jpeg", "jpeg"},     {"bare", 2, "bare.bmp", "bmp"},      {"bare", 3, "bare.png", "png"},
+    };
+    for (const auto& p : pictures) {
+        chosen = (root / "documents" / p.name).string();
+        chosenType = p.type;
         gui_test::Find<QToolButton>(window, "spdbtnScopeZapiszObraz")->click();
-        const std::filesystem::path written = std::string(name) == "shot" ? root / "documents" / "shot.jpeg" : std::filesystem::path(chosen);
-        EXPECT_TRUE(std::filesystem::is_regular_file(written)) << name;
-        EXPECT_FALSE(QImage(QString::fromStdString(written.string())).isNull()) << name;
+        const std::filesystem::path written = root / "documents" / p.written;
+        EXPECT_TRUE(std::filesystem::is_regular_file(written)) << p.written;
+        QImageReader reader(QString::fromStdString(written.string()));
+        EXPECT_EQ(reader.format().toStdString(), p.format) << p.written;
+        EXPECT_FALSE(reader.read().isNull()) << p.written;
     }
     ui::SetFileDialogHook(previousDialogs);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The cursor over a recording feeds every reading the record carries: the gas level window's
+// level text and LEDs, and the OBD fuel-system status of both banks (the record's last two bytes).
+TEST_F(MainWindowSession, TheCursorFeedsTheGasLevelWindowAndTheFuelSystemStatus) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    ASSERT_TRUE(PumpUntil([&] { return scope->RecordCount() >= 2; }));
+    window.ShowGasLevelWindow(0);
+    TFrmWskaznikPoziomuGazu& gasLevel = *gui_test::Find<TFrmWskaznikPoziomuGazu>(window, "FrmWskaznikPoziomuGazu");
+    ASSERT_TRUE(gasLevel.isVisible());
+    window.ShowObdFuelTrimReadings();
+    window.DisconnectController();
+    ASSERT_TRUE(PumpUntil([&] { return scope->Paused; }));
+    ASSERT_TRUE(gasLevel.isVisible());
+
+    // A recording whose every record holds level state 2, the sensor at 125 (2.73 V) and the
+    // fuel-system status closed loop (2) on bank 1, open loop by a fault (8) on bank 2.
+    std::vector<std::uint8_t> record = Newest(*scope);
+    const std::size_t size = record.size();
+    record[18 + std::size_t(record[7])] = 0x07;
+    record[std::size_t(Trace(*scope, 9)->offset)] = 125;
+    record[size - 2] = 2;
+    record[size - 1] = 8;
+    std::vector<std::uint8_t> recording;
+    for (int i = 0; i < 4000; ++i) recording.insert(recording.end(), record.begin(), record.end());
+    ASSERT_TRUE(scope->LoadData(recording));
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    QApplication::processEvents();
+
+    Vcl::Ixenctrls::TKontrolkaPB* fuelSystem = nullptr;
+    for (auto* item : window.findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
+        if (item->ReadingId == 256 + 3) fuelSystem = item;
+    ASSERT_NE(fuelSystem, nullptr);
+    fuelSystem->SetCaption(QStringLiteral("?"));
+    gasLevel.LevelLabel()->setText(QStringLiteral("?"));
+    gasLevel.ShowGasLevelImages(-1);
+    gui_test::MouseMove(scope, QPoint(scope->width() / 2, scope->height() / 2), Qt::NoButton);
+
+    EXPECT_EQ(gasLevel.LevelLabel()->text().toStdString(), "2.73 V ");
+    EXPECT_EQ(fuelSystem->Caption().toStdString(), "CLOLF");
+    std::vector<QImage> shown;
+    for (int k = 0; k < 5; ++k) shown.push_back(gasLevel.Led(k)->pixmap().toImage());
+    gasLevel.ShowGasLevelImages(2);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(shown[std::size_t(k)], gasLevel.Led(k)->pixmap().toImage()) << "LED " << k;
+    gasLevel.close();
     window.PotwierdzZamkniecie = false;
 }
 

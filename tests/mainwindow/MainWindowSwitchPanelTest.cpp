@@ -58,8 +58,14 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     showHide->trigger();
     EXPECT_FALSE(status->isHidden());
 
-    // The switch settings open the gas level window on its switch page; a brightness step reaches the panel.
+    // The switch settings open the gas level window on its switch page, which activates the switch tab as
+    // opening it does; a brightness step reaches the panel.
+    window.ShowTab(PageIndex(TPageId::Settings), true);
+    serial->clear();
     sheet->findChild<QPushButton*>("Button9")->click();
+    EXPECT_EQ(serial->text(), "SIM-PANEL-0042");
+    EXPECT_EQ(serialByte(), 0) << "the information is read again";
+    ASSERT_TRUE(PumpUntil([&] { return serialByte() == 'S'; }));
     auto* dialog = window.findChild<TRGBSwitchForm*>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));

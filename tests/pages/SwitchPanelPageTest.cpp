@@ -231,6 +231,8 @@ TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
     EXPECT_EQ(DialogBlock(), PanelBlock());
     EXPECT_EQ(ModelBlock(), PanelBlock());
     EXPECT_TRUE(InDialog<QCheckBox>("CheckBox41")->isVisibleTo(&dialog())) << "software 3.1 knows the intro";
+    for (const char* sounds : {"Panel102", "Panel103"})
+        EXPECT_TRUE(InDialog<QWidget>(sounds)->isVisibleTo(&dialog())) << "software 3.1 knows sounds: " << sounds;
     EXPECT_FALSE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
     EXPECT_EQ(InDialog<QTabBar>("TabSet1")->tabText(1).toStdString(), language.GetText("5", "12"))
         << "the dialog's own tabs in the page's language";
@@ -362,9 +364,11 @@ TEST_F(RgbPage, ADroppedFileGoesOverWhatTheDialogShows) {
 TEST_F(RgbPage, SaveLoadAndFactorySettings) {
     Connect();
     test_common::ScratchDir dir;
-    std::string chosen = dir / "saved.ini";
+    // A name typed without an extension is saved as a settings file.
+    std::string chosen = dir / "saved";
     ui::SetFileDialogHook([&](const ui::FileRequest&) { return std::optional<std::string>(chosen); });
     InDialog<QPushButton>("Button4")->click();
+    chosen += ".ini";
     sb::Block saved{};
     ASSERT_TRUE(model::LoadSwitchSettingsFile(chosen, saved).ok());
     EXPECT_EQ(model::SwitchSettingsText(saved), model::SwitchSettingsText(dialog().WorkingBlock()));
@@ -424,6 +428,9 @@ TEST_F(ClassicPage, TheTabShowsTheClassicPanelAndItsBarsWriteItsBlock) {
     EXPECT_EQ(dialog().PanelKind(), 0);
     EXPECT_TRUE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
     EXPECT_FALSE(InDialog<QWidget>("GridPanel23")->isVisibleTo(&dialog()));
+    // The factory settings, save and load buttons serve the classic panel too.
+    for (const char* file : {"Button7", "Button4", "Button3"})
+        EXPECT_TRUE(InDialog<QWidget>(file)->isVisibleTo(&dialog())) << file;
     EXPECT_EQ(InDialog<QScrollBar>("SpinCentralkaJasnosc")->value(), 4) << "brightness 8 of the panel beyond the bar's 0-4";
 
     gui_test::KeyPress(InDialog<QScrollBar>("SpinCentralkaGlosnosc"), Qt::Key_Down);

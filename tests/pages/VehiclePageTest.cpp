@@ -486,6 +486,24 @@ TEST_F(VehiclePage, TheServiceIntervalWritesSettings120To122) {
     ASSERT_TRUE(RunUntil([&] { return Setting(120) == 0 && Setting(121) == 0 && Setting(122) == 0; }));
 }
 
+// The lock window's captions come from the language by their Tags, each one its own text.
+TEST_F(VehiclePage, TheLockWindowShowsItsCaptions) {
+    TWndPasswordLock& dialog = page.LockDialog();
+    const struct {
+        const char* control;
+        const char* key;
+    } captions[] = {{"Label3", "035700"}, {"Label1", "035800"}, {"Label2", "035900"}, {"CheckBox1", "036000"},
+                    {"Label4", "036100"}, {"Label7", "036200"}, {"Label5", "036500"}, {"Label6", "036600"}};
+    for (const auto& c : captions) {
+        QWidget* control = gui_test::Find<QWidget>(dialog, c.control);
+        ASSERT_NE(control, nullptr) << c.control;
+        const QString caption = control->property("text").toString();
+        EXPECT_FALSE(caption.isEmpty()) << c.control;
+        EXPECT_EQ(caption.toStdString(), language.GetText("6", c.key)) << c.control;
+    }
+    EXPECT_EQ(dialog.windowTitle().toStdString(), language.GetText("6", "035600"));
+}
+
 TEST_F(VehiclePage, TheLockLocksAndOnlyTheRightPasswordUnlocksTheController) {
     ASSERT_TRUE(Connect());
     auto* lockButton = Get<QPushButton>("Button10");

@@ -106,6 +106,9 @@ struct KeysFixture : ::testing::Test {
         h.Busy = [this] { return busy; };
         h.OpenFile = [this](bool scope) { calls.push_back(scope ? "open scope" : "open settings"); };
         h.SaveFile = [this](bool scope) { calls.push_back(scope ? "save scope" : "save settings"); };
+        h.ScopeKey = [this](int key, Qt::KeyboardModifiers mods) {
+            calls.push_back("scope " + std::to_string(key) + (mods & Qt::ControlModifier ? " ctrl" : ""));
+        };
         h.SwitchToPetrol = [this] { calls.push_back("petrol"); };
         h.ShowSwitchSerialWithDate = [this] { calls.push_back("serial"); };
         h.ShowAdminFeatures = [this] { calls.push_back("admin"); };
@@ -144,9 +147,14 @@ TEST_F(KeysFixture, PageKeysFileKeysPetrolAndTheSwitchSerialFollowTheirRules) {
     EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier), V{});
     EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier, true), V{});
     EXPECT_EQ(Down(Qt::Key_O), V{});
+    EXPECT_EQ(Down(Qt::Key_Left), V{}) << "no oscilloscope key off its page";
     showing = SheetName(TPageId::Scope);
-    EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier), V{"open scope"});
-    EXPECT_EQ(Down(Qt::Key_S, Qt::ControlModifier), V{"save scope"});
+    EXPECT_EQ(Down(Qt::Key_O, Qt::ControlModifier), (V{"scope 79 ctrl", "open scope"}));
+    EXPECT_EQ(Down(Qt::Key_S, Qt::ControlModifier), (V{"scope 83 ctrl", "save scope"}));
+    // On its page every key reaches the oscilloscope view, a held one at each repeat.
+    EXPECT_EQ(Down(Qt::Key_Up, Qt::ControlModifier), V{"scope " + std::to_string(Qt::Key_Up) + " ctrl"});
+    EXPECT_EQ(Down(Qt::Key_Left, Qt::NoModifier, true), V{"scope " + std::to_string(Qt::Key_Left)});
+    EXPECT_EQ(Down(Qt::Key_F6), V{"scope " + std::to_string(Qt::Key_F6)});
     // Ctrl+D on the switch page only.
     EXPECT_EQ(Up(Qt::Key_D, Qt::ControlModifier), V{});
     showing = SheetName(TPageId::SwitchPanel);

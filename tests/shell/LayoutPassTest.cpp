@@ -87,22 +87,39 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
         window->resize(size.width, size.height);
         Settle();
         auto* buttons = gui_test::Find<QWidget>(*window, "grdTabButtons");
-        // The settings page's button: a short caption, so the rule's font.
+        // The settings page's button: the rule's font beside its picture, one pixel smaller at a
+        // time only while the caption would not fit.
         auto* shortCaption = gui_test::Find<QToolButton>(*window, "btMenuOpt02");
         const int font = shortCaption->font().pixelSize();
-        EXPECT_EQ(font, shell::layout::TabButtonFontHeight(shortCaption->height() - 6, shortCaption->width() - 6, true));
-        // Every caption fits its button: a long one takes a smaller font than the rule's.
+        const int picture = shortCaption->iconSize().width();
+        const int room = shortCaption->width() - 6 - picture;
+        const int rule = shell::layout::TabButtonFontHeight(shortCaption->height() - 6, room, true);
+        QFont larger = shortCaption->font();
+        larger.setPixelSize(font + 1);
+        EXPECT_TRUE(font == rule || (font < rule && QFontMetrics(larger).horizontalAdvance(shortCaption->text()) > room))
+            << font << " against the rule's " << rule;
+        // Every button carries its page's picture, as large as fits beside half the button, and its
+        // caption fits beside it: a long one takes a smaller font than the rule's.
         for (auto* button : buttons->findChildren<QToolButton*>()) {
             if (button->isHidden()) continue;
-            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 6)
+            EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+            EXPECT_EQ(button->iconSize(), shortCaption->iconSize()) << button->text().toStdString();
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 6 - picture)
                 << button->text().toStdString();
         }
+        EXPECT_GE(picture, 32) << size.reference;
         EXPECT_GT(font, previousFont) << size.reference;  // a larger window, larger captions
         previousFont = font;
         EXPECT_MATCHES_REFERENCE(gui_test::Render(buttons), size.reference);
     }
-    // One caption left out is seen.
-    gui_test::Find<QToolButton>(*window, "btMenuOpt02")->setText(QString());
+    // One picture left out is seen, and one caption.
+    auto* settings = gui_test::Find<QToolButton>(*window, "btMenuOpt02");
+    const QIcon picture = settings->icon();
+    settings->setIcon(QIcon());
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(gui_test::Find<QWidget>(*window, "grdTabButtons")),
+                                  "start-view-1400");
+    settings->setIcon(picture);
+    settings->setText(QString());
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(gui_test::Find<QWidget>(*window, "grdTabButtons")),
                                   "start-view-1400");
 }

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QImage>
+#include <QPixmap>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,14 @@ TEST_F(MainWindowLanguage, ChoosingALanguageStoresItAndReTranslatesTheWindowAndI
         EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->title(), "Language");
         EXPECT_EQ(gui_test::Find<QMenu>(*window, "menuJezyk")->actions().size(), 9);
         EXPECT_EQ(Ticked(*window), std::vector<int>{ljEnglish});
+        // Each language carries its own flag.
+        std::set<std::string> flags;
+        for (QAction* item : gui_test::Find<QMenu>(*window, "menuJezyk")->actions()) {
+            EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
+            const QImage flag = item->icon().pixmap(24, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            flags.insert(std::string(reinterpret_cast<const char*>(flag.constBits()), std::size_t(flag.sizeInBytes())));
+        }
+        EXPECT_EQ(flags.size(), 9u);
         EXPECT_EQ(gui_test::Find<QLabel>(*window, "pnlTrybPracy")->text(), "Petrol");
         // A gauge item as the gauges menu makes them: Tag = the live parameter.
         auto* gauge = gui_test::Find<QMenu>(*window, "menuWskazniki")->addAction("RPM");

@@ -67,6 +67,40 @@ TEST(FileDialog, ShownSaveDialogProposesTheNameAndAnswersWithThePath) {
     std::filesystem::remove_all(folder);
 }
 
+// A name typed without an extension takes the chosen filter's.
+TEST(FileDialog, EachFilterGivesItsExtension) {
+    const char* pictures = "JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Portable Network Graphics (*.png)|*.png";
+    const struct {
+        const char* filter;
+        int index;
+        const char* extension;
+    } cases[] = {
+        {pictures, 1, ".jpeg"}, {pictures, 2, ".bmp"}, {pictures, 3, ".png"}, {pictures, 0, ""}, {pictures, 4, ""},
+        {"Text files (*.ini)|*.ini|All files |*.*", 2, ""}, {"All|*", 1, ""}, {"Pictures|*.png;*.bmp", 1, ".png"},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::FilterExtension(c.filter, c.index), c.extension) << c.filter << " " << c.index;
+}
+
+// A real dialog left on its second filter says so.
+TEST(FileDialog, ShownSaveDialogTellsTheChosenFilter) {
+    ui::FileRequest request;
+    request.save = true;
+    request.filter = "JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+    request.folder = std::filesystem::temp_directory_path().string();
+    request.fileName = "shot";
+    int chosenFilter = -1;
+    request.chosenFilter = &chosenFilter;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(ui::AskFileName(request).has_value());
+    EXPECT_EQ(chosenFilter, 2);
+}
+
 TEST(FileDialog, TheHookAnswersInsteadOfADialog) {
     ui::FileRequest seen;
     auto previous = ui::SetFileDialogHook([&](const ui::FileRequest& r) -> std::optional<std::string> {
