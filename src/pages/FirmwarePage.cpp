@@ -54,7 +54,7 @@ using model::packet::kSwitchPanelDevice;
 constexpr int kTransferStart = 32;
 constexpr unsigned kControllerBlock = 256;
 // Said with the folders looked in when no image fits the connected controller ([11]).
-constexpr const char* kNoImagesKey = "186";
+constexpr const char* kNoImagesKey = "188";
 
 QColor StateColour(bool ok) { return ok ? QColor(0, 255, 0) : QColor(255, 0, 0); }
 

@@ -15,7 +15,7 @@ namespace {
 
 // [11] keys: the missing right with its grant, then binding the port by hand.
 constexpr const char* kRightMissingKey = "184";
-constexpr const char* kBindYourselfKey = "185";
+constexpr const char* kBindYourselfKey = "187";
 
 }  // namespace
 

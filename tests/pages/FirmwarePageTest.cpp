@@ -283,7 +283,7 @@ TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifi
 TEST_F(FirmwarePage, WithoutAnImageForTheControllerTheNoteNamesTheFoldersLookedIn) {
     page.Hooks.FolderRoots = [this] { return std::vector<std::string>{root.string(), (root / "second").string()}; };
     page.ScanFirmwareFiles(false);
-    EXPECT_EQ(Memo(), Text("11", "186") + "\n" + (root / "Firmware").string() + "\n" + (root / "second" / "Firmware").string());
+    EXPECT_EQ(Memo(), Text("11", "188") + "\n" + (root / "Firmware").string() + "\n" + (root / "second" / "Firmware").string());
     EXPECT_EQ(Grid()->rowCount(), 0);
     test_images::ControllerImageSpec spec;
     spec.targetDevice = 0;
@@ -321,7 +321,7 @@ TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
     page.ControllerIdentified();
     page.ShowControllerLockNote(why);
     page.ScanFirmwareFiles(true);
-    EXPECT_EQ(Memo(), why + "\n" + Text("11", "186") + "\n" + (root / "Firmware").string());
+    EXPECT_EQ(Memo(), why + "\n" + Text("11", "188") + "\n" + (root / "Firmware").string());
     EXPECT_TRUE(red());
 
     test_images::ControllerImageSpec spec;
