@@ -3,9 +3,12 @@
 // the map grids, and the box's edges and multiplier guide lines.
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "controls/MapChartPaint.h"
 #include "controls/Wykres3D.h"
+#include "model/Sterownik.h"
+#include "model/UnitConversion.h"
 
 using namespace mapchart::paint;
 
@@ -16,6 +19,8 @@ namespace {
 constexpr double kExtendedFifth = 0.1957;
 // Turn values below this show the box from the load-minimum side.
 constexpr int kTurnFrontSide = 46;
+// The model's unit system of the US units (psi, °F).
+constexpr std::int32_t kUsaUnits = 1;
 
 void Dotted(QPainter& p) { p.setPen(QPen(kGridDots, 1, Qt::DotLine)); }
 
@@ -191,12 +196,15 @@ void TWykres3D::DrawCorrectionAxes(QPainter& p, int curve) {
     } else {
         Dotted(p);
         for (int k = 10; k <= 120; k += 10) p.drawLine(w * k / 130 + left, base, w * k / 130 + left, base - h);
+        // The same ticks (every 10 °C from -30 °C) labelled in the units the window shows.
+        const bool fahrenheit = Model && Model->GetUnitSystem() == kUsaUnits;
         int last = left;
         for (int k = 0; k <= 130; k += 10) {
             last = w * k / 130 + left;
-            tick(last, QString::number(k - 30));
+            const double celsius = k - 30;
+            tick(last, QString::number(std::lround(fahrenheit ? CelsiusToFahrenheit(celsius) : celsius)));
         }
-        TextAt(p, last - 10, base + 18, QString::fromUtf8("[\u00B0C]"));
+        TextAt(p, last - 10, base + 18, QString::fromUtf8(fahrenheit ? "[\u00B0F]" : "[\u00B0C]"));
     }
 }
 

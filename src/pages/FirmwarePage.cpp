@@ -53,6 +53,8 @@ using model::packet::kSwitchPanelDevice;
 // The first byte a transfer sends (after the image's 32-byte header), and the controller's block.
 constexpr int kTransferStart = 32;
 constexpr unsigned kControllerBlock = 256;
+// Said with the folders looked in when no image fits the connected controller ([11]).
+constexpr const char* kNoImagesKey = "188";
 
 QColor StateColour(bool ok) { return ok ? QColor(0, 255, 0) : QColor(255, 0, 0); }
 
@@ -270,17 +272,34 @@ void TFirmwarePage::fillGrid(QTableWidget* grid, const TFirmwareListing& listing
         name->setData(kResourceRole, qlonglong(row.resourceId));
         name->setToolTip(QString::fromStdString(row.name));
         grid->setItem(r, kFileNameColumn, name);
-        if (listing.newer && row.number == listing.chosen) grid->setCurrentCell(r, kSourceColumn);
     }
+    if (listing.newer) selectRow(grid, listing.chosen);
+}
+
+void TFirmwarePage::selectRow(QTableWidget* grid, int number) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, kSourceColumn)->data(kNumberRole).toInt() == number) grid->setCurrentCell(r, kSourceColumn);
 }
 
 void TFirmwarePage::ScanFirmwareFiles(bool showTab) {
     if (!asgridFirmware) return;
     const auto roots = Hooks.FolderRoots ? Hooks.FolderRoots() : std::vector<std::string>{};
     const std::vector<TFirmwareFile> files = pages::ScanFirmwareFiles(roots, TFirmwareKind::Controller);
-    const TFirmwareListing listing = ListControllerFirmware(sources(files), model_.images().identification, filter());
+    const std::uint8_t* identification = model_.images().identification;
+    const TFirmwareListing listing = ListControllerFirmware(sources(files), identification, filter());
     fillGrid(asgridFirmware, listing);
-    showControllerNote(listing.newer ? text("10", "043") : std::string());
+    // The newest image made for this controller is chosen even when it is not newer than its firmware:
+    // otherwise "Firmware update" has no row to take until the installer clicks one.
+    if (!listing.newer) selectRow(asgridFirmware, listing.chosen);
+    std::string note = listing.newer ? text("10", "043") : std::string();
+    // An identified controller without one image: where the installer should put them.
+    const bool identified = std::any_of(identification + kIdTarget, identification + kIdTarget + kTargetWordSize,
+                                        [](std::uint8_t b) { return b != 0; });
+    if (listing.rows.empty() && identified) {
+        note = text("11", kNoImagesKey);
+        for (const std::string& folder : FirmwareFolders(roots, TFirmwareKind::Controller)) note += "\n" + folder;
+    }
+    showControllerNote(note);
     if (listing.newer && showTab && Hooks.ShowFirmwareTab) Hooks.ShowFirmwareTab();
 }
 

@@ -114,6 +114,7 @@ private:
     pages::TControllerFilter filter() const;
     pages::TFirmwareSources sources(const std::vector<pages::TFirmwareFile>& files) const;
     void fillGrid(QTableWidget* grid, const pages::TFirmwareListing& listing);
+    void selectRow(QTableWidget* grid, int number);  // the row the listing numbered so, if any
     int ask(const std::string& section, const std::string& key);
     int askGuard(const std::string& section, const std::string& key);
     void warn(const std::string& section, const std::string& key);

@@ -1,18 +1,22 @@
 // The Help menu: the About box, the documentation folder, the driver
-// installers delivered beside the program, and the update item, which only
-// stops its timer (the program makes no update request).
+// installers delivered beside the program (without one, what Linux's own
+// driver needs), and the update item, which only stops its timer (the
+// program makes no update request).
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "dialogs/FrmAbout.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
 #include "platform/Ftd2xx.h"
 #include "shell/ComponentTagKey.h"
+#include "shell/ModulJezyka.h"
 #include "shell/ProgramVersion.h"
 #include "ui/ComponentTag.h"
 #include "ui/DesktopOpen.h"
@@ -30,6 +34,15 @@ constexpr int kUpdateCheckMs = 10000;
 constexpr const char* kDriversFolder = "Drivers/";
 constexpr const char* kFtdiInstaller = "Ftdi";
 constexpr const char* kPl2303Installer = "PL2303";
+// Linux carries both adapters' drivers in its kernel: without an installer of the
+// workshop's own, the item says so and what to check ([11] keys).
+struct TKernelDriver {
+    const char* installer;
+    const char* messageKey;
+};
+constexpr TKernelDriver kKernelDrivers[] = {{kFtdiInstaller, "181"}, {kPl2303Installer, "182"}};
+// Said when the documentation folder is not beside the program, before its path.
+constexpr const char* kNoDocumentationKey = "183";
 
 // The distributor, as the About box names it.
 constexpr const char* kProducer = "Halvane";
@@ -92,13 +105,28 @@ void TFrmGui::ShowAbout() {
     about.exec();  // centred on the window, its owner
 }
 
-void TFrmGui::OpenDocumentation() { ui::OpenWithDesktop(UstawieniaSystemowe.FolderDokumentacji); }
+void TFrmGui::OpenDocumentation() {
+    const std::string& folder = UstawieniaSystemowe.FolderDokumentacji;
+    if (QFileInfo(QString::fromStdString(folder)).isDir()) {
+        ui::OpenWithDesktop(folder);
+        return;
+    }
+    ui::ShowMessageBox(this, ModulJezyka->GetText("11", kNoDocumentationKey) + "\n" + folder,
+                       ui::MessageIcon::Information, ui::MessageButtons::Ok);
+}
 
 void TFrmGui::RunDriverInstaller(const std::string& fileName) {
     const std::string folder = folderProgramu_ + kDriversFolder;
     const QFileInfo installer(QString::fromStdString(folder + fileName));
     if (installer.isFile() && installer.isExecutable()) {
         ui::RunDetached(installer.absoluteFilePath().toStdString(), folder);
+        return;
+    }
+    const auto driver = std::find_if(std::begin(kKernelDrivers), std::end(kKernelDrivers),
+                                     [&](const TKernelDriver& d) { return fileName == d.installer; });
+    if (driver != std::end(kKernelDrivers)) {
+        ui::ShowMessageBox(this, ModulJezyka->GetText("11", driver->messageKey), ui::MessageIcon::Information,
+                           ui::MessageButtons::Ok);
         return;
     }
     ui::ShowMessageBox(nullptr, ModulJezyka->GetText("11", "040"), ui::MessageIcon::Warning, ui::MessageButtons::Ok);

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/DiagnosticLog.h"
@@ -189,6 +190,7 @@ void TBlueToothPortsInstall::bind(const TWork& work) {
                                     : ports::BindRfcomm(work.adapter, device, kSerialPortChannel);
     if (error == 0) log("Bluetooth: serial port of " + work.address + " bound");
     else log("Bluetooth: the serial port of " + work.address + " could not be bound (" + std::strerror(error) + ")");
+    if ((error == EPERM || error == EACCES) && sources_.NotPermitted) sources_.NotPermitted(work.address);
 }
 
 void TBlueToothPortsInstall::StopBluetoothLookup() {

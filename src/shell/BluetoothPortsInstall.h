@@ -5,7 +5,8 @@
 // tty bound to it, which the device-change monitor then brings into the port
 // list. Every step is an asynchronous call on the main thread, so stopping
 // never waits for BlueZ. No bus, no BlueZ, no adapter or a refused pairing
-// end it quietly; each pairing and binding is logged, the PIN never.
+// end it quietly; each pairing and binding is logged, the PIN never. A
+// binding the kernel refuses for want of the right is reported besides.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -41,6 +42,9 @@ public:
         std::function<int(std::uint64_t adapter, std::uint64_t device)> Bind;
         // Where pairings and bindings are told; null: the diagnostic log.
         std::function<void(const std::string&)> Log;
+        // A binding refused for want of the right (CAP_NET_ADMIN), with the device's address: the
+        // installer must be told what grants it. Null: the log alone.
+        std::function<void(const std::string& address)> NotPermitted;
     };
     // Starts at once.
     explicit TBlueToothPortsInstall(TSources sources, QObject* parent = nullptr);

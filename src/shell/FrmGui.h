@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -123,6 +124,8 @@ struct TStartupPaths {
     std::string ProgramFolder{};
     // The bus BlueZ is reached on: empty for the system bus; tests give a private one.
     std::string BluetoothBusAddress{};
+    // Binds a Bluetooth serial port (adapter, device; 0 or the errno): the kernel's when null.
+    std::function<int(std::uint64_t adapter, std::uint64_t device)> BluetoothBind{};
 };
 
 class TFrmGui : public QMainWindow {
@@ -784,6 +787,10 @@ private:
     std::unique_ptr<shell::SleepMonitor> sleepMonitor_;
     std::unique_ptr<shell::SessionEndSignals> sessionEnd_;
     std::string bluetoothBus_;
+    std::function<int(std::uint64_t, std::uint64_t)> bluetoothBind_;
+    // Told once a run: a binding refused for want of the right, and what grants it (FrmGuiBluetooth.cpp).
+    void tellBluetoothRightMissing(const std::string& address);
+    bool bluetoothRightTold_ = false;
     bool linkUpAtSuspend_ = false;
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;

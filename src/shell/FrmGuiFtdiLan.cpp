@@ -28,6 +28,11 @@ std::string FtdiCaption(const std::string& serial, const std::string& descriptio
     return "Ftdi serial port";
 }
 
+// "address name"; a module without a name of its own carries its address as its name, shown once.
+std::string LanCaption(const std::string& address, const std::string& name) {
+    return name.empty() || name == address ? address : address + " " + name;
+}
+
 }  // namespace
 
 void TFrmGui::createFtdiAndLanPorts(const TStartupPaths& paths) {
@@ -86,7 +91,7 @@ void TFrmGui::addFtdiAndLanItems(QActionGroup* group) {
     if (!modules || modules->empty()) return;
     menuPolaczenie->addSeparator();
     for (const TIxenConnectStatus& module : *modules) {
-        QAction* item = addPortItem(group, module.Address + " " + module.Name, module.Address, shell::kLanItemTag);
+        QAction* item = addPortItem(group, LanCaption(module.Address, module.Name), module.Address, shell::kLanItemTag);
         item->setChecked(ParametryPolaczenia.Rodzaj == ckLan && ParametryPolaczenia.Nazwa == module.Address);
         TCommEnumerator::TCommPortInfo& listed = ListaModulowLan.Add(TCommEnumerator::TCommPortInfo(module.Address));
         listed.FriendlyName = module.Name;

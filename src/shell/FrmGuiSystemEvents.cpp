@@ -25,6 +25,7 @@ void TFrmGui::startSystemEvents(const TStartupPaths& paths) {
     sleepMonitor_ = std::make_unique<shell::SleepMonitor>(paths.LogindBusAddress, std::move(handlers));
     sessionEnd_ = std::make_unique<shell::SessionEndSignals>([this] { SessionEnding(); });
     bluetoothBus_ = paths.BluetoothBusAddress;
+    bluetoothBind_ = paths.BluetoothBind;
     setAcceptDrops(true);
 }
 

@@ -9,9 +9,11 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "controls/Wykres3D.h"
@@ -269,6 +271,37 @@ TEST_F(ChartTest, CorrectionCurveEditorOpensRepairsAndWalksItsPoints) {
     Key(46);  // Delete point 5
     EXPECT_EQ(S(155), 0);
     EXPECT_EQ(chart->SelectedCorrectionPoint(), 0);
+}
+
+// The temperature curves' scale is labelled in the units the window shows: the same
+// ticks every 10 °C from -30 °C to 100 °C, read in °F with the US units.
+TEST_F(ChartTest, TheGasTemperatureScaleIsInTheUnitsShown) {
+    S(119) = 4;  // gas temperature correction available
+    chart->SetViewMode(mvCorrection);
+    chart->ClickButton(TWykres3D::bGasTemp);
+    const auto texts = [&] {
+        chart->Render();
+        std::vector<std::string> out;
+        for (const gui_test::DrawnText& t :
+             gui_test::DrawnTexts(*chart, [this](QPaintDevice& device) { chart->DrawFrameOn(device); }))
+            out.push_back(t.text.toStdString());
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& all, const char* text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    const std::vector<std::string> metric = texts();
+    EXPECT_TRUE(has(metric, "[\u00B0C]"));
+    EXPECT_TRUE(has(metric, "-30"));
+    EXPECT_TRUE(has(metric, "100"));
+    model.SetUnitSystem(1);
+    const std::vector<std::string> usa = texts();
+    EXPECT_TRUE(has(usa, "[\u00B0F]"));
+    EXPECT_FALSE(has(usa, "[\u00B0C]"));
+    for (const char* label : {"-22", "-4", "32", "104", "212"}) EXPECT_TRUE(has(usa, label)) << label;
+    EXPECT_FALSE(has(usa, "100"));
+    model.SetUnitSystem(0);
+    EXPECT_TRUE(has(texts(), "[\u00B0C]"));
 }
 
 TEST_F(ChartTest, CorrectionCurveInsertTakesTheTableValue) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
@@ -28,6 +30,9 @@ constexpr int kLevel1 = 16;
 constexpr int kFallingSensor = 0;
 constexpr int kRisingSensor = 5;
 constexpr unsigned kRegisterOffset = 6 * 256;  // area 9, pages 6 and 7
+// The refuelling chart's grid colour, and a tolerance below its distance from the white plot.
+const QColor kGridGrey(224, 224, 224);
+constexpr gui_test::ImageTolerance kChartTolerance{16, 0};
 constexpr int kSettingsTableRow = 4;            // area 6: four bytes per setting
 
 // The level sensor over 512 seconds: the tank runs down to the reserve, then is filled.
@@ -228,13 +233,25 @@ TEST_F(GasLevelWindow, RefuellingRegisterFromTheControllerIsDrawn) {
     chart.SetLanguage(&language);
     chart.SetSamples(model.images().refuelRegister, 512);
     chart.resize(633, 453);
-    EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&chart), "refuel_register",
-                                           gui_test::TestReferenceFolders(), {48, 0}));
+    const QImage drawn = gui_test::Render(&chart);
+    EXPECT_TRUE(gui_test::MatchesReference(drawn, "refuel_register", gui_test::TestReferenceFolders(), kChartTolerance));
+    // The faintest element, the light grey grid (31 from white in each channel), left out is seen.
+    QImage withoutGrid = drawn.convertToFormat(QImage::Format_RGB32);
+    int gridPixels = 0;
+    for (int y = 0; y < withoutGrid.height(); ++y)
+        for (int x = 0; x < withoutGrid.width(); ++x)
+            if (withoutGrid.pixel(x, y) == kGridGrey.rgb()) {
+                withoutGrid.setPixel(x, y, QColor(Qt::white).rgb());
+                ++gridPixels;
+            }
+    EXPECT_GT(gridPixels, 17 * 100) << "the 17 dotted grid lines";
+    EXPECT_TRUE(gui_test::DiffersFromReference(withoutGrid, "refuel_register", gui_test::TestReferenceFolders(),
+                                               kChartTolerance));
     std::vector<std::uint32_t> fewer(model.images().refuelRegister, model.images().refuelRegister + 512);
     fewer[200] = 0;  // one sample left out
     chart.SetSamples(fewer.data(), 512);
     EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&chart), "refuel_register", gui_test::TestReferenceFolders(),
-                                               {48, 0}));
+                                               kChartTolerance));
 }
 
 TEST_F(GasLevelWindow, ANewRegisterReadReachesTheWindow) {

@@ -180,8 +180,9 @@ TEST_F(ReportWindow, TheWindowLooksAsDesigned) {
     window.show();
     window.memOpis->setPlainText(QStringLiteral("Szarpie na gazie przy 2000 obr/min."));
     QCoreApplication::processEvents();
-    // Every pixel, within the painter's rounding: one caption missing fails.
-    const gui_test::ImageTolerance everyPixel{48, 0};
+    // Every pixel, within the painter's rounding: one caption missing fails, and so does the
+    // faintest text left out.
+    const gui_test::ImageTolerance everyPixel{16, 0};
     const gui_test::ReferenceFolders folders = gui_test::TestReferenceFolders();
     EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&window), "report-window", folders, everyPixel));
 
@@ -189,6 +190,15 @@ TEST_F(ReportWindow, TheWindowLooksAsDesigned) {
     test_common::ScratchDir copy;
     ASSERT_TRUE(QFile::copy(QString::fromStdString(folders.reference + "/report-window.png"),
                             QString::fromStdString(copy / "report-window.png")));
+    // The faintest element, the disabled attachment's grey path (at most 49 from its background).
+    auto* attachmentPath = window.findChild<QLineEdit*>(QStringLiteral("edtZalacznik1"));
+    const QString path = attachmentPath->text();
+    attachmentPath->setText(QString());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gui_test::MatchesReference(gui_test::Render(&window), "report-window",
+                                            {copy.path().string(), copy.path().string()}, everyPixel))
+        << "the attachment's path left out";
+    attachmentPath->setText(path);
     window.findChild<QLabel*>(QStringLiteral("lblTelefon"))->setText(QString());
     QCoreApplication::processEvents();
     EXPECT_FALSE(gui_test::MatchesReference(gui_test::Render(&window), "report-window",

@@ -183,7 +183,7 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
     ASSERT_TRUE(PumpUntil([&] { return PortItem(window, module.address()) != nullptr; }, 10000));
     QAction* item = PortItem(window, module.address());
     EXPECT_EQ(ui::Tag(item), -1);
-    EXPECT_EQ(item->text().toStdString().rfind(module.address() + " ", 0), 0u) << item->text().toStdString();
+    EXPECT_EQ(item->text().toStdString(), module.address()) << "a module without a name of its own: its address once";
     const QList<QAction*> all = gui_test::Find<QMenu>(window, "menuPolaczenie")->actions();
     EXPECT_TRUE(all[all.indexOf(item) - 1]->isSeparator());
     ASSERT_EQ(window.ListaModulowLan.Count(), 1u);

@@ -162,6 +162,35 @@ TEST_F(MainWindowFirmware, AControllerImageWaitsForPetrolAndReachesTheController
     window.PotwierdzZamkniecie = false;
 }
 
+// A slave on the bus as well, and an image for the master that is not newer than its firmware
+// (one to write again): it is chosen all the same, so that "Firmware update" asks its questions
+// without a row clicked first, and no note recommends it.
+struct MainWindowFirmwareWithSlave : MainWindowFirmware {
+    void Configure(sim::BusConfig& config) override {
+        config.slave = config.master;
+        config.slave->serial = "SIM-0000-0002";
+    }
+};
+
+TEST_F(MainWindowFirmwareWithSlave, TheNewestImageIsChosenSoTheUpdateButtonAsks) {
+    TFrmGui window(paths, "");
+    test_images::ControllerImageSpec spec;
+    spec.year = 25;  // older than the simulated controller's firmware of 2026
+    Write(DataFolder(window) / "Firmware" / "controller.img", test_images::ControllerImage(spec));
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetTransmission().workMode == wmPetrol; }));
+    gui_test::Find<QRadioButton>(window, "rdbtnMasterSlave")->click();
+    auto* grid = gui_test::Find<QTableWidget>(window, "asgridFirmware");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->currentRow(), 0) << "the newest image is chosen";
+    EXPECT_EQ(gui_test::Find<QPlainTextEdit>(window, "memoInfoBoot")->toPlainText(), "") << "nothing to recommend";
+    answer = ui::idNo;  // the master/slave question refused: nothing is sent
+    boxes.clear();
+    gui_test::Find<QPushButton>(window, "btnWgrajFirmware")->click();
+    EXPECT_TRUE(Answered("11", "069", window));
+    window.PotwierdzZamkniecie = false;
+}
+
 // On petrol the upload starts at once; when its reset cannot go out (the line
 // is gone for that moment), the transfer stays armed and the window unlocked,
 // and the next live frame on petrol starts it again, this time to the end.

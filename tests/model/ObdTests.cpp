@@ -494,7 +494,11 @@ TEST(ObdCodes, EveryFamilyHasItsTexts) {
         {"P06DD", "Engine oil pressure control: stuck off", "Sterowanie ciśnieniem oleju silnikowego: zablokowane w pozycji wyłączonej"},
         {"P20EF", "SCR NOx catalyst efficiency below threshold, bank 2",
          "Sprawność katalizatora SCR redukcji NOx poniżej progu, rząd 2"},
-        {"P060E", "Unknown code", "Nieznany kod"},
+        // Hex-numbered codes inside a decimal family, and a NOx inducement code.
+        {"P060E", "Control module: throttle position performance problem",
+         "Moduł sterujący: niewłaściwe przetwarzanie położenia przepustnicy"},
+        {"P063A", "Generator voltage sense: circuit fault", "Obwód pomiaru napięcia alternatora: usterka obwodu"},
+        {"P2BA7", "NOx emission limit exceeded: empty reductant tank", "Przekroczony limit emisji NOx: pusty zbiornik reduktora"},
         // Codes the standard leaves reserved stay unknown.
         {"U0332", "Unknown code", "Nieznany kod"},
         {"U0446", "Unknown code", "Nieznany kod"},

@@ -299,6 +299,26 @@ TEST_F(FirmwarePage, ATransferWaitingForPetrolIsDroppedWhenAControllerIsIdentifi
     }
 }
 
+// No image fits the identified controller: the note says so and names the folders looked in,
+// in the order they are searched; an image there ends the note. Before any identification the
+// page says nothing.
+TEST_F(FirmwarePage, WithoutAnImageForTheControllerTheNoteNamesTheFoldersLookedIn) {
+    page.Hooks.FolderRoots = [this] { return std::vector<std::string>{root.string(), (root / "second").string()}; };
+    page.ScanFirmwareFiles(false);
+    EXPECT_EQ(Memo(), Text("11", "188") + "\n" + (root / "Firmware").string() + "\n" + (root / "second" / "Firmware").string());
+    EXPECT_EQ(Grid()->rowCount(), 0);
+    test_images::ControllerImageSpec spec;
+    spec.targetDevice = 0;
+    Put(test_images::ControllerImage(spec));
+    page.ScanFirmwareFiles(false);
+    EXPECT_EQ(Grid()->rowCount(), 1);
+    EXPECT_EQ(Memo(), "");
+    std::fill(model.images().identification, model.images().identification + 64, 0);
+    fs::remove(root / "Firmware" / "image.img");
+    page.ScanFirmwareFiles(false);
+    EXPECT_EQ(Memo(), "") << "no controller identified";
+}
+
 TEST_F(FirmwarePage, ALanguageChangeRescansWithoutShowingTheFirmwarePage) {
     test_images::ControllerImageSpec spec;
     spec.targetDevice = 0;
@@ -323,7 +343,7 @@ TEST_F(FirmwarePage, TheLockNoteOfAControllerStaysInRedThroughTheCatalogScan) {
     page.ControllerIdentified();
     page.ShowControllerLockNote(why);
     page.ScanFirmwareFiles(true);
-    EXPECT_EQ(Memo(), why);
+    EXPECT_EQ(Memo(), why + "\n" + Text("11", "188") + "\n" + (root / "Firmware").string());
     EXPECT_TRUE(red());
 
     test_images::ControllerImageSpec spec;

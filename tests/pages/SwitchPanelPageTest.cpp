@@ -28,6 +28,7 @@
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/RGBSwitchFormParts.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
 #include "model/SwitchSettingsFile.h"
 #include "pages/SwitchPicture.h"
@@ -41,6 +42,8 @@ namespace {
 
 namespace sb = model::switchblock;
 using sim::Bytes;
+// The status pictures are compared as drawn: a colour channel may round by a few steps.
+constexpr gui_test::ImageTolerance kExactPicture{4, 0};
 
 struct PanelWrite {
     std::uint8_t message;
@@ -415,11 +418,18 @@ TEST_F(RgbPage, TheStatusPictureFollowsTheLiveLevelAndFuel) {
     engine.mode = sim::WorkMode::Gas;
     engine.levelIndicator = 0x08;  // level 3
     Run(1000);
-    EXPECT_EQ(page.StatusPicture(), pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &block, 4, 1));
+    const gui_test::ReferenceFolders folders = gui_test::TestReferenceFolders();
+    EXPECT_TRUE(gui_test::MatchesReference(page.StatusPicture(), "switch-status-rgb-gas", folders, kExactPicture));
+    // One LED of the lit level (picture level 4 shows the block's level 3) in another colour is seen.
+    sb::Block changed = block;
+    changed[sb::LevelColour(3, 2) + 1] ^= 0xFF;
+    EXPECT_TRUE(gui_test::DiffersFromReference(
+        pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &changed, 4, 1), "switch-status-rgb-gas",
+        folders, kExactPicture));
     engine.mode = sim::WorkMode::Petrol;
     engine.levelIndicator = 0x01;
     Run(1000);
-    EXPECT_EQ(page.StatusPicture(), pages::ComposeSwitchPicture(pages::SwitchLayers::Small(), nullptr, &block, 1, 0));
+    EXPECT_TRUE(gui_test::MatchesReference(page.StatusPicture(), "switch-status-rgb-petrol", folders, kExactPicture));
 }
 
 TEST_F(ClassicPage, TheTabShowsTheClassicPanelAndItsBarsWriteItsBlock) {
@@ -452,8 +462,12 @@ TEST_F(ClassicPage, TheStatusPictureIsTheFixedOneOfTheLevelAndFuel) {
     engine.mode = sim::WorkMode::Gas;
     engine.levelIndicator = 0x04;  // level 2
     Run(1000);
+    const gui_test::ReferenceFolders folders = gui_test::TestReferenceFolders();
+    EXPECT_TRUE(gui_test::MatchesReference(page.StatusPicture(), "switch-status-classic-gas", folders, kExactPicture));
+    // One level less, one LED fewer lit, is seen.
     const sb::Block& block = *reinterpret_cast<const sb::Block*>(model.images().switchRgb);
-    EXPECT_EQ(page.StatusPicture(), pages::DrawSwitchPanelPicture(model.GetSwitchPanelLayout(), &block, 3, 1));
+    EXPECT_TRUE(gui_test::DiffersFromReference(pages::DrawSwitchPanelPicture(model.GetSwitchPanelLayout(), &block, 2, 1),
+                                               "switch-status-classic-gas", folders, kExactPicture));
 }
 
 // However the installer moves a bar, what it then shows is written to the panel once, and the

@@ -5,12 +5,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <cerrno>
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "BlueZMock.h"
+#include "gui_common/FindWidget.h"
 #include "gui_common/TemporaryHome.h"
 #include "ports/BluetoothNames.h"
 #include "shell/BluetoothPortsInstall.h"
@@ -93,6 +96,40 @@ TEST_F(Preparation, PairsWithThePinAndBindsOnlyTheControllersAdaptersAndOnlyWhat
     EXPECT_EQ(bluez.Calls(QStringLiteral("/org/bluez/hci0"), QStringLiteral("StopDiscovery")), 1);
     EXPECT_EQ(bluez.Calls(QStringLiteral("/org/bluez"), QStringLiteral("RegisterAgent")), 1);
     EXPECT_TRUE(WaitFor([&] { return bluez.Calls(QStringLiteral("/org/bluez"), QStringLiteral("UnregisterAgent")) == 1; }, 5000));
+}
+
+// Binding needs CAP_NET_ADMIN: a refusal for want of that right is reported with the device,
+// so the window can tell the installer what grants it; other failures only reach the log.
+TEST_F(Preparation, ABindingRefusedForWantOfTheRightIsReportedWithItsDevice) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    bluez.AddAdapter();
+    const struct {
+        const char* address;
+        int error;
+    } devices[] = {{"20:13:00:00:00:01", EPERM}, {"20:13:00:00:00:02", EACCES}, {"20:13:00:00:00:03", ENODEV}};
+    for (const auto& d : devices) {
+        const QString path = bluez.AddDevice(QString::fromLatin1(d.address), QStringLiteral("adapter"), kController);
+        bluez.SetDeviceProperty(path, QStringLiteral("Paired"), true);
+    }
+    TBlueToothPortsInstall::TSources s;
+    s.BusAddress = bluez.Address();
+    s.Pin = "8067";
+    s.InquiryMs = 200;
+    s.BoundAddresses = [] { return std::vector<std::uint64_t>{}; };
+    s.Bind = [&](std::uint64_t, std::uint64_t device) {
+        for (const auto& d : devices)
+            if (ports::ParseBluetoothAddress(d.address) == device) return d.error;
+        return 0;
+    };
+    s.Log = [this](const std::string& line) { log.push_back(line); };
+    std::vector<std::string> refused;
+    s.NotPermitted = [&](const std::string& address) { refused.push_back(address); };
+    TBlueToothPortsInstall preparation(std::move(s));
+    ASSERT_TRUE(WaitFor([&] { return preparation.Finished(); }, 30000));
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused, (std::vector<std::string>{"20:13:00:00:00:01", "20:13:00:00:00:02"}));
+    EXPECT_TRUE(Logged("20:13:00:00:00:03 could not be bound"));
 }
 
 TEST_F(Preparation, ADeviceThatWantsAnotherPinIsLeftUnpairedAndLogged) {
@@ -193,6 +230,46 @@ TEST_F(BluetoothWindow, ThePreparationRunsOnlyWhileAllowedOnceAtATimeAndClosingE
     EXPECT_LT(closing.elapsed(), 2000);
     EXPECT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StopDiscovery")) == 1; }, 5000));
     EXPECT_EQ(bluez.Calls(adapter, QStringLiteral("StartDiscovery")), 1);
+}
+
+
+// A paired adapter whose port the kernel refuses to bind for want of the right: the window
+// says why the port is missing and what grants the right, once a run however often the
+// preparation runs again; the status line says it each time.
+TEST_F(BluetoothWindow, ABindingRefusedForWantOfTheRightIsExplainedInTheWindowOnce) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    bluez.AddAdapter();
+    const QString device = bluez.AddDevice(QStringLiteral("20:13:00:00:00:07"), QStringLiteral("adapter"), kController);
+    bluez.SetDeviceProperty(device, QStringLiteral("Paired"), true);
+    paths.BluetoothBusAddress = bluez.Address();
+    int binds = 0;
+    paths.BluetoothBind = [&binds](std::uint64_t, std::uint64_t) {
+        ++binds;
+        return EPERM;
+    };
+    ASSERT_TRUE(Stored().WriteInteger("4", 0));  // no close question
+    std::vector<std::string> boxes;
+    ui::SetMessageBoxHook([&boxes](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return int(ui::idOk);
+    });
+    auto window = Start();
+    ASSERT_TRUE(WaitFor([&] { return binds == 1 && window->BlueToothPortsInstall->Finished(); }, 30000));
+    const std::string right = window->ModulJezyka->GetText("11", "184");
+    const auto told = [&] {
+        return std::count_if(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.rfind(right, 0) == 0; });
+    };
+    ASSERT_EQ(told(), 1);
+    const std::string box = *std::find_if(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.rfind(right, 0) == 0; });
+    EXPECT_NE(box.find("CAP_NET_ADMIN"), std::string::npos) << box;
+    EXPECT_NE(box.find("setcap cap_net_admin+ep " + QCoreApplication::applicationFilePath().toStdString()), std::string::npos) << box;
+    EXPECT_NE(box.find("rfcomm bind 0 20:13:00:00:00:07 1"), std::string::npos) << box;
+    EXPECT_EQ(gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text().toStdString(), right);
+
+    window->RescanPorts();  // the preparation runs again and is refused again
+    ASSERT_TRUE(WaitFor([&] { return binds == 2 && window->BlueToothPortsInstall->Finished(); }, 30000));
+    EXPECT_EQ(told(), 1);
 }
 
 }  // namespace

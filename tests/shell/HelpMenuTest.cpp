@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTimer>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "dialogs/FrmAbout.h"
 #include "gui_common/FindWidget.h"
@@ -88,13 +91,39 @@ TEST_F(HelpMenu, ALanguageFileWithoutItsHeaderSectionShowsNoLanguageNameOrVersio
     });
 }
 
-TEST_F(HelpMenu, TheDocumentationFolderBesideTheProgramOpensWithTheDesktop) {
+TEST_F(HelpMenu, TheDocumentationFolderBesideTheProgramOpensWithTheDesktopOrIsSaidWhereItWasLookedFor) {
     auto window = Start();
+    boxes.clear();
+    const std::string folder = (root / "program" / "Docs").string() + "/";
+    // Not shipped beside this program: said, with the folder it was looked for in.
+    gui_test::Find<QAction>(*window, "menuDokumentacja")->trigger();
+    EXPECT_TRUE(desktop.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{window->ModulJezyka->GetText("11", "183") + "\n" + folder});
+    boxes.clear();
+    fs::create_directories(root / "program" / "Docs");
     gui_test::Find<QAction>(*window, "menuDokumentacja")->trigger();
     ASSERT_EQ(desktop.size(), 1u);
     EXPECT_EQ(desktop[0].kind, ui::DesktopRequest::Kind::Open);
-    EXPECT_EQ(desktop[0].target, (root / "program" / "Docs").string() + "/");
-    EXPECT_TRUE(boxes.size() <= 1u);  // the start's notice only: a refusal says nothing
+    EXPECT_EQ(desktop[0].target, folder);
+    EXPECT_TRUE(boxes.empty());  // a refusal of the desktop says nothing
+}
+
+// The program as built carries its documentation in the Docs folder beside it, and it
+// describes the window as it is: the vehicle data page and the settings-file menu are there.
+TEST_F(HelpMenu, TheBuiltProgramsDocumentationIsBesideItAndNamesWhatTheWindowHas) {
+    const fs::path readme = fs::path(HALVANE_PROGRAM_DOCS) / "README.md";
+    ASSERT_TRUE(fs::is_regular_file(readme)) << readme;
+    std::ifstream in(readme);
+    const QString text = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+    auto window = Start();
+    auto* tabs = gui_test::Find<QTabWidget>(*window, "PageControlMain");
+    const int vehicle = tabs->indexOf(gui_test::Find<QWidget>(*window, "tbsInformacjeAuta"));
+    ASSERT_GE(vehicle, 0);
+    EXPECT_TRUE(text.contains(tabs->tabText(vehicle) + " page", Qt::CaseInsensitive)) << tabs->tabText(vehicle).toStdString();
+    const QString settingsFiles = gui_test::Find<QMenu>(*window, "menuPlikiUstawien")->title();
+    EXPECT_TRUE(text.contains("\"" + settingsFiles + "\"")) << settingsFiles.toStdString();
+    EXPECT_FALSE(text.contains("no vehicle", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("no menu items", Qt::CaseInsensitive));
 }
 
 TEST_F(HelpMenu, ADriverInstallerRunsOnlyWhenAnExecutableIsDeliveredBesideTheProgram) {
@@ -110,12 +139,18 @@ TEST_F(HelpMenu, ADriverInstallerRunsOnlyWhenAnExecutableIsDeliveredBesideThePro
     EXPECT_EQ(desktop[0].target, (drivers / "Ftdi").string());
     EXPECT_EQ(desktop[0].workingFolder, drivers.string() + "/");
     EXPECT_TRUE(boxes.empty());
+    // Without an installer of the workshop's own: Linux's own driver, and what to check.
     gui_test::Find<QAction>(*window, "menuInstalacjaPL2303")->trigger();
     EXPECT_EQ(desktop.size(), 1u);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Controller setup not found"});
+    ASSERT_EQ(boxes, std::vector<std::string>{window->ModulJezyka->GetText("11", "182")});
+    EXPECT_NE(boxes[0].find("pl2303"), std::string::npos);
     fs::remove(drivers / "Ftdi");
     gui_test::Find<QAction>(*window, "menuInstalujFTDI")->trigger();
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(desktop.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], window->ModulJezyka->GetText("11", "181"));
+    for (const char* part : {"ftdi_sio", "Linux kernel", "dialout", "/dev/ttyUSB"})
+        EXPECT_NE(boxes[1].find(part), std::string::npos) << part;
 }
 
 TEST_F(HelpMenu, TheUpdateItemIsHiddenAndItsTimerOnlyStopsItself) {

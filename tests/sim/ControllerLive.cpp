@@ -11,6 +11,7 @@ constexpr std::uint8_t kCalibrationRequest = 0x20;
 void Controller::onLiveFrame(const Request& r, Answer& a) {
     if (!r.data.empty()) return;
     advance(r.time);
+    engine_.calibrationAsked = r.message & kCalibrationRequest;
     if (engineScript) engineScript(engine_, r.time);
     LiveFrameOptions options;
     options.session = session_;

@@ -7,5 +7,8 @@
 namespace sim {
 
 void demoDrive(EngineState& engine, Micros now);
+// The same car idling, still warming up: the readings of the loop's idle point
+// but the engine speed and injection times, which an engine model gives.
+void demoIdle(EngineState& engine, Micros now);
 
 }  // namespace sim

@@ -41,6 +41,7 @@ struct EngineState {
     Bytes obdBlock;      // the controller's own OBD bytes (after the length byte)
     Bytes mapRowBlock;   // kind, row, row bytes; empty for none
     std::uint8_t calibrationMode = 0;
+    bool calibrationAsked = false;  // the live request being answered asked for the calibration block
     std::uint8_t petrolActivityMask = 0;
     std::array<std::uint8_t, 5> calibrationValues{};
 };

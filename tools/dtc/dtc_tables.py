@@ -15,6 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # the check runs in the source tree
 
 import dtc_chassis_body_network
+import dtc_hex_numbered
 import dtc_p0_control
 import dtc_p0_engine
 import dtc_p0_transmission
@@ -22,7 +23,8 @@ import dtc_p2
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(HERE, "..", "..", "resources")
-FAMILIES = (dtc_p0_engine, dtc_p0_control, dtc_p0_transmission, dtc_p2, dtc_chassis_body_network)
+# The hex-numbered codes come last: they fill in what the families before them leave out.
+FAMILIES = (dtc_p0_engine, dtc_p0_control, dtc_p0_transmission, dtc_p2, dtc_chassis_body_network, dtc_hex_numbered)
 LETTERS = "PCBU"
 
 
