@@ -45,6 +45,7 @@ const std::set<std::string> kSameWords = {
     "CAN 29 bit 500 kbit/s", "CAN 11 bit 250 kbit/s", "CAN 29 bit 250 kbit/s", "B1 -> B2", "B2 -> B1",
     "Gas", "Firmware", "Standard", "Model", "Bank", "Bank 1", "Bank 2", "Error", "No", "No.", "RPM", "RPM [x1000]",
     "OK", "E-mail", "Corr. 4", "Corr. 5", "Factor [%]", "Program", "VIN", "8PB-4LPG", "IXEN-OBD Scanner",
+    "Test", "Intro", "Auto",
 };
 
 std::size_t Count(const std::string& text, char c) { return std::size_t(std::count(text.begin(), text.end(), c)); }
