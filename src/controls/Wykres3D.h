@@ -292,6 +292,10 @@ private:
     void Draw3DBox(QPainter& p);
     void DrawGridHeadings(QPainter& p, bool obd);
     void DrawHeadingCell(QPainter& p, int column, int row, const QString& text);
+    // The headings' font: from the cell's size, never below a readable size.
+    int HeadingPoints() const;
+    static constexpr int kHeadingMinPoints = 7;   // a 9-pixel line on a 96 dpi screen
+    static constexpr int kHeadingTextMargins = 6;  // a heading's text stands this much inside its cell
     int CellFontSize() const;
     int BlockFontSize(bool obd) const;
     void DrawIdleMarker(QPainter& p, double classes);

@@ -365,7 +365,7 @@ void TWykres3D::DrawHeadingCell(QPainter& p, int column, int row, const QString&
         p.drawLine(cell.left() + 1, cell.bottom() - 2, cell.right() - 1, cell.bottom() - 2);
     }
     if (text.isEmpty()) return;
-    SetPoints(p, cw > 3 * ch ? static_cast<int>(ch * 0.29 + 4) : static_cast<int>(cw * 0.12 + 4), view_ != mvCorrection);
+    SetPoints(p, HeadingPoints(), view_ != mvCorrection);
     p.setPen(kNavy);
     const QRect inner = cell.adjusted(4, 0, -2, 0);
     p.drawText(inner, Qt::AlignVCenter | (column < 0 ? Qt::AlignLeft : Qt::AlignRight), text);
@@ -382,15 +382,32 @@ void TWykres3D::DrawGridHeadings(QPainter& p, bool obd) {
         corner = (obd && (Setting(190) & 1) ? QString("0") : petrol.left(1)) + "-" + gas.left(1);
     else if (petrolOn || gasOn)
         corner = (petrolOn ? petrol : gas).left(3);
+    // Headings too dense for their font are thinned: every step-th one is written, counted from the
+    // corner, so that none stands on its neighbour (the cells themselves are all drawn).
+    SetPoints(p, HeadingPoints(), view_ != mvCorrection);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int rowStep = std::max(1, (metrics.height() + L.cellHeight - 1) / L.cellHeight);
+    const auto columnText = [](int i) { return QString::number((i + 2) * 300); };
+    const int widest = metrics.horizontalAdvance(columnText(mapchart::kMapColumns - 1)) + kHeadingTextMargins;
+    const int columnStep = std::max(1, (widest + L.cellWidth - 1) / L.cellWidth);
     DrawHeadingCell(p, -1, mapchart::kMapRows, corner);
-    for (int i = 0; i < mapchart::kMapColumns; ++i) DrawHeadingCell(p, i, mapchart::kMapRows, QString::number((i + 2) * 300));
+    for (int i = 0; i < mapchart::kMapColumns; ++i)
+        DrawHeadingCell(p, i, mapchart::kMapRows, (i + 1) % columnStep == 0 ? columnText(i) : QString());
     const bool pressure = Setting(31) & 2;
     const double M = !pressure ? 100 : Setting(0) == 1 ? 2 : 1;
     const QString unit = pressure ? QString::fromStdString(Text(43)) : QString("[%]");
-    for (int i = 0; i < mapchart::kMapRows; ++i) DrawHeadingCell(p, -1, i, General((i + 1) * M / 25));
+    for (int i = 0; i < mapchart::kMapRows; ++i)
+        DrawHeadingCell(p, -1, i, (mapchart::kMapRows - i) % rowStep == 0 ? General((i + 1) * M / 25) : QString());
     const QString top = General(M) + unit;
-    SetPoints(p, L.cellWidth > 3 * L.cellHeight ? static_cast<int>(L.cellHeight * 0.29 + 4) : static_cast<int>(L.cellWidth * 0.12 + 4),
-              view_ != mvCorrection);
-    if (p.fontMetrics().horizontalAdvance(top) < L.cellWidth - 4) DrawHeadingCell(p, -1, mapchart::kMapRows - 1, top);
+    SetPoints(p, HeadingPoints(), view_ != mvCorrection);
+    if (rowStep == 1 && p.fontMetrics().horizontalAdvance(top) < L.cellWidth - 4)
+        DrawHeadingCell(p, -1, mapchart::kMapRows - 1, top);
     SetPoints(p, kTextPoints);
+}
+
+int TWykres3D::HeadingPoints() const {
+    const Layout& L = layout_;
+    const int points = L.cellWidth > 3 * L.cellHeight ? static_cast<int>(L.cellHeight * 0.29 + 4)
+                                                      : static_cast<int>(L.cellWidth * 0.12 + 4);
+    return std::max(points, kHeadingMinPoints);
 }

@@ -29,6 +29,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/GridCells.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -116,6 +117,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns) {
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->horizontalHeader()->setSortIndicator(kDateColumn, Qt::DescendingOrder);
     for (int c = 0; c < std::min<int>(columns, std::size(kColumnWidths)); ++c) grid->setColumnWidth(c, kColumnWidths[c]);
+    ui::ShowListRows(*grid);
     return grid;
 }
 

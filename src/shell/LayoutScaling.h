@@ -75,8 +75,11 @@ constexpr int kSettingListPadding = 20;   // room beside the longest list text
 constexpr int kSettingFontMin = 7;
 // A settings row is as tall as the page shows this many at once, and never lower than the minimum: the
 // search's editors must stand in it (rows follow their editors, so the row of the last pass is no limit).
+// A list editor stands 22 px tall at any font up to 9 points and 24 px at 10: a lower row fits no
+// font at all and the search would end at its floor with the captions cut to nothing (a short page,
+// an 800 x 600 window), so the row never goes below a 10-point editor.
 constexpr int kSettingRowsShown = 14;
-constexpr int kSettingRowMinHeight = 20;
+constexpr int kSettingRowMinHeight = 24;
 int SettingRowHeight(int viewHeight);
 // The search gives up below this size (the sizes that fit nothing all end at the minimum).
 constexpr int kSettingFontFloor = 1;
