@@ -174,8 +174,12 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     }
 }
 
-void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea) {
-    auto* layout = new QGridLayout(&sheet);
+void TFirmwarePage::Build(QWidget& page, QWidget& obdArea, QWidget& switchArea) {
+    // The page scrolls where the window is too low for its rows (its catalog stands several rows high).
+    QVBoxLayout* column = ui::ScrollingColumn(page);
+    QWidget& sheet = *column->parentWidget();
+    auto* layout = new QGridLayout;
+    column->addLayout(layout);
     buildControllerInfo(sheet, *layout);
     const auto radio = [&sheet](const char* name, std::int32_t tag) {
         auto* r = new QRadioButton(&sheet);

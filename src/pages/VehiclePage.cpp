@@ -319,6 +319,8 @@ void TVehiclePage::buildService(QGroupBox& group) {
     pnlInfoCzasDoPrzegladu->setObjectName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     cbxInfoCzasDoPrzegladu = new QComboBox(&group);
     cbxInfoCzasDoPrzegladu->setObjectName(QStringLiteral("cbxInfoCzasDoPrzegladu"));
+    // Its hint follows its longest entry ("Switched off") at the font the layout pass gives the page.
+    cbxInfoCzasDoPrzegladu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int item = 0; item < kServiceDistanceItems; ++item)
         cbxInfoCzasDoPrzegladu->addItem(QString::number(ServiceDistanceOfItem(item)), ServiceDistanceOfItem(item));
     QObject::connect(cbxInfoCzasDoPrzegladu, &QComboBox::activated, this,

@@ -64,7 +64,9 @@ void TVehiclePage::ScaleLayout() {
         }
     }
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
-    // As tall as the list it sets, and square.
+    // The list never narrower than its longest entry; the button as tall as the list, and square.
+    const int listWidth = cbxInfoCzasDoPrzegladu->sizeHint().width();
+    if (cbxInfoCzasDoPrzegladu->minimumWidth() != listWidth) cbxInfoCzasDoPrzegladu->setMinimumWidth(listWidth);
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();
     if (spdbtnUstawieniePrzegladu->size() != QSize(side, side)) spdbtnUstawieniePrzegladu->setFixedSize(side, side);
     fitLockIcon();
