@@ -21,6 +21,7 @@
 #include "shell/SwitchThemes.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/GridCells.h"
 #include "ui/MessageBox.h"
 #include "util/DelphiFormat.h"
 
@@ -111,7 +112,9 @@ sb::Block& TSwitchPanelPage::modelBlock() {
 }
 
 void TSwitchPanelPage::Build(QWidget& sheet) {
-    auto* grid = new QGridLayout(&sheet);
+    // The page scrolls where the window is too low for its rows (its catalog stands several rows high).
+    auto* grid = new QGridLayout;
+    ui::ScrollingColumn(sheet)->addLayout(grid);
     const auto label = [&sheet](const char* name) {
         auto* l = new QLabel(&sheet);
         l->setObjectName(name);
