@@ -86,8 +86,12 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
         window->resize(size.width, size.height);
         Settle();
         auto* buttons = gui_test::Find<QWidget>(*window, "grdTabButtons");
-        // The settings page's button: a short caption, so the rule's font.
-        auto* shortCaption = gui_test::Find<QToolButton>(*window, "btMenuOpt02");
+        // The shortest caption takes the rule's font.
+        QToolButton* shortCaption = nullptr;
+        for (auto* button : buttons->findChildren<QToolButton*>())
+            if (!button->isHidden() && (!shortCaption || button->text().size() < shortCaption->text().size()))
+                shortCaption = button;
+        ASSERT_NE(shortCaption, nullptr);
         const int font = shortCaption->font().pixelSize();
         EXPECT_EQ(font, shell::layout::TabButtonFontHeight(shortCaption->height() - 6, shortCaption->width() - 6, true));
         // Every caption fits its button: a long one takes a smaller font than the rule's.
