@@ -64,9 +64,7 @@ void TVehiclePage::ScaleLayout() {
         }
     }
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
-    // The list never narrower than its longest entry; the button as tall as the list, and square.
-    const int listWidth = cbxInfoCzasDoPrzegladu->sizeHint().width();
-    if (cbxInfoCzasDoPrzegladu->minimumWidth() != listWidth) cbxInfoCzasDoPrzegladu->setMinimumWidth(listWidth);
+    // As tall as the list it sets, and square.
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();
     if (spdbtnUstawieniePrzegladu->size() != QSize(side, side)) spdbtnUstawieniePrzegladu->setFixedSize(side, side);
     fitLockIcon();
