@@ -133,11 +133,8 @@ void TFrmGui::createPages() {
     readings.Hooks.ShowAuxiliary = [this](QWidget& window) {
         ShowSubWindow(&window, true, TPlacement::OwnerCentre, false);
     };
-    // The readings box's share of the side panel: the switch status picture stands beside the bottom panel's
-    // grids, not in the side panel, so none of the side panel's height goes to it.
-    readings.Hooks.ReadingsBoxHeight = [this](int injectionHeader) {
-        return sidePanelReadingsBox(injectionHeader, 0);
-    };
+    // The readings box's share of the side panel.
+    readings.Hooks.ReadingsBoxHeight = [this](int injectionHeader) { return sidePanelReadingsBox(injectionHeader); };
     readings.Build();
     placeInSidePanel(readings.Panel().SideColumn());
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));

@@ -428,10 +428,6 @@ void TSwitchPanelPage::ShowSwitchPanelState(bool connected, bool connectingLock)
 
 void TSwitchPanelPage::RefreshSwitchStatusPanel() { ShowSwitchStatusPanel(!statusPanel_->isHidden(), true); }
 
-int TSwitchPanelPage::SwitchStatusPanelHeight() const {
-    return statusPanel_->isHidden() ? 0 : statusPanel_->sizeHint().height();
-}
-
 void TSwitchPanelPage::BuildMenuItem(QMenu& menu) {
     menu.addSeparator();
     auto* item = menu.addAction(QString::fromStdString(language_.MenuText(int(kShowHideMenuTag))));

@@ -320,8 +320,6 @@ void TVehiclePage::buildService(QGroupBox& group) {
     pnlInfoCzasDoPrzegladu->setObjectName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     cbxInfoCzasDoPrzegladu = new QComboBox(&group);
     cbxInfoCzasDoPrzegladu->setObjectName(QStringLiteral("cbxInfoCzasDoPrzegladu"));
-    // As wide as its longest entry ("Switched off", in the language's words) at the page's font.
-    cbxInfoCzasDoPrzegladu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (int item = 0; item < kServiceDistanceItems; ++item)
         cbxInfoCzasDoPrzegladu->addItem(QString::number(ServiceDistanceOfItem(item)), ServiceDistanceOfItem(item));
     QObject::connect(cbxInfoCzasDoPrzegladu, &QComboBox::activated, this,
@@ -356,10 +354,6 @@ void TVehiclePage::buildService(QGroupBox& group) {
 void TVehiclePage::Translate() {
     if (!cbxInfoCzasDoPrzegladu) return;
     cbxInfoCzasDoPrzegladu->setItemText(0, QString::fromStdString(language_.GetText("10", "005")));
-    int longest = 0;
-    for (int item = 0; item < cbxInfoCzasDoPrzegladu->count(); ++item)
-        longest = std::max(longest, int(cbxInfoCzasDoPrzegladu->itemText(item).size()));
-    cbxInfoCzasDoPrzegladu->setMinimumContentsLength(longest);
     const int tag = showingHours_ ? kHoursCaptionTag : kDistanceCaptionTag;
     ui::SetTag(pnlInfoCzasDoPrzegladu, tag);
     pnlInfoCzasDoPrzegladu->setText(QString::fromStdString(language_.TextByTag(tag)));

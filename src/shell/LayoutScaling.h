@@ -36,14 +36,13 @@ int SidePanelWidth(int formWidth);
 int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int panelMinimum);
 int ReadingsBoxHeight(int readingsHeight);
 // The side panel's height as its parts take it: what is left for the readings is the panel's
-// height less the connection and ignition panels over them, the injection panel's header and
-// the switch status picture (nothing of it while hidden).
+// height less the connection and ignition panels over them and the injection panel's header (the
+// switch status picture stands beside the bottom panel's grids, not in the side panel).
 struct TSidePanelHeights {
     int sidePanel = 0;
     int connectionPanel = 0;
     int ignitionPanel = 0;
     int injectionHeader = 0;
-    int switchStatusPanel = 0;
 };
 int ReadingsHeight(const TSidePanelHeights& heights);
 int VehicleCaptionWidth(int rowWidth);
