@@ -3,6 +3,7 @@
 // the map grids, and the box's edges and multiplier guide lines.
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "controls/MapChartPaint.h"
 #include "controls/Wykres3D.h"

@@ -15,6 +15,7 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/TemporaryHome.h"
 #include "gui_common/WindowParts.h"
+#include "model/Sterownik.h"
 #include "shell/LayoutScaling.h"
 #include "shell/PageRegistry.h"
 
