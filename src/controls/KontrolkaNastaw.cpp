@@ -121,6 +121,7 @@ int TKontrolkaNastaw::EditorHeight() const {
 }
 
 void TKontrolkaNastaw::LayoutEditors() {
+    layingOut_ = true;
     const int h = EditorHeight();
     const int panel = height();
     topMargin_ = h < panel ? (panel - h + 1) / 2 : 0;
@@ -130,6 +131,7 @@ void TKontrolkaNastaw::LayoutEditors() {
     spinner_->setGeometry(indent_, topMargin_, editorW, spinner_->height());
     combo_->setGeometry(indent_, topMargin_, editorW, std::min(combo_->sizeHint().height(), std::max(panel - topMargin_, 0)));
     button_->setGeometry(indent_ + editorW, topMargin_, buttonW, std::max(0, panel - topMargin_ - bottomMargin_));
+    layingOut_ = false;
 }
 
 void TKontrolkaNastaw::resizeEvent(QResizeEvent*) { LayoutEditors(); }
@@ -201,6 +203,13 @@ void TKontrolkaNastaw::SetCaptionUnderlined(bool on) {
 
 bool TKontrolkaNastaw::eventFilter(QObject* watched, QEvent* e) {
     if (watched == spinner_ && e->type() == QEvent::Resize) {
+        LayoutEditors();
+        updateGeometry();
+        return false;
+    }
+    // A list sized to its contents resizes itself to its hint whenever its items change (a refresh of the
+    // settings after any change): it is put back where the panel lays it, its new hint asked for.
+    if (watched == combo_ && e->type() == QEvent::Resize && !layingOut_) {
         LayoutEditors();
         updateGeometry();
         return false;

@@ -105,6 +105,7 @@ private:
     int indent_ = kDefaultIndent;
     int topMargin_ = 0;
     int bottomMargin_ = 0;
+    bool layingOut_ = false;  // the editors' geometry is being set here, not by themselves
     int buttonWidth_ = 75;
 };
 

@@ -291,7 +291,15 @@ private:
     void Draw3DAxes(QPainter& p);
     void Draw3DBox(QPainter& p);
     void DrawGridHeadings(QPainter& p, bool obd);
-    void DrawHeadingCell(QPainter& p, int column, int row, const QString& text);
+    QRect HeadingCell(int column, int row) const;
+    void DrawHeadingCell(QPainter& p, int column, int row);
+    void DrawHeadingText(QPainter& p, int column, int row, const QString& text);
+    // The headings' font: from the cell's size, never below a readable size.
+    int HeadingPoints() const;
+    static constexpr int kHeadingMinPoints = 7;  // a 9-pixel line on a 96 dpi screen
+    // A heading's text stands this far inside its cell's left and right edges.
+    static constexpr int kHeadingTextLeft = 4;
+    static constexpr int kHeadingTextRight = 2;
     int CellFontSize() const;
     int BlockFontSize(bool obd) const;
     void DrawIdleMarker(QPainter& p, double classes);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "controls/MapChartPaint.h"
 #include "controls/Wykres3D.h"
@@ -100,10 +101,16 @@ void TWykres3D::DrawTimeAxes(QPainter& p) {
         TextRight(p, left - kTick, y - kTick, label);
     };
     if (deviation) {
+        // Ticks closer than a line of text are labelled every few, zero always: no label on another.
+        const int spacing = std::max(1, std::abs(up(0.2) - up(0.1)));
+        const int every = std::max(1, (p.fontMetrics().height() + spacing - 1) / spacing);
+        const auto label = [every](int i, int value) {
+            return i % every ? QString() : (value > 0 ? "+" : "") + QString::number(value);
+        };
         if (pro)
-            for (int i = -4; i <= 4; ++i) leftTick(up((i + 5) / 10.0), (i > 0 ? "+" : "") + QString::number(i));
+            for (int i = -4; i <= 4; ++i) leftTick(up((i + 5) / 10.0), label(i, i));
         else
-            for (int i = -2; i <= 2; ++i) leftTick(up((i + 4) / 10.0), (i > 0 ? "+" : "") + QString::number(2 * i));
+            for (int i = -2; i <= 2; ++i) leftTick(up((i + 4) / 10.0), label(i, 2 * i));
     } else if (extendedRows) {
         for (int k = 1; k <= 5; ++k) leftTick(up(kExtendedFifth * k), QString::number(5 * k));
     } else {
@@ -356,27 +363,35 @@ int TWykres3D::BlockFontSize(bool obd) const {
 
 // One heading cell of a map grid (column -1: the row headings, row 25: the
 // column headings).
-void TWykres3D::DrawHeadingCell(QPainter& p, int column, int row, const QString& text) {
+QRect TWykres3D::HeadingCell(int column, int row) const {
     const Layout& L = layout_;
     const int cw = L.cellWidth, ch = L.cellHeight;
-    const QRect cell(QPoint(L.gridLeft + cw * (column + 1), L.gridBottom - ch * (row + 1)),
-                     QPoint(L.gridLeft + cw * (column + 2), L.gridBottom - ch * row));
+    return QRect(QPoint(L.gridLeft + cw * (column + 1), L.gridBottom - ch * (row + 1)),
+                 QPoint(L.gridLeft + cw * (column + 2), L.gridBottom - ch * row));
+}
+
+void TWykres3D::DrawHeadingCell(QPainter& p, int column, int row) {
+    const QRect cell = HeadingCell(column, row);
     const QColor face = palette().color(QPalette::Button);
     p.setPen(Qt::black);
     p.setBrush(face);
     p.drawRect(cell);
     p.setBrush(Qt::NoBrush);
-    if (ch > 8) {
+    if (layout_.cellHeight > 8) {
         p.setPen(QPen(Shade(face, kBevelShade), 2));
         p.drawLine(cell.left() + 1, cell.top() + 2, cell.right() - 1, cell.top() + 2);
         p.setPen(QPen(Shade(face, -kBevelShade), 2));
         p.drawLine(cell.left() + 1, cell.bottom() - 2, cell.right() - 1, cell.bottom() - 2);
     }
+}
+
+// A heading's text, in the heading font: row headings from their cell's left, column headings to
+// their cell's right; a text larger than its cell runs over the unwritten cells beside it.
+void TWykres3D::DrawHeadingText(QPainter& p, int column, int row, const QString& text) {
     if (text.isEmpty()) return;
-    SetPoints(p, cw > 3 * ch ? static_cast<int>(ch * 0.29 + 4) : static_cast<int>(cw * 0.12 + 4), view_ != mvCorrection);
     p.setPen(kNavy);
-    const QRect inner = cell.adjusted(4, 0, -2, 0);
-    p.drawText(inner, Qt::AlignVCenter | (column < 0 ? Qt::AlignLeft : Qt::AlignRight), text);
+    const QRect inner = HeadingCell(column, row).adjusted(kHeadingTextLeft, 0, -kHeadingTextRight, 0);
+    p.drawText(inner, Qt::AlignVCenter | Qt::TextDontClip | (column < 0 ? Qt::AlignLeft : Qt::AlignRight), text);
 }
 
 void TWykres3D::DrawGridHeadings(QPainter& p, bool obd) {
@@ -390,15 +405,36 @@ void TWykres3D::DrawGridHeadings(QPainter& p, bool obd) {
         corner = (obd && (Setting(190) & 1) ? QString("0") : petrol.left(1)) + "-" + gas.left(1);
     else if (petrolOn || gasOn)
         corner = (petrolOn ? petrol : gas).left(3);
-    DrawHeadingCell(p, -1, mapchart::kMapRows, corner);
-    for (int i = 0; i < mapchart::kMapColumns; ++i) DrawHeadingCell(p, i, mapchart::kMapRows, QString::number((i + 2) * 300));
+    // The cells first, then their texts. Headings too dense for their font are thinned: every
+    // step-th one is written, counted from the corner, so that none stands on its neighbour.
+    DrawHeadingCell(p, -1, mapchart::kMapRows);
+    for (int i = 0; i < mapchart::kMapColumns; ++i) DrawHeadingCell(p, i, mapchart::kMapRows);
+    for (int i = 0; i < mapchart::kMapRows; ++i) DrawHeadingCell(p, -1, i);
+    SetPoints(p, HeadingPoints(), view_ != mvCorrection);
+    const QFontMetrics metrics = p.fontMetrics();
+    const int rowStep = std::max(1, (metrics.height() + L.cellHeight - 1) / L.cellHeight);
+    const auto columnText = [](int i) { return QString::number((i + 2) * 300); };
+    const int widest = metrics.horizontalAdvance(columnText(mapchart::kMapColumns - 1)) + kHeadingTextLeft +
+                       kHeadingTextRight;
+    const int columnStep = std::max(1, (widest + L.cellWidth - 1) / L.cellWidth);
+    DrawHeadingText(p, -1, mapchart::kMapRows, corner);
+    for (int i = 0; i < mapchart::kMapColumns; ++i)
+        if ((i + 1) % columnStep == 0) DrawHeadingText(p, i, mapchart::kMapRows, columnText(i));
     const bool pressure = Setting(31) & 2;
     const double M = !pressure ? 100 : Setting(0) == 1 ? 2 : 1;
     const QString unit = pressure ? QString::fromStdString(Text(43)) : QString("[%]");
-    for (int i = 0; i < mapchart::kMapRows; ++i) DrawHeadingCell(p, -1, i, General((i + 1) * M / 25));
     const QString top = General(M) + unit;
-    SetPoints(p, L.cellWidth > 3 * L.cellHeight ? static_cast<int>(L.cellHeight * 0.29 + 4) : static_cast<int>(L.cellWidth * 0.12 + 4),
-              view_ != mvCorrection);
-    if (p.fontMetrics().horizontalAdvance(top) < L.cellWidth - 4) DrawHeadingCell(p, -1, mapchart::kMapRows - 1, top);
+    // The top row names the unit where every row is written and the unit fits its cell.
+    const bool topWithUnit = rowStep == 1 && metrics.horizontalAdvance(top) < L.cellWidth - 4;
+    for (int i = 0; i < mapchart::kMapRows; ++i)
+        if ((mapchart::kMapRows - i) % rowStep == 0)
+            DrawHeadingText(p, -1, i, topWithUnit && i == mapchart::kMapRows - 1 ? top : General((i + 1) * M / 25));
     SetPoints(p, kTextPoints);
+}
+
+int TWykres3D::HeadingPoints() const {
+    const Layout& L = layout_;
+    const int points = L.cellWidth > 3 * L.cellHeight ? static_cast<int>(L.cellHeight * 0.29 + 4)
+                                                      : static_cast<int>(L.cellWidth * 0.12 + 4);
+    return std::max(points, kHeadingMinPoints);
 }

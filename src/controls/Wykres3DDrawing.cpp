@@ -281,14 +281,25 @@ void TWykres3D::DrawColumn(QPainter& p) {
         const QString caption = QString::fromStdString(ButtonCaption(i));
         const QRect face(s.left, s.top, s.right - s.left, kButtonHeight);
         const QRect lampSquare(s.left + 5, s.top + 5, 10, 10);
+        // A caption longer than its button (a long word of some language) takes a smaller font, down to
+        // the headings' readable size, and is shortened beyond that: it never runs over the chart.
+        const auto fitted = [&p, &caption](const QRect& room, bool bold) -> QString {
+            for (int points = kTextPoints; points > kHeadingMinPoints; --points) {
+                SetPoints(p, points, bold);
+                if (p.fontMetrics().horizontalAdvance(caption) <= room.width()) return caption;
+            }
+            SetPoints(p, kHeadingMinPoints, bold);
+            return p.fontMetrics().elidedText(caption, Qt::ElideRight, room.width());
+        };
         if (s.kind == TSeries::Push) {
-            SetPoints(p, kTextPoints, true);
-            p.drawText(face, Qt::AlignCenter, caption);
+            p.drawText(face, Qt::AlignCenter, fitted(face, true));
             SetPoints(p, kTextPoints);
             if (i == bAdaptation) p.fillRect(lampSquare, s.state ? kLampOn : kLampOff);
         } else {
             s.textX = s.left + 20;
-            p.drawText(QRect(s.textX, s.top, s.right - s.textX, kButtonHeight), Qt::AlignVCenter, caption);
+            const QRect room(s.textX, s.top, s.right - s.textX, kButtonHeight);
+            p.drawText(room, Qt::AlignVCenter, fitted(room, false));
+            SetPoints(p, kTextPoints);
             if (s.kind == TSeries::Erase) {
                 SetPoints(p, kTextPoints, true);
                 p.setPen(Q(s.colour));

@@ -355,7 +355,8 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
     }
     const int top = adviceTop_;
     const int limit = height() - kAdviceLowestBottomFromEnd;
-    const int boxHeight = std::min(static_cast<int>(lines.size()) * kAdviceLineHeight, limit - top);
+    // Whole lines only: a line cut in half would stand over the ERASE heading (the hint holds the whole text).
+    const int boxHeight = std::min(static_cast<int>(lines.size()), (limit - top) / kAdviceLineHeight) * kAdviceLineHeight;
     if (boxHeight < kAdviceLineHeight) return;  // no room
     const QRect box(kAdviceLeft, top, kAdviceWidth, boxHeight);
     adviceRect_ = box;
@@ -365,7 +366,7 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
     p.drawRoundedRect(box.adjusted(-5, -5, 5, 5), 10, 10);
     p.setBrush(Qt::NoBrush);
     p.setClipRect(box);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size() && int(i) * kAdviceLineHeight < boxHeight; ++i) {
         p.setPen(lines[i].second);
         TextAt(p, box.left(), box.top() + static_cast<int>(i) * kAdviceLineHeight, lines[i].first);
     }

@@ -29,6 +29,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/GridCells.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -118,6 +119,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns) {
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->horizontalHeader()->setSortIndicator(kDateColumn, Qt::DescendingOrder);
     for (int c = 0; c < std::min<int>(columns, std::size(kColumnWidths)); ++c) grid->setColumnWidth(c, kColumnWidths[c]);
+    ui::ShowListRows(*grid);
     return grid;
 }
 
@@ -174,8 +176,12 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     }
 }
 
-void TFirmwarePage::Build(QWidget& sheet, QWidget& obdArea, QWidget& switchArea) {
-    auto* layout = new QGridLayout(&sheet);
+void TFirmwarePage::Build(QWidget& page, QWidget& obdArea, QWidget& switchArea) {
+    // The page scrolls where the window is too low for its rows (its catalog stands several rows high).
+    QVBoxLayout* column = ui::ScrollingColumn(page);
+    QWidget& sheet = *column->parentWidget();
+    auto* layout = new QGridLayout;
+    column->addLayout(layout);
     buildControllerInfo(sheet, *layout);
     const auto radio = [&sheet](const char* name, std::int32_t tag) {
         auto* r = new QRadioButton(&sheet);

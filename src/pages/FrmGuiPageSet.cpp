@@ -28,9 +28,9 @@ namespace {
 
 // The injection panel's mode is kept in option "40".
 constexpr const char* kInjectionPanelOption = "40";
-// The pages and the bottom readings panel share the window's height 2:1.
-constexpr int kPagesShare = 2;
-constexpr int kBottomPanelShare = 1;
+// The pages take the window's height the bottom readings panel leaves (it takes what its rows need).
+constexpr int kPagesShare = 1;
+constexpr int kBottomPanelShare = 0;
 // The nozzle calculator's menu item: [6]032300 "Nozzle calculator".
 constexpr std::int32_t kNozzleCalcMenuTag = -600632300;
 constexpr std::int32_t kGaugesMenuTag = -600648600;  // [6]048600 "Gauges"
@@ -115,7 +115,7 @@ void TFrmGui::createPages() {
     TReadingsPage& readings = *p.readings;
     QWidget* bottomPanel = readings.Panel().BottomPanel();
     // The page control may sit inside navigation widgets: the bottom panel goes under whichever of them the
-    // window's column holds; the pages keep two thirds of the height.
+    // window's column holds.
     QWidget* pagesInColumn = PageControlMain;
     while (pagesInColumn->parentWidget() && pagesInColumn->parentWidget() != centralWidget())
         pagesInColumn = pagesInColumn->parentWidget();
@@ -124,8 +124,6 @@ void TFrmGui::createPages() {
         const int at = column->indexOf(pagesInColumn);
         column->setStretch(at, kPagesShare);
         column->insertWidget(at + 1, bottomPanel, kBottomPanelShare);
-        // Its share of the height, never its rows' minimum: the pages keep their room in a small window.
-        bottomPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     } else {
         bottomPanel->setParent(centralWidget());
     }
@@ -141,11 +139,8 @@ void TFrmGui::createPages() {
     readings.Hooks.ShowAuxiliary = [this](QWidget& window) {
         ShowSubWindow(&window, true, TPlacement::OwnerCentre, false);
     };
-    // The readings box's share of the side panel counts the switch status picture's height.
-    readings.Hooks.ReadingsBoxHeight = [this](int injectionHeader) {
-        const TSwitchPanelPage* panel = pages_->switchPanel.get();
-        return sidePanelReadingsBox(injectionHeader, panel ? panel->SwitchStatusPanelHeight() : 0);
-    };
+    // The readings box's share of the side panel.
+    readings.Hooks.ReadingsBoxHeight = [this](int injectionHeader) { return sidePanelReadingsBox(injectionHeader); };
     readings.Build();
     placeInSidePanel(readings.Panel().SideColumn());
     Sterownik->SetParameterMenuHandler(TParameterMenuHandler(this, &TFrmGui::ToggleGaugeWindow));

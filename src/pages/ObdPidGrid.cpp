@@ -16,6 +16,7 @@
 #include "pages/ReadingIds.h"
 #include "pages/ReadingsPanel.h"
 #include "shell/ModulJezyka.h"
+#include "ui/GridCells.h"
 #include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -73,6 +74,7 @@ QWidget* TObdPage::buildPidSheet() {
     sgridObdPidy_->setMouseTracking(true);
     sgridObdPidy_->installEventFilter(this);
     sgridObdPidy_->viewport()->installEventFilter(this);
+    ui::ShowListRows(*sgridObdPidy_);
     column->addWidget(sgridObdPidy_);
     QObject::connect(sgridObdPidy_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!fillingGrid_ && item->column() == kCheckColumn) sgridObdPidyCheckBoxChange(item->row());

@@ -80,6 +80,7 @@ void TReadingsPage::Lock(TBusyLock lock, bool on) {
 void TReadingsPage::Activate(TPageId shown) { panel_->SetReadingBarsHeight(shown == TPageId::Scope); }
 
 void TReadingsPage::ScaleLayout() {
+    panel_->FitBottomPanel();  // the window's new height
     if (!Hooks.ReadingsBoxHeight) return;
     if (const auto box = Hooks.ReadingsBoxHeight(panel_->InjectionHeaderHeight())) panel_->SetReadingsBoxHeight(*box);
 }

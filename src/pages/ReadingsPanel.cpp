@@ -204,7 +204,6 @@ void TReadingsPanel::BuildBottomPanel() {
         gridInjection_.back().check->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         rows26->addWidget(gridInjection_.back().row, 1);
     }
-    rows26->addStretch(0);  // the share of the rows left over
     injectionColumn->addWidget(gridPanel26_, 1);
     gridPanel28_ = new QWidget(pnlReadings_);
     gridPanel28_->setObjectName(QStringLiteral("GridPanel28"));
@@ -215,7 +214,6 @@ void TReadingsPanel::BuildBottomPanel() {
         gridReadings_.push_back(MakeRow(gridPanel28_, 1, false, true));
         rows28->addWidget(gridReadings_.back().row, 1);
     }
-    rows28->addStretch(0);
     split->addWidget(injection, 3);
     split->addWidget(gridPanel28_, 2);
     pnlReadings_->hide();
@@ -504,11 +502,23 @@ void TReadingsPanel::LayoutReadingsPanel(bool valuesOnly) {
     BuildReadingsPanel(gridInjection_, true, valuesOnly);
     BuildReadingsPanel(gridReadings_, false, valuesOnly);
     if (valuesOnly) return;
-    // The panel takes its share of the window, but never less than its shown rows at their smallest.
+    FitBottomPanel();
+}
+
+void TReadingsPanel::FitBottomPanel() {
+    if (pnlReadings_->isHidden()) return;
+    // What the shown rows need: at their smallest (and whatever else stands in the panel, the switch
+    // picture beside the grids), and at their full height.
     const QMargins m = pnlReadings_->layout()->contentsMargins();
-    pnlReadings_->setMinimumHeight(BottomPanelMinimumHeight(
-        m.top() + m.bottom(), injectHeader_->sizeHint().height(), ShownRows(gridInjection_),
-        gridInjection_.front().row->minimumHeight(), ShownRows(gridReadings_), gridReadings_.front().row->minimumHeight()));
+    const auto rowsAt = [&](int injectionRow, int readingRow) {
+        return BottomPanelMinimumHeight(m.top() + m.bottom(), injectHeader_->sizeHint().height(),
+                                        ShownRows(gridInjection_), injectionRow, ShownRows(gridReadings_), readingRow);
+    };
+    const int smallest = std::max(rowsAt(gridInjection_.front().row->minimumHeight(), gridReadings_.front().row->minimumHeight()),
+                                  pnlReadings_->layout()->minimumSize().height());
+    const int column = pnlReadings_->parentWidget() ? pnlReadings_->parentWidget()->height() : 0;
+    const int height = BottomPanelHeight(column, smallest, rowsAt(kBottomRowFullHeight, kBottomRowFullHeight));
+    if (pnlReadings_->height() != height || pnlReadings_->minimumHeight() != height) pnlReadings_->setFixedHeight(height);
 }
 
 void TReadingsPanel::FillCell(TReadingCell& cell, int id, bool valuesOnly) {
@@ -555,9 +565,6 @@ void TReadingsPanel::BuildReadingsPanel(std::vector<TReadingRow>& grid, bool inj
         }
     }
     if (valuesOnly) return;
-    // The used rows keep the height of one row of the full grid; the rest is empty.
-    if (auto* rows = qobject_cast<QBoxLayout*>(grid.front().row->parentWidget()->layout()))
-        rows->setStretch(rows->count() - 1, int(grid.size() - used));
     for (std::size_t i = used; i < grid.size(); ++i) {
         grid[i].row->hide();
         for (TReadingCell& cell : grid[i].cells) {

@@ -127,6 +127,8 @@ public:
     void ShowReadingsPanel(bool show);
     bool ReadingsPanelShown() const;
     void LayoutReadingsPanel(bool valuesOnly);
+    // The bottom panel's height: what its shown rows need, from the height of the column it stands in.
+    void FitBottomPanel();
     void EnableReadingsPanelCheckboxes(bool on);
     // The gas captions bold red while the injectors are heated; false when unchanged.
     bool ShowInjectorHeating(bool on);

@@ -44,3 +44,7 @@ int BottomPanelMinimumHeight(int margins, int headerHeight, int injectionRows, i
                              int readingRows, int readingRowHeight) {
     return margins + std::max(headerHeight + injectionRows * injectionRowHeight, readingRows * readingRowHeight);
 }
+
+int BottomPanelHeight(int columnHeight, int minimumHeight, int fullHeight) {
+    return std::max(minimumHeight, std::min(columnHeight / kBottomPanelShareDivisor, fullHeight));
+}

@@ -39,3 +39,9 @@ int BottomRowMinimumHeight(int indicatorHeight);
 // rows under their header and the reading rows, each row at its smallest.
 int BottomPanelMinimumHeight(int margins, int headerHeight, int injectionRows, int injectionRowHeight,
                              int readingRows, int readingRowHeight);
+// The bottom panel takes only what its rows need: its smallest height in a small window, growing with
+// the window by a fifth of the column it shares with the pages, up to its rows at their full height
+// (a row grows no further: more would be empty room the pages need).
+constexpr int kBottomPanelShareDivisor = 5;
+constexpr int kBottomRowFullHeight = 22;
+int BottomPanelHeight(int columnHeight, int minimumHeight, int fullHeight);

@@ -24,6 +24,7 @@
 #include "shell/SwitchThemes.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/GridCells.h"
 #include "ui/MessageBox.h"
 #include "util/DelphiFormat.h"
 
@@ -115,7 +116,9 @@ sb::Block& TSwitchPanelPage::modelBlock() {
 }
 
 void TSwitchPanelPage::Build(QWidget& sheet) {
-    auto* grid = new QGridLayout(&sheet);
+    // The page scrolls where the window is too low for its rows (its catalog stands several rows high).
+    auto* grid = new QGridLayout;
+    ui::ScrollingColumn(sheet)->addLayout(grid);
     const auto label = [&sheet](const char* name) {
         auto* l = new QLabel(&sheet);
         l->setObjectName(name);
@@ -436,10 +439,6 @@ void TSwitchPanelPage::ShowSwitchPanelState(bool connected, bool connectingLock)
 }
 
 void TSwitchPanelPage::RefreshSwitchStatusPanel() { ShowSwitchStatusPanel(!statusPanel_->isHidden(), true); }
-
-int TSwitchPanelPage::SwitchStatusPanelHeight() const {
-    return statusPanel_->isHidden() ? 0 : statusPanel_->sizeHint().height();
-}
 
 void TSwitchPanelPage::BuildMenuItem(QMenu& menu) {
     menu.addSeparator();

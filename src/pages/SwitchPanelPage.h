@@ -71,7 +71,6 @@ public:
     void ShowSwitchStatusPanel(bool visible, bool redraw);
     void ShowSwitchPanelState(bool connected, bool connectingLock);
     void RefreshSwitchStatusPanel();
-    int SwitchStatusPanelHeight() const;
     void menuPokazUkryjCentralkeClick();
     void SwitchToPetrol();
     void UpdateSwitchPanelPicture(int fuelState, int level);

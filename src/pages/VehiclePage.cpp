@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QValidator>
+#include <algorithm>
 #include <QVBoxLayout>
 #include <memory>
 

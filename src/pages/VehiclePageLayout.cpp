@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <algorithm>
 
@@ -65,7 +66,19 @@ void TVehiclePage::ScaleLayout() {
         }
     }
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
-    // As tall as the list it sets, and square.
+    // The list never narrower than its longest entry ("Switched off", in the language's words) at the page's
+    // font (its own hint is taken once, at the first font); the button as tall as the list, and square.
+    int longest = 0;
+    for (int item = 0; item < cbxInfoCzasDoPrzegladu->count(); ++item)
+        longest = std::max(longest, cbxInfoCzasDoPrzegladu->fontMetrics().horizontalAdvance(cbxInfoCzasDoPrzegladu->itemText(item)));
+    QStyleOptionComboBox option;
+    option.initFrom(cbxInfoCzasDoPrzegladu);
+    const int listWidth = cbxInfoCzasDoPrzegladu->style()
+                              ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                 QSize(longest, cbxInfoCzasDoPrzegladu->fontMetrics().height()),
+                                                 cbxInfoCzasDoPrzegladu)
+                              .width();
+    if (cbxInfoCzasDoPrzegladu->minimumWidth() != listWidth) cbxInfoCzasDoPrzegladu->setMinimumWidth(listWidth);
     const int side = cbxInfoCzasDoPrzegladu->sizeHint().height();
     if (spdbtnUstawieniePrzegladu->size() != QSize(side, side)) spdbtnUstawieniePrzegladu->setFixedSize(side, side);
     fitLockIcon();

@@ -696,7 +696,7 @@ private:
     void placeInSidePanel(QWidget* part);
     // The readings box's share of the expanded side panel's height, given the heights of the readings'
     // injection header and of the switch status picture; nothing while the panel is collapsed or hidden.
-    std::optional<int> sidePanelReadingsBox(int injectionHeader, int switchStatusPanel) const;
+    std::optional<int> sidePanelReadingsBox(int injectionHeader) const;
     QVBoxLayout* sidePanelColumn_ = nullptr;  // the side panel's contents, top down
     void applicationIdle();  // the idle hook: the pending layout pass
     bool layoutPassQueued_ = false;

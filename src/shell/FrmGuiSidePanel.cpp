@@ -178,10 +178,10 @@ void TFrmGui::sizeSidePanel() {
     static_cast<SidePanel*>(pnlBoczny)->Expand(SzerokoscPaneluBocznego);
 }
 
-std::optional<int> TFrmGui::sidePanelReadingsBox(int injectionHeader, int switchStatusPanel) const {
+std::optional<int> TFrmGui::sidePanelReadingsBox(int injectionHeader) const {
     // Collapsed or hidden, the panel's height says nothing of the readings' room: they keep their size.
     if (PanelBocznyUkryty || pnlBoczny->isHidden()) return std::nullopt;
     using namespace shell::layout;
-    return ReadingsBoxHeight(ReadingsHeight({pnlBoczny->height(), pnlStanPolaczenia->height(),
-                                             pnlStanStacyjki->height(), injectionHeader, switchStatusPanel}));
+    return ReadingsBoxHeight(
+        ReadingsHeight({pnlBoczny->height(), pnlStanPolaczenia->height(), pnlStanStacyjki->height(), injectionHeader}));
 }

@@ -29,7 +29,7 @@ int ReadingsBoxHeight(int readingsHeight) {
 }
 
 int ReadingsHeight(const TSidePanelHeights& h) {
-    return h.sidePanel - h.connectionPanel - h.ignitionPanel - h.injectionHeader - h.switchStatusPanel;
+    return h.sidePanel - h.connectionPanel - h.ignitionPanel - h.injectionHeader;
 }
 
 int VehicleCaptionWidth(int rowWidth) { return static_cast<int>(rowWidth * kVehicleCaptionShare); }

@@ -36,14 +36,13 @@ int SidePanelWidth(int formWidth);
 int ExpandedSidePanelWidth(int formWidth, int rowWidth, int pagesMinimum, int panelMinimum);
 int ReadingsBoxHeight(int readingsHeight);
 // The side panel's height as its parts take it: what is left for the readings is the panel's
-// height less the connection and ignition panels over them, the injection panel's header and
-// the switch status picture (nothing of it while hidden).
+// height less the connection and ignition panels over them and the injection panel's header (the
+// switch status picture stands beside the bottom panel's grids, not in the side panel).
 struct TSidePanelHeights {
     int sidePanel = 0;
     int connectionPanel = 0;
     int ignitionPanel = 0;
     int injectionHeader = 0;
-    int switchStatusPanel = 0;
 };
 int ReadingsHeight(const TSidePanelHeights& heights);
 int VehicleCaptionWidth(int rowWidth);
@@ -75,8 +74,11 @@ constexpr int kSettingListPadding = 20;   // room beside the longest list text
 constexpr int kSettingFontMin = 7;
 // A settings row is as tall as the page shows this many at once, and never lower than the minimum: the
 // search's editors must stand in it (rows follow their editors, so the row of the last pass is no limit).
+// A list editor stands 22 px tall at any font up to 9 points and 24 px at 10: a lower row fits no
+// font at all and the search would end at its floor with the captions cut to nothing (a short page,
+// an 800 x 600 window), so the row never goes below a 10-point editor.
 constexpr int kSettingRowsShown = 14;
-constexpr int kSettingRowMinHeight = 20;
+constexpr int kSettingRowMinHeight = 24;
 int SettingRowHeight(int viewHeight);
 // The search gives up below this size (the sizes that fit nothing all end at the minimum).
 constexpr int kSettingFontFloor = 1;

@@ -40,6 +40,15 @@ void KeepColumnWidths(Grid& grid, Rule rule) {
 // window's minimum size.
 QVBoxLayout* ScrollingColumn(QWidget& sheet);
 
+// A list stands at least this many rows high below its column captions, whatever room its page has
+// (a page with less room scrolls): a list showing one row reads as no list at all.
+constexpr int kListRowsShown = 3;
+// The view's row height and the height it needs for kListRowsShown rows under its shown header.
+int ListRowHeight(const QAbstractItemView& view);
+int ListMinimumHeight(const QAbstractItemView& view);
+// Keeps the view's minimum height at ListMinimumHeight as its font and header change.
+void ShowListRows(QAbstractItemView& view);
+
 // Read-only, whole rows selected (one at a time unless `selection` says otherwise), no row header,
 // one line per row, columns sized by the program (captions wrapping where a column is narrower than
 // its caption).

@@ -1,16 +1,20 @@
-// The window at its default size (1024 x 700), not connected, with the
-// pages an installer reads first: the settings page (captions whole beside
+// The window at its default size (1024 x 700) and at 800 x 600, not
+// connected: every page, and in the pictures the pages an installer reads first: the settings page (captions whole beside
 // their editors, rows as tall as their editors) and the readings page (the
 // injection times and readings sharing the column's height, in a font that
 // fills their rows), compared with reference pictures.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <algorithm>
+#include <string>
 
 #include "TextFit.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
+#include "gui_common/WindowParts.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/TemporaryHome.h"
 #include "shell/PageRegistry.h"
@@ -63,6 +67,50 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
         }
     QApplication::processEvents();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.get()), "settings-1024");
+}
+
+// Every page in a small window, as the installer reaches it from the start
+// view: nothing cut, overlapping or too small on any page (every list shows
+// several rows), the window held at the size asked for, and the bottom
+// readings panel no taller than its rows need (its readings fill it: none of
+// it stands empty under them). The pages the window squeezed most are
+// compared with reference pictures at both sizes.
+TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
+    auto window = Start();
+    window->PotwierdzZamkniecie = false;
+    const struct {
+        QSize size;
+        const char* suffix;
+    } sizes[] = {{kDefaultWindow, "1024"}, {gui_test::kSmallWindow, "800"}};
+    const struct {
+        TPageId page;
+        const char* picture;
+    } pictures[] = {{TPageId::Errors, "errors"}, {TPageId::Map, "maps"}, {TPageId::Firmware, "firmware"}};
+    for (const auto& shown : sizes) {
+        SCOPED_TRACE(shown.suffix);
+        window->resize(shown.size);
+        for (int page = 0; page < kPageCount; ++page) {
+            const QImage picture = Page(*window, TPageId(page));
+            ASSERT_EQ(window->size(), shown.size) << "page " << page << " holds the window larger";
+            for (const auto& kept : pictures) {
+                if (kept.page != TPageId(page)) continue;
+                EXPECT_MATCHES_REFERENCE(picture, std::string("page-") + kept.picture + "-" + shown.suffix);
+            }
+        }
+        auto* readings = gui_test::Find<QWidget>(*window, "GridPanel28");
+        int lastRow = 0;
+        for (const gui_test::ReadingRow& row : gui_test::BottomPanelRows(*window, "GridPanel28"))
+            if (row.row->isVisible()) lastRow = std::max(lastRow, row.row->geometry().bottom());
+        EXPECT_GE(lastRow + 1, readings->height() - 1) << "the readings leave the bottom panel's foot empty";
+    }
+    // A page's label left out must show.
+    Page(*window, TPageId::Errors);
+    for (auto* label : gui_test::Find<QWidget>(*window, "tbsBledy")->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) {
+            label->setText(QString());
+            break;
+        }
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.get()), "page-errors-800");
 }
 
 }  // namespace

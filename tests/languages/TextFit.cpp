@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "gui_common/DrawnTexts.h"
 #include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FixedRowsView.h"
+#include "ui/GridCells.h"
 
 namespace gui_test {
 
@@ -33,6 +36,8 @@ constexpr int kButtonPadding = 4;
 constexpr int kGroupTitlePadding = 16;
 // Room enough for any number of lines a wrapped caption takes.
 constexpr int kUnboundedHeight = 10000;
+// Two texts touching by a pixel or two (a frame's edge, a rounded position) do not hide each other.
+constexpr int kOverlapSlack = 2;
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -150,9 +155,53 @@ struct Finder {
         }
     }
 
+    // A list: several rows under its column captions, not one.
+    void List(const QAbstractItemView* list) {
+        if (!qobject_cast<const QTableView*>(list) && !qobject_cast<const ui::FixedRowsView*>(list)) return;
+        const int row = ui::ListRowHeight(*list);
+        if (row <= 0 || list->viewport()->height() >= ui::kListRowsShown * row) return;
+        found.push_back({PathOf(list), QStringLiteral("(its rows)"),
+                         QStringLiteral("shows %1 px of rows, %2 rows need %3")
+                             .arg(list->viewport()->height()).arg(ui::kListRowsShown).arg(ui::kListRowsShown * row)});
+    }
+    // Texts standing on one another: two shown captions of one parent whose controls overlap.
+    static QString ShownText(const QWidget* w) {
+        if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+        if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+        return {};
+    }
+    void Overlaps(const QWidget* parent) {
+        std::vector<const QWidget*> captions;
+        for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !ShownText(w).trimmed().isEmpty()) captions.push_back(w);
+        for (std::size_t i = 0; i < captions.size(); ++i)
+            for (std::size_t j = i + 1; j < captions.size(); ++j) {
+                const QRect common = captions[i]->geometry().intersected(captions[j]->geometry());
+                if (common.width() > kOverlapSlack && common.height() > kOverlapSlack)
+                    found.push_back({PathOf(captions[i]), ShownText(captions[i]),
+                                     QStringLiteral("overlaps \"%1\" by %2 x %3")
+                                         .arg(ShownText(captions[j])).arg(common.width()).arg(common.height())});
+            }
+    }
     // A control of this program's own that paints texts itself (a chart's
-    // captions and scales): each text it shows inside the control.
+    // captions and scales): each text it shows inside the control, readable,
+    // none drawn over another.
     void Drawn(QWidget* w, const std::vector<DrawnText>& texts) {
+        std::vector<const DrawnText*> shown;
+        for (const DrawnText& drawn : texts)
+            if (!drawn.text.trimmed().isEmpty() && drawn.room.intersects(drawn.at)) shown.push_back(&drawn);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i]->at.height() < kReadableLineHeight)
+                found.push_back({PathOf(w), shown[i]->text,
+                                 QStringLiteral("drawn %1 px high, below the readable %2 px")
+                                     .arg(shown[i]->at.height()).arg(kReadableLineHeight)});
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QRectF common = shown[i]->at.intersected(shown[j]->at);
+                if (common.width() > kOverlapSlack && common.height() > kOverlapSlack)
+                    found.push_back({PathOf(w), shown[i]->text,
+                                     QStringLiteral("drawn over \"%1\"").arg(shown[j]->text)});
+            }
+        }
         for (const DrawnText& drawn : PastTheEdge(*w, texts)) {
             const QRect at = drawn.at.toAlignedRect();
             found.push_back({PathOf(w), drawn.text,
@@ -173,7 +222,9 @@ struct Finder {
         else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(header);
         else if (auto* chart = dynamic_cast<TWykres3D*>(w))
             Drawn(w, DrawnTexts(*w, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); }));
+        else if (auto* list = qobject_cast<QAbstractItemView*>(w)) List(list);
         else if (OwnControl(w)) Drawn(w, DrawnTexts(*w));
+        Overlaps(w);
     }
 };
 

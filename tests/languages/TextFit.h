@@ -4,7 +4,9 @@
 // boxes, group boxes, tabs, grid column captions, the settings controls'
 // captions beside their editors, the editors' chosen texts, and menu bar
 // items pushed out of the bar, and the texts the program's own controls paint
-// (a chart's captions) past their control's edge. Each finding names the control and the room its text lacks (or the
+// (a chart's captions) past their control's edge, too small or over one
+// another; besides, captions whose controls overlap and lists showing fewer
+// than a few rows. Each finding names the control and the room its text lacks (or the
 // height it is drawn at), so a failing test says what to fix.
 #include <QSize>
 #include <QString>
@@ -21,8 +23,10 @@ namespace gui_test {
 // label's rounding), draws this; anything smaller is a layout that went wrong.
 constexpr int kReadableLineHeight = 9;
 
-// The main window's default size, at which every page must read.
+// The main window's default size, at which every page must read, and the
+// smallest screen it must still serve whole.
 constexpr QSize kDefaultWindow{1024, 700};
+constexpr QSize kSmallWindow{800, 600};
 
 struct CutText {
     QString where;  // object name path

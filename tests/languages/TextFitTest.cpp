@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <initializer_list>
 #include <QVBoxLayout>
+#include <set>
 
 #include "LanguageSession.h"
 #include "gui_common/DrawnTexts.h"
 #include "ShownTexts.h"
 #include "TextFit.h"
 #include "ui/ComponentTag.h"
+#include "ui/GridCells.h"
 #include "ui/WrappingHeader.h"
 
 namespace {
@@ -60,6 +62,24 @@ TEST_F(TextFit, EveryTextFitsItsControlInEveryLanguage) {
     }
 }
 
+// The same in a small window (800 x 600), in English: every page of the
+// connected window, its lists with their rows, the map chart's headings.
+TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    window.resize(gui_test::kSmallWindow);
+    std::set<QString> reported;
+    OpenEverything(window, [&](const std::vector<QWidget*>& windows) {
+        EXPECT_EQ(window.size(), gui_test::kSmallWindow);
+        for (const gui_test::CutText& cut : gui_test::CutTexts(windows))
+            if (reported.insert(cut.where + cut.text).second && reported.size() <= 60)
+                ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+    });
+    CloseOthers(window);
+}
+
 // The finder finds each kind of cut text: a control a little too small for
 // its text is reported, the same control with room for it is not.
 TEST(TextFitFinder, FindsEachKindOfCutText) {
@@ -87,8 +107,15 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         {check, check->sizeHint(), check->sizeHint() - QSize(5, 0)},
         {group, {300, 60}, {40, 60}},
         {tabs, tabs->sizeHint(), {tabs->sizeHint().width() / 2, tabs->sizeHint().height()}},
-        {grid, {300, 80}, {70, 80}},
+        {grid, {300, 160}, {70, 160}},
     };
+    // One under another, apart: controls standing on each other would be a finding of their own.
+    int top = 0;
+    for (const auto& c : cases) {
+        c.control->move(0, top);
+        top += c.roomy.height() + 10;
+    }
+    window.resize(400, top);
     for (const auto& c : cases) {
         for (const auto& other : cases) other.control->resize(other.roomy);
         window.show();
@@ -124,6 +151,34 @@ TEST(TextFitFinder, FindsCaptionsInAnotherLanguageOrEmpty) {
     EXPECT_EQ(found, (std::vector<const QWidget*>{polish, letters, empty, bare}));
 }
 
+// A list lower than a few rows under its captions, and two captions whose
+// controls stand on each other, are found; the list a row taller and the
+// captions apart are not.
+TEST(TextFitFinder, FindsAListOfTooFewRowsAndCaptionsOverEachOther) {
+    QWidget window;
+    auto* list = new QTableWidget(5, 1, &window);
+    list->setHorizontalHeaderLabels({QStringLiteral("Event name")});
+    auto* first = new QLabel(QStringLiteral("ERASE"), &window);
+    auto* second = new QPushButton(QStringLiteral("Table [ms]"), &window);
+    first->setGeometry(0, 300, first->sizeHint().width(), first->sizeHint().height());
+    second->setGeometry(200, 300, second->sizeHint().width() + 20, second->sizeHint().height());
+    window.resize(400, 400);
+    list->move(0, 0);
+    list->resize(300, ui::ListMinimumHeight(*list));
+    window.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(gui_test::CutTexts({&window}).empty());
+    list->resize(300, ui::ListMinimumHeight(*list) - ui::ListRowHeight(*list));
+    std::vector<gui_test::CutText> cut = gui_test::CutTexts({&window});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_TRUE(cut.front().why.contains(QStringLiteral("rows"))) << cut.front().why.toStdString();
+    list->resize(300, ui::ListMinimumHeight(*list));
+    second->move(first->width() / 2, 300 + first->height() / 2);
+    cut = gui_test::CutTexts({&window});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut.front().text, QStringLiteral("ERASE"));
+}
+
 // A column narrower than its caption: cut on one line, shown whole by a
 // header that wraps it, but cut again when that header is held lower than
 // its lines.
@@ -132,12 +187,12 @@ TEST(TextFitFinder, AWrappingHeaderShowsANarrowColumnsCaptionWhole) {
     const auto grid = [&window](int top, const char* name) {
         auto* g = new QTableWidget(0, 2, &window);
         g->setObjectName(QString::fromLatin1(name));
-        g->setGeometry(0, top, 400, 120);
+        g->setGeometry(0, top, 400, 160);  // several rows under a two-line header
         g->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Oscilloscope time")});
         return g;
     };
     QTableWidget* plain = grid(0, "plain");
-    QTableWidget* wrapping = grid(150, "wrapping");
+    QTableWidget* wrapping = grid(200, "wrapping");
     ui::WrapHeaderCaptions(*wrapping);
     window.show();
     const int narrow = QFontMetrics(window.font()).horizontalAdvance(QStringLiteral("Oscilloscope")) + 20;

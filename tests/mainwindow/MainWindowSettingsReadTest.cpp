@@ -4,6 +4,11 @@
 #include "controls/KontrolkaNastaw.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
+
+#include <QRect>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,38 @@ TEST_F(MainWindowSession, AnEditMadeWhileTheSettingsAreReadIsWhatThePageAndTheCo
     PumpUntil([] { return false; }, 300);
     EXPECT_EQ(control->Value(), changed);
     window.PotwierdzZamkniecie = false;
+}
+
+// A setting changed on the settings page leaves every list editor of the
+// page as it stood: no list shrinks to its contents when the page refreshes.
+TEST_F(MainWindowSession, ASettingChangeLeavesTheListsOfThePageTheirSize) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    window.resize(1024, 700);
+    window.ShowTab(PageIndex(TPageId::Settings), true);
+    PumpUntil([] { return false; }, 300);
+    const auto lists = [&window] {
+        std::vector<std::pair<int, QRect>> found;
+        for (auto* control : gui_test::SettingControls(window))
+            if (control->isVisible() && control->ComboBox()->isVisible())
+                found.emplace_back(control->SettingId, control->ComboBox()->geometry());
+        return found;
+    };
+    const auto before = lists();
+    ASSERT_GT(before.size(), 3u);
+    auto* control = gui_test::SettingControl(window, kSetting, "grdpnlPrzelaczenieGaz");
+    ASSERT_NE(control, nullptr);
+    const TNastawa& setting = window.Sterownik->GetSetting(kSetting);
+    int position = setting.value < setting.maximum ? setting.value + 1 : setting.value - 1;
+    control->FireScroll(Vcl::Ixenctrls::scEndScroll, position);
+    PumpUntil([] { return false; }, 300);
+    const auto after = lists();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].first);
+        EXPECT_EQ(after[i], before[i]);
+    }
 }
 
 }  // namespace

@@ -60,4 +60,27 @@ TEST(ReadingsPanelGeometry, BottomRowsNeverCutTheirTextOrCheckBoxes) {
     }
 }
 
+// The bottom panel takes what its rows need, not a share of the window: its
+// smallest height in a small window, a fifth of the window's column in a
+// larger one, never more than its rows at their full height.
+TEST(ReadingsPanelGeometry, TheBottomPanelTakesOnlyWhatItsRowsNeed) {
+    const int smallest = BottomPanelMinimumHeight(4, 17, 4, 15, 11, 12);  // 136: eleven readings at 12
+    const int full = BottomPanelMinimumHeight(4, 17, 4, kBottomRowFullHeight, 11, kBottomRowFullHeight);
+    const struct {
+        int column, expected;
+    } cases[] = {
+        {550, smallest},       // 800 x 600: a fifth (110) is less than the rows need
+        {650, smallest},       // 1024 x 700: a fifth (130) still is
+        {750, 750 / 5},        // a taller window: a fifth of it
+        {1030, 1030 / 5},      // 1080 lines: 206, the rows 18 each
+        {1400, full},          // the rows at their full height and no more (246)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(BottomPanelHeight(c.column, smallest, full), c.expected);
+        EXPECT_LT(BottomPanelHeight(c.column, smallest, full), c.column / 3 + 1) << "the old third of the window";
+    }
+    EXPECT_EQ(full, 4 + 11 * kBottomRowFullHeight);
+}
+
 }  // namespace

@@ -165,7 +165,6 @@ TEST_F(LayoutPass, TheSidePanelHoldsTheStatusPanelsOverTheReadingsAndGivesTheRea
     auto* injection = gui_test::Find<QWidget>(*window, "pnlCzasWtrysku");
     auto* header = gui_test::Find<QWidget>(*window, "pnlCzasWtryskuNaglowek");
     auto* box = gui_test::Find<QWidget>(*window, "sboxParametryBiezace");
-    auto* switchPicture = gui_test::Find<QWidget>(*window, "pnlCentralkaStanPolaczenia");
     const auto placed = [side](const QWidget* part) { return QRect(part->mapTo(side, QPoint(0, 0)), part->size()); };
     const auto readings = [box] {
         std::vector<int> heights;
@@ -174,8 +173,7 @@ TEST_F(LayoutPass, TheSidePanelHoldsTheStatusPanelsOverTheReadingsAndGivesTheRea
         return heights;
     };
     const auto share = [&] {
-        return ReadingsBoxHeight(ReadingsHeight({side->height(), connection->height(), ignition->height(),
-                                                 header->height(), switchPicture->isHidden() ? 0 : switchPicture->height()}));
+        return ReadingsBoxHeight(ReadingsHeight({side->height(), connection->height(), ignition->height(), header->height()}));
     };
     const struct {
         int width, height;

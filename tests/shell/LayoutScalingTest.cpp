@@ -43,12 +43,11 @@ TEST(LayoutScaling, TheReadingsBoxTakesItsShareOfWhatTheSidePanelsPartsLeave) {
         TSidePanelHeights heights;
         int readings, box;
     } cases[] = {
-        // side panel - connection - ignition - injection header - switch picture; box: ceil(h*20/39)
-        {{420, 22, 22, 22, 0}, 354, 182},
-        {{420, 22, 22, 22, 100}, 254, 131},  // the switch picture shown takes its height off
-        {{600, 25, 25, 22, 0}, 528, 271},
-        {{105, 22, 22, 22, 0}, 39, 21},      // 20/39 of 39: a hair above 20, rounded up
-        {{66, 22, 22, 22, 0}, 0, 0},
+        // side panel - connection - ignition - injection header; box: ceil(h*20/39)
+        {{420, 22, 22, 22}, 354, 182},
+        {{600, 25, 25, 22}, 528, 271},
+        {{105, 22, 22, 22}, 39, 21},      // 20/39 of 39: a hair above 20, rounded up
+        {{66, 22, 22, 22}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heights.sidePanel);
