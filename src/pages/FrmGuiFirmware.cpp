@@ -1,6 +1,5 @@
 // The main window's operations on the firmware catalogs and uploads: one-line
 // forwards to the firmware page.
-#include <QCoreApplication>
 #include <filesystem>
 
 #include "model/Sterownik.h"
@@ -51,7 +50,7 @@ void TFrmGui::ListResourceFirmware(long resourceId) { pages_->firmware->ListReso
 // folder (<prefix>/share/halvane-system beside <prefix>/bin) and the user's data folder.
 std::vector<std::string> TFrmGui::FirmwareFolderRoots() const {
     namespace fs = std::filesystem;
-    const fs::path program = QCoreApplication::applicationDirPath().toStdString();
+    const fs::path program = fs::path(folderProgramu_).parent_path();  // the folder without its closing slash
     return {program.string(), (program.parent_path() / "share" / "halvane-system").string(),
             UstawieniaSystemowe.FolderDanych};
 }

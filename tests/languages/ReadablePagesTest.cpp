@@ -23,6 +23,7 @@ namespace {
 
 using gui_test::kDefaultWindow;
 constexpr int kLayoutRounds = 8;
+constexpr char kProgramFolder[] = "/opt/halvane-system/bin";
 
 struct ReadablePages : gui_test::TemporaryHome {
     ReadablePages() : TemporaryHome("readable-pages") {}
@@ -76,6 +77,8 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
 // it stands empty under them). The pages the window squeezed most are
 // compared with reference pictures at both sizes.
 TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
+    // The firmware page names the folders it looked in: the same on every machine.
+    paths.ProgramFolder = kProgramFolder;
     auto window = Start();
     window->PotwierdzZamkniecie = false;
     const struct {
