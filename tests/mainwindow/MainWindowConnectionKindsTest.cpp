@@ -203,7 +203,11 @@ TEST_F(ConnectionKinds, AnAnnouncedLanModuleIsListedAndCarriesTheWindowToLiveDat
     module.stop();
 }
 
-TEST_F(ConnectionKinds, ASerialDevicePulledWhileConnectedTakesTheMenuBackToConnectWithoutItsItem) {
+// A pulled adapter: the link goes on trying its stored path, one open a
+// second (so a replugged adapter connects again), the connection panel
+// saying so; "Disconnect" ends the tries, and the menu offers "Connect"
+// again without the item of a device that is gone.
+TEST_F(ConnectionKinds, ASerialDevicePulledWhileConnectedIsTriedAgainUntilTheInstallerStops) {
     TFrmGui window(paths, "");
     const unsigned number = window.AddPortPath(line.string());
     const std::string name = "COM" + std::to_string(number);
@@ -212,12 +216,15 @@ TEST_F(ConnectionKinds, ASerialDevicePulledWhileConnectedTakesTheMenuBackToConne
     PortItem(window, name)->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     server->hangUp();
-    ASSERT_TRUE(PumpUntil([&] {
-        return gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text() == QStringLiteral("Connect") &&
-               PortItem(window, name) == nullptr;
-    })) << gui_test::Find<QAction>(window, "menuPolaczRozlacz")->text().toStdString();
-    EXPECT_EQ(Panel(window), "No connection");
+    auto status = [&] { return gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(); };
+    ASSERT_TRUE(PumpUntil([&] { return status().find("the device is gone") != std::string::npos; })) << status();
+    EXPECT_EQ(Panel(window), "Connecting");
     EXPECT_FALSE(window.PolaczenieGotowe);
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    EXPECT_EQ(connect->text(), QStringLiteral("Disconnect"));
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return connect->text() == QStringLiteral("Connect") && PortItem(window, name) == nullptr; }))
+        << connect->text().toStdString();
     window.PotwierdzZamkniecie = false;
 }
 

@@ -439,9 +439,10 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {"feed"},
                      [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(bootInfo->toPlainText().toStdString(), waitingText); }});
+    // The frame that starts the upload is the link's last: nothing of it shows as live.
     steps.push_back({"the first frame on petrol starts the upload",
                      [&](LiveFrameWindow&, TSterownik&) { frame[model::kLiveStatusLength] = 1; },
-                     {"feed"},
+                     {},
                      [&](LiveFrameWindow& w, TSterownik&) {
                          EXPECT_EQ(bootInfo->toPlainText().toStdString(), uploadingText);
                          EXPECT_TRUE(w.BlokadaAktualizacjiFirmware);

@@ -185,7 +185,7 @@ struct SettingsFiles : MainWindowSession {
 TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUntilTheNextConnection) {
     TFrmGui window(paths, "");
     // The controller: a user-set ECU with its PIDs, and a service interval.
-    for (const auto& [id, value] : {std::pair{kUserEcu, 1}, {kEcuAddress, 0x07}, {kEcuAddress + 1, 0xE8},
+    for (const auto& [id, value] : {std::pair{kUserEcu, 1}, {kEcuAddress, 0xE8}, {kEcuAddress + 1, 0x07},
                                     {kFirstUserPid, 0x0C}, {kFirstUserPid + 3, 0x42}, {kInspectionOn, 1},
                                     {kInspectionDue, 100}})
         SetControllerSetting(id, value);
