@@ -2,6 +2,7 @@
 // The simulated controller as a process of its own (the program halvane-sim,
 // answering at 19200 baud byte by byte), so that the CPU time of the process
 // under test holds none of the simulator's work.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,8 +18,11 @@ namespace bench {
 
 class PacedSimulator {
 public:
-    // Starts `program --paced [extra...]`; path() is empty when it did not start.
-    explicit PacedSimulator(const std::string& program, std::vector<std::string> extra = {}) {
+    // Starts `program --paced [extra...]`; path() is empty when it did not
+    // start. With an errorLog, its standard error goes to that file (what
+    // --verbose prints there: every request it answered).
+    explicit PacedSimulator(const std::string& program, std::vector<std::string> extra = {},
+                            const std::string& errorLog = {}) {
         int out[2];
         if (::pipe(out) != 0) return;
         std::vector<std::string> args{program, "--paced"};
@@ -30,6 +34,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (!errorLog.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
         const bool spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);

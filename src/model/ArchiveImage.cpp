@@ -55,7 +55,7 @@ std::size_t SetEntryRequired(int version, const std::uint32_t (&layout)[10][22])
     return total;
 }
 
-bool ReadSetEntry(ArchiveImage& im, const std::vector<std::uint8_t>& set, const std::uint32_t (&layout)[10][22]) {
+bool ReadSetEntry(ArchiveImage& im, const platform::ByteBuffer& set, const std::uint32_t (&layout)[10][22]) {
     if (im.version == 0) {
         if (set.size() < kOldSetEntrySize) return false;
         // Older layout: values before the vehicle block; no table, error block or history.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/ArchiveFiles.h"
+#include "platform/ByteBuffer.h"
 
 namespace model {
 
@@ -58,9 +59,9 @@ struct ArchiveImage {
     std::vector<TZdarzenieRejestruStanuPracyOld> workLogOld;
 
     bool hasRecording = false;
-    std::vector<std::uint8_t> recording;
+    platform::ByteBuffer recording;
     bool hasScanner = false;
-    std::vector<std::uint8_t> scanner;
+    platform::ByteBuffer scanner;
 };
 
 // One section of the "set" entry: its layout column, where the file's bytes
@@ -77,7 +78,7 @@ std::vector<SetSection> SetSections(ArchiveImage& image, int version, const std:
 std::size_t SetEntryRequired(int version, const std::uint32_t (&layout)[10][22]);
 std::size_t SetEntryFull(int version, const std::uint32_t (&layout)[10][22]);
 // Fills the image from a "set" entry of the version; false when it is too short or too long.
-bool ReadSetEntry(ArchiveImage& image, const std::vector<std::uint8_t>& set, const std::uint32_t (&layout)[10][22]);
+bool ReadSetEntry(ArchiveImage& image, const platform::ByteBuffer& set, const std::uint32_t (&layout)[10][22]);
 
 // The lines of a text entry, as a string list reads them (CR LF, LF or CR; a
 // last line break adds no line).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
@@ -27,7 +28,7 @@ bool IsOpenableFile(const std::string& path) {
 }
 
 // An optional entry: missing is no fault, but one that is there must read whole.
-bool ReadOptional(platform::ZipReader& zip, const char* name, std::size_t limit, std::vector<std::uint8_t>& out,
+bool ReadOptional(platform::ZipReader& zip, const char* name, std::size_t limit, platform::ByteBuffer& out,
                   bool& present) {
     present = false;
     switch (zip.ReadEntry(name, limit, out)) {
@@ -46,7 +47,7 @@ Outcome ReadArchive(const std::string& path, const std::string& password, TArchi
     // Only the version byte of the header counts. Only a file without a header
     // is of the older layout: one whose header cannot be read is bad, or its
     // settings table would be taken for setting values.
-    std::vector<std::uint8_t> bytes;
+    platform::ByteBuffer bytes;
     const Read header = zip.ReadEntry(model::kHeaderEntry, model::kHeaderEntrySize, bytes);
     if (header != Read::missing && (header != Read::ok || bytes.size() <= kVersionByte)) return Outcome::unreadable;
     file.version = header == Read::ok ? bytes[kVersionByte] : 0;
@@ -119,11 +120,12 @@ void TSterownik::LoadArchive(TArchiveKind kind, const std::string& fileName, boo
         } else {
             Images& im = *images_;
             archive_.scopeFolder = model::FolderOf(fileName);
-            std::memset(im.scope, 0, sizeof im.scope);
-            std::memset(im.obdScannerRing, 0, sizeof im.obdScannerRing);
             archive_.loadedScopeLength = std::uint32_t(file->recording.size());
-            std::copy(file->recording.begin(), file->recording.end(), im.scope);
-            std::copy(file->scanner.begin(), file->scanner.end(), im.obdScannerRing);
+            // The file's bytes, then zeros up to the buffers' ends (ReadArchive
+            // bounds both entries by their buffers).
+            std::fill(std::copy(file->recording.begin(), file->recording.end(), im.scope), std::end(im.scope), 0);
+            std::fill(std::copy(file->scanner.begin(), file->scanner.end(), im.obdScannerRing),
+                      std::end(im.obdScannerRing), 0);
             archive_.scopeFileLoaded = file->hasRecording ? 1 : 0;
             RaiseEvent(ceScopeLoaded);
         }

@@ -51,7 +51,6 @@ void TFrmGui::createObdPage() {
     };
     hooks.ShowWindow = [this](QWidget& window) { ShowSubWindow(&window, true, TPlacement::OwnerCentre, true); };
     hooks.EnableMenu = [this](bool on) { menuObd->setEnabled(on); };
-    hooks.RefreshReadings = [this] { RefreshReadings(); };
     hooks.PageShowing = [this] { return IsTabShowing(PageIndex(TPageId::Obd)); };
     hooks.RepaintPages = [this] { PageControlMain->update(); };
     hooks.RequestLayout = [this] { RequestLayout(); };

@@ -43,6 +43,11 @@ void TFrmGui::RefreshReadings() {
     Gauges().RefreshValues();
 }
 
+void TFrmGui::RefreshObdReadings() {
+    Readings().RefreshObdReadings();
+    Gauges().RefreshValues();
+}
+
 void TFrmGui::ShowInjectorHeating(bool on) {
     if (!Readings().ShowInjectorHeating(on)) return;
     AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);

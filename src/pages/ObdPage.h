@@ -46,8 +46,6 @@ struct TObdPageHooks {
     std::function<void(QWidget& window)> ShowWindow;
     // The window's OBD menu on or off with the OBD controls.
     std::function<void(bool on)> EnableMenu;
-    // The readings panel's values (after new OBD values).
-    std::function<void()> RefreshReadings;
     // The OBD page shows now; the window's page control is repainted (a tab colour changed).
     std::function<bool()> PageShowing;
     std::function<void()> RepaintPages;

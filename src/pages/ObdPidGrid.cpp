@@ -207,7 +207,6 @@ void TObdPage::FillObdValuesWindow() {
 }
 
 void TObdPage::RefreshObdValues() {
-    if (Hooks.RefreshReadings) Hooks.RefreshReadings();
     if (!valuesWindow_->isVisible()) return;
     QTableWidget* grid = valuesWindow_->sgridObdPidy;
     for (int row = 0; row < grid->rowCount(); ++row) {

@@ -352,6 +352,20 @@ void TReadingsPanel::RefreshReadings() {
     LayoutReadingsPanel(true);
 }
 
+void TReadingsPanel::RefreshObdReadings() {
+    bool shown = false;
+    for (TKontrolkaPB* item : readings_) {
+        const int id = item->ReadingId;
+        if (id < kObdReadingBase) continue;
+        std::string text = kNotLive;
+        if (Hooks.ObdValueText)
+            if (const auto obd = Hooks.ObdValueText(ObdPidOfReading(id), id != kObdReadingWithoutUnit)) text = *obd;
+        item->SetCaption(QString::fromStdString(text));
+        shown = shown || !item->isHidden();
+    }
+    if (shown) LayoutReadingsPanel(true);
+}
+
 void TReadingsPanel::ShowNotLive() {
     live_ = false;
     // OBD readings stay: the OBD module reports on its own.

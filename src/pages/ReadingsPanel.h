@@ -96,6 +96,9 @@ public:
     // Every live frame: the values of every item and of the bottom panel.
     // Every live frame: the readings' values, live again after ShowNotLive.
     void RefreshReadings();
+    // New OBD values: only the OBD readings' values; the bottom panel only
+    // while it shows one (the controller's readings follow the live frame).
+    void RefreshObdReadings();
     // The link ended: "-" in every controller reading of both panels until the next live frame.
     void ShowNotLive();
     // After a unit, AFR, pressure-mode or language change: names and values.

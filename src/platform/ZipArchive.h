@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteBuffer.h"
+
 struct zip;
 
 namespace platform {
@@ -53,7 +55,7 @@ public:
     // Up to limit bytes of the entry into out. tooLong when the entry holds
     // more than limit bytes (out then holds the first limit bytes); unreadable
     // when it cannot be decrypted or inflated (a wrong password among them).
-    Read ReadEntry(const std::string& name, std::size_t limit, std::vector<std::uint8_t>& out);
+    Read ReadEntry(const std::string& name, std::size_t limit, ByteBuffer& out);
     void Close();
     const std::string& Error() const { return error_; }
 

@@ -423,7 +423,8 @@ public:
     void CloseIndicatorWindows(bool free);  // every gauge window closed, or freed at shut-down
     bool ToggleInjectorSwitchOff(int injectorIndex);
     void EnableInjectorCheckboxes(bool on);
-    void RefreshReadings();  // every live frame
+    void RefreshReadings();     // every live frame
+    void RefreshObdReadings();  // new OBD values alone: the OBD readings and the gauges
     void UpdateReadingsVisibility(bool show);
     void SetReadingBarsHeight(bool show);  // the reading bars beside the oscilloscope
     virtual void ShowInjectorHeating(bool on);  // the live frame's heating flag; logs the change as a work-state event

@@ -146,7 +146,10 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         DisconnectController();
         messageBox("11", "067");
         break;
-    case ceObdLiveFrame: ShowObdLive(); break;
+    case ceObdLiveFrame:
+        ShowObdLive();
+        RefreshObdReadings();
+        break;
     case ceObdModuleOnly:
         RefreshSettingControls(TRefresh::Live);
         ApplyWorkModeVisibility(false);
@@ -345,7 +348,8 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     ShowWorkMode(t.workMode);
     ShowIgnitionState(t.ignition);
     ShowConnectionState(csConnected);
-    ShowObdLive();  // refreshes the readings and gauges too, whose OBD values come with it
+    RefreshReadings();  // and the gauges; the frame's OBD values come with it
+    ShowObdLive();
     UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
     if ((t.errors != 0) != BledyObecne) {
         BledyObecne = t.errors != 0;

@@ -35,6 +35,7 @@
 #include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
+#include "ui/StillGeometry.h"
 
 TFrmGui* FrmGui = nullptr;
 
@@ -213,6 +214,7 @@ void TFrmGui::buildLayout() {
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
     column->addWidget(edtpnlDolnyInfo);
     setCentralWidget(central);
+    ui::SetGeometryWithoutAnimation(*central);
 
     pbarPolaczenie = new QProgressBar(this);
     pbarPolaczenie->setObjectName(QStringLiteral("pbarPolaczenie"));

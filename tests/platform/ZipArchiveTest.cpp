@@ -22,6 +22,8 @@ std::vector<std::uint8_t> Pattern(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+std::vector<std::uint8_t> AsVector(const platform::ByteBuffer& bytes) { return {bytes.begin(), bytes.end()}; }
+
 void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
     ZipWriter writer;
     ASSERT_TRUE(writer.Create(path, kPassword)) << writer.Error();
@@ -60,11 +62,11 @@ TEST(ZipArchive, ArchivesThatSevenZipWritesWithAes256Load) {
 
     ZipReader reader;
     ASSERT_TRUE(reader.Open(dir / "old.wScope", kPassword)) << reader.Error();
-    std::vector<std::uint8_t> bytes;
+    platform::ByteBuffer bytes;
     EXPECT_EQ(reader.ReadEntry("set", 4608, bytes), ZipReader::Read::ok) << reader.Error();
-    EXPECT_EQ(bytes, set);
+    EXPECT_EQ(AsVector(bytes), set);
     EXPECT_EQ(reader.ReadEntry("trs.trs", 10485760, bytes), ZipReader::Read::ok);
-    EXPECT_EQ(bytes, scope);
+    EXPECT_EQ(AsVector(bytes), scope);
 }
 
 TEST(ZipArchive, ReadsEveryEntryWeWriteBack) {
@@ -73,9 +75,9 @@ TEST(ZipArchive, ReadsEveryEntryWeWriteBack) {
     WriteArchive(dir / "b.zip", {{"scope", big}, {"rsp", {}}});
     ZipReader reader;
     ASSERT_TRUE(reader.Open(dir / "b.zip", kPassword));
-    std::vector<std::uint8_t> bytes;
+    platform::ByteBuffer bytes;
     EXPECT_EQ(reader.ReadEntry("scope", big.size(), bytes), ZipReader::Read::ok);
-    EXPECT_EQ(bytes, big);
+    EXPECT_EQ(AsVector(bytes), big);
     EXPECT_EQ(reader.ReadEntry("rsp", 100, bytes), ZipReader::Read::ok);
     EXPECT_TRUE(bytes.empty());
 }
@@ -87,7 +89,7 @@ TEST(ZipArchive, EntriesAreReadOnlyAsFarAsTheReaderAsks) {
     WriteArchive(dir / "bomb.zip", {{"set", bomb}, {"header", Pattern(100, 6)}});
     ZipReader reader;
     ASSERT_TRUE(reader.Open(dir / "bomb.zip", kPassword));
-    std::vector<std::uint8_t> bytes;
+    platform::ByteBuffer bytes;
     EXPECT_EQ(reader.ReadEntry("set", 13952, bytes), ZipReader::Read::tooLong);
     EXPECT_EQ(bytes.size(), 13952u);
     EXPECT_LE(bytes.capacity(), 13952u + 65536u);
@@ -120,7 +122,7 @@ TEST(ZipArchive, FailuresKeepTheirCauseAndNeverTheirPassword) {
 
     ZipReader reader;
     ASSERT_TRUE(reader.Open(dir / "c.zip", "a wrong password of 32 letters!!"));
-    std::vector<std::uint8_t> bytes;
+    platform::ByteBuffer bytes;
     EXPECT_EQ(reader.ReadEntry("header", 100, bytes), ZipReader::Read::unreadable);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(reader.Error().find("wrong password"), std::string::npos);
@@ -133,23 +135,45 @@ TEST(ZipArchive, FailuresKeepTheirCauseAndNeverTheirPassword) {
     EXPECT_EQ(writer.Error().find(kPassword), std::string::npos);
 }
 
-TEST(ZipArchive, ADamagedEntryIsUnreadable) {
-    ScratchDir dir;
-    const auto set = Pattern(20000, 10);
-    WriteArchive(dir / "e.zip", {{"set", set}});
-    auto bytes = test_common::ReadFile(dir / "e.zip");
-    bytes[bytes.size() / 2] ^= 0x40;  // inside the entry's encrypted data
-    test_common::WriteFile(dir / "e.zip", bytes);
-    ZipReader reader;
-    ASSERT_TRUE(reader.Open(dir / "e.zip", kPassword));
-    std::vector<std::uint8_t> out;
-    EXPECT_EQ(reader.ReadEntry("set", set.size(), out), ZipReader::Read::unreadable);
-}
-
 // The first entry's data of an archive (after its local header) starts here.
 std::size_t FirstEntryData(const std::vector<std::uint8_t>& archive) {
     const auto le16 = [&](std::size_t at) { return std::size_t(archive[at] | archive[at + 1] << 8); };
     return 30 + le16(26) + le16(28);
+}
+
+// ... and ends here, with its 10 bytes of authentication code.
+std::size_t FirstEntryEnd(const std::vector<std::uint8_t>& archive) {
+    const auto le32 = [&](std::size_t at) {
+        return std::size_t(archive[at] | archive[at + 1] << 8 | archive[at + 2] << 16 |
+                           std::uint32_t(archive[at + 3]) << 24);
+    };
+    return FirstEntryData(archive) + le32(18);
+}
+
+TEST(ZipArchive, AnEntryWithOneFlippedByteInItsDataOrItsAuthenticationCodeIsUnreadable) {
+    // Our entries are deflated and carry no CRC; with a flip in the code alone
+    // the data still decrypts and inflates to the right bytes.
+    ScratchDir dir;
+    const auto set = Pattern(20000, 10);
+    WriteArchive(dir / "e.zip", {{"set", set}});
+    const auto whole = test_common::ReadFile(dir / "e.zip");
+    struct Case {
+        const char* where;
+        std::size_t at;
+    } cases[] = {{"encrypted data", (FirstEntryData(whole) + FirstEntryEnd(whole)) / 2},
+                 {"authentication code", FirstEntryEnd(whole) - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto bytes = whole;
+        bytes[c.at] ^= 0x40;
+        test_common::WriteFile(dir / "damaged.zip", bytes);
+        ZipReader reader;
+        ASSERT_TRUE(reader.Open(dir / "damaged.zip", kPassword));
+        platform::ByteBuffer out;
+        EXPECT_EQ(reader.ReadEntry("set", set.size(), out), ZipReader::Read::unreadable);
+        EXPECT_TRUE(out.empty());
+        EXPECT_FALSE(reader.Error().empty());
+    }
 }
 
 TEST(ZipArchive, AnEntryThatSevenZipWroteReadsOnlyWhileItsAuthenticationCodeMatches) {
@@ -168,21 +192,26 @@ TEST(ZipArchive, AnEntryThatSevenZipWroteReadsOnlyWhileItsAuthenticationCodeMatc
         test_common::WriteFile(dir / "set", c.bytes);
         test_common::SevenZipCreate(dir / "7z.wSet", kPassword, {dir / "set"});
         ZipReader reader;
-        std::vector<std::uint8_t> read;
+        platform::ByteBuffer read;
         ASSERT_TRUE(reader.Open(dir / "7z.wSet", kPassword));
         EXPECT_EQ(reader.ReadEntry("set", c.bytes.size(), read), ZipReader::Read::ok) << reader.Error();
-        EXPECT_EQ(read, c.bytes);
+        EXPECT_EQ(AsVector(read), c.bytes);
 
-        auto archive = test_common::ReadFile(dir / "7z.wSet");
+        const auto archive = test_common::ReadFile(dir / "7z.wSet");
         constexpr std::size_t kAesHeader = 16 + 2;  // salt and password check
-        archive[FirstEntryData(archive) + kAesHeader + 100] ^= 0x20;
-        test_common::WriteFile(dir / "damaged.wSet", archive);
-        std::string out;
-        ASSERT_NE(test_common::SevenZip({"t", "-p" + kPassword, dir / "damaged.wSet"}, &out), 0) << out;
-        ASSERT_TRUE(reader.Open(dir / "damaged.wSet", kPassword));
-        EXPECT_EQ(reader.ReadEntry("set", c.bytes.size(), read), ZipReader::Read::unreadable);
-        EXPECT_TRUE(read.empty());
-        EXPECT_FALSE(reader.Error().empty());
+        const std::size_t code = FirstEntryEnd(archive) - 1;
+        for (const std::size_t at : {FirstEntryData(archive) + kAesHeader + 100, code}) {
+            SCOPED_TRACE(at == code ? "authentication code" : "encrypted data");
+            auto damaged = archive;
+            damaged[at] ^= 0x20;
+            test_common::WriteFile(dir / "damaged.wSet", damaged);
+            std::string out;
+            ASSERT_NE(test_common::SevenZip({"t", "-p" + kPassword, dir / "damaged.wSet"}, &out), 0) << out;
+            ASSERT_TRUE(reader.Open(dir / "damaged.wSet", kPassword));
+            EXPECT_EQ(reader.ReadEntry("set", c.bytes.size(), read), ZipReader::Read::unreadable);
+            EXPECT_TRUE(read.empty());
+            EXPECT_FALSE(reader.Error().empty());
+        }
     }
 }
 

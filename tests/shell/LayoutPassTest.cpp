@@ -2,11 +2,14 @@
 // pass settles (its own font changes ask for no further passes), the settings
 // controls take the fitted font, the start view's buttons fit their fonts to
 // three window sizes and the side panel gives the readings their share at
-// three (pictures).
+// three (pictures); a pass of the window's own layout (a reading's new text
+// brings one) makes no animation object.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -39,6 +42,19 @@ TEST_F(LayoutPass, ABurstOfResizesMakesOnePassAndAPassSettles) {
     Settle();
     EXPECT_EQ(window->LayoutPasses, before + 1);
     EXPECT_FALSE(window->UkladDoPrzeliczenia);
+}
+
+TEST_F(LayoutPass, TheWindowsOwnLayoutPassMakesNoAnimationOfItsCentralWidget) {
+    auto window = Start();
+    Settle();
+    QWidget* central = window->centralWidget();
+    ASSERT_NE(central, nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+        window->layout()->invalidate();
+        window->layout()->activate();
+        EXPECT_TRUE(central->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly).empty()) << pass;
+        Settle();
+    }
 }
 
 TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
