@@ -279,6 +279,8 @@ void TRGBSwitchForm::buildSoundGroup() {
     });
 
     comboBox4_ = Combo(gridPanel22_, "ComboBox4", {"Wyłączone", "Przycisk", "Błąd", "Brak LPG"});
+    // Its items take each language's texts after the first showing: it widens with them.
+    comboBox4_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     button12_ = Button(gridPanel22_, "Button12", "Test", kTestTag);
     gridPanel36_ = new QWidget(gridPanel22_);
     gridPanel36_->setObjectName("GridPanel36");
