@@ -37,6 +37,16 @@ TFrmWysylanieZgloszenia* ReportWindow(const TFrmGui& window) {
     return gui_test::Find<TFrmWysylanieZgloszenia>(window, "TFrmWysylanieZgloszenia");
 }
 
+// The mail account of the test server, as the installer writes it into the options.
+void SetMailAccount(TOpcjeProgramuRejestr& o, const test_common::SmtpServer& server) {
+    o.WriteString("MailHost", "127.0.0.1");
+    o.WriteInteger("MailPort", server.port());
+    o.WriteString("MailUser", test_common::SmtpServer::kUser);
+    o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
+    o.WriteString("MailSupportAddress", "support@maker.test");
+    o.WriteString("MailCaFile", server.caFile());
+}
+
 std::vector<fs::path> ReportFiles(const std::string& folder) {
     std::vector<fs::path> files;
     std::error_code ignored;
@@ -69,13 +79,7 @@ TEST_F(MainWindowSession, AProblemReportSavesTheRecordingAndMailsItOnceTheAccoun
     boxes.clear();
 
     test_common::SmtpServer mailServer;
-    TOpcjeProgramuRejestr& o = TFrmGuiProbe(window).Opcje();
-    o.WriteString("MailHost", "127.0.0.1");
-    o.WriteInteger("MailPort", mailServer.port());
-    o.WriteString("MailUser", test_common::SmtpServer::kUser);
-    o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
-    o.WriteString("MailSupportAddress", "support@maker.test");
-    o.WriteString("MailCaFile", mailServer.caFile());
+    SetMailAccount(TFrmGuiProbe(window).Opcje(), mailServer);
     window.ImieNazwisko = "Jan Nowak";
     window.Telefon = "600 100 200";
     window.Email = "jan@warsztat.test";
@@ -131,12 +135,7 @@ TEST_F(MainWindowSession, TheSessionsEndDuringASendEndsTheProgramAtOnce) {
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
     boxes.clear();
     TOpcjeProgramuRejestr& o = TFrmGuiProbe(*window).Opcje();
-    o.WriteString("MailHost", "127.0.0.1");
-    o.WriteInteger("MailPort", mailServer.port());
-    o.WriteString("MailUser", test_common::SmtpServer::kUser);
-    o.WriteString("MailPassword", test_common::SmtpServer::kPassword);
-    o.WriteString("MailSupportAddress", "support@maker.test");
-    o.WriteString("MailCaFile", mailServer.caFile());
+    SetMailAccount(o, mailServer);
     o.WriteInteger("MailTimeout", kMailTimeoutSeconds);
     window->recording.assign(512 * 10, 7);
     gui_test::Find<QAction>(*window, "menuWyslijZgloszenie")->trigger();
