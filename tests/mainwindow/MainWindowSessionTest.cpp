@@ -527,10 +527,13 @@ TEST_F(MainWindowSession, AfterALostLinkTheStatusLineNamesTheStoredPathAndWhatHa
         EXPECT_EQ(window.ZdarzeniaPG[k].Tekst.rfind(gone, 0), 0u) << window.ZdarzeniaPG[k].Tekst;
     EXPECT_EQ(platform::ComPortTable().PathOf(number), line.string());
 
-    // The controller back on a new line under the same path: the same item connects.
+    // The controller back on a new line under the same path: the same item connects. A rescan while
+    // the path was gone may have taken the item from the menu; adding the path again, as the installer
+    // does for a terminal no device event announces, gives it back under its stored number.
     server = std::make_unique<sim::PtyServer>(*bus);
     ASSERT_TRUE(server->start());
     std::filesystem::create_symlink(server->path(), line);
+    ASSERT_EQ(window.AddPortPath(line.string()), number);
     QAction* item = PortItem(window, name);
     ASSERT_NE(item, nullptr);
     item->trigger();
