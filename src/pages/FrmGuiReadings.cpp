@@ -49,9 +49,7 @@ void TFrmGui::RefreshObdReadings() {
 }
 
 void TFrmGui::ShowInjectorHeating(bool on) {
-    if (!Readings().ShowInjectorHeating(on)) return;
-    AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);
-    DrawInjectorIcons();
+    if (Readings().ShowInjectorHeating(on)) AddWorkStateEvent(on ? wseHeatingOn : wseHeatingOff);
 }
 
 void TFrmGui::LoadInjectionItems() { Readings().LoadInjectionItems(); }
