@@ -103,6 +103,13 @@ struct MainWindowObd : MainWindowSession {
             out.push_back(item->Code() + " " + item->Description());
         return out;
     }
+    // The car's codes of every kind are listed. Each kind comes in a reply of its own, and a read asked again
+    // may lose one of them on a busy machine, so a list of the right length alone may still lack a code.
+    static bool ListsTheCarsCodes(TFrmGui& window) {
+        std::vector<std::string> codes;
+        for (const std::string& item : Listed(window)) codes.push_back(item.substr(0, 5));
+        return codes == std::vector<std::string>{"P0301", "P1234", "P0420", "U0100"};
+    }
     static TFrmKontrolkaBleduObd* Slot(TFrmGui& window, int number) {
         for (TFrmKontrolkaBleduObd* slot : Panels(window, "sbxKasowanieBledowObd"))
             if (slot->Number() == number) return slot;
@@ -145,7 +152,7 @@ struct MainWindowObd : MainWindowSession {
     // Codes read, shown with their texts, erased after the question; the permanent one stays.
     void ReadAndEraseCodes(TFrmGui& window) {
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
-        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 4; }, [&] { read->click(); }));
+        ASSERT_TRUE(PumpAsking([&] { return ListsTheCarsCodes(window); }, [&] { read->click(); }));
         const std::string p0301 = window.Sterownik->TroubleCodeText("P0301");
         EXPECT_EQ(Listed(window), (std::vector<std::string>{"P0301 " + p0301, "P1234 Unknown code",
                                                             "P0420 Catalyst system efficiency below threshold, bank 1",
@@ -169,9 +176,11 @@ struct MainWindowObd : MainWindowSession {
         erase->click();
         ASSERT_TRUE(PumpAsking([&] { return Car([](sim::ObdVehicle& car) { return car.erasures; }) > 0; },
                                [&] { erase->click(); }));
-        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 1; }, [&] { read->click(); }));
+        ASSERT_TRUE(PumpAsking([&] {
+            const std::vector<std::string> listed = Listed(window);
+            return listed.size() == 1 && listed[0].substr(0, 5) == "U0100";
+        }, [&] { read->click(); })) << "only the permanent code stays";
         EXPECT_TRUE(Car([](sim::ObdVehicle& car) { return car.stored.empty(); })) << "the car has no stored codes";
-        EXPECT_EQ(Listed(window)[0].substr(0, 5), "U0100");
     }
 
     // Two PIDs chosen in the grid reach the car; unchecking one sends the rest.
@@ -235,12 +244,25 @@ struct MainWindowObd : MainWindowSession {
         };
         for (const auto& a : addresses) {
             SCOPED_TRACE(a.protocol);
-            window.Sterownik->SetSettingValue(kObdProtocolSetting, a.protocol);
-            ASSERT_TRUE(PumpAsking([&] { return Stored(module, kObdProtocolSetting, 1)[0] == a.protocol; },
-                                   [&] {
+            // Every save and read-back asks for the source's settings again, and a reply asked for before the
+            // protocol was written brings the old protocol back into the model: the protocol is set until it
+            // stands in both, with the replies still on their way landed.
+            const auto protocolStands = [&] {
+                return Stored(module, kObdProtocolSetting, 1)[0] == a.protocol &&
+                       window.Sterownik->GetSetting(kObdProtocolSetting).value == a.protocol;
+            };
+            const auto setProtocol = [&] {
+                window.Sterownik->SetSettingValue(kObdProtocolSetting, a.protocol);
                 if (module) window.Sterownik->WriteObdModuleSettings(kObdProtocolSetting, 1);
                 else window.Sterownik->WriteSettings(kObdProtocolSetting, 1);
-            }));
+            };
+            bool standing = false;
+            for (int attempt = 0; attempt < 5 && !standing; ++attempt) {
+                ASSERT_TRUE(PumpAsking(protocolStands, setProtocol));
+                PumpUntil([] { return false; }, 2000);
+                standing = protocolStands();
+            }
+            ASSERT_TRUE(standing);
             edit("edtAdresECU")->clear();
             gui_test::TypeText(edit("edtAdresECU"), a.typed);
             saveAddress->click();
@@ -286,7 +308,7 @@ struct MainWindowObd : MainWindowSession {
         EXPECT_EQ(first->Description(), window.Sterownik->TroubleCodeText("P0300"));
 
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
-        ASSERT_TRUE(PumpAsking([&] { return Listed(window).size() == 4; }, [&] { read->click(); }));
+        ASSERT_TRUE(PumpAsking([&] { return ListsTheCarsCodes(window); }, [&] { read->click(); }));
         TFrmKontrolkaBleduObd* listed = nullptr;
         for (TFrmKontrolkaBleduObd* item : Panels(window, "sboxBledyOBD"))
             if (item->Code() == "P0420") listed = item;
