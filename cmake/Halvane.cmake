@@ -54,7 +54,7 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 
 # halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...]
-#              [TIMEOUT seconds])
+#              [TIMEOUT seconds] [FIRST test names...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
 # list here) says what CI runs again in its sanitizer trees: "core" (no
@@ -63,9 +63,12 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 # program) under them too, "core-threads" under ThreadSanitizer; the targets
 # halvane-asan-tests and halvane-tsan-tests build those programs. MAIN
 # replaces GoogleTest's main with a library that brings its own. TIMEOUT
-# (default 120 s) bounds each test case.
+# (default 120 s) bounds each test case. FIRST names the cases that wait on
+# real time for minutes: ctest starts them before the others (on a clean tree it
+# knows no durations and goes in order, so such a case started late ends a
+# stage minutes after everything else).
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT;FIRST" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "halvane_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (one label only)")
   endif()
@@ -97,6 +100,16 @@ function(halvane_test name)
   target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(ARG_FIRST)
+    # Read by ctest after the discovered cases exist; a cost of its time-out puts
+    # each named case ahead of every case without a measured duration.
+    set(first "${CMAKE_CURRENT_BINARY_DIR}/${name}_first.cmake")
+    file(WRITE "${first}" "")
+    foreach(test IN LISTS ARG_FIRST)
+      file(APPEND "${first}" "set_tests_properties([==[${test}]==] PROPERTIES COST ${ARG_TIMEOUT})\n")
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${first}")
+  endif()
   if(ARG_LABELS MATCHES "^core|asan$")
     add_dependencies(halvane-asan-tests ${name})
   endif()
