@@ -26,7 +26,9 @@
 #include "gui_common/DrawnTexts.h"
 #include "ShownTexts.h"
 #include "TextFit.h"
+#include "controls/Scope.h"
 #include "gui_common/FindWidget.h"
+#include "pages/AfrUnits.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
@@ -82,6 +84,35 @@ TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
     });
     CloseOthers(window);
+}
+
+// The oscilloscope with the US units chosen, live from the controller, at
+// 1024 x 700 and 800 x 600: its traces' labels (the gas pressure in psi, the
+// temperatures in degrees Fahrenheit) stand whole inside the scope.
+TEST_F(TextFit, TheScopesLabelsFitInUsUnitsInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    window.SetUnits(TAfrUnits::Us);
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        window.resize(size);
+        window.ShowTab(PageIndex(TPageId::Scope), true);
+        const auto psi = [&] {
+            for (const gui_test::DrawnText& drawn :
+                 gui_test::DrawnTexts(*scope, [scope](QPaintDevice& device) { scope->DrawPictureOn(device); }))
+                if (drawn.text.contains(QStringLiteral("[psi]"))) return true;
+            return false;
+        };
+        ASSERT_TRUE(PumpUntil(psi)) << "the gas pressure's label in psi";
+        for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+        EXPECT_EQ(window.size(), size);
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+    }
+    window.SetUnits(TAfrUnits::Standard);
 }
 
 // The page tabs of the tab view at 1024 x 700 and 800 x 600, connected (the
