@@ -2,7 +2,6 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
@@ -59,8 +58,10 @@ void TPageTabBar::Fit() {
         font = base;
         font.setPixelSize(pixels);
     }
+    fitting_ = true;
     setFont(font);
     setIconSize(iconSize());  // lays the tabs out again at the new padding
+    fitting_ = false;
 }
 
 void TPageTabBar::tabLayoutChange() {
@@ -70,16 +71,8 @@ void TPageTabBar::tabLayoutChange() {
         const bool shortened = isTabVisible(i) && tabRect(i).width() < metrics.horizontalAdvance(tabText(i)) + 2 * kTightPadding;
         setTabToolTip(i, shortened ? tabText(i) : QString());
     }
-    // A tab shown, hidden or renamed: fitted again once the bar has laid itself out.
-    if (fitPending_) return;
-    fitPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            fitPending_ = false;
-            Fit();
-        },
-        Qt::QueuedConnection);
+    // A tab shown, hidden or renamed: fitted again (a change lays the tabs out once more, inside this call).
+    if (!fitting_) Fit();
 }
 
 void TPageTabBar::resizeEvent(QResizeEvent* event) {
@@ -98,7 +91,10 @@ void TPageTabBar::paintEvent(QPaintEvent*) {
         if (!isTabVisible(i)) continue;
         const QRect tab = tabRect(i);
         painter.fillRect(tab, TabColour ? TabColour(i) : palette().color(QPalette::Button));
-        const QString caption = metrics.elidedText(tabText(i), Qt::ElideRight, tab.width() - 2 * std::max(padding_, 0));
+        // Shortened only in a tab narrower than its caption (measured as the tab was sized: whole pixels).
+        const int room = tab.width() - 2 * std::max(padding_, 0);
+        QString caption = tabText(i);
+        if (metrics.horizontalAdvance(caption) > room) caption = metrics.elidedText(caption, Qt::ElideRight, room);
         const QSize text(metrics.horizontalAdvance(caption), metrics.height());
         const QPoint origin = CaptionOrigin(tab, text);
         painter.drawText(QRect(origin, text), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);

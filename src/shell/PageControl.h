@@ -36,7 +36,7 @@ private:
     int Room() const;
     int padding_ = -1;  // -1: the style's tab; else the caption's width with this margin each side
     int pixels_ = 0;    // the caption font's shrunk em; 0: the parent's font
-    bool fitPending_ = false;
+    bool fitting_ = false;  // the bar is laid out again for a new fit
 };
 
 class TPageControl : public QTabWidget {
