@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QStringList>
 #include <QTabBar>
 #include <algorithm>
 #include <string>
@@ -15,6 +17,7 @@
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
 #include "controls/Wykres3D.h"
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
 #include "gui_common/ReferenceImage.h"
@@ -37,6 +40,19 @@ struct ReadablePages : gui_test::TemporaryHome {
             ADD_FAILURE() << "page " << PageIndex(page) << view << ": " << cut.where.toStdString() << " \""
                           << cut.text.toStdString() << "\" " << cut.why.toStdString();
         return gui_test::Render(&window);
+    }
+    // The map chart's advice beside its buttons, every line of it shown (the
+    // page scrolls the chart where the window is lower than it needs).
+    static void AdviceShownWhole(TFrmGui& window) {
+        auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+        QStringList shown;
+        for (const gui_test::DrawnText& drawn :
+             gui_test::DrawnTexts(*chart, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); }))
+            if (!drawn.text.isEmpty() && drawn.room.intersects(drawn.at)) shown << drawn.text;
+        const QString all = shown.join(QLatin1Char(' '));
+        for (const char* advice : {"Carry out calibration on idle.", "Pick up the points on petrol map.",
+                                   "Pick up the points on gas map."})
+            EXPECT_TRUE(all.contains(QLatin1String(advice))) << advice;
     }
     // Every view of the map chart, the RPM correction grid alone and under the
     // map's cells, each read as a page; the chart is left on its first view.
@@ -123,7 +139,10 @@ TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
                 if (kept.page != TPageId(page)) continue;
                 EXPECT_MATCHES_REFERENCE(picture, std::string("page-") + kept.picture + "-" + shown.suffix);
             }
-            if (TPageId(page) == TPageId::Map) MapViews(*window);
+            if (TPageId(page) == TPageId::Map) {
+                AdviceShownWhole(*window);
+                MapViews(*window);
+            }
         }
         auto* readings = gui_test::Find<QWidget>(*window, "GridPanel28");
         int lastRow = 0;
