@@ -160,9 +160,10 @@ void TWykres3D::UpdateMinimum() {
     updateGeometry();
 }
 
-// The RPM correction grid at its smallest text: a cell as high as the text's
-// line and as wide as the widest value, two grids' height where the map's
-// cells share the chart with it, and the lambda strip's twelfth below.
+// The RPM correction grid, laid out as RpmGridRect lays it, at its smallest
+// text: a cell as high as the text's line and as wide as the widest value,
+// two grids' height where the map's cells share the chart with it, and the
+// lambda strip's twelfth below.
 QSize TWykres3D::RpmGridNeed() const {
     if (view_ != mvCorrection || !series_[bRpmCorrection].state) return {};
     QFont f = font();

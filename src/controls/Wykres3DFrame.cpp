@@ -82,7 +82,7 @@ void TWykres3D::DrawGridCursor(QPainter& p) {
         const int v = map[c.column * mapchart::kMapStride + c.rowShown] - 100;
         p.fillRect(cell, ui::ToQColor(gridColour_));
         QFont f = p.font();
-        f.setPointSize(kCellMinPoints);
+        f.setPointSize(kCellMinPoints);  // the cell's text never below the grid's smallest
         f.setPixelSize(std::clamp(ch - 4, QFontInfo(f).pixelSize(), 33));
         p.setFont(f);
         p.setPen(v ? QColor(Qt::black) : QColor(192, 192, 192));
