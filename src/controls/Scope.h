@@ -22,6 +22,8 @@
 #include "ui/VclColor.h"
 
 class QLineEdit;
+class QPaintDevice;
+class QPainter;
 class TAfr;
 
 enum class TScopeLayout { Manual = 0, Automatic = 1, AllInOne = 2 };
@@ -80,6 +82,9 @@ public:
 
     // Display.
     void Redraw();
+    // The picture as Redraw draws it, onto another device of the scope's size
+    // (one that keeps what is drawn: the texts a test checks).
+    void DrawPictureOn(QPaintDevice& device);
     void Refresh() { Redraw(); }
     void KeyCommand(int key, Qt::KeyboardModifiers shift);
     void KeyCommand(QObject* sender, int key, Qt::KeyboardModifiers shift);
@@ -131,6 +136,7 @@ protected:
 private:
     struct Geometry;
     Geometry geometry() const;
+    void PaintPicture(QPainter& p, const Geometry& g);
     int shownRecords() const;  // N
     int firstColumnPosition(const Geometry& g) const;  // p
     double columnTime(int column, int p) const;

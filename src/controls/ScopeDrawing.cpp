@@ -71,154 +71,7 @@ void TScope::Redraw() {
     bitmap_.fill(Qt::white);
     if (g.drawable()) {
         QPainter p(&bitmap_);
-        p.setFont(font());
-        const int columns = g.columns();
-        const int n = shownRecords();
-
-        QPen grid(q(ui::Rgb(192, 192, 192)));
-        grid.setStyle(Qt::DashLine);
-        p.setPen(grid);
-        for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep)
-            p.drawLine(x, Geometry::kTop, x, g.height - 32);
-
-        if (browsing()) {  // the scroll bar
-            int s = 0, l = 0;
-            if (columns <= n && n > 0) {
-                s = int(double(Scroll) / n * columns);
-                const int t = int(double(zoom_) * columns / n * columns);
-                l = std::max(0, columns - t);
-            }
-            p.setPen(q(ui::Rgb(192, 192, 192)));
-            p.setBrush(q(ui::Rgb(128, 128, 128)));
-            p.drawRect(QRect(QPoint(Geometry::kLeft, 10), QPoint(g.right(), 15)));
-            p.setPen(q(ui::Rgb(128, 128, 128)));
-            p.drawRect(QRect(QPoint(12 + l - s, 5), QPoint(g.width - 142 - s, 20)));
-            p.setBrush(Qt::NoBrush);
-        }
-
-        int visible = 0;
-        for (const auto& t : traces_) visible += t.visible && t.id != -1 && t.id != -2;
-        int f = visible == 0 ? g.height - 80 : (g.height - 80) / visible;
-        if (f == 0) f = 1;
-        int h = 0;
-        switch (layout_) {
-            case TScopeLayout::Automatic: h = f + Geometry::kTop; break;
-            case TScopeLayout::AllInOne: h = int((g.height * 50 - 2000) * 0.01) + Geometry::kTop; break;
-            case TScopeLayout::Manual: f = 50; break;
-        }
-
-        if (showTimeSpan_) {
-            QFont bold = p.font();
-            bold.setBold(true);
-            p.setFont(bold);
-            textOut(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
-            p.setFont(font());
-        }
-
-        const int first = firstColumnPosition(g);
-        for (int i = 0; i < int(traces_.size()); ++i) {
-            wykres& t = traces_[i];
-            if (!t.visible || (t.type == -1 && t.offset == -1)) continue;
-            const bool band = t.id == -1 || t.id == -2;
-            if (layout_ == TScopeLayout::Manual) h = int((g.height - Geometry::kTop) * (100 - t.verticalPosition) * 0.01);
-            const int base = t.id == -1 ? Geometry::kBand1Y : t.id == -2 ? Geometry::kBand2Y : h;
-            QPen pen(q(t.colour));
-            pen.setWidth(t.id == -1 ? 3 : t.id == -2 ? 4 : 1);
-            QPoint from(Geometry::kLeft, base);
-            if (!band && zeroLines_) {
-                QPen dotted(q(t.colour));
-                dotted.setStyle(Qt::DotLine);
-                p.setPen(dotted);
-                p.drawLine(Geometry::kLeft, h, g.right(), h);
-                from = QPoint(Geometry::kLeft, h - int(DecodeSample(i, 0, f)));
-            }
-            // The trace's segments go to the painter in runs of one colour,
-            // level segments that meet joined into one line: the same pixels
-            // (the pen is opaque and one pixel wide, the lines not smoothed)
-            // at a fraction of the cost of one painter call each. A band's
-            // wide pen strokes each segment on its own, as its caps and joins
-            // would differ.
-            p.setPen(pen);
-            segments_.clear();
-            const auto add = [&](QPoint a, QPoint b) {
-                if (!band && a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a &&
-                    segments_.back().y1() == a.y()) {
-                    segments_.back().setP2(b);
-                    return;
-                }
-                segments_.emplace_back(a, b);
-            };
-            const auto flush = [&] {
-                if (band) {
-                    for (const QLine& line : segments_) p.drawLine(line);
-                } else if (!segments_.empty()) {
-                    p.drawLines(segments_.data(), int(segments_.size()));
-                }
-                segments_.clear();
-            };
-            for (int c = 0; c < columns; ++c) {
-                const int firstRecord = (c + first) * zoom_;
-                int low = 0, high = 0;
-                for (int k = 0; k < zoom_; ++k) {
-                    const int deflection = int(DecodeSample(i, firstRecord + k, f));
-                    low = k == 0 ? deflection : std::min(low, deflection);
-                    high = k == 0 ? deflection : std::max(high, deflection);
-                }
-                if (band) {
-                    const QColor colour = q(t.id == -1 ? bands_.colour1 : bands_.colour2);
-                    if (colour != pen.color()) {
-                        flush();
-                        pen.setColor(colour);
-                        p.setPen(pen);
-                    }
-                }
-                const QPoint to(c + Geometry::kLeft, base - low);
-                add(from, to);
-                from = to;
-                if (zoom_ > 1) {
-                    const QPoint top(c + Geometry::kLeft, base - high);
-                    add(from, top);
-                    from = top;
-                }
-            }
-            flush();
-            if (!band && layout_ != TScopeLayout::AllInOne) {
-                t.labelX = g.width - Geometry::kLabelX;
-                t.labelY = h - 8;
-                if (records_.Live() && !Paused) textOut(p, t.labelX, t.labelY,
-                                                labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false),
-                                                t.colour);
-            }
-            if (!band && layout_ == TScopeLayout::Automatic) h += f;
-        }
-
-        if (n > 0) {
-            const ui::TColor markerColour = ui::Rgb(64, 0, 64);
-            if (browsing()) {
-                for (const auto& [x, style] : {std::pair{MarkerA, Qt::DotLine}, std::pair{MarkerB, Qt::DashDotLine}}) {
-                    if (x < Geometry::kLeft) continue;
-                    QPen pen(q(markerColour));
-                    pen.setStyle(style);
-                    p.setPen(pen);
-                    p.drawLine(x, Geometry::kTop, x, g.bottom());
-                }
-            }
-            const auto timeAt = [&](int x) { return util::FormatFloat("0.0", columnTime(x - Geometry::kLeft, first)); };
-            const std::string u = " [" + TimeUnit + "]";
-            const std::string gap(8, ' ');
-            std::string text;
-            if (MarkerA >= 0 && MarkerB < 0) text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u;
-            if (MarkerB >= 0 && MarkerA < 0) text = MarkerPrefix + "2 = " + timeAt(MarkerB) + u;
-            if (MarkerA >= 0 && MarkerB >= 0) {
-                const double span = columnTime(MarkerB - Geometry::kLeft, first) - columnTime(MarkerA - Geometry::kLeft, first);
-                text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u + gap + MarkerPrefix + "2 = " + timeAt(MarkerB) + u + gap +
-                       MarkerPrefix + "2-" + MarkerPrefix + "1 = " + util::FormatFloat("0.0", span) + u;
-            }
-            if (!text.empty()) textOut(p, 130, g.height - 28, text, markerColour);
-        }
-
-        p.setPen(q(ui::Rgb(128, 128, 128)));
-        p.drawRect(QRect(QPoint(Geometry::kLeft, Geometry::kTop), QPoint(g.right(), g.bottom())));
+        PaintPicture(p, g);
     }
     cursor_ = press_ = spanEnd_ = QPoint(-1, -1);
     cursorLabels_.clear();
@@ -226,6 +79,165 @@ void TScope::Redraw() {
     spanText_.clear();
     redrawCountdown_ = 1;
     update();
+}
+
+void TScope::DrawPictureOn(QPaintDevice& device) {
+    const Geometry g = geometry();
+    if (!g.drawable()) return;
+    QPainter p(&device);
+    p.fillRect(rect(), Qt::white);
+    PaintPicture(p, g);
+}
+
+void TScope::PaintPicture(QPainter& p, const Geometry& g) {
+    p.setFont(font());
+    const int columns = g.columns();
+    const int n = shownRecords();
+
+    QPen grid(q(ui::Rgb(192, 192, 192)));
+    grid.setStyle(Qt::DashLine);
+    p.setPen(grid);
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep)
+        p.drawLine(x, Geometry::kTop, x, g.height - 32);
+
+    if (browsing()) {  // the scroll bar
+        int s = 0, l = 0;
+        if (columns <= n && n > 0) {
+            s = int(double(Scroll) / n * columns);
+            const int t = int(double(zoom_) * columns / n * columns);
+            l = std::max(0, columns - t);
+        }
+        p.setPen(q(ui::Rgb(192, 192, 192)));
+        p.setBrush(q(ui::Rgb(128, 128, 128)));
+        p.drawRect(QRect(QPoint(Geometry::kLeft, 10), QPoint(g.right(), 15)));
+        p.setPen(q(ui::Rgb(128, 128, 128)));
+        p.drawRect(QRect(QPoint(12 + l - s, 5), QPoint(g.width - 142 - s, 20)));
+        p.setBrush(Qt::NoBrush);
+    }
+
+    int visible = 0;
+    for (const auto& t : traces_) visible += t.visible && t.id != -1 && t.id != -2;
+    int f = visible == 0 ? g.height - 80 : (g.height - 80) / visible;
+    if (f == 0) f = 1;
+    int h = 0;
+    switch (layout_) {
+        case TScopeLayout::Automatic: h = f + Geometry::kTop; break;
+        case TScopeLayout::AllInOne: h = int((g.height * 50 - 2000) * 0.01) + Geometry::kTop; break;
+        case TScopeLayout::Manual: f = 50; break;
+    }
+
+    if (showTimeSpan_) {
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+        textOut(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
+        p.setFont(font());
+    }
+
+    const int first = firstColumnPosition(g);
+    for (int i = 0; i < int(traces_.size()); ++i) {
+        wykres& t = traces_[i];
+        if (!t.visible || (t.type == -1 && t.offset == -1)) continue;
+        const bool band = t.id == -1 || t.id == -2;
+        if (layout_ == TScopeLayout::Manual) h = int((g.height - Geometry::kTop) * (100 - t.verticalPosition) * 0.01);
+        const int base = t.id == -1 ? Geometry::kBand1Y : t.id == -2 ? Geometry::kBand2Y : h;
+        QPen pen(q(t.colour));
+        pen.setWidth(t.id == -1 ? 3 : t.id == -2 ? 4 : 1);
+        QPoint from(Geometry::kLeft, base);
+        if (!band && zeroLines_) {
+            QPen dotted(q(t.colour));
+            dotted.setStyle(Qt::DotLine);
+            p.setPen(dotted);
+            p.drawLine(Geometry::kLeft, h, g.right(), h);
+            from = QPoint(Geometry::kLeft, h - int(DecodeSample(i, 0, f)));
+        }
+        // The trace's segments go to the painter in runs of one colour,
+        // level segments that meet joined into one line: the same pixels
+        // (the pen is opaque and one pixel wide, the lines not smoothed)
+        // at a fraction of the cost of one painter call each. A band's
+        // wide pen strokes each segment on its own, as its caps and joins
+        // would differ.
+        p.setPen(pen);
+        segments_.clear();
+        const auto add = [&](QPoint a, QPoint b) {
+            if (!band && a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a &&
+                segments_.back().y1() == a.y()) {
+                segments_.back().setP2(b);
+                return;
+            }
+            segments_.emplace_back(a, b);
+        };
+        const auto flush = [&] {
+            if (band) {
+                for (const QLine& line : segments_) p.drawLine(line);
+            } else if (!segments_.empty()) {
+                p.drawLines(segments_.data(), int(segments_.size()));
+            }
+            segments_.clear();
+        };
+        for (int c = 0; c < columns; ++c) {
+            const int firstRecord = (c + first) * zoom_;
+            int low = 0, high = 0;
+            for (int k = 0; k < zoom_; ++k) {
+                const int deflection = int(DecodeSample(i, firstRecord + k, f));
+                low = k == 0 ? deflection : std::min(low, deflection);
+                high = k == 0 ? deflection : std::max(high, deflection);
+            }
+            if (band) {
+                const QColor colour = q(t.id == -1 ? bands_.colour1 : bands_.colour2);
+                if (colour != pen.color()) {
+                    flush();
+                    pen.setColor(colour);
+                    p.setPen(pen);
+                }
+            }
+            const QPoint to(c + Geometry::kLeft, base - low);
+            add(from, to);
+            from = to;
+            if (zoom_ > 1) {
+                const QPoint top(c + Geometry::kLeft, base - high);
+                add(from, top);
+                from = top;
+            }
+        }
+        flush();
+        if (!band && layout_ != TScopeLayout::AllInOne) {
+            t.labelX = g.width - Geometry::kLabelX;
+            t.labelY = h - 8;
+            if (records_.Live() && !Paused) textOut(p, t.labelX, t.labelY,
+                                            labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false),
+                                            t.colour);
+        }
+        if (!band && layout_ == TScopeLayout::Automatic) h += f;
+    }
+
+    if (n > 0) {
+        const ui::TColor markerColour = ui::Rgb(64, 0, 64);
+        if (browsing()) {
+            for (const auto& [x, style] : {std::pair{MarkerA, Qt::DotLine}, std::pair{MarkerB, Qt::DashDotLine}}) {
+                if (x < Geometry::kLeft) continue;
+                QPen pen(q(markerColour));
+                pen.setStyle(style);
+                p.setPen(pen);
+                p.drawLine(x, Geometry::kTop, x, g.bottom());
+            }
+        }
+        const auto timeAt = [&](int x) { return util::FormatFloat("0.0", columnTime(x - Geometry::kLeft, first)); };
+        const std::string u = " [" + TimeUnit + "]";
+        const std::string gap(8, ' ');
+        std::string text;
+        if (MarkerA >= 0 && MarkerB < 0) text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u;
+        if (MarkerB >= 0 && MarkerA < 0) text = MarkerPrefix + "2 = " + timeAt(MarkerB) + u;
+        if (MarkerA >= 0 && MarkerB >= 0) {
+            const double span = columnTime(MarkerB - Geometry::kLeft, first) - columnTime(MarkerA - Geometry::kLeft, first);
+            text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u + gap + MarkerPrefix + "2 = " + timeAt(MarkerB) + u + gap +
+                   MarkerPrefix + "2-" + MarkerPrefix + "1 = " + util::FormatFloat("0.0", span) + u;
+        }
+        if (!text.empty()) textOut(p, 130, g.height - 28, text, markerColour);
+    }
+
+    p.setPen(q(ui::Rgb(128, 128, 128)));
+    p.drawRect(QRect(QPoint(Geometry::kLeft, Geometry::kTop), QPoint(g.right(), g.bottom())));
 }
 
 void TScope::paintEvent(QPaintEvent*) {

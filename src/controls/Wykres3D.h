@@ -128,6 +128,11 @@ public:
     // (one that keeps what is drawn: the texts a test checks). The chart's own
     // frame and scene are left as they are.
     void DrawFrameOn(QPaintDevice& device);
+    // The least size at which the view shown stands whole and readable: the
+    // button column with its whole advice above the ERASE group, and the RPM
+    // correction grid's cells at the grids' smallest text. Below it the maps
+    // page scrolls the chart.
+    QSize minimumSizeHint() const override { return minimum_; }
     void AnalyseMaps();
     void InterpolateCurve(int curve);
     int ActiveCorrections() const;
@@ -297,6 +302,10 @@ private:
     // The headings' font: from the cell's size, never below a readable size.
     int HeadingPoints() const;
     static constexpr int kHeadingMinPoints = 7;  // a 9-pixel line on a 96 dpi screen
+    // The RPM correction grid's values and headings: an 8-pixel em on a 96 dpi screen.
+    static constexpr int kCellMinPoints = 6;
+    QSize RpmGridNeed() const;
+    void UpdateMinimum();
     // A heading's text stands this far inside its cell's left and right edges.
     static constexpr int kHeadingTextLeft = 4;
     static constexpr int kHeadingTextRight = 2;
@@ -318,6 +327,8 @@ private:
     // curve point each one shows: what a click on the curve selects.
     std::vector<QPoint> multiplierPicks_;
     std::vector<int> multiplierPickIndex_;
+    int columnNeed_ = 0;  // the height the button column and its advice take
+    QSize minimum_;
     int adviceTop_ = 0;  // the bottom of the column's next free button slot above ERASE
     // The advice box as last drawn and its text, shown as the hint while the
     // mouse rests over the box (empty rectangle: no box).

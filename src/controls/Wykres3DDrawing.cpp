@@ -2,6 +2,7 @@
 // surface by the painter's algorithm (flat-shaded quads back to front, a
 // parallel projection, no 3-D hardware) and the status grids. Everything
 // is painted with QPainter into one frame image that paintEvent shows.
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -148,6 +149,31 @@ void TWykres3D::RebuildScene() {
     series_[bSetup].state = analysis_.verdict != mapchart::Verdict::Good;
     series_[bAdaptation].state = Setting(184) != 0;
     DrawScene();
+    UpdateMinimum();
+}
+
+void TWykres3D::UpdateMinimum() {
+    const QSize grid = RpmGridNeed();
+    const QSize need(grid.width(), std::max(columnNeed_, grid.height()));
+    if (need == minimum_) return;
+    minimum_ = need;
+    updateGeometry();
+}
+
+// The RPM correction grid, laid out as RpmGridRect lays it, at its smallest
+// text: a cell as high as the text's line and as wide as the widest value,
+// two grids' height where the map's cells share the chart with it, and the
+// lambda strip's twelfth below.
+QSize TWykres3D::RpmGridNeed() const {
+    if (view_ != mvCorrection || !series_[bRpmCorrection].state) return {};
+    QFont f = font();
+    f.setPointSize(kCellMinPoints);
+    const QFontMetrics m(f);
+    const int rows = 26 * m.height() * (series_[bTable].state || series_[bObd].state ? 2 : 1);
+    const bool strip = overlayRows_ != 0 && series_[bLambda].state;
+    int height = rows + 8;
+    while (height - (strip ? height / 12 : 0) - 8 < rows) ++height;
+    return {122 + 21 * (m.horizontalAdvance(QStringLiteral("5000")) + 2), height};
 }
 
 TWykres3D::SceneInputs TWykres3D::CurrentSceneInputs() const {
@@ -254,7 +280,10 @@ void TWykres3D::DrawColumn(QPainter& p) {
     for (int i = 0; i < kButtonCount; ++i) {
         TSeries& s = series_[static_cast<std::size_t>(i)];
         s.clickable = false;
-        if (i == bErase) adviceTop_ = y + kButtonHeight;  // the bottom of the next free button slot
+        if (i == bErase) {
+            adviceTop_ = y + kButtonHeight;  // the bottom of the next free button slot
+            columnNeed_ = y + kHeadingGap + kEraseFromBottom;  // the ERASE group a group's gap below the rest
+        }
         if (!ButtonVisible(i)) {
             s.left = s.top = s.right = s.bottom = -1;
             continue;
@@ -698,11 +727,21 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
     }
     SetPoints(p, kTextPoints);
     p.setPen(QColor(128, 0, 0));
-    // The caption is centred over its slider, moved in where the chart's edge would cut it.
-    const QString caption = QString::fromStdString(Text(multiplier ? 8 : 41));
-    const int captionWidth = p.fontMetrics().horizontalAdvance(caption);
-    TextAt(p, std::clamp(x - captionWidth / 2, 0, std::max(0, width() - captionWidth)),
-           z - L - 17 - p.fontMetrics().height() / 2, caption);
+    // The caption is centred over its slider, moved in where the chart's edge would cut it. Beside a
+    // map grid it keeps right of the grid's headings: a smaller font down to the headings' readable
+    // size, shortened beyond that.
+    QString caption = QString::fromStdString(Text(multiplier ? 8 : 41));
+    const bool besideGrid = (view_ == mvTable || view_ == mvObd) && layout_.cellWidth > 0;
+    const int leftmost = besideGrid ? HeadingCell(mapchart::kMapColumns - 1, mapchart::kMapRows).right() + kTick : 0;
+    const auto placed = [&] {
+        const int w = p.fontMetrics().horizontalAdvance(caption);
+        return std::clamp(x - w / 2, leftmost, std::max(leftmost, width() - w));
+    };
+    for (int points = kTextPoints; points > kHeadingMinPoints && placed() + p.fontMetrics().horizontalAdvance(caption) > width();)
+        SetPoints(p, --points);
+    caption = p.fontMetrics().elidedText(caption, Qt::ElideRight, width() - leftmost);
+    TextAt(p, placed(), z - L - 17 - p.fontMetrics().height() / 2, caption);
+    SetPoints(p, kTextPoints);
     p.setPen(Qt::gray);
     p.setBrush(QColor(192, 192, 192));
     p.drawRoundedRect(QRect(x - 3, z - L - 2, 6, L + 5), 3, 3);
@@ -767,7 +806,10 @@ void TWykres3D::DrawRpmGrid(QPainter& p) {
         }
         return size;
     };
-    const int headerSize = fitting(corner), cellSize = fitting("5000");
+    const int headerSize = std::max(fitting(corner), kCellMinPoints);
+    const int cellSize = std::max(fitting("5000"), kCellMinPoints);
+    SetPoints(p, headerSize);
+    corner = p.fontMetrics().elidedText(corner, Qt::ElideRight, cw - 2);  // a bank's long name at the smallest text
     for (int C = 0; C <= 20; ++C)
         for (int R = 0; R <= 25; ++R) {
             const QRect cell(g.left() + C * cw, g.top() + R * ch, cw, ch);

@@ -3,6 +3,7 @@
 // layout and the settings) with the view drawings of the model's data and
 // the live overlays laid over a copy of it at every paint. The scene is
 // drawn again whenever a setting or the model's state under it changed.
+#include <QFontInfo>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -81,7 +82,8 @@ void TWykres3D::DrawGridCursor(QPainter& p) {
         const int v = map[c.column * mapchart::kMapStride + c.rowShown] - 100;
         p.fillRect(cell, ui::ToQColor(gridColour_));
         QFont f = p.font();
-        f.setPixelSize(std::clamp(ch - 4, 3, 33));
+        f.setPointSize(kCellMinPoints);  // the cell's text never below the grid's smallest
+        f.setPixelSize(std::clamp(ch - 4, QFontInfo(f).pixelSize(), 33));
         p.setFont(f);
         p.setPen(v ? QColor(Qt::black) : QColor(192, 192, 192));
         p.drawText(cell, Qt::AlignCenter, QString::number(v));

@@ -354,6 +354,7 @@ void TWykres3D::DrawAdviceBox(QPainter& p) {
         if (!current.isEmpty()) lines.emplace_back(current, para.colour);
     }
     const int top = adviceTop_;
+    columnNeed_ = std::max(columnNeed_, top + static_cast<int>(lines.size()) * kAdviceLineHeight + kAdviceLowestBottomFromEnd);
     const int limit = height() - kAdviceLowestBottomFromEnd;
     // Whole lines only: a line cut in half would stand over the ERASE heading (the hint holds the whole text).
     const int boxHeight = std::min(static_cast<int>(lines.size()), (limit - top) / kAdviceLineHeight) * kAdviceLineHeight;

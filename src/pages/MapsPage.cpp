@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -92,10 +93,21 @@ void TMapsPage::Build(QWidget& sheet) {
         return window_.palette().color(QPalette::Button);
     };
     column->addWidget(tabs_);
-    chart_ = new TWykres3D(&sheet);
+    // The chart fills the page; a window too low or narrow for the view shown
+    // (its column's buttons and advice, the RPM correction grid's cells) scrolls it.
+    auto* scroller = new QScrollArea(&sheet);
+    scroller->setObjectName(QStringLiteral("sboxWykres3D"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* holder = new QWidget;
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    chart_ = new TWykres3D(holder);
     chart_->setObjectName(QStringLiteral("Wykres3D"));
     chart_->Model = &model_;
-    column->addWidget(chart_, 1);
+    fill->addWidget(chart_);
+    scroller->setWidget(holder);
+    column->addWidget(scroller, 1);
     for (std::size_t i = 0; i < kColourItems.size(); ++i) {
         colours_[i] = std::uint32_t(options_.ReadIntegerDef(kColourItems[i].option, std::int32_t(kColourItems[i].initial)));
         if (kColourItems[i].set) (chart_->*kColourItems[i].set)(ui::TColor(colours_[i]));

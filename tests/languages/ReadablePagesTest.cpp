@@ -7,12 +7,17 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QStringList>
+#include <QTabBar>
 #include <algorithm>
 #include <string>
 
 #include "TextFit.h"
 #include "controls/KontrolkaNastaw.h"
 #include "controls/KontrolkaPB.h"
+#include "controls/Wykres3D.h"
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
 #include "gui_common/ReferenceImage.h"
@@ -28,13 +33,47 @@ constexpr char kProgramFolder[] = "/opt/halvane-system/bin";
 struct ReadablePages : gui_test::TemporaryHome {
     ReadablePages() : TemporaryHome("readable-pages") {}
     // The page as shown, every text on it whole and readable.
-    static QImage Page(TFrmGui& window, TPageId page) {
+    static QImage Page(TFrmGui& window, TPageId page, const char* view = "") {
         window.ShowTab(PageIndex(page), true);
         for (int round = 0; round < kLayoutRounds; ++round) QApplication::processEvents();
         for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
-            ADD_FAILURE() << "page " << PageIndex(page) << ": " << cut.where.toStdString() << " \"" << cut.text.toStdString()
-                          << "\" " << cut.why.toStdString();
+            ADD_FAILURE() << "page " << PageIndex(page) << view << ": " << cut.where.toStdString() << " \""
+                          << cut.text.toStdString() << "\" " << cut.why.toStdString();
         return gui_test::Render(&window);
+    }
+    // The map chart's advice beside its buttons, every line of it shown (the
+    // page scrolls the chart where the window is lower than it needs).
+    static void AdviceShownWhole(TFrmGui& window) {
+        auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+        QStringList shown;
+        for (const gui_test::DrawnText& drawn :
+             gui_test::DrawnTexts(*chart, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); }))
+            if (!drawn.text.isEmpty() && drawn.room.intersects(drawn.at)) shown << drawn.text;
+        const QString all = shown.join(QLatin1Char(' '));
+        for (const char* advice : {"Carry out calibration on idle.", "Pick up the points on petrol map.",
+                                   "Pick up the points on gas map."})
+            EXPECT_TRUE(all.contains(QLatin1String(advice))) << advice;
+    }
+    // Every view of the map chart, the RPM correction grid alone and under the
+    // map's cells, each read as a page; the chart is left on its first view.
+    static void MapViews(TFrmGui& window) {
+        auto* views = gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki");
+        auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+        const int first = views->currentIndex();
+        for (int view = 0; view < views->count(); ++view) {
+            if (!views->isTabVisible(view)) continue;
+            views->setCurrentIndex(view);
+            const std::string name = " view " + views->tabText(view).toStdString();
+            Page(window, TPageId::Map, name.c_str());
+            if (chart->ViewMode() != mvCorrection) continue;
+            if (!chart->Series(TWykres3D::bRpmCorrection).state) chart->ClickButton(TWykres3D::bRpmCorrection);
+            Page(window, TPageId::Map, " RPM correction grid");
+            chart->ClickButton(TWykres3D::bTable);
+            Page(window, TPageId::Map, " RPM correction grid under the map's cells");
+            chart->ClickButton(TWykres3D::bTable);
+            chart->ClickButton(TWykres3D::bRpmCorrection);
+        }
+        views->setCurrentIndex(first);
     }
 };
 
@@ -72,9 +111,10 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
 
 // Every page in a small window, as the installer reaches it from the start
 // view: nothing cut, overlapping or too small on any page (every list shows
-// several rows), the window held at the size asked for, and the bottom
-// readings panel no taller than its rows need (its readings fill it: none of
-// it stands empty under them). The pages the window squeezed most are
+// several rows; every view of the map chart, its RPM correction grid too),
+// the window held at the size asked for, and the bottom readings panel no
+// taller than its rows need (its readings fill it: none of it stands empty
+// under them). The pages the window squeezed most are
 // compared with reference pictures at both sizes.
 TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
     // The firmware page names the folders it looked in: the same on every machine.
@@ -98,6 +138,10 @@ TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
             for (const auto& kept : pictures) {
                 if (kept.page != TPageId(page)) continue;
                 EXPECT_MATCHES_REFERENCE(picture, std::string("page-") + kept.picture + "-" + shown.suffix);
+            }
+            if (TPageId(page) == TPageId::Map) {
+                AdviceShownWhole(*window);
+                MapViews(*window);
             }
         }
         auto* readings = gui_test::Find<QWidget>(*window, "GridPanel28");

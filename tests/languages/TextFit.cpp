@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Scope.h"
 #include "controls/Wykres3D.h"
 #include "gui_common/DrawnTexts.h"
 #include "ui/ComponentTag.h"
@@ -222,6 +223,8 @@ struct Finder {
         else if (auto* header = qobject_cast<QHeaderView*>(w)) Header(header);
         else if (auto* chart = dynamic_cast<TWykres3D*>(w))
             Drawn(w, DrawnTexts(*w, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); }));
+        else if (auto* scope = dynamic_cast<TScope*>(w))
+            Drawn(w, DrawnTexts(*w, [scope](QPaintDevice& device) { scope->DrawPictureOn(device); }));
         else if (auto* list = qobject_cast<QAbstractItemView*>(w)) List(list);
         else if (OwnControl(w)) Drawn(w, DrawnTexts(*w));
         Overlaps(w);

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <algorithm>
 #include <initializer_list>
@@ -24,6 +26,10 @@
 #include "gui_common/DrawnTexts.h"
 #include "ShownTexts.h"
 #include "TextFit.h"
+#include "controls/Scope.h"
+#include "gui_common/FindWidget.h"
+#include "pages/AfrUnits.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
 #include "ui/WrappingHeader.h"
@@ -78,6 +84,76 @@ TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
     });
     CloseOthers(window);
+}
+
+// The oscilloscope with the US units chosen, live from the controller, at
+// 1024 x 700 and 800 x 600: its traces' labels (the gas pressure in psi, the
+// temperatures in degrees Fahrenheit) stand whole inside the scope.
+TEST_F(TextFit, TheScopesLabelsFitInUsUnitsInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    window.SetUnits(TAfrUnits::Us);
+    auto* scope = gui_test::Find<TScope>(window, "Scope");
+    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        window.resize(size);
+        window.ShowTab(PageIndex(TPageId::Scope), true);
+        const auto psi = [&] {
+            for (const gui_test::DrawnText& drawn :
+                 gui_test::DrawnTexts(*scope, [scope](QPaintDevice& device) { scope->DrawPictureOn(device); }))
+                if (drawn.text.contains(QStringLiteral("[psi]"))) return true;
+            return false;
+        };
+        ASSERT_TRUE(PumpUntil(psi)) << "the gas pressure's label in psi";
+        for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+        EXPECT_EQ(window.size(), size);
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+    }
+    window.SetUnits(TAfrUnits::Standard);
+}
+
+// The page tabs of the tab view at 1024 x 700 and 800 x 600, connected (the
+// OBD and switch-panel tabs shown too), in every language: every tab stands
+// inside the bar, without scroll arrows, in a readable font; in English every
+// caption shows whole.
+TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+    QTabBar* tabs = pages->tabBar();
+    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+        window.resize(size);
+        for (const int language : kAllLanguages) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", language " << language);
+            Choose(window, language);
+            window.RestoreTabSheets();
+            window.ShowTab(PageIndex(TPageId::Settings), true);
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+            ASSERT_TRUE(tabs->isVisible());
+            EXPECT_EQ(window.size(), size);
+            for (const QToolButton* arrow : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+            EXPECT_GE(QFontMetrics(tabs->font()).height(), gui_test::kReadableLineHeight);
+            const QRect bar(tabs->mapTo(pages, QPoint()), tabs->size());
+            int shown = 0;
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i)) continue;
+                ++shown;
+                const QRect tab = tabs->tabRect(i);
+                EXPECT_TRUE(tabs->rect().contains(tab) && pages->rect().contains(tab.translated(bar.topLeft())))
+                    << tabs->tabText(i).toStdString() << " stands outside the bar";
+            }
+            EXPECT_GE(shown, kPageCount - 3) << "every page but the wizard, the digital switch panel's and the OBD module's";
+            if (language == ljEnglish)
+                for (const gui_test::CutText& cut : gui_test::CutTexts({tabs}))
+                    ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+        }
+    }
+    Choose(window, ljEnglish);
 }
 
 // The finder finds each kind of cut text: a control a little too small for
