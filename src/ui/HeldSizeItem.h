@@ -10,16 +10,21 @@
 #include <QWidgetItem>
 
 class QBoxLayout;
+class QLayout;
 
 namespace ui {
 
 class HeldSizeItem : public QWidgetItem {
 public:
-    explicit HeldSizeItem(QWidget* widget) : QWidgetItem(widget) {}
+    // owner: the layout the item is in.
+    HeldSizeItem(QWidget* widget, QLayout& owner) : QWidgetItem(widget), owner_(owner) {}
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     QSize maximumSize() const override;
     void setGeometry(const QRect& rect) override;
+
+private:
+    QLayout& owner_;
 };
 
 // Adds a child of the layout's widget to the layout with this stretch, held at its place's size.
