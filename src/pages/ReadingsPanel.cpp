@@ -144,6 +144,8 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
         QFont bold = cell.value->font();
         bold.setBold(true);
         cell.value->setFont(bold);
+        // The panel's white of its own: a new value repaints the value alone, not the row, grid and panel under it.
+        SetBackground(cell.value, 0xFFFFFF);
         if (withUnit) {
             cell.unit = new QLabel(r.row);
             cell.unit->setObjectName(QStringLiteral("pnlReadingItemUnit"));

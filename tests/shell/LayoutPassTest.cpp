@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "controls/KontrolkaPB.h"
@@ -60,18 +61,21 @@ TEST_F(LayoutPass, TheWindowsOwnLayoutPassMakesNoAnimationOfItsCentralWidget) {
     }
 }
 
-// Counts the layout requests of every widget.
-struct LayoutRequests : QObject {
-    int count = 0;
+// Counts the layout requests of every widget and keeps the widgets painted.
+struct LayoutRequestsAndPaints : QObject {
+    int layoutRequests = 0;
+    std::set<QWidget*> painted;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) ++count;
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) ++layoutRequests;
+        if (event->type() == QEvent::Paint) painted.insert(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
 };
 
 // New readings in every frame change texts only: no layout request (the window's own or one of the
 // readings' rows, which would climb to the window) while the side readings and the bottom panel's
-// values follow each frame.
+// values follow each frame; in the bottom panel only the values are painted again, not the rows,
+// grids and panel under them.
 TEST_F(LayoutPass, LiveFramesWithNewReadingsAskForNoLayoutPass) {
     auto window = Start();
     window->RestoreTabSheets();  // the tab view: the side readings beside the vehicle page, the bottom panel under it
@@ -97,8 +101,8 @@ TEST_F(LayoutPass, LiveFramesWithNewReadingsAskForNoLayoutPass) {
     // The first frames show the link as live and the work-state news of the engine's start.
     feed(0);
     feed(1);
-    LayoutRequests requests;
-    qApp->installEventFilter(&requests);
+    LayoutRequestsAndPaints seen;
+    qApp->installEventFilter(&seen);
     for (int n = 2; n < 7; ++n) {
         const std::vector<QString> before = shownValues();
         feed(n);
@@ -107,8 +111,16 @@ TEST_F(LayoutPass, LiveFramesWithNewReadingsAskForNoLayoutPass) {
         ASSERT_GE(after.size(), 20u);  // both readings' places shown
         for (std::size_t i = 0; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << n << " " << i;
     }
-    qApp->removeEventFilter(&requests);
-    EXPECT_EQ(requests.count, 0);
+    qApp->removeEventFilter(&seen);
+    EXPECT_EQ(seen.layoutRequests, 0);
+    const QWidget* bottom = gui_test::Find<QWidget>(*window, "pnlReadings");
+    int values = 0;
+    for (const QWidget* widget : seen.painted)
+        if (widget == bottom || bottom->isAncestorOf(widget)) {
+            EXPECT_EQ(widget->objectName().toStdString(), "pnlReadingItemValue");
+            ++values;
+        }
+    EXPECT_GE(values, 10);
 }
 
 TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
