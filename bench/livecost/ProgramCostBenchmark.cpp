@@ -15,7 +15,14 @@
 // over the same span, and its whole-process figure per frame is printed
 // beside the program's, as a ratio.
 //
-// Usage: bench-program-cost [extra program arguments...]
+// HALVANE_BENCH_ANIMATE=1 has the simulator's readings move (`--animate`, a
+// warming car driving in a loop), so that every frame changes what is shown.
+//
+// Usage: bench-program-cost [start|readings|gauges|scope] [extra program arguments...]
+// The view measured: the start view the program opens on (the default), or,
+// once the link is live, the vehicle page with the readings beside it, the
+// same with three gauge windows open, or the oscilloscope tab (the program's
+// `--bench-view`).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,6 +40,7 @@
 #include <vector>
 
 #include "PacedSimulator.h"
+#include "app/BenchView.h"
 
 extern char** environ;
 
@@ -52,6 +60,11 @@ constexpr const char* kLiveRequest = "live frame code";
 double SpanSeconds() {
     const char* env = std::getenv("HALVANE_BENCH_SECONDS");
     return std::max(kLeastSpanSeconds, env ? std::atof(env) : kLeastSpanSeconds);
+}
+
+bool Animated() {
+    const char* env = std::getenv("HALVANE_BENCH_ANIMATE");
+    return env && std::atoi(env) != 0;
 }
 
 long CountLines(const std::string& path, const char* containing) {
@@ -156,6 +169,8 @@ void WriteOptions(const fs::path& root, const fs::path& line) {
         << "SerialPorts/" << com << "=sz:" << line.string() << "\n";
 }
 
+bool IsView(const std::string& name) { return name == "start" || BenchViewNamed(name); }
+
 struct StackFigures {
     double percent = -1, framesPerSecond = -1;
 };
@@ -188,9 +203,12 @@ int main(int argc, char** argv) {
     const fs::path root = pattern;
     const fs::path line = root / "ttyCONTROLLER", simLog = root / "sim.log", programLog = root / "program.log";
     const double span = SpanSeconds();
+    std::string view = "start";
     int status = 0;
     {
-        bench::PacedSimulator simulator(HALVANE_SIM_PROGRAM, {"--verbose", "--link", line.string()}, simLog.string());
+        std::vector<std::string> simArgs{"--verbose", "--link", line.string()};
+        if (Animated()) simArgs.emplace_back("--animate");
+        bench::PacedSimulator simulator(HALVANE_SIM_PROGRAM, simArgs, simLog.string());
         if (simulator.path().empty()) {
             std::fprintf(stderr, "the simulator did not start\n");
             return 1;
@@ -198,7 +216,14 @@ int main(int argc, char** argv) {
         const auto env = PrivateEnvironment(root);
         WriteOptions(root, line);
         std::vector<std::string> args{HALVANE_PROGRAM};
-        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        int first = 1;
+        if (argc > 1 && IsView(argv[1])) {
+            view = argv[1];
+            first = 2;
+            if (view != "start") args.insert(args.end(), {"--bench-view", view});
+        }
+        for (int i = first; i < argc; ++i) args.emplace_back(argv[i]);
+        const bool extraArguments = first < argc;
         const pid_t program = Spawn(args, env, programLog.string());
         if (program <= 0) {
             std::fprintf(stderr, "%s did not start\n", HALVANE_PROGRAM);
@@ -212,6 +237,16 @@ int main(int argc, char** argv) {
                          static_cast<long long>(kFirstFrameWait.count()), programLog.c_str());
             Stop(program);
             return 1;
+        }
+        if (view != "start") {
+            while (CountLines(programLog, kBenchViewShown) == 0 && Clock::now() < waitEnd)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (CountLines(programLog, kBenchViewShown) == 0) {
+                std::fprintf(stderr, "the view \"%s\" was not shown within %lld s; the program's log is in %s\n",
+                             view.c_str(), static_cast<long long>(kFirstFrameWait.count()), programLog.c_str());
+                Stop(program);
+                return 1;
+            }
         }
         std::this_thread::sleep_for(kSettle);
 
@@ -234,8 +269,8 @@ int main(int argc, char** argv) {
         const double n = double(frames);
         const double processMs = 1000.0 * (s1.processSeconds - s0.processSeconds) / n;
         const double mainMs = 1000.0 * (s1.mainSeconds - s0.mainSeconds) / n;
-        std::printf("halvane-system, %.1f s live on its start page (%s):\n", seconds,
-                    argc > 1 ? "with the arguments given" : "no arguments");
+        std::printf("halvane-system, %.1f s live, view \"%s\", readings %s (%s):\n", seconds, view.c_str(),
+                    Animated() ? "moving" : "still", extraArguments ? "with the arguments given" : "no other arguments");
         std::printf("  live frames/s answered by the simulator: %.2f\n", n / seconds);
         std::printf("  whole process: %.3f ms of CPU per live frame (%.2f %% of one core); target at most %g ms: %s\n",
                     processMs, 100.0 * (s1.processSeconds - s0.processSeconds) / seconds, kTargetMsPerFrame,

@@ -111,7 +111,9 @@ void TKontrolkaPB::LayoutColumns() {
     const int nameW = NameColumn(rest);
     bar_->setGeometry(kSideMargin, barTop_, bar, std::max(0, h - barTop_ - barBottom_));
     name_->setGeometry(kSideMargin + bar, 0, nameW, std::max(0, h - 2));
-    value_->setGeometry(kSideMargin + bar + nameW, 0, rest - nameW, std::max(0, h - 2));
+    // Held at its size (minimum = maximum): a new value text then asks for no layout pass.
+    value_->setFixedSize(rest - nameW, std::max(0, h - 2));
+    value_->move(kSideMargin + bar + nameW, 0);
 }
 
 void TKontrolkaPB::resizeEvent(QResizeEvent*) { LayoutColumns(); }

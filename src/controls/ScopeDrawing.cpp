@@ -153,26 +153,21 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g) {
         }
         // The trace's segments go to the painter in runs of one colour,
         // level segments that meet joined into one line: the same pixels
-        // (the pen is opaque and one pixel wide, the lines not smoothed)
-        // at a fraction of the cost of one painter call each. A band's
-        // wide pen strokes each segment on its own, as its caps and joins
-        // would differ.
+        // (the pen is opaque, the lines not smoothed; a band's wide pen has
+        // square caps, so two level strokes that meet cover what one
+        // stroke over both does) at a fraction of the cost of one painter
+        // call each.
         p.setPen(pen);
         segments_.clear();
         const auto add = [&](QPoint a, QPoint b) {
-            if (!band && a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a &&
-                segments_.back().y1() == a.y()) {
+            if (a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a && segments_.back().y1() == a.y()) {
                 segments_.back().setP2(b);
                 return;
             }
             segments_.emplace_back(a, b);
         };
         const auto flush = [&] {
-            if (band) {
-                for (const QLine& line : segments_) p.drawLine(line);
-            } else if (!segments_.empty()) {
-                p.drawLines(segments_.data(), int(segments_.size()));
-            }
+            if (!segments_.empty()) p.drawLines(segments_.data(), int(segments_.size()));
             segments_.clear();
         };
         for (int c = 0; c < columns; ++c) {

@@ -1,6 +1,8 @@
 #include "pages/GaugeWindow.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +53,7 @@ void TForm1::SetValue(double value) {
 void TForm1::SetLive(bool live) {
     if (live == live_) return;
     live_ = live;
+    dial_ = QImage();
     update();
 }
 
@@ -59,13 +62,20 @@ void TForm1::SetRange(double minimum, double maximum, int divisions, int subDivi
     look_.maximum = maximum;
     look_.divisions = divisions;
     look_.subDivisions = subDivisions;
+    dial_ = QImage();
     update();
 }
 
 void TForm1::SetThreshold(double centre, double span) {
     look_.thresholdCentre = centre;
     look_.thresholdSpan = span;
+    dial_ = QImage();
     update();
+}
+
+void TForm1::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) dial_ = QImage();
+    QWidget::changeEvent(e);
 }
 
 void TForm1::CloseQuietly() {
@@ -144,55 +154,91 @@ void TForm1::EndMove() {
     else remembered_ = geometry();
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+namespace {
+
+// Where a gauge of this size draws its dial, and the angle of a value on it.
+struct DialPlace {
+    int side;
+    QRectF dial;
+    QPointF centre;
+    double radius;
+    double minimum, span;
+    DialPlace(QSize size, const TGaugeLook& look)
+        : side(std::min(size.width(), size.height())),
+          dial(side * 0.08, side * 0.08, side * 0.84, side * 0.84),
+          centre(dial.center()),
+          radius(dial.width() / 2),
+          minimum(look.minimum),
+          span(look.maximum - look.minimum) {}
+    double AngleOf(double v) const {
+        const double share = span > 0 ? std::clamp((v - minimum) / span, 0.0, 1.0) : 0.0;
+        return kStartDegrees - share * kSweepDegrees;
+    }
+    // The font of the scale's numbers and the caption.
+    QFont ScaleFont(QFont f) const {
+        f.setPixelSize(std::max(8, side / 20));
+        return f;
+    }
+};
+
+}  // namespace
+
+void TForm1::PaintDial(QPainter& p) const {
+    const DialPlace g(size(), look_);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), live_ ? QColor(Qt::white) : QColor(kNotLiveFace));
-    const int side = std::min(width(), height());
-    const QRectF dial(side * 0.08, side * 0.08, side * 0.84, side * 0.84);
-    const double span = look_.maximum - look_.minimum;
-    auto angleOf = [&](double v) {
-        const double share = span > 0 ? std::clamp((v - look_.minimum) / span, 0.0, 1.0) : 0.0;
-        return kStartDegrees - share * kSweepDegrees;
-    };
-    p.setPen(QPen(ui::ToQColor(look_.arcColour), std::max(2, side / 40)));
-    p.drawArc(dial, int(kStartDegrees * 16), int(-kSweepDegrees * 16));
+    p.setPen(QPen(ui::ToQColor(look_.arcColour), std::max(2, g.side / 40)));
+    p.drawArc(g.dial, int(kStartDegrees * 16), int(-kSweepDegrees * 16));
     if (look_.thresholdSpan > 0) {
-        p.setPen(QPen(Qt::red, std::max(3, side / 30)));
-        const double a = angleOf(look_.thresholdCentre - look_.thresholdSpan / 2);
-        const double b = angleOf(look_.thresholdCentre + look_.thresholdSpan / 2);
-        p.drawArc(dial.adjusted(side * 0.03, side * 0.03, -side * 0.03, -side * 0.03), int(a * 16), int((b - a) * 16));
+        p.setPen(QPen(Qt::red, std::max(3, g.side / 30)));
+        const double a = g.AngleOf(look_.thresholdCentre - look_.thresholdSpan / 2);
+        const double b = g.AngleOf(look_.thresholdCentre + look_.thresholdSpan / 2);
+        const double inset = g.side * 0.03;
+        p.drawArc(g.dial.adjusted(inset, inset, -inset, -inset), int(a * 16), int((b - a) * 16));
     }
-    const QPointF c = dial.center();
-    const double r = dial.width() / 2;
     const int divisions = look_.divisions > 0 ? look_.divisions : kDefaultDivisions;
-    QFont f = font();
-    f.setPixelSize(std::max(8, side / 20));
-    p.setFont(f);
-    p.setPen(QPen(Qt::black, std::max(1, side / 60)));
+    p.setFont(g.ScaleFont(font()));
+    p.setPen(QPen(Qt::black, std::max(1, g.side / 60)));
     for (int i = 0; i <= divisions; ++i) {
-        const double v = look_.minimum + span * i / divisions;
-        const double rad = angleOf(v) * M_PI / 180;
+        const double v = look_.minimum + g.span * i / divisions;
+        const double rad = g.AngleOf(v) * M_PI / 180;
         const QPointF dir(std::cos(rad), -std::sin(rad));
-        p.drawLine(c + dir * r * 0.86, c + dir * r);
-        const QPointF at = c + dir * r * 0.72;
-        p.drawText(QRectF(at.x() - side * 0.1, at.y() - side * 0.04, side * 0.2, side * 0.08), Qt::AlignCenter,
+        p.drawLine(g.centre + dir * g.radius * 0.86, g.centre + dir * g.radius);
+        const QPointF at = g.centre + dir * g.radius * 0.72;
+        p.drawText(QRectF(at.x() - g.side * 0.1, at.y() - g.side * 0.04, g.side * 0.2, g.side * 0.08), Qt::AlignCenter,
                    QString::fromStdString(util::FormatFloat("0.#", v)));
     }
-    if (live_) {
-        const double rad = angleOf(value_) * M_PI / 180;
-        p.setPen(QPen(Qt::darkRed, std::max(2, side / 50)));
-        p.drawLine(c, c + QPointF(std::cos(rad), -std::sin(rad)) * r * 0.8);
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (dial_.size() != pixels || dial_.devicePixelRatio() != ratio) {
+        dial_ = QImage(pixels, QImage::Format_RGB32);
+        dial_.setDevicePixelRatio(ratio);
+        QPainter d(&dial_);
+        PaintDial(d);
     }
+    QPainter p(this);
+    p.drawImage(0, 0, dial_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const DialPlace g(size(), look_);
+    if (live_) {
+        const double rad = g.AngleOf(value_) * M_PI / 180;
+        p.setPen(QPen(Qt::darkRed, std::max(2, g.side / 50)));
+        p.drawLine(g.centre, g.centre + QPointF(std::cos(rad), -std::sin(rad)) * g.radius * 0.8);
+    }
+    QFont f = g.ScaleFont(font());
+    p.setFont(f);
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, c.y() + r * 0.15, side, side * 0.16), Qt::AlignHCenter | Qt::AlignTop,
+    p.drawText(QRectF(0, g.centre.y() + g.radius * 0.15, g.side, g.side * 0.16), Qt::AlignHCenter | Qt::AlignTop,
                QString::fromStdString(dialText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // A value that is not live is not shown: its last digits would read as the car's.
     if (!live_) return;
-    f.setPixelSize(std::max(8, side / 12));
+    f.setPixelSize(std::max(8, g.side / 12));
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRectF(0, c.y() + r * 0.5, side, side * 0.12), Qt::AlignCenter,
+    p.drawText(QRectF(0, g.centre.y() + g.radius * 0.5, g.side, g.side * 0.12), Qt::AlignCenter,
                QString::fromStdString(util::FormatFloat(look_.valueFormat, value_)));
 }
 

@@ -4,6 +4,7 @@
 // sized with Ctrl held (square, from the lower-right corner), closed when
 // dropped mostly off its monitor or on the release after a double click; it
 // takes back the place it had when shown again. GUI thread only.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -42,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
     void closeEvent(QCloseEvent*) override;
@@ -53,11 +55,17 @@ protected:
 private:
     QRect MonitorRect() const;
     void EndMove();
+    // The dial under the needle: face, scale, ticks and their numbers.
+    void PaintDial(QPainter& p) const;
 
     int id_;
     TGaugeLook look_;
     std::string name_, unit_, dialText_;
     double value_ = 0;
+    // The dial as last painted: it follows the look, the size, the font and whether the value is
+    // live, not the value, so a new value paints only the needle, the caption and the digits over
+    // a copy of it. Null until painted again.
+    QImage dial_;
     bool live_ = true;
     bool closeOnRelease_ = false;
     bool moving_ = false;

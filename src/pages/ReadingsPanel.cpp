@@ -21,6 +21,7 @@
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/FontHeight.h"
+#include "ui/HeldSizeItem.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -143,6 +144,8 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
         QFont bold = cell.value->font();
         bold.setBold(true);
         cell.value->setFont(bold);
+        // The panel's white of its own: a new value repaints the value alone, not the row, grid and panel under it.
+        SetBackground(cell.value, 0xFFFFFF);
         if (withUnit) {
             cell.unit = new QLabel(r.row);
             cell.unit->setObjectName(QStringLiteral("pnlReadingItemUnit"));
@@ -150,7 +153,8 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
         }
         line->addWidget(cell.mark, 0, Qt::AlignVCenter);
         line->addWidget(cell.name, kNameShare);
-        line->addWidget(cell.value, kValueShare);
+        // A new value every frame: held at its place, so that its text asks for no layout pass.
+        ui::AddHeldSize(*line, cell.value, kValueShare);
         if (cell.unit) line->addWidget(cell.unit, kUnitShare);
         for (QLabel* text : {cell.name, cell.value, cell.unit})
             // Fonts are fitted to the cells: the texts never size the grid.

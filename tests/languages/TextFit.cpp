@@ -75,6 +75,14 @@ struct Finder {
             Check(label, label->text(), {0, label->heightForWidth(label->width())}, {0, label->height()});
             return;
         }
+        // A label held at its place (minimum = maximum, a readings value) gives that place, possibly an
+        // earlier one, as its size hint: what it needs is its text's room.
+        if (label->minimumSize() == label->maximumSize()) {
+            const QMargins m = label->contentsMargins();
+            Check(label, label->text(), TextSize(label, label->text()) + QSize(m.left() + m.right(), m.top() + m.bottom()),
+                  label->size());
+            return;
+        }
         Check(label, label->text(), label->sizeHint(), label->size());
     }
     void Button(const QAbstractButton* button) {

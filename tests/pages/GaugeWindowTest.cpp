@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <functional>
+#include <vector>
 
 #include "gui_common/DrawnTexts.h"
 #include "gui_common/GuiEvents.h"
@@ -163,6 +165,43 @@ TEST(GaugeWindow, NotLiveItShowsNoValue) {
     rpm->SetLive(true);
     EXPECT_TRUE(GaugeDraws(*rpm, value));
     EXPECT_GT(GaugeNeedlePixels(*rpm), 0);
+}
+
+// Every frame brings a new value: the gauge paints its needle, caption and digits again over the dial it
+// kept, not the scale's numbers; a new range, size or face paints the dial again, and the picture shows it.
+TEST(GaugeWindow, ANewValuePaintsOnlyWhatItChangesOverTheKeptDial) {
+    auto rpm = TForm1::Create(1);
+    RefreshGaugeDial(*rpm, Reading(2450, 1), "RPM", "rpm");
+    const QImage first = gui_test::Render(rpm.get());
+    const auto drawn = [&] {
+        std::vector<QString> texts;
+        for (const gui_test::DrawnText& text : gui_test::DrawnTexts(*rpm)) texts.push_back(text.text);
+        return texts;
+    };
+    rpm->SetValue(3.1);
+    // The caption's two lines and the value: the scale's numbers are the kept dial's.
+    std::vector<QString> expected;
+    for (const QString& line : QString::fromStdString(rpm->DialText()).split(QStringLiteral("\r\n"))) expected.push_back(line);
+    expected.push_back(QStringLiteral("3.100"));
+    EXPECT_EQ(drawn(), expected);
+    const struct {
+        const char* change;
+        std::function<void(TForm1&)> make;
+    } changes[] = {
+        {"range", [](TForm1& g) { g.SetRange(0, 4000, 4, 2); }},
+        {"threshold", [](TForm1& g) { g.SetThreshold(3000, 500); }},
+        {"size", [](TForm1& g) { g.resize(g.width() + 40, g.height() + 40); }},
+        {"not live", [](TForm1& g) { g.SetLive(false); }},
+    };
+    QImage before = gui_test::Render(rpm.get());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.make(*rpm);
+        const QImage after = gui_test::Render(rpm.get());
+        EXPECT_NE(after, before);
+        before = after;
+    }
+    EXPECT_NE(before, first);
 }
 
 struct FloatingGauge : ::testing::Test {

@@ -2,8 +2,8 @@
 // pass settles (its own font changes ask for no further passes), the settings
 // controls take the fitted font, the start view's buttons fit their fonts to
 // three window sizes and the side panel gives the readings their share at
-// three (pictures); a pass of the window's own layout (a reading's new text
-// brings one) makes no animation object.
+// three (pictures); a pass of the window's own layout makes no animation
+// object; live frames with new readings ask for no layout pass.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,12 +12,16 @@
 #include <QPropertyAnimation>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstdint>
+#include <set>
+#include <vector>
 
 #include "controls/KontrolkaPB.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/TemporaryHome.h"
 #include "gui_common/WindowParts.h"
+#include "model/ControllerEvent.h"
 #include "model/Sterownik.h"
 #include "shell/LayoutScaling.h"
 #include "shell/PageRegistry.h"
@@ -55,6 +59,68 @@ TEST_F(LayoutPass, TheWindowsOwnLayoutPassMakesNoAnimationOfItsCentralWidget) {
         EXPECT_TRUE(central->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly).empty()) << pass;
         Settle();
     }
+}
+
+// Counts the layout requests of every widget and keeps the widgets painted.
+struct LayoutRequestsAndPaints : QObject {
+    int layoutRequests = 0;
+    std::set<QWidget*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) ++layoutRequests;
+        if (event->type() == QEvent::Paint) painted.insert(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// New readings in every frame change texts only: no layout request (the window's own or one of the
+// readings' rows, which would climb to the window) while the side readings and the bottom panel's
+// values follow each frame; in the bottom panel only the values are painted again, not the rows,
+// grids and panel under them.
+TEST_F(LayoutPass, LiveFramesWithNewReadingsAskForNoLayoutPass) {
+    auto window = Start();
+    window->RestoreTabSheets();  // the tab view: the side readings beside the vehicle page, the bottom panel under it
+    window->ShowTab(PageIndex(TPageId::Vehicle), true);
+    Settle();
+    auto& model = *window->Sterownik;
+    std::vector<std::uint8_t> frame(512, 0);
+    const auto feed = [&](int n) {
+        for (int id = 1; id <= 28; ++id) model.GetLiveParameter(id).value = 10.0 * n + id;
+        window->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
+        Settle();
+    };
+    const auto shownValues = [&] {
+        std::vector<QString> texts;
+        for (const auto* item : window->findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
+            if (item->isVisible()) texts.push_back(item->Caption());
+        for (const char* grid : {"GridPanel26", "GridPanel28"})
+            for (const auto& row : gui_test::BottomPanelRows(*window, grid))
+                for (const QLabel* value : row.values)
+                    if (value->isVisible()) texts.push_back(value->text());
+        return texts;
+    };
+    // The first frames show the link as live and the work-state news of the engine's start.
+    feed(0);
+    feed(1);
+    LayoutRequestsAndPaints seen;
+    qApp->installEventFilter(&seen);
+    for (int n = 2; n < 7; ++n) {
+        const std::vector<QString> before = shownValues();
+        feed(n);
+        const std::vector<QString> after = shownValues();
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_GE(after.size(), 20u);  // both readings' places shown
+        for (std::size_t i = 0; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << n << " " << i;
+    }
+    qApp->removeEventFilter(&seen);
+    EXPECT_EQ(seen.layoutRequests, 0);
+    const QWidget* bottom = gui_test::Find<QWidget>(*window, "pnlReadings");
+    int values = 0;
+    for (const QWidget* widget : seen.painted)
+        if (widget == bottom || bottom->isAncestorOf(widget)) {
+            EXPECT_EQ(widget->objectName().toStdString(), "pnlReadingItemValue");
+            ++values;
+        }
+    EXPECT_GE(values, 10);
 }
 
 TEST_F(LayoutPass, TheSettingsControlsOfTheWindowsGroupsTakeTheFittedFont) {
