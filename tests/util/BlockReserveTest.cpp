@@ -21,6 +21,7 @@ using util::GrowingLog;
 constexpr std::size_t kLogBlock = util::kGrowingLogBlock;
 
 constexpr std::size_t kBytes = 48 * 1024;  // the message history's blocks: twelve pages
+constexpr long kIncidentalFaults = 2;      // of twelve pages: faults that are not the block's
 
 // Waits (real time, with a wide margin for a loaded machine) until the
 // worker has made `blocks` ready.
@@ -56,10 +57,13 @@ TEST(BlockReserve, HandsOutBlocksWhosePagesAreAlreadyMappedAndRefills) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         auto* block = static_cast<unsigned char*>(reserve.Take());
-        // The worker wrote every page: the taker's writes find them mapped.
+        // The worker wrote every page: the taker's writes find them mapped. A
+        // block left to the taker faults on each of its twelve pages; a fault
+        // of the sanitizer's own bookkeeping or of the kernel moving a page
+        // is no such block (ThreadSanitizer was seen taking one).
         const long faults = ThreadPageFaults();
         std::memset(block, 0x5a, kBytes);
-        EXPECT_EQ(ThreadPageFaults() - faults, 0) << "pages touched first by the taker";
+        EXPECT_LE(ThreadPageFaults() - faults, kIncidentalFaults) << "pages touched first by the taker";
         ::operator delete(block);
         EXPECT_TRUE(WaitReady(reserve, 2)) << "the taken block was not replaced";
     }
