@@ -28,6 +28,7 @@ namespace {
 
 using gui_test::kDefaultWindow;
 constexpr int kLayoutRounds = 8;
+constexpr int kOpeningTilt = 0, kOpeningTurn = 90;  // the map chart's 3-D angle when it is made
 constexpr char kProgramFolder[] = "/opt/halvane-system/bin";
 
 struct ReadablePages : gui_test::TemporaryHome {
@@ -63,6 +64,9 @@ struct ReadablePages : gui_test::TemporaryHome {
         for (int view = 0; view < views->count(); ++view) {
             if (!views->isTabVisible(view)) continue;
             views->setCurrentIndex(view);
+            // The 3-D view turns on a timer from wherever the last visit left it; it is read at the
+            // angle it first opens at, the same in every run.
+            if (chart->ViewMode() == mv3DMap) chart->SetRotation(kOpeningTilt, kOpeningTurn);
             const std::string name = " view " + views->tabText(view).toStdString();
             Page(window, TPageId::Map, name.c_str());
             if (chart->ViewMode() != mvCorrection) continue;
