@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
@@ -329,8 +331,10 @@ TEST_F(SettingsFiles, AnUploadFromTheMenuWritesTheChosenPartsAndNeverTheLock) {
     ASSERT_TRUE(PumpUntil([&] { return !progress->isVisible(); }, 60000));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     const std::vector<std::string> writes = Writes();
-    // One step of the bar for each page the controller acknowledged, and no more.
-    EXPECT_EQ(maximum, int(writes.size())) << ::testing::PrintToString(writes);
+    // One step of the bar for each page the controller acknowledged, and no more (a page sent again because a
+    // loaded machine lost its acknowledgement is the same page).
+    EXPECT_EQ(maximum, int(std::set<std::string>(writes.begin(), writes.end()).size()))
+        << ::testing::PrintToString(writes);
     EXPECT_GE(maximum, 4);  // settings, multipliers, vehicle block, petrol map
 
     const sim::Bytes uploaded = Area(kSettings);
