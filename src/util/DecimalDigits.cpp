@@ -6,22 +6,29 @@
 namespace util {
 
 DecimalDigits DecimalDigits::Of(long double value) {
-    // to_chars is exact and independent of the C locale: "d.ddd...e+XX".
+    // to_chars is exact and independent of the C locale: "d.ddd...e+XX". For a long double it goes
+    // through printf, several times the cost of the shortest-path code it has for a double; a value a
+    // double holds exactly (every reading and setting the program shows) has the same exact expansion
+    // either way, so it takes the double's.
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                   kMaxDigits - 1).ptr;
-    const std::string text(buffer, end);
+    const double narrow = static_cast<double>(value);
+    const char* const end =
+        static_cast<long double>(narrow) == value
+            ? std::to_chars(buffer, buffer + sizeof buffer, narrow, std::chars_format::scientific, kMaxDigits - 1).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kMaxDigits - 1).ptr;
 
     DecimalDigits d;
-    std::size_t i = 0;
-    if (text[i] == '-') {
+    const char* i = buffer;
+    if (*i == '-') {
         d.negative = true;
         ++i;
     }
-    const std::size_t e = text.find('e');
-    for (; i < e; ++i)
-        if (text[i] != '.') d.digits += text[i];
-    d.exponent = std::atoi(text.c_str() + e + 1) + 1;
+    d.digits.reserve(kMaxDigits);
+    for (; i < end && *i != 'e'; ++i)
+        if (*i != '.') d.digits += *i;
+    int exponent = 0;
+    if (i < end) std::from_chars(i + 1 + (i[1] == '+'), end, exponent);
+    d.exponent = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     if (d.digits.empty()) d.exponent = 0;
     return d;

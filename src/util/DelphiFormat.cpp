@@ -5,6 +5,10 @@
 #include "util/Utf8.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -220,6 +224,39 @@ std::string General(const DecimalDigits& d, const TFormatSettings& settings) {
     return out;
 }
 
+// A picture as read: its first three sections, each tokenized and analysed.
+struct Section {
+    std::vector<Token> tokens;
+    Layout layout;
+    bool empty = true;
+};
+struct Picture {
+    std::vector<Section> sections;
+};
+
+struct PictureHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// Live readings format the same few dozen pictures many times a second, so each is read once per
+// thread. Pictures typed by the installer could grow the set without end: past a bound it starts
+// again.
+const Picture& Read(std::string_view picture) {
+    constexpr std::size_t kMostPictures = 256;
+    thread_local std::unordered_map<std::string, Picture, PictureHash, std::equal_to<>> read;
+    if (const auto known = read.find(picture); known != read.end()) return known->second;
+    if (read.size() >= kMostPictures) read.clear();
+    Picture p;
+    for (std::string_view text : Sections(picture)) {
+        Section& section = p.sections.emplace_back();
+        section.tokens = Tokenize(text);
+        section.layout = Analyse(section.tokens);
+        section.empty = text.empty();
+    }
+    return read.emplace(std::string(picture), std::move(p)).first->second;
+}
+
 }  // namespace
 
 std::string FloatToStr(long double value, const TFormatSettings& settings) {
@@ -235,32 +272,27 @@ std::string FloatToStr(long double value) { return FloatToStr(value, FormatSetti
 std::string FormatFloat(std::string_view picture, long double value, const TFormatSettings& settings) {
     if (picture.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
 
-    const std::vector<std::string_view> sections = Sections(picture);
-    auto usable = [&](std::size_t i) { return i < sections.size() && !sections[i].empty(); };
+    const Picture& read = Read(picture);
+    auto usable = [&](std::size_t i) { return i < read.sections.size() && !read.sections[i].empty; };
 
     DecimalDigits d = DecimalDigits::Of(value);
     std::size_t section = d.IsZero() ? 2 : d.negative ? 1 : 0;
     if (!usable(section)) section = 0;
 
-    std::vector<Token> tokens = Tokenize(sections[section]);
-    Layout layout = Analyse(tokens);
-    if (!layout.scientific && d.exponent > DecimalDigits::kMaxDigits) return FloatToStr(value, settings);
+    const Section* chosen = &read.sections[section];
+    if (!chosen->layout.scientific && d.exponent > DecimalDigits::kMaxDigits) return FloatToStr(value, settings);
 
-    if (layout.scientific)
-        d.RoundToSignificant(layout.digitCount);
+    if (chosen->layout.scientific)
+        d.RoundToSignificant(chosen->layout.digitCount);
     else
-        d.RoundToFraction(layout.digitCount - layout.integerCount);
+        d.RoundToFraction(chosen->layout.digitCount - chosen->layout.integerCount);
 
     if (d.IsZero() && section != 2) {  // rounded to zero: the zero section, else the first
-        const std::size_t zeroSection = usable(2) ? 2 : 0;
-        if (zeroSection != section) {
-            section = zeroSection;
-            tokens = Tokenize(sections[section]);
-            layout = Analyse(tokens);
-        }
+        section = usable(2) ? 2 : 0;
+        chosen = &read.sections[section];
     }
     const bool minus = section == 0 && d.negative && !d.IsZero();
-    return Render(tokens, layout, Split(d, layout), minus, settings);
+    return Render(chosen->tokens, chosen->layout, Split(d, chosen->layout), minus, settings);
 }
 
 std::string FormatFloat(std::string_view picture, long double value) {

@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "util/DecimalDigits.h"
 
 namespace {
 
@@ -205,3 +214,56 @@ TEST(FloatToStr, GeneralFormatFifteenDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// What printf, exact for a long double, makes of a value: its 18 significant digits.
+util::DecimalDigits PrintedDigits(long double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17Le", value);
+    util::DecimalDigits d;
+    const char* c = text;
+    if (*c == '-') d.negative = true, ++c;
+    for (; *c != 'e'; ++c)
+        if (*c != '.') d.digits += *c;
+    d.exponent = std::atoi(c + 1) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.exponent = 0;
+    return d;
+}
+
+}  // namespace
+
+// Values a double holds take a faster path to their digits than other long doubles; both must give
+// the value's own exact expansion.
+TEST(DecimalDigits, EveryValueGivesItsExactEighteenDigitExpansion) {
+    std::mt19937_64 random(20261214);
+    std::vector<long double> values = {0.1L, 1.0L / 3, 2.675L, -1e-4000L, std::numeric_limits<long double>::max(),
+                                       std::numeric_limits<long double>::denorm_min(), 0.0L, -0.0L, 1.005, 0.0195,
+                                       std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    for (int i = 0; i < 200000; ++i) {
+        double d;
+        const std::uint64_t bits = random();
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d)) values.push_back(d);
+        values.push_back(std::ldexp(static_cast<long double>(random() | 1), int(random() % 200) - 100));
+    }
+    for (const long double v : values) {
+        const util::DecimalDigits got = util::DecimalDigits::Of(v), want = PrintedDigits(v);
+        ASSERT_EQ(got.digits, want.digits) << double(v);
+        ASSERT_EQ(got.exponent, want.exponent) << double(v);
+        ASSERT_EQ(got.negative, want.negative) << double(v);
+    }
+}
+
+// Pictures are read once and kept; many different ones (as an installer could type) keep giving
+// their own texts, the kept set starting again when it is full.
+TEST(FormatFloat, ManyDifferentPicturesEachGiveTheirOwnText) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 700; ++i) {
+            const std::string picture = "0.00 '" + std::to_string(i) + "';-0.0;'zero'";
+            ASSERT_EQ(FormatFloat(picture, 1.5, TFormatSettings{}), "1.50 " + std::to_string(i));
+            ASSERT_EQ(FormatFloat(picture, -1.5, TFormatSettings{}), "-1.5");
+            ASSERT_EQ(FormatFloat(picture, 0.001, TFormatSettings{}), "zero");
+        }
+}
