@@ -1,7 +1,7 @@
 #include "util/DecimalDigits.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cstddef>
 
 namespace util {
 
@@ -23,14 +23,17 @@ DecimalDigits DecimalDigits::Of(long double value) {
         d.negative = true;
         ++i;
     }
-    d.digits.reserve(kMaxDigits);
+    // The digits gathered and their trailing zeros dropped before they are stored, so that a short
+    // expansion stays within the string's own buffer.
+    char digits[kMaxDigits];
+    std::size_t n = 0;
     for (; i < end && *i != 'e'; ++i)
-        if (*i != '.') d.digits += *i;
+        if (*i != '.' && n < sizeof digits) digits[n++] = *i;
+    while (n > 0 && digits[n - 1] == '0') --n;
+    d.digits.assign(digits, n);
     int exponent = 0;
     if (i < end) std::from_chars(i + 1 + (i[1] == '+'), end, exponent);
-    d.exponent = exponent + 1;
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) d.exponent = 0;
+    d.exponent = n == 0 ? 0 : exponent + 1;
     return d;
 }
 
