@@ -247,16 +247,26 @@ void TForm1::paintEvent(QPaintEvent* e) {
     const bool overCaption = live_ && std::any_of(captionInk_.begin(), captionInk_.end(),
                                                   [&needle](const QRectF& ink) { return needle.Meets(ink); });
     QPainter p(this);
-    p.drawImage(0, 0, overCaption ? face_ : dial_);
+    // Each part is drawn clipped to its own box and only where the window is repainted: Qt copies an
+    // image as a block and fills a shape quickest under a rectangular clip; under a region of several
+    // rectangles it blends span by span, the copies on helper threads.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawImage(0, 0, overCaption ? face_ : dial_);
+    }
     p.setRenderHint(QPainter::Antialiasing);
-    // Each part is drawn only where the window is repainted.
-    if (live_ && e->region().intersects(needle.Bounds())) {
+    const QRect needleBox = needle.Bounds();
+    if (live_ && e->region().intersects(needleBox)) {
+        p.setClipRect(needleBox);
         p.setPen(QPen(Qt::darkRed, g.NeedleWidth()));
         p.drawLine(g.centre, g.NeedleTip(angle_));
     }
+    p.setClipping(false);
     if (overCaption) PaintCaption(p);
     // A value that is not live is not shown: its last digits would read as the car's.
-    if (live_ && e->region().intersects(g.ValueBand(width()))) {
+    const QRect valueBand = g.ValueBand(width());
+    if (live_ && e->region().intersects(valueBand)) {
+        p.setClipRect(valueBand);
         p.setFont(valueFont_);
         p.setPen(Qt::black);
         p.drawText(g.ValueBox(), Qt::AlignCenter, QString::fromStdString(digits_));
