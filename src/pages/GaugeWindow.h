@@ -61,6 +61,7 @@ private:
     void EndMove();
     // The dial under the needle: face, scale, ticks and their numbers.
     void PaintDial(QPainter& p) const;
+    // The name and unit under the dial's centre.
     void PaintCaption(QPainter& p) const;
     // Takes the caption of name_ and unit_; a new one is painted into the kept dial.
     void SetCaption();
