@@ -5,11 +5,14 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 
+#include "pages/GaugeDial.h"
 #include "ui/VclColor.h"
 #include "util/DelphiFormat.h"
 
@@ -17,9 +20,6 @@ namespace {
 // Opacity of a window while it is dragged (191 of 255).
 constexpr double kMovingOpacity = 191.0 / 255.0;
 constexpr int kMinimumSide = 100;
-// The dial sweeps 270 degrees, starting at the lower left.
-constexpr double kSweepDegrees = 270;
-constexpr double kStartDegrees = 225;
 constexpr int kDefaultDivisions = 10;
 // The face of a gauge whose value is not live: light grey, as a disabled control.
 constexpr QRgb kNotLiveFace = 0xFFE0E0E0;
@@ -29,46 +29,77 @@ TForm1::TForm1(int id, const TGaugeLook& look, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), id_(id), look_(look) {
     setMinimumSize(kMinimumSide, kMinimumSide);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The kept dial covers the window: no background painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(look.clientSize, look.clientSize);
+    angle_ = TDialPlace(size(), look_).AngleOf(value_);
+    digits_ = util::FormatFloat(look_.valueFormat, value_);
 }
 
 void TForm1::SetText(const std::string& name) {
     name_ = name;
-    dialText_ = GaugeDialText(name_, unit_);
-    update();
+    SetCaption();
 }
 
 void TForm1::SetUnit(const std::string& unit) {
     unit_ = unit;
-    dialText_ = GaugeDialText(name_, unit_);
-    update();
+    SetCaption();
+}
+
+void TForm1::SetCaption() {
+    std::string text = GaugeDialText(name_, unit_);
+    if (text == dialText_) return;
+    dialText_ = std::move(text);
+    caption_ = QString::fromStdString(dialText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Redraw();
 }
 
 void TForm1::SetValue(double value) {
     if (value == value_) return;
     value_ = value;
-    update();
+    ShowValue();
+}
+
+void TForm1::ShowValue() {
+    const TDialPlace g(size(), look_);
+    const double angle = g.AngleOf(value_);
+    std::string digits = util::FormatFloat(look_.valueFormat, value_);
+    // Not live, neither shows.
+    if (live_ && angle != angle_) {
+        update(TNeedleBox(g, angle_).Bounds());
+        update(TNeedleBox(g, angle).Bounds());
+    }
+    if (live_ && digits != digits_) update(g.ValueBand(width()));
+    angle_ = angle;
+    digits_ = std::move(digits);
 }
 
 void TForm1::SetLive(bool live) {
     if (live == live_) return;
     live_ = live;
-    dial_ = QImage();
-    update();
+    Redraw();
 }
 
 void TForm1::SetRange(double minimum, double maximum, int divisions, int subDivisions) {
+    if (minimum == look_.minimum && maximum == look_.maximum && divisions == look_.divisions &&
+        subDivisions == look_.subDivisions)
+        return;
     look_.minimum = minimum;
     look_.maximum = maximum;
     look_.divisions = divisions;
     look_.subDivisions = subDivisions;
-    dial_ = QImage();
-    update();
+    angle_ = TDialPlace(size(), look_).AngleOf(value_);
+    Redraw();
 }
 
 void TForm1::SetThreshold(double centre, double span) {
+    if (centre == look_.thresholdCentre && span == look_.thresholdSpan) return;
     look_.thresholdCentre = centre;
     look_.thresholdSpan = span;
+    Redraw();
+}
+
+void TForm1::Redraw() {
     dial_ = QImage();
     update();
 }
@@ -154,37 +185,8 @@ void TForm1::EndMove() {
     else remembered_ = geometry();
 }
 
-namespace {
-
-// Where a gauge of this size draws its dial, and the angle of a value on it.
-struct DialPlace {
-    int side;
-    QRectF dial;
-    QPointF centre;
-    double radius;
-    double minimum, span;
-    DialPlace(QSize size, const TGaugeLook& look)
-        : side(std::min(size.width(), size.height())),
-          dial(side * 0.08, side * 0.08, side * 0.84, side * 0.84),
-          centre(dial.center()),
-          radius(dial.width() / 2),
-          minimum(look.minimum),
-          span(look.maximum - look.minimum) {}
-    double AngleOf(double v) const {
-        const double share = span > 0 ? std::clamp((v - minimum) / span, 0.0, 1.0) : 0.0;
-        return kStartDegrees - share * kSweepDegrees;
-    }
-    // The font of the scale's numbers and the caption.
-    QFont ScaleFont(QFont f) const {
-        f.setPixelSize(std::max(8, side / 20));
-        return f;
-    }
-};
-
-}  // namespace
-
 void TForm1::PaintDial(QPainter& p) const {
-    const DialPlace g(size(), look_);
+    const TDialPlace g(size(), look_);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), live_ ? QColor(Qt::white) : QColor(kNotLiveFace));
     p.setPen(QPen(ui::ToQColor(look_.arcColour), std::max(2, g.side / 40)));
@@ -210,36 +212,65 @@ void TForm1::PaintDial(QPainter& p) const {
     }
 }
 
-void TForm1::paintEvent(QPaintEvent*) {
+void TForm1::PaintCaption(QPainter& p) const {
+    p.setFont(captionFont_);
+    p.setPen(Qt::black);
+    p.drawText(TDialPlace(size(), look_).CaptionBox(), Qt::AlignHCenter | Qt::AlignTop, caption_);
+}
+
+void TForm1::KeepDial() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (dial_.size() != pixels || dial_.devicePixelRatio() != ratio) {
-        dial_ = QImage(pixels, QImage::Format_RGB32);
-        dial_.setDevicePixelRatio(ratio);
-        QPainter d(&dial_);
+    if (dial_.size() == pixels && dial_.devicePixelRatio() == ratio) return;
+    const TDialPlace g(size(), look_);
+    captionFont_ = g.ScaleFont(font());
+    valueFont_ = g.ValueFont(font());
+    face_ = QImage(pixels, QImage::Format_RGB32);
+    face_.setDevicePixelRatio(ratio);
+    {
+        QPainter d(&face_);
         PaintDial(d);
     }
-    QPainter p(this);
-    p.drawImage(0, 0, dial_);
-    p.setRenderHint(QPainter::Antialiasing);
-    const DialPlace g(size(), look_);
-    if (live_) {
-        const double rad = g.AngleOf(value_) * M_PI / 180;
-        p.setPen(QPen(Qt::darkRed, std::max(2, g.side / 50)));
-        p.drawLine(g.centre, g.centre + QPointF(std::cos(rad), -std::sin(rad)) * g.radius * 0.8);
+    dial_ = face_.copy();
+    {
+        QPainter d(&dial_);
+        d.setRenderHint(QPainter::Antialiasing);
+        PaintCaption(d);
     }
-    QFont f = g.ScaleFont(font());
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(0, g.centre.y() + g.radius * 0.15, g.side, g.side * 0.16), Qt::AlignHCenter | Qt::AlignTop,
-               QString::fromStdString(dialText_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    captionInk_ = InkBands(face_, dial_);
+}
+
+void TForm1::paintEvent(QPaintEvent* e) {
+    KeepDial();
+    const TDialPlace g(size(), look_);
+    const TNeedleBox needle(g, angle_);
+    const bool overCaption = live_ && std::any_of(captionInk_.begin(), captionInk_.end(),
+                                                  [&needle](const QRectF& ink) { return needle.Meets(ink); });
+    QPainter p(this);
+    // Each part is drawn clipped to its own box and only where the window is repainted: Qt copies an
+    // image as a block and fills a shape quickest under a rectangular clip; under a region of several
+    // rectangles it blends span by span, the copies on helper threads.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawImage(0, 0, overCaption ? face_ : dial_);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect needleBox = needle.Bounds();
+    if (live_ && e->region().intersects(needleBox)) {
+        p.setClipRect(needleBox);
+        p.setPen(QPen(Qt::darkRed, g.NeedleWidth()));
+        p.drawLine(g.centre, g.NeedleTip(angle_));
+    }
+    p.setClipping(false);
+    if (overCaption) PaintCaption(p);
     // A value that is not live is not shown: its last digits would read as the car's.
-    if (!live_) return;
-    f.setPixelSize(std::max(8, g.side / 12));
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRectF(0, g.centre.y() + g.radius * 0.5, g.side, g.side * 0.12), Qt::AlignCenter,
-               QString::fromStdString(util::FormatFloat(look_.valueFormat, value_)));
+    const QRect valueBand = g.ValueBand(width());
+    if (live_ && e->region().intersects(valueBand)) {
+        p.setClipRect(valueBand);
+        p.setFont(valueFont_);
+        p.setPen(Qt::black);
+        p.drawText(g.ValueBox(), Qt::AlignCenter, QString::fromStdString(digits_));
+    }
 }
 
 std::unique_ptr<TForm1> TForm1::Create(int id, QWidget* parent) {

@@ -4,12 +4,16 @@
 // sized with Ctrl held (square, from the lower-right corner), closed when
 // dropped mostly off its monitor or on the release after a double click; it
 // takes back the place it had when shown again. GUI thread only.
+#include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pages/GaugeLook.h"
 
@@ -57,15 +61,32 @@ private:
     void EndMove();
     // The dial under the needle: face, scale, ticks and their numbers.
     void PaintDial(QPainter& p) const;
+    // The name and unit under the dial's centre.
+    void PaintCaption(QPainter& p) const;
+    // Takes the caption of name_ and unit_; a new one is painted into the kept dial.
+    void SetCaption();
+    // Paints the kept dial again when the window's size or resolution changed or it was dropped.
+    void KeepDial();
+    // Drops the kept dial and repaints the whole window.
+    void Redraw();
+    // Takes the digits and the needle's angle of value_, repainting only the places they leave and take.
+    void ShowValue();
 
     int id_;
     TGaugeLook look_;
     std::string name_, unit_, dialText_;
+    QString caption_;  // dialText_ as drawn: its lines broken by "\n"
     double value_ = 0;
-    // The dial as last painted: it follows the look, the size, the font and whether the value is
-    // live, not the value, so a new value paints only the needle, the caption and the digits over
-    // a copy of it. Null until painted again.
-    QImage dial_;
+    std::string digits_;  // value_ as its digits read
+    double angle_ = 0;    // the needle's angle for value_
+    // The dial as last painted, without (face_) and with (dial_) its caption: it follows the look,
+    // the size, the font, the caption and whether the value is live, not the value, so a new value
+    // paints only the needle and the digits over a copy of it. Null until painted again.
+    QImage face_, dial_;
+    // Where the caption put its ink on the kept dial: a needle that may touch it is drawn over the
+    // face alone and the caption again over the needle, as the caption always stands over it.
+    std::vector<QRectF> captionInk_;
+    QFont captionFont_, valueFont_;
     bool live_ = true;
     bool closeOnRelease_ = false;
     bool moving_ = false;

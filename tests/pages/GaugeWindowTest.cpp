@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gui_common/DrawnTexts.h"
@@ -167,8 +174,9 @@ TEST(GaugeWindow, NotLiveItShowsNoValue) {
     EXPECT_GT(GaugeNeedlePixels(*rpm), 0);
 }
 
-// Every frame brings a new value: the gauge paints its needle, caption and digits again over the dial it
-// kept, not the scale's numbers; a new range, size or face paints the dial again, and the picture shows it.
+// Every frame brings a new value: the gauge paints its needle and digits again over the dial it kept (the
+// scale's numbers and the caption); a new range, size, caption or face paints the dial again, and the picture
+// shows it.
 TEST(GaugeWindow, ANewValuePaintsOnlyWhatItChangesOverTheKeptDial) {
     auto rpm = TForm1::Create(1);
     RefreshGaugeDial(*rpm, Reading(2450, 1), "RPM", "rpm");
@@ -179,11 +187,7 @@ TEST(GaugeWindow, ANewValuePaintsOnlyWhatItChangesOverTheKeptDial) {
         return texts;
     };
     rpm->SetValue(3.1);
-    // The caption's two lines and the value: the scale's numbers are the kept dial's.
-    std::vector<QString> expected;
-    for (const QString& line : QString::fromStdString(rpm->DialText()).split(QStringLiteral("\r\n"))) expected.push_back(line);
-    expected.push_back(QStringLiteral("3.100"));
-    EXPECT_EQ(drawn(), expected);
+    EXPECT_EQ(drawn(), std::vector<QString>{QStringLiteral("3.100")});
     const struct {
         const char* change;
         std::function<void(TForm1&)> make;
@@ -191,6 +195,7 @@ TEST(GaugeWindow, ANewValuePaintsOnlyWhatItChangesOverTheKeptDial) {
         {"range", [](TForm1& g) { g.SetRange(0, 4000, 4, 2); }},
         {"threshold", [](TForm1& g) { g.SetThreshold(3000, 500); }},
         {"size", [](TForm1& g) { g.resize(g.width() + 40, g.height() + 40); }},
+        {"caption", [](TForm1& g) { g.SetText("Rev"); }},
         {"not live", [](TForm1& g) { g.SetLive(false); }},
     };
     QImage before = gui_test::Render(rpm.get());
@@ -202,6 +207,128 @@ TEST(GaugeWindow, ANewValuePaintsOnlyWhatItChangesOverTheKeptDial) {
         before = after;
     }
     EXPECT_NE(before, first);
+}
+
+// A shown gauge window with the regions Qt repaints it in.
+struct ShownGauge : QObject {
+    std::unique_ptr<TForm1> gauge;
+    std::vector<QRegion> painted;
+
+    ShownGauge(int id, const std::string& name, const std::string& unit, int side) : gauge(TForm1::Create(id)) {
+        RefreshGaugeDial(*gauge, Reading(0, kUnitBar), name, unit);
+        if (side > 0) gauge->resize(side, side);
+        gauge->show();
+        PaintPending();
+        gauge->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    // Paints what the window asked to repaint, as the event loop would.
+    void PaintPending() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // The window's picture as last painted on the screen.
+    QImage OnScreen() const {
+        return gauge->screen()->grabWindow(gauge->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+int Area(const QRegion& region) {
+    int area = 0;
+    for (const QRect& r : region) area += r.width() * r.height();
+    return area;
+}
+
+// A step of a gauge's live values: a new value, or the link ending or coming back.
+struct GaugeStep {
+    double value;
+    enum { Value, NotLive, Live } what = Value;
+};
+
+// Frame by frame a gauge repaints only where its needle was and is and where its digits stand, and the
+// picture that leaves on the screen is the one a freshly drawn window of that value shows, pixel for pixel:
+// with the needle crossing the caption at either end of the scale, jumping across the dial, off the scale,
+// and with the value dropped and taken again when the link ends and comes back.
+TEST(GaugeWindow, ANewValueRepaintsOnlyItsPlacesAndLeavesAFreshPicture) {
+    const double kOff = 0;
+    const struct {
+        int id;
+        const char* name;
+        const char* unit;
+        int side;  // 0: the look's own
+        std::vector<GaugeStep> steps;
+    } cases[] = {
+        {1, "RPM", "rpm", 0, {{0.8}, {9.9}, {0}, {0.05}, {12}, {5}, {kOff, GaugeStep::NotLive}, {7}, {kOff, GaugeStep::Live}, {7.25}}},
+        {4, "PS", "bar", 0, {{1.35}, {0}, {4.99}, {-1}, {2.5}, {2.51}}},
+        {6, "Tr", "C", 157, {{-40}, {80}, {19.5}, {-39}, {79}}},
+        {30, "Lambda", "V", 130, {{0.5}, {100}, {50.5}, {-10}, {99.95}, {1}}},
+        {2, "", "km", 263, {{3}, {97}, {0}, {100}}},
+    };
+    for (const auto& c : cases) {
+        ShownGauge shown(c.id, c.name, c.unit, c.side);
+        TForm1& gauge = *shown.gauge;
+        const int windowArea = gauge.width() * gauge.height();
+        bool live = true;
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const GaugeStep& step = c.steps[i];
+            SCOPED_TRACE(testing::Message() << "gauge " << c.id << ", step " << i);
+            shown.painted.clear();
+            if (step.what == GaugeStep::Value) gauge.SetValue(step.value);
+            else gauge.SetLive(live = step.what == GaugeStep::Live);
+            shown.PaintPending();
+            if (step.what == GaugeStep::Value && live) {
+                ASSERT_EQ(shown.painted.size(), 1u);
+                EXPECT_LT(Area(shown.painted[0]), windowArea / 2);
+            }
+            const auto fresh = TForm1::Create(c.id);
+            RefreshGaugeDial(*fresh, Reading(0, kUnitBar), c.name, c.unit);
+            fresh->resize(gauge.size());
+            fresh->SetValue(gauge.GetValue());
+            fresh->SetLive(live);
+            ASSERT_EQ(shown.OnScreen(), gui_test::Render(fresh.get()));
+        }
+    }
+}
+
+// A value that reads and points as the one shown, a value while the gauge is not live, and the same
+// name, unit, range and threshold given again (every refresh gives them) ask for no repaint at all.
+TEST(GaugeWindow, WhatLooksAsBeforeAsksForNoRepaint) {
+    const struct {
+        const char* change;
+        int id;
+        std::function<void(TForm1&)> before, after;
+    } cases[] = {
+        {"off the top, same digits", 30, [](TForm1& g) { g.SetValue(150.01); }, [](TForm1& g) { g.SetValue(150.04); }},
+        {"off the bottom, same digits", 30, [](TForm1& g) { g.SetValue(-5.01); }, [](TForm1& g) { g.SetValue(-5.04); }},
+        {"not live", 1, [](TForm1& g) { g.SetLive(false); }, [](TForm1& g) { g.SetValue(4.2); }},
+        {"the same reading refreshed", 1, [](TForm1& g) { RefreshGaugeDial(g, Reading(2450, 1), "RPM", "rpm"); },
+         [](TForm1& g) { RefreshGaugeDial(g, Reading(2450, 1), "RPM", "rpm"); }},
+        {"the same temperature dial refreshed", 6,
+         [](TForm1& g) { RefreshGaugeDial(g, Reading(20, kUnitFahrenheit), "Tr", "F"); },
+         [](TForm1& g) { RefreshGaugeDial(g, Reading(20, kUnitFahrenheit), "Tr", "F"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ShownGauge shown(c.id, "Aux", "V", 0);
+        c.before(*shown.gauge);
+        shown.PaintPending();
+        shown.painted.clear();
+        c.after(*shown.gauge);
+        shown.PaintPending();
+        EXPECT_TRUE(shown.painted.empty());
+    }
+    // Digits that read the same with the needle moved repaint the needle's places only, not the digits'.
+    ShownGauge rpm(1, "RPM", "rpm", 0);
+    rpm.gauge->SetValue(2.4501);
+    rpm.PaintPending();
+    rpm.painted.clear();
+    rpm.gauge->SetValue(2.4502);
+    rpm.PaintPending();
+    ASSERT_EQ(rpm.painted.size(), 1u);
+    EXPECT_LT(Area(rpm.painted[0]), rpm.gauge->width() * rpm.gauge->height() / 8);
 }
 
 struct FloatingGauge : ::testing::Test {
