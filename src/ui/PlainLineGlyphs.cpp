@@ -1,5 +1,6 @@
 #include "ui/PlainLineGlyphs.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QString>
@@ -45,19 +46,31 @@ QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent, 
     return layout.glyphRuns();
 }
 
+// The tables made so far, newest last.
+std::vector<std::shared_ptr<PlainLineGlyphs>>& KeptTables() {
+    static std::vector<std::shared_ptr<PlainLineGlyphs>> kept;
+    return kept;
+}
+
 }  // namespace
 
-std::shared_ptr<PlainLineGlyphs> PlainLineGlyphs::Of(const QFont& font) {
-    static std::vector<std::shared_ptr<PlainLineGlyphs>> kept;
-    const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& t) { return t->Font() == font; });
+std::shared_ptr<PlainLineGlyphs> PlainLineGlyphs::Of(const QFont& font, int dpi) {
+    auto& kept = KeptTables();
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const auto& t) { return t->Dpi() == dpi && t->Font() == font; });
     if (found != kept.end()) return *found;
+    // The raw fonts hold font engines: they go with the application, not after it.
+    if (kept.empty()) qAddPostRoutine([] { KeptTables().clear(); });
     if (kept.size() >= kFontsKept) kept.erase(kept.begin());
-    kept.push_back(std::make_shared<PlainLineGlyphs>(font));
+    kept.push_back(std::make_shared<PlainLineGlyphs>(font, dpi));
     return kept.back();
 }
 
-PlainLineGlyphs::PlainLineGlyphs(const QFont& font)
-    : font_(font), raw_(QRawFont::fromFont(font)), glyphs_(std::make_unique<std::array<Glyph, kCharacters>>()) {
+PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
+    : font_(font),
+      dpi_(dpi),
+      raw_(QRawFont::fromFont(font)),
+      glyphs_(std::make_unique<std::array<Glyph, kCharacters>>()) {
     const QFontMetricsF metrics(font_);
     ascent_ = metrics.ascent();
     descent_ = metrics.descent();

@@ -30,11 +30,13 @@ struct PlainLine {
 
 class PlainLineGlyphs {
 public:
-    // The table of a font (as the painter has it); shared by every label that paints in it.
-    static std::shared_ptr<PlainLineGlyphs> Of(const QFont& font);
+    // The table of a font as the painter has it, on a device of that dots per inch (a font sized in points
+    // is as many pixels as they make); shared by every label that paints in it.
+    static std::shared_ptr<PlainLineGlyphs> Of(const QFont& font, int dpi);
 
-    explicit PlainLineGlyphs(const QFont& font);
+    PlainLineGlyphs(const QFont& font, int dpi);
     const QFont& Font() const { return font_; }
+    int Dpi() const { return dpi_; }
     const QRawFont& RawFont() const { return raw_; }
     qreal Ascent() const { return ascent_; }
     qreal Descent() const { return descent_; }
@@ -55,6 +57,7 @@ private:
     bool PairIsPlain(char16_t a, char16_t b);
 
     QFont font_;
+    int dpi_;
     QRawFont raw_;
     qreal ascent_ = 0, descent_ = 0;
     std::unique_ptr<std::array<Glyph, kCharacters>> glyphs_;

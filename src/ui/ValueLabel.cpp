@@ -31,7 +31,9 @@ bool ValueLabel::PlainOneLine() const {
 }
 
 bool ValueLabel::PaintFromGlyphs(QPainter& painter) {
-    if (!glyphs_ || !(glyphs_->Font() == painter.font())) glyphs_ = PlainLineGlyphs::Of(painter.font());
+    const int dpi = logicalDpiY();
+    if (!glyphs_ || glyphs_->Dpi() != dpi || !(glyphs_->Font() == painter.font()))
+        glyphs_ = PlainLineGlyphs::Of(painter.font(), dpi);
     if (!glyphs_->Shape(text(), line_)) return false;
     // QLabel's text rectangle, and its place for the line in it as the text layout computes it.
     QRect r = contentsRect();
