@@ -118,7 +118,8 @@ bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
     line.glyphs.clear();
     line.positions.clear();
     qsizetype end = text.size();
-    while (end > 0 && IsTrailingBlank(text[end - 1].unicode())) --end;
+    while (end > 0 && IsTrailingBlank(text[end - 1].unicode()))
+        --end;
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

@@ -25,7 +25,8 @@ namespace {
 struct LiveValuePaint : gui_test::TemporaryHome {
     LiveValuePaint() : TemporaryHome("live-value-paint") {}
     static void Settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
     }
 };
 
@@ -59,7 +60,8 @@ TEST_F(LiveValuePaint, AFrameRepaintsOnlyTheValuesThatChangedFromTheGlyphTable) 
         window->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
         Settle();
     };
-    for (int id = 1; id <= 28; ++id) model.GetLiveParameter(id).value = 10.0 + id;
+    for (int id = 1; id <= 28; ++id)
+        model.GetLiveParameter(id).value = 10.0 + id;
     // The first frames show the link as live and the work-state news of the engine's start.
     feed();
     feed();
@@ -67,7 +69,8 @@ TEST_F(LiveValuePaint, AFrameRepaintsOnlyTheValuesThatChangedFromTheGlyphTable) 
     ASSERT_GE(values.size(), 20u);  // both readings' places shown
     const auto texts = [&] {
         std::vector<QString> shown;
-        for (const QLabel* value : values) shown.push_back(value->text());
+        for (const QLabel* value : values)
+            shown.push_back(value->text());
         return shown;
     };
     const auto glyphPaints = [&] {
@@ -82,7 +85,8 @@ TEST_F(LiveValuePaint, AFrameRepaintsOnlyTheValuesThatChangedFromTheGlyphTable) 
     Paints seen;
     qApp->installEventFilter(&seen);
     feed();  // the same readings again
-    for (const QLabel* value : values) EXPECT_EQ(seen.count[value], 0) << value->objectName().toStdString();
+    for (const QLabel* value : values)
+        EXPECT_EQ(seen.count[value], 0) << value->objectName().toStdString();
 
     seen.count.clear();
     const std::vector<QString> before = texts();

@@ -71,11 +71,13 @@ QImage Drawn(const Look& look, const Cell& cell, const QString& text, int* glyph
     return image;
 }
 
-const std::vector<Look> kLooks = {
-    {"bold line 10", 10, true}, {"bold line 13", 13, true}, {"bold line 17", 17, true},
-    {"bold line 21", 21, true}, {"bold line 28", 28, true}, {"line 17", 17, false},
-    {"name font", 0, false},
-};
+// The values' bold fonts at every line height the readings fit them to, a plain one and the names' font.
+std::vector<Look> Looks() {
+    std::vector<Look> looks = {{"line 17", 17, false}, {"name font", 0, false}};
+    for (int line = 8; line <= 30; ++line)
+        looks.push_back({"bold line", line, true});
+    return looks;
+}
 
 const std::vector<Cell> kCells = {
     {80, 17, Qt::AlignRight | Qt::AlignVCenter, {0, 0, 2, 0}, true},  // a side reading's value
@@ -91,16 +93,36 @@ const std::vector<Cell> kCells = {
 };
 
 const std::vector<const char16_t*> kTexts = {
-    u"0", u"850", u"-0.5", u"12.3 V ", u"-12,75 ", u"14.7", u"1234.5 \u00B0C ", u"-40 \u00B0F ",
-    u"100 % ", u"3.21 ms", u"0.98 \u03BB ", u"2.5 bar ", u"-", u"35 psi ", u"12\u00A0345", u"7.0\u00A0",
-    u"\u0391\u03BD\u03C4\u03BB\u03AF\u03B1 12,5", u"\u0411\u0435\u043D\u0437\u0438\u043D 87 \u00B0C",
-    u"Temperatura reduktora 87 \u00B0C", u"AV Ty 7.1 Wa", u"fi fl office", u"(x1) [3/4] +5",
+    u"0",
+    u"850",
+    u"-0.5",
+    u"12.3 V ",
+    u"-12,75 ",
+    u"14.7",
+    u"1234.5 \u00B0C ",
+    u"-40 \u00B0F ",
+    u"100 % ",
+    u"3.21 ms",
+    u"0.98 \u03BB ",
+    u"2.5 bar ",
+    u"-",
+    u"35 psi ",
+    u"12\u00A0345",
+    u"7.0\u00A0",
+    u"\u0391\u03BD\u03C4\u03BB\u03AF\u03B1 12,5",
+    u"\u0411\u0435\u043D\u0437\u0438\u043D 87 \u00B0C",
+    u"Temperatura reduktora 87 \u00B0C",
+    u"AV Ty 7.1 Wa",
+    u"fi fl office",
+    u"(x1) [3/4] +5",
+    u"jaj 7/",
+    u"\u0458\u0443 f",
 };
 
 TEST(ValueLabel, PaintsExactlyTheQLabelsPixelsForEveryFontAlignmentAndText) {
     long cases = 0, differing = 0;
     int glyphPaints = 0;
-    for (const Look& look : kLooks)
+    for (const Look& look : Looks())
         for (const Cell& cell : kCells)
             for (const char16_t* raw : kTexts) {
                 const QString text = QString::fromUtf16(raw);
@@ -109,8 +131,9 @@ TEST(ValueLabel, PaintsExactlyTheQLabelsPixelsForEveryFontAlignmentAndText) {
                 ++cases;
                 if (actual != expected) {
                     ++differing;
-                    ADD_FAILURE() << look.name << ", " << cell.width << "x" << cell.height << " align 0x" << std::hex
-                                  << int(cell.align) << std::dec << ": \"" << text.toStdString() << "\"";
+                    ADD_FAILURE() << look.name << " " << look.lineHeight << ", " << cell.width << "x" << cell.height
+                                  << " align 0x" << std::hex << int(cell.align) << std::dec << ": \""
+                                  << text.toStdString() << "\"";
                 }
             }
     EXPECT_EQ(differing, 0) << "of " << cases;
