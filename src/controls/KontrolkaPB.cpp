@@ -5,6 +5,7 @@
 
 #include "ui/ComponentTag.h"
 #include "ui/FontHeight.h"
+#include "ui/ValueLabel.h"
 
 namespace Vcl::Ixenctrls {
 
@@ -16,7 +17,7 @@ TKontrolkaPB::TKontrolkaPB(QWidget* owner, ValueWeight value, NameWeight name)
     : QFrame(owner),
       bar_(new QWidget(this)),
       name_(new QLabel(this)),
-      value_(new QLabel(this)),
+      value_(new ui::ValueLabel(this)),
       valueWeight_(value.weight),
       nameWeight_(name.weight) {
     setObjectName(QStringLiteral("TKontrolkaPB"));

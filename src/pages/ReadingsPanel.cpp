@@ -22,6 +22,7 @@
 #include "ui/ComponentTag.h"
 #include "ui/FontHeight.h"
 #include "ui/HeldSizeItem.h"
+#include "ui/ValueLabel.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -138,7 +139,7 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
         cell.mark->setFrameShape(QFrame::Box);
         cell.name = new QLabel(r.row);
         cell.name->setObjectName(QStringLiteral("pnlReadingItemName"));
-        cell.value = new QLabel(r.row);
+        cell.value = new ui::ValueLabel(r.row);
         cell.value->setObjectName(QStringLiteral("pnlReadingItemValue"));
         cell.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont bold = cell.value->font();

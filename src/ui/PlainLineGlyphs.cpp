@@ -1,0 +1,141 @@
+#include "ui/PlainLineGlyphs.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QString>
+#include <QTextLayout>
+#include <QTextLine>
+#include <QTextOption>
+#include <algorithm>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Fonts kept at once: the live values use a handful of sizes; a resize fits them anew.
+constexpr std::size_t kFontsKept = 32;
+// A line the layout never breaks.
+constexpr qreal kUnbrokenWidth = 0x01000000;
+
+// Printable, no soft hyphen, no combining mark: a character shaped alone as it is in a text.
+constexpr bool IsLooked(char16_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return false;
+    if (c >= 0x300 && c < 0x370) return false;  // combining diacritical marks
+    if (c >= 0x483 && c < 0x48A) return false;  // Cyrillic combining marks
+    return true;
+}
+
+// The text laid out on one line as a label lays it out, left to right.
+QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent, qreal& descent) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return {};
+    }
+    line.setLineWidth(kUnbrokenWidth);
+    layout.endLayout();
+    ascent = line.ascent();
+    descent = line.descent();
+    return layout.glyphRuns();
+}
+
+// The tables made so far, newest last.
+std::vector<std::shared_ptr<PlainLineGlyphs>>& KeptTables() {
+    static std::vector<std::shared_ptr<PlainLineGlyphs>> kept;
+    return kept;
+}
+
+}  // namespace
+
+std::shared_ptr<PlainLineGlyphs> PlainLineGlyphs::Of(const QFont& font, int dpi) {
+    auto& kept = KeptTables();
+    const auto found =
+        std::find_if(kept.begin(), kept.end(), [&](const auto& t) { return t->Dpi() == dpi && t->Font() == font; });
+    if (found != kept.end()) return *found;
+    // The raw fonts hold font engines: they go with the application, not after it.
+    if (kept.empty()) qAddPostRoutine([] { KeptTables().clear(); });
+    if (kept.size() >= kFontsKept) kept.erase(kept.begin());
+    kept.push_back(std::make_shared<PlainLineGlyphs>(font, dpi));
+    return kept.back();
+}
+
+PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
+    : font_(font),
+      dpi_(dpi),
+      raw_(QRawFont::fromFont(font)),
+      glyphs_(std::make_unique<std::array<Glyph, kCharacters>>()) {
+    const QFontMetricsF metrics(font_);
+    ascent_ = metrics.ascent();
+    descent_ = metrics.descent();
+}
+
+const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
+    Glyph& g = (*glyphs_)[c];
+    if (g.state != Glyph::Unknown) return g;
+    g.state = Glyph::Refused;
+    if (!IsLooked(c) || !raw_.isValid()) return g;
+    qreal ascent = 0, descent = 0;
+    const QList<QGlyphRun> runs = LaidOut(QString(QChar(c)), font_, ascent, descent);
+    // Drawn by the font itself, on the font's own line.
+    if (runs.size() != 1 || ascent != ascent_ || descent != descent_) return g;
+    const QGlyphRun& run = runs.front();
+    if (run.rawFont() != raw_ || run.glyphIndexes().size() != 1 || run.positions().front() != QPointF(0, ascent_))
+        return g;
+    const QFontMetricsF metrics(font_);
+    g.index = run.glyphIndexes().front();
+    g.advance = metrics.horizontalAdvance(QString(QChar(c)));
+    g.overhang = std::max<qreal>(0, -metrics.rightBearing(QChar(c)));
+    g.state = Glyph::Drawn;
+    return g;
+}
+
+bool PlainLineGlyphs::PairIsPlain(char16_t a, char16_t b) {
+    const std::uint32_t key = std::uint32_t(a) << 16 | b;
+    if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
+    qreal ascent = 0, descent = 0;
+    const QList<QGlyphRun> runs = LaidOut(QString(QChar(a)) + QChar(b), font_, ascent, descent);
+    const Glyph& ga = Of(a);
+    const Glyph& gb = Of(b);
+    bool plain = runs.size() == 1 && runs.front().rawFont() == raw_;
+    if (plain) {
+        // Each keeps its own glyph and the second stands where the first's advance ends: no kerning, no ligature.
+        const QGlyphRun& run = runs.front();
+        plain = run.glyphIndexes() == QList<quint32>{ga.index, gb.index} &&
+                run.positions() == QList<QPointF>{QPointF(0, ascent_), QPointF(ga.advance, ascent_)};
+    }
+    pairs_.emplace(key, plain);
+    return plain;
+}
+
+bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
+    line.glyphs.clear();
+    line.positions.clear();
+    qsizetype end = text.size();
+    while (end > 0 && IsTrailingBlank(text[end - 1].unicode()))
+        --end;
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= kCharacters) return false;
+        const Glyph& g = Of(c);
+        if (g.state != Glyph::Drawn) return false;
+        if (i > 0 && !PairIsPlain(text[i - 1].unicode(), c)) return false;
+        if (i < end) {
+            line.glyphs.push_back(g.index);
+            line.positions.push_back(QPointF(x, 0));
+        }
+        x += g.advance;
+    }
+    line.advance = x;
+    line.overhang = end > 0 ? Of(text[end - 1].unicode()).overhang : 0;
+    return !text.isEmpty();
+}
+
+}  // namespace ui
