@@ -1,0 +1,392 @@
+// The live oscilloscope's drawing per sample. A full redraw draws the kept
+// picture whole; while live data only adds records, a sample instead moves
+// the picture left of the labels by the new columns and redraws only what
+// that move does not give: the new columns on the right, the trace starts on
+// the left, the pixels where a fixed part (grid line, zero line, frame) lies
+// under or over the moving lines, and the labels whose text changed. The
+// result is the full redraw's picture pixel for pixel: every line is drawn by
+// the same painter calls on a scratch picture (whole, never clipped), and the
+// pixels are put together in the full redraw's order (grid, then per trace
+// its zero line, its line and its label, then the frame).
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+#include "controls/ScopeLive.h"
+
+namespace {
+
+int wrapped(int at, int size) {
+    const int r = at % size;
+    return r < 0 ? r + size : r;
+}
+
+int linePenWidth(const wykres& t) { return t.id == -1 ? 3 : t.id == -2 ? 4 : 1; }
+
+// Sets a scratch picture to (at least) the size, transparent over the width used.
+void prepareScratch(QImage& image, int width, int height) {
+    if (image.width() < width || image.height() != height)
+        image = QImage(std::max(width, image.width()), height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) std::memset(image.scanLine(y), 0, std::size_t(width) * sizeof(QRgb));
+}
+
+}  // namespace
+
+TScope::Column& TScope::keptColumn(int row, int column) {
+    return live_->columns[std::size_t(row) * live_->ringColumns + wrapped(column, live_->ringColumns)];
+}
+
+bool TScope::startKeeping(const Geometry& g, const std::vector<TraceRow>& rows, int bandHeight, int first) {
+    if (MarkerA >= 0 || MarkerB >= 0 || g.columns() < LiveParts::kMinLiveColumns || int(rows.size()) > LiveParts::kMaxRows) return false;
+    // The pixels left of the labels' area are put together without them: no label may reach into them.
+    const QFontMetrics metrics(font());
+    for (const TraceRow& row : rows) {
+        const wykres& t = traces_[row.index];
+        if (row.band || layout_ == TScopeLayout::AllInOne) continue;
+        const QChar firstChar = t.name.empty() ? QChar('=') : QString::fromStdString(t.name).at(0);
+        if (metrics.leftBearing(firstChar) < -LiveParts::kLabelBearing) return false;
+    }
+    live_ = std::make_unique<LiveParts>();
+    LiveParts& live = *live_;
+    live.first = first;
+    live.bandHeight = bandHeight;
+    live.rows = rows;
+    live.carryIn.resize(rows.size());
+    live.fromY.resize(rows.size());
+    live.labels.resize(rows.size());
+    live.ringColumns = g.columns() + LiveParts::kMaxLiveShift + LiveParts::kScratchMargin;
+    live.columns.resize(rows.size() * std::size_t(live.ringColumns));
+    return true;
+}
+
+void TScope::keepLiveParts(const Geometry& g) {
+    LiveParts& live = *live_;
+    live.size = QSize(g.width, g.height);
+    live.font = font();
+    live.layout = layout_;
+    live.zoom = zoom_;
+    live.scroll = Scroll;
+    live.zeroLines = zeroLines_;
+    live.showTimeSpan = showTimeSpan_;
+    live.timeSpanUnit = TimeSpanUnit;
+    live.traces = traces_;
+    live.combined = combined_;
+    live.combinedId1 = combinedId1_;
+    live.combinedId2 = combinedId2_;
+    live.combinedIndex1 = combinedIndex1_;
+    live.combinedIndex2 = combinedIndex2_;
+
+    live.base = QImage(live.size, QImage::Format_RGB32);
+    live.base.fill(Qt::white);
+    {
+        QPainter p(&live.base);
+        p.setFont(font());
+        paintGrid(p, g);
+        paintTimeSpan(p, g);
+    }
+    live.frame = QImage(live.size, QImage::Format_ARGB32_Premultiplied);
+    live.frame.fill(Qt::transparent);
+    {
+        QPainter p(&live.frame);
+        paintFrame(p, g);
+    }
+    live.zeroMasks.assign(live.rows.size(), QImage());
+    for (std::size_t r = 0; r < live.rows.size(); ++r) {
+        const TraceRow& row = live.rows[r];
+        if (row.band || !zeroLines_ || row.zero < 0 || row.zero >= g.height) continue;
+        QImage& mask = live.zeroMasks[r];
+        mask = QImage(g.width, 1, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        QPainter p(&mask);
+        paintZeroLine(p, g, traces_[row.index], 0);
+    }
+    live.ringWidth = g.labelX() - LiveParts::kLabelBearing;
+    live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
+    live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
+    renderLines(g, 0, live.ringWidth, 0, g.columns() - 1, &live.linesInLabels);
+}
+
+bool TScope::liveStateUnchanged(const Geometry& g) const {
+    const LiveParts& live = *live_;
+    return live.size == QSize(g.width, g.height) && bitmap_.size() == live.size && live.font == font() &&
+           live.layout == layout_ && live.zoom == zoom_ && live.scroll == Scroll && live.zeroLines == zeroLines_ &&
+           live.showTimeSpan == showTimeSpan_ && live.timeSpanUnit == TimeSpanUnit && MarkerA < 0 && MarkerB < 0 &&
+           live.combined == combined_ && live.combinedId1 == combinedId1_ && live.combinedId2 == combinedId2_ &&
+           live.combinedIndex1 == combinedIndex1_ && live.combinedIndex2 == combinedIndex2_ && live.traces == traces_;
+}
+
+// Draws the lines of columns c0..c1 (the trace starts with column 0) on
+// scratch pictures, once in their colours and once in their row numbers,
+// and keeps the topmost line of each pixel column x0..x1-1. A one-pixel line
+// is the same wherever it is drawn; a band's wide line is not: where its
+// square cap ends on a pixel's middle, the pixel goes with the whole line's
+// length and place. So a band's lines are drawn as the full redraw joins
+// them, one per run of one colour, whole and in place.
+void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool* reachesLabels) {
+    LiveParts& live = *live_;
+    const int leftmost = c0 == 0 ? Geometry::kLeft : c0 - 1 + Geometry::kLeft;
+    const int offset = std::min(x0, leftmost - LiveParts::kLineReach) - LiveParts::kScratchMargin;
+    const int width = std::max(x1, c1 + Geometry::kLeft + LiveParts::kLineReach) + LiveParts::kScratchMargin - offset;
+    const bool zoomed = zoom_ > 1;
+    prepareScratch(live.lines, width, g.height);
+    prepareScratch(live.lineRows, width, g.height);
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter p(pass == 0 ? &live.lines : &live.lineRows);
+        for (int r = 0; r < int(live.rows.size()); ++r) {
+            const TraceRow& row = live.rows[r];
+            if (row.band) continue;
+            const wykres& t = traces_[row.index];
+            QPen pen(pass == 0 ? ui::ToQColor(t.colour) : QColor(r + 1, 0, 0));
+            pen.setWidth(linePenWidth(t));
+            p.setPen(pen);
+            QPoint from(Geometry::kLeft, live.fromY[r]);
+            if (c0 > 0) {
+                QPoint points[2];
+                from = points[columnPoints(keptColumn(r, c0 - 1 + live.first), c0 - 1, row.base, zoomed, points) - 1];
+            }
+            segments_.clear();
+            const QPoint shift(offset, 0);
+            const auto add = [&](QPoint a, QPoint b) {
+                a -= shift;
+                b -= shift;
+                if (a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a && segments_.back().y1() == a.y()) {
+                    segments_.back().setP2(b);
+                    return;
+                }
+                segments_.emplace_back(a, b);
+            };
+            const auto flush = [&] {
+                if (!segments_.empty()) p.drawLines(segments_.data(), int(segments_.size()));
+                segments_.clear();
+            };
+            for (int c = c0; c <= c1; ++c) {
+                const Column& column = keptColumn(r, c + live.first);
+                QPoint points[2];
+                for (int k = 0, count = columnPoints(column, c, row.base, zoomed, points); k < count; ++k) {
+                    add(from, points[k]);
+                    from = points[k];
+                }
+            }
+            flush();
+        }
+    }
+    for (int y = 0; y < g.height; ++y) {
+        const QRgb* colours = reinterpret_cast<const QRgb*>(live.lines.constScanLine(y)) - offset;
+        const QRgb* rows = reinterpret_cast<const QRgb*>(live.lineRows.constScanLine(y)) - offset;
+        QRgb* keptColour = &live.lineColour[std::size_t(y) * live.ringWidth];
+        std::uint8_t* keptRow = &live.lineRow[std::size_t(y) * live.ringWidth];
+        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+            const bool drawn = qAlpha(colours[x]) == 255;
+            keptColour[u] = colours[x];
+            keptRow[u] = drawn ? std::uint8_t(qRed(rows[x])) : 0;
+            if (++u == live.ringWidth) u = 0;
+        }
+        if (reachesLabels)
+            for (int x = std::max(x1, live.ringWidth); x < offset + width && !*reachesLabels; ++x)
+                *reachesLabels = qAlpha(colours[x]) != 0;
+    }
+    renderBands(g, x0, x1, reachesLabels);
+}
+
+void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels) {
+    LiveParts& live = *live_;
+    const QSize size(g.width, g.height);
+    if (live.bandLines.size() != size) {
+        live.bandLines = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        live.bandRows = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    const auto rowsOf = [&](const TraceRow& row) {
+        return std::pair(std::max(0, row.base - LiveParts::kLineReach), std::min(g.height, row.base + LiveParts::kLineReach + 1));
+    };
+    for (const TraceRow& row : live.rows) {
+        if (!row.band) continue;
+        const auto [top, bottom] = rowsOf(row);
+        for (int y = top; y < bottom; ++y) {
+            std::memset(live.bandLines.scanLine(y), 0, std::size_t(g.width) * sizeof(QRgb));
+            std::memset(live.bandRows.scanLine(y), 0, std::size_t(g.width) * sizeof(QRgb));
+        }
+    }
+    const int columns = g.columns();
+    const auto colour = [&](int r, int c) { return keptColumn(r, c + live.first).colour; };
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter p(pass == 0 ? &live.bandLines : &live.bandRows);
+        for (int r = 0; r < int(live.rows.size()); ++r) {
+            const TraceRow& row = live.rows[r];
+            if (!row.band) continue;
+            QPen pen(QColor(r + 1, 0, 0));
+            pen.setWidth(linePenWidth(traces_[row.index]));
+            const int last = std::min(columns - 1, x1 - Geometry::kLeft + LiveParts::kLineReach);
+            int start = std::clamp(x0 - Geometry::kLeft - LiveParts::kLineReach, 0, columns - 1);
+            while (start > 0 && colour(r, start - 1) == colour(r, start)) --start;
+            while (start <= last) {
+                int end = start;
+                while (end + 1 < columns && colour(r, end + 1) == colour(r, start)) ++end;
+                const QLine line(QPoint(start == 0 ? Geometry::kLeft : start - 1 + Geometry::kLeft, row.base),
+                                 QPoint(end + Geometry::kLeft, row.base));
+                if (pass == 0) pen.setColor(ui::ToQColor(colour(r, start)));
+                p.setPen(pen);
+                p.drawLines(&line, 1);
+                start = end + 1;
+            }
+        }
+    }
+    for (int r = 0; r < int(live.rows.size()); ++r) {
+        const TraceRow& row = live.rows[r];
+        if (!row.band) continue;
+        const auto [top, bottom] = rowsOf(row);
+        for (int y = top; y < bottom; ++y) {
+            const QRgb* colours = reinterpret_cast<const QRgb*>(live.bandLines.constScanLine(y));
+            const QRgb* rows = reinterpret_cast<const QRgb*>(live.bandRows.constScanLine(y));
+            QRgb* keptColour = &live.lineColour[std::size_t(y) * live.ringWidth];
+            std::uint8_t* keptRow = &live.lineRow[std::size_t(y) * live.ringWidth];
+            for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+                if (qAlpha(colours[x]) == 255 && qRed(rows[x]) > keptRow[u]) {
+                    keptColour[u] = colours[x];
+                    keptRow[u] = std::uint8_t(qRed(rows[x]));
+                }
+                if (++u == live.ringWidth) u = 0;
+            }
+            if (reachesLabels)
+                for (int x = live.ringWidth; x < g.width && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
+        }
+    }
+}
+
+// Puts the pixels of a rectangle left of the labels together from the kept parts.
+void TScope::composeLive(int x0, int x1, int y0, int y1) {
+    const LiveParts& live = *live_;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, live.ringWidth);
+    int zeros[LiveParts::kMaxRows];
+    for (int y = y0; y < y1; ++y) {
+        int zeroCount = 0;
+        for (int r = 0; r < int(live.rows.size()); ++r)
+            if (!live.zeroMasks[r].isNull() && live.rows[r].zero == y) zeros[zeroCount++] = r;
+        QRgb* out = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
+        const QRgb* base = reinterpret_cast<const QRgb*>(live.base.constScanLine(y));
+        const QRgb* frame = reinterpret_cast<const QRgb*>(live.frame.constScanLine(y));
+        const QRgb* lineColour = &live.lineColour[std::size_t(y) * live.ringWidth];
+        const std::uint8_t* lineRow = &live.lineRow[std::size_t(y) * live.ringWidth];
+        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+            if (qAlpha(frame[x]) != 0) {
+                out[x] = frame[x];
+            } else {
+                const int top = lineRow[u];
+                QRgb pixel = top ? lineColour[u] : base[x];
+                for (int z = 0; z < zeroCount; ++z) {  // a later trace's zero line covers the line
+                    const QRgb dot = reinterpret_cast<const QRgb*>(live.zeroMasks[zeros[z]].constScanLine(0))[x];
+                    if (zeros[z] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+                }
+                out[x] = pixel;
+            }
+            if (++u == live.ringWidth) u = 0;
+        }
+    }
+}
+
+// Redraws the rows y0..y1-1 of the labels' area as the full redraw draws them (no line reaches
+// there: a sample whose lines would is drawn whole).
+void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
+    LiveParts& live = *live_;
+    const int offset = live.ringWidth;
+    const int width = g.width - offset;
+    const int height = y1 - y0;
+    if (live.strip.width() != width || live.strip.height() < height)
+        live.strip = QImage(width, std::max(height, live.strip.height()), QImage::Format_RGB32);
+    {
+        QPainter p(&live.strip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, live.base, offset, y0, width, height);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setFont(font());
+        const QFontMetrics metrics(font());
+        for (int r = 0; r < int(live.rows.size()); ++r) {
+            const TraceRow& row = live.rows[r];
+            const wykres& t = traces_[row.index];
+            if (!live.zeroMasks[r].isNull() && row.zero >= y0 && row.zero < y1)
+                p.drawImage(0, row.zero - y0, live.zeroMasks[r], offset, 0, width, 1);
+            if (!live.labels[r].empty() && t.labelY + 2 * metrics.height() > y0 && t.labelY - metrics.height() < y1)
+                ScopeTextOut(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
+        }
+        p.drawImage(0, 0, live.frame, offset, y0, width, height);
+    }
+    const int area = live.ringWidth;  // the labels' area
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(bitmap_.scanLine(y) + std::size_t(area) * sizeof(QRgb),
+                    live.strip.constScanLine(y - y0) + std::size_t(area - offset) * sizeof(QRgb),
+                    std::size_t(g.width - area) * sizeof(QRgb));
+}
+
+bool TScope::redrawLive(const Geometry& g) {
+    if (!live_ || !liveStateUnchanged(g)) return false;
+    LiveParts& live = *live_;
+    const int columns = g.columns();
+    const int first = firstColumnPosition(g);
+    const int shift = first - live.first;
+    if (shift < 1 || shift > LiveParts::kMaxLiveShift) return false;
+    const int n = shownRecords();
+    const int f = live.bandHeight;
+    // A sample drawn whole after all starts from the decoding state this redraw found.
+    const TScopeBands bandsBefore = bands_;
+    const TScopeRecordStatus recordBefore = lastRecord_;
+    const auto drawWhole = [&] {
+        bands_ = bandsBefore;
+        lastRecord_ = recordBefore;
+        return false;
+    };
+    // The records decoded in the full redraw's order, so the decoding leaves the state it leaves.
+    const QFontMetrics metrics(font());
+    int labelsTop = g.height, labelsBottom = 0;
+    for (int r = 0; r < int(live.rows.size()); ++r) {
+        const TraceRow& row = live.rows[r];
+        const int i = row.index;
+        const wykres& t = traces_[i];
+        // Columns before the first record take the band colour the decoding arrives with.
+        if (first < 0 && row.band &&
+            (t.id == -1 ? bands_.colour1 != live.carryIn[r].colour1 : bands_.colour2 != live.carryIn[r].colour2))
+            return drawWhole();
+        if (!row.band && zeroLines_) live.fromY[r] = row.zero - int(DecodeSample(i, 0, f));
+        for (int c = columns - shift; c < columns; ++c) {
+            const Column column = decodeColumn(i, c + first, f, row.band);
+            if (row.band && (column.low != 0 || column.high != 0)) return drawWhole();  // bands are drawn level only
+            keptColumn(r, c + first) = column;
+        }
+        if (!row.band && layout_ != TScopeLayout::AllInOne) {
+            std::string label = labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false);
+            if (label != live.labels[r]) {
+                live.labels[r] = std::move(label);
+                labelsTop = std::min(labelsTop, t.labelY - metrics.height());
+                labelsBottom = std::max(labelsBottom, t.labelY + 2 * metrics.height());
+            }
+        }
+    }
+    live.first = first;
+
+    const int right = live.ringWidth;  // the labels' area
+    for (int y = 0; y < g.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
+        std::memmove(line, line + shift, std::size_t(right - shift) * sizeof(QRgb));
+    }
+    // Pixels the new columns' lines reach, from the last kept column's point on.
+    const int newPixels = columns - shift - 1 + Geometry::kLeft - LiveParts::kLineReach;
+    bool linesInLabels = false;
+    renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1, &linesInLabels);
+    if (linesInLabels) return drawWhole();  // the labels' area is drawn without lines
+    renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, nullptr);
+    composeLive(0, LiveParts::kStartPixels, 0, g.height);
+    composeLive(newPixels, right, 0, g.height);
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep)
+        composeLive(x - shift, x + 1, 0, g.height);
+    for (int r = 0; r < int(live.rows.size()); ++r) {
+        const int y = live.rows[r].zero;
+        const bool drawnAlready = std::any_of(live.rows.begin(), live.rows.begin() + r, [&](const TraceRow& other) {
+            return !live.zeroMasks[&other - live.rows.data()].isNull() && other.zero == y;
+        });
+        if (!live.zeroMasks[r].isNull() && !drawnAlready) composeLive(0, right, y, y + 1);
+    }
+    if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
+    else if (labelsTop < labelsBottom) redrawLabels(g, std::max(0, labelsTop), std::min(g.height, labelsBottom));
+    live.linesInLabels = false;
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the live oscilloscope keeps between samples so that a sample redraws
+// only what it changes (ScopeLive.cpp): the picture's fixed parts drawn on
+// their own, every drawn column's decoded values, and which trace's line is
+// on top at each pixel left of the labels.
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/Scope.h"
+#include "controls/ScopeGeometry.h"
+
+struct TScope::LiveParts {
+    static constexpr int kMinLiveColumns = 40;  // narrower views are drawn whole
+    static constexpr int kMaxLiveShift = 32;    // more new columns at once: drawn whole
+    static constexpr int kMaxRows = 254;        // drawn traces told apart by one byte
+    // A column's line reaches this far beyond its points: half the widest
+    // band pen, its square cap, and one pixel to spare.
+    static constexpr int kLineReach = 4;
+    // The labels' area starts this far left of the labels: a label's first
+    // letter may reach one pixel left of where it is written.
+    static constexpr int kLabelBearing = 1;
+    static constexpr int kScratchMargin = 8;  // a scratch picture's room around its lines, so nothing is clipped
+    // Pixels left of this change with the trace starts, which do not move.
+    static constexpr int kStartPixels = Geometry::kLeft + kLineReach;
+    // The columns whose lines can reach the start pixels.
+    static constexpr int kStartColumns = kStartPixels - Geometry::kLeft + kLineReach;
+
+    // The state everything kept was drawn for, besides the records.
+    QSize size;
+    QFont font;
+    TScopeLayout layout = TScopeLayout::Automatic;
+    int zoom = 0, scroll = 0;
+    bool zeroLines = false, showTimeSpan = false;
+    std::string timeSpanUnit;
+    std::vector<wykres> traces;
+    bool combined = false;
+    int combinedId1 = 0, combinedId2 = 0, combinedIndex1 = -1, combinedIndex2 = -1;
+
+    int first = 0;  // the position of the first drawn column
+    int bandHeight = 0;
+    std::vector<TraceRow> rows;
+    std::vector<TScopeBands> carryIn;  // per row: the band colours its columns before the first record took
+    std::vector<int> fromY;            // per row: where its line starts, left of the first column
+    std::vector<std::string> labels;   // per row; empty without a label
+    bool linesInLabels = false;        // a line reached the labels' area in the full redraw
+
+    // The fixed parts, each drawn as the whole picture draws it.
+    QImage base;                    // white, grid and time span
+    QImage frame;                   // the frame alone on transparent
+    std::vector<QImage> zeroMasks;  // per row: its zero line alone, one pixel high (null: none on the picture)
+
+    // The decoded columns: per row, a ring over column positions.
+    int ringColumns = 0;
+    std::vector<Column> columns;
+
+    // The topmost line at each pixel left of the labels' area: a ring over pixel
+    // columns that moves with the columns, so a sample only adds to it.
+    int ringWidth = 0;
+    std::vector<QRgb> lineColour;
+    std::vector<std::uint8_t> lineRow;  // drawn row + 1; 0: no line
+
+    bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
+    QImage lines, lineRows, bandLines, bandRows, strip;  // scratch pictures, kept to allocate nothing per sample
+};
