@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ScopeRecordStore.h"
@@ -163,7 +164,7 @@ private:
     bool liveStateUnchanged(const Geometry& g) const;
     void renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool* reachesLabels);
     void renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels);
-    void composeLive(int x0, int x1, int y0, int y1);
+    void composeLive(std::span<const std::pair<int, int>> ranges, int y0, int y1);
     void redrawLabels(const Geometry& g, int y0, int y1);
     int shownRecords() const;  // N
     int firstColumnPosition(const Geometry& g) const;  // p

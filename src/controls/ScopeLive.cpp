@@ -92,6 +92,9 @@ void TScope::keepLiveParts(const Geometry& g) {
         paintFrame(p, g);
     }
     live.zeroMasks.assign(live.rows.size(), QImage());
+    live.zeroDots.assign(live.rows.size(), nullptr);
+    live.zeroRowStart.assign(std::size_t(g.height) + 1, 0);
+    live.zeroRows.clear();
     for (std::size_t r = 0; r < live.rows.size(); ++r) {
         const TraceRow& row = live.rows[r];
         if (row.band || !zeroLines_ || row.zero < 0 || row.zero >= g.height) continue;
@@ -100,6 +103,12 @@ void TScope::keepLiveParts(const Geometry& g) {
         mask.fill(Qt::transparent);
         QPainter p(&mask);
         paintZeroLine(p, g, traces_[row.index], 0);
+        live.zeroDots[r] = reinterpret_cast<const QRgb*>(mask.constBits());
+    }
+    for (int y = 0; y < g.height; ++y) {  // per pixel row, the rows whose zero line lies in it, in drawing order
+        for (std::size_t r = 0; r < live.rows.size(); ++r)
+            if (live.zeroDots[r] && live.rows[r].zero == y) live.zeroRows.push_back(int(r));
+        live.zeroRowStart[std::size_t(y) + 1] = int(live.zeroRows.size());
     }
     live.ringWidth = g.labelX() - LiveParts::kLabelBearing;
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
@@ -253,34 +262,41 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
     }
 }
 
-// Puts the pixels of a rectangle left of the labels together from the kept parts.
-void TScope::composeLive(int x0, int x1, int y0, int y1) {
+// Puts the pixels of the column ranges [first, second) left of the labels'
+// area together from the kept parts, in the rows y0..y1-1.
+void TScope::composeLive(std::span<const std::pair<int, int>> ranges, int y0, int y1) {
     const LiveParts& live = *live_;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, live.ringWidth);
-    int zeros[LiveParts::kMaxRows];
+    const int ring = live.ringWidth;
+    const qsizetype outLine = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* outBits = reinterpret_cast<QRgb*>(bitmap_.bits());
+    const auto* baseBits = reinterpret_cast<const QRgb*>(live.base.constBits());
+    const auto* frameBits = reinterpret_cast<const QRgb*>(live.frame.constBits());
+    const qsizetype baseLine = live.base.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype frameLine = live.frame.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int y = y0; y < y1; ++y) {
-        int zeroCount = 0;
-        for (int r = 0; r < int(live.rows.size()); ++r)
-            if (!live.zeroMasks[r].isNull() && live.rows[r].zero == y) zeros[zeroCount++] = r;
-        QRgb* out = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        const QRgb* base = reinterpret_cast<const QRgb*>(live.base.constScanLine(y));
-        const QRgb* frame = reinterpret_cast<const QRgb*>(live.frame.constScanLine(y));
-        const QRgb* lineColour = &live.lineColour[std::size_t(y) * live.ringWidth];
-        const std::uint8_t* lineRow = &live.lineRow[std::size_t(y) * live.ringWidth];
-        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            if (qAlpha(frame[x]) != 0) {
-                out[x] = frame[x];
-            } else {
-                const int top = lineRow[u];
-                QRgb pixel = top ? lineColour[u] : base[x];
-                for (int z = 0; z < zeroCount; ++z) {  // a later trace's zero line covers the line
-                    const QRgb dot = reinterpret_cast<const QRgb*>(live.zeroMasks[zeros[z]].constScanLine(0))[x];
-                    if (zeros[z] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+        QRgb* out = outBits + y * outLine;
+        const QRgb* base = baseBits + y * baseLine;
+        const QRgb* frame = frameBits + y * frameLine;
+        const QRgb* lineColour = &live.lineColour[std::size_t(y) * ring];
+        const std::uint8_t* lineRow = &live.lineRow[std::size_t(y) * ring];
+        const int* zeros = live.zeroRows.data() + live.zeroRowStart[y];
+        const int zeroCount = live.zeroRowStart[y + 1] - live.zeroRowStart[y];
+        for (const auto& [from, to] : ranges) {
+            const int x0 = std::max(from, 0), x1 = std::min(to, ring);
+            for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, ring); x < x1; ++x) {
+                if (qAlpha(frame[x]) != 0) {
+                    out[x] = frame[x];
+                } else {
+                    const int top = lineRow[u];
+                    QRgb pixel = top ? lineColour[u] : base[x];
+                    for (int z = 0; z < zeroCount; ++z) {  // a later trace's zero line covers the line
+                        const QRgb dot = live.zeroDots[zeros[z]][x];
+                        if (zeros[z] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+                    }
+                    out[x] = pixel;
                 }
-                out[x] = pixel;
+                if (++u == ring) u = 0;
             }
-            if (++u == live.ringWidth) u = 0;
         }
     }
 }
@@ -374,17 +390,17 @@ bool TScope::redrawLive(const Geometry& g) {
     renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1, &linesInLabels);
     if (linesInLabels) return drawWhole();  // the labels' area is drawn without lines
     renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, nullptr);
-    composeLive(0, LiveParts::kStartPixels, 0, g.height);
-    composeLive(newPixels, right, 0, g.height);
-    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep)
-        composeLive(x - shift, x + 1, 0, g.height);
-    for (int r = 0; r < int(live.rows.size()); ++r) {
-        const int y = live.rows[r].zero;
-        const bool drawnAlready = std::any_of(live.rows.begin(), live.rows.begin() + r, [&](const TraceRow& other) {
-            return !live.zeroMasks[&other - live.rows.data()].isNull() && other.zero == y;
-        });
-        if (!live.zeroMasks[r].isNull() && !drawnAlready) composeLive(0, right, y, y + 1);
-    }
+    // What the move left stale: the trace starts, the new columns, and where the grid lines were and are.
+    live.stale.clear();
+    live.stale.emplace_back(0, LiveParts::kStartPixels);
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150 && x - shift < newPixels; x += Geometry::kGridStep)
+        live.stale.emplace_back(std::max(x - shift, LiveParts::kStartPixels), std::min(x + 1, newPixels));
+    live.stale.emplace_back(newPixels, right);
+    composeLive(live.stale, 0, g.height);
+    // The zero lines' rows: their dots stay where the lines under them move.
+    const std::pair<int, int> wholeRow[] = {{0, right}};
+    for (int y = 0; y < g.height; ++y)
+        if (live.zeroRowStart[y + 1] > live.zeroRowStart[y]) composeLive(wholeRow, y, y + 1);
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
     else if (labelsTop < labelsBottom) redrawLabels(g, std::max(0, labelsTop), std::min(g.height, labelsBottom));
     live.linesInLabels = false;

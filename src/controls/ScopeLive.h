@@ -8,6 +8,7 @@
 #include <QSize>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/Scope.h"
@@ -52,6 +53,9 @@ struct TScope::LiveParts {
     QImage base;                    // white, grid and time span
     QImage frame;                   // the frame alone on transparent
     std::vector<QImage> zeroMasks;  // per row: its zero line alone, one pixel high (null: none on the picture)
+    std::vector<const QRgb*> zeroDots;  // per row: its zero mask's pixels, or null
+    // Per pixel row y, the drawn rows whose zero line lies in it: zeroRows[zeroRowStart[y]..zeroRowStart[y + 1]).
+    std::vector<int> zeroRowStart, zeroRows;
 
     // The decoded columns: per row, a ring over column positions.
     int ringColumns = 0;
@@ -63,6 +67,7 @@ struct TScope::LiveParts {
     std::vector<QRgb> lineColour;
     std::vector<std::uint8_t> lineRow;  // drawn row + 1; 0: no line
 
+    std::vector<std::pair<int, int>> stale;  // the pixel column ranges a sample redraws
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     QImage lines, lineRows, bandLines, bandRows, strip;  // scratch pictures, kept to allocate nothing per sample
 };
