@@ -11,15 +11,20 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "controls/ScopeLive.h"
 
 namespace {
 
-int wrapped(int at, int size) {
-    const int r = at % size;
-    return r < 0 ? r + size : r;
+// A place in a ring whose size is a power of two.
+int wrapped(int at, int size) { return at & (size - 1); }
+
+int powerOfTwoFrom(int size) {
+    int power = 1;
+    while (power < size) power *= 2;
+    return power;
 }
 
 int linePenWidth(const wykres& t) { return t.id == -1 ? 3 : t.id == -2 ? 4 : 1; }
@@ -47,6 +52,10 @@ bool TScope::startKeeping(const Geometry& g, const std::vector<TraceRow>& rows, 
         const QChar firstChar = t.name.empty() ? QChar('=') : QString::fromStdString(t.name).at(0);
         if (metrics.leftBearing(firstChar) < -LiveParts::kLabelBearing) return false;
     }
+    for (std::size_t a = 0; a < rows.size(); ++a)  // the bands are drawn apart: their rows may not meet
+        for (std::size_t b = a + 1; b < rows.size(); ++b)
+            if (rows[a].band && rows[b].band && std::abs(rows[a].base - rows[b].base) <= 2 * LiveParts::kLineReach)
+                return false;
     live_ = std::make_unique<LiveParts>();
     LiveParts& live = *live_;
     live.first = first;
@@ -55,7 +64,7 @@ bool TScope::startKeeping(const Geometry& g, const std::vector<TraceRow>& rows, 
     live.carryIn.resize(rows.size());
     live.fromY.resize(rows.size());
     live.labels.resize(rows.size());
-    live.ringColumns = g.columns() + LiveParts::kMaxLiveShift + LiveParts::kScratchMargin;
+    live.ringColumns = powerOfTwoFrom(g.columns() + LiveParts::kMaxLiveShift + LiveParts::kScratchMargin);
     live.columns.resize(rows.size() * std::size_t(live.ringColumns));
     return true;
 }
@@ -110,10 +119,11 @@ void TScope::keepLiveParts(const Geometry& g) {
             if (live.zeroDots[r] && live.rows[r].zero == y) live.zeroRows.push_back(int(r));
         live.zeroRowStart[std::size_t(y) + 1] = int(live.zeroRows.size());
     }
-    live.ringWidth = g.labelX() - LiveParts::kLabelBearing;
+    live.labelArea = g.labelX() - LiveParts::kLabelBearing;
+    live.ringWidth = powerOfTwoFrom(live.labelArea);
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
-    renderLines(g, 0, live.ringWidth, 0, g.columns() - 1, &live.linesInLabels);
+    renderLines(g, 0, live.labelArea, 0, g.columns() - 1, &live.linesInLabels);
 }
 
 bool TScope::liveStateUnchanged(const Geometry& g) const {
@@ -192,7 +202,7 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
             if (++u == live.ringWidth) u = 0;
         }
         if (reachesLabels)
-            for (int x = std::max(x1, live.ringWidth); x < offset + width && !*reachesLabels; ++x)
+            for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
                 *reachesLabels = qAlpha(colours[x]) != 0;
     }
     renderBands(g, x0, x1, reachesLabels);
@@ -201,63 +211,53 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
 void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels) {
     LiveParts& live = *live_;
     const QSize size(g.width, g.height);
-    if (live.bandLines.size() != size) {
+    if (live.bandLines.size() != size) {  // kept transparent between uses
         live.bandLines = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        live.bandRows = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
-    const auto rowsOf = [&](const TraceRow& row) {
-        return std::pair(std::max(0, row.base - LiveParts::kLineReach), std::min(g.height, row.base + LiveParts::kLineReach + 1));
-    };
-    for (const TraceRow& row : live.rows) {
-        if (!row.band) continue;
-        const auto [top, bottom] = rowsOf(row);
-        for (int y = top; y < bottom; ++y) {
-            std::memset(live.bandLines.scanLine(y), 0, std::size_t(g.width) * sizeof(QRgb));
-            std::memset(live.bandRows.scanLine(y), 0, std::size_t(g.width) * sizeof(QRgb));
-        }
+        live.bandLines.fill(Qt::transparent);
     }
     const int columns = g.columns();
     const auto colour = [&](int r, int c) { return keptColumn(r, c + live.first).colour; };
-    for (int pass = 0; pass < 2; ++pass) {
-        QPainter p(pass == 0 ? &live.bandLines : &live.bandRows);
-        for (int r = 0; r < int(live.rows.size()); ++r) {
-            const TraceRow& row = live.rows[r];
-            if (!row.band) continue;
-            QPen pen(QColor(r + 1, 0, 0));
-            pen.setWidth(linePenWidth(traces_[row.index]));
-            const int last = std::min(columns - 1, x1 - Geometry::kLeft + LiveParts::kLineReach);
-            int start = std::clamp(x0 - Geometry::kLeft - LiveParts::kLineReach, 0, columns - 1);
-            while (start > 0 && colour(r, start - 1) == colour(r, start)) --start;
-            while (start <= last) {
-                int end = start;
-                while (end + 1 < columns && colour(r, end + 1) == colour(r, start)) ++end;
-                const QLine line(QPoint(start == 0 ? Geometry::kLeft : start - 1 + Geometry::kLeft, row.base),
-                                 QPoint(end + Geometry::kLeft, row.base));
-                if (pass == 0) pen.setColor(ui::ToQColor(colour(r, start)));
-                p.setPen(pen);
-                p.drawLines(&line, 1);
-                start = end + 1;
-            }
-        }
-    }
+    QPainter p(&live.bandLines);
     for (int r = 0; r < int(live.rows.size()); ++r) {
         const TraceRow& row = live.rows[r];
         if (!row.band) continue;
-        const auto [top, bottom] = rowsOf(row);
+        // The bands' rows lie apart (startKeeping): a pixel here is this band's.
+        const int top = std::max(0, row.base - LiveParts::kLineReach);
+        const int bottom = std::min(g.height, row.base + LiveParts::kLineReach + 1);
+        QPen pen;
+        pen.setWidth(linePenWidth(traces_[row.index]));
+        const int last = std::min(columns - 1, x1 - Geometry::kLeft + LiveParts::kLineReach);
+        int start = std::clamp(x0 - Geometry::kLeft - LiveParts::kLineReach, 0, columns - 1);
+        while (start > 0 && colour(r, start - 1) == colour(r, start)) --start;
+        const int drawnFrom = std::max(0, start - 1 + Geometry::kLeft - LiveParts::kLineReach);
+        int drawnTo = drawnFrom;
+        while (start <= last) {
+            int end = start;
+            while (end + 1 < columns && colour(r, end + 1) == colour(r, start)) ++end;
+            const QLine line(QPoint(start == 0 ? Geometry::kLeft : start - 1 + Geometry::kLeft, row.base),
+                             QPoint(end + Geometry::kLeft, row.base));
+            pen.setColor(ui::ToQColor(colour(r, start)));
+            p.setPen(pen);
+            p.drawLines(&line, 1);
+            drawnTo = std::min(g.width, end + Geometry::kLeft + LiveParts::kLineReach + 1);
+            start = end + 1;
+        }
         for (int y = top; y < bottom; ++y) {
             const QRgb* colours = reinterpret_cast<const QRgb*>(live.bandLines.constScanLine(y));
-            const QRgb* rows = reinterpret_cast<const QRgb*>(live.bandRows.constScanLine(y));
             QRgb* keptColour = &live.lineColour[std::size_t(y) * live.ringWidth];
             std::uint8_t* keptRow = &live.lineRow[std::size_t(y) * live.ringWidth];
             for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-                if (qAlpha(colours[x]) == 255 && qRed(rows[x]) > keptRow[u]) {
+                if (qAlpha(colours[x]) == 255 && r + 1 > keptRow[u]) {
                     keptColour[u] = colours[x];
-                    keptRow[u] = std::uint8_t(qRed(rows[x]));
+                    keptRow[u] = std::uint8_t(r + 1);
                 }
                 if (++u == live.ringWidth) u = 0;
             }
             if (reachesLabels)
-                for (int x = live.ringWidth; x < g.width && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
+                for (int x = live.labelArea; x < g.width && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
+            if (drawnTo > drawnFrom)
+                std::memset(live.bandLines.scanLine(y) + std::size_t(drawnFrom) * sizeof(QRgb), 0,
+                            std::size_t(drawnTo - drawnFrom) * sizeof(QRgb));
         }
     }
 }
@@ -282,7 +282,7 @@ void TScope::composeLive(std::span<const std::pair<int, int>> ranges, int y0, in
         const int* zeros = live.zeroRows.data() + live.zeroRowStart[y];
         const int zeroCount = live.zeroRowStart[y + 1] - live.zeroRowStart[y];
         for (const auto& [from, to] : ranges) {
-            const int x0 = std::max(from, 0), x1 = std::min(to, ring);
+            const int x0 = std::max(from, 0), x1 = std::min(to, live.labelArea);
             for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, ring); x < x1; ++x) {
                 if (qAlpha(frame[x]) != 0) {
                     out[x] = frame[x];
@@ -305,7 +305,7 @@ void TScope::composeLive(std::span<const std::pair<int, int>> ranges, int y0, in
 // there: a sample whose lines would is drawn whole).
 void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
     LiveParts& live = *live_;
-    const int offset = live.ringWidth;
+    const int offset = live.labelArea;
     const int width = g.width - offset;
     const int height = y1 - y0;
     if (live.strip.width() != width || live.strip.height() < height)
@@ -327,7 +327,7 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
         }
         p.drawImage(0, 0, live.frame, offset, y0, width, height);
     }
-    const int area = live.ringWidth;  // the labels' area
+    const int area = live.labelArea;
     for (int y = y0; y < y1; ++y)
         std::memcpy(bitmap_.scanLine(y) + std::size_t(area) * sizeof(QRgb),
                     live.strip.constScanLine(y - y0) + std::size_t(area - offset) * sizeof(QRgb),
@@ -379,7 +379,7 @@ bool TScope::redrawLive(const Geometry& g) {
     }
     live.first = first;
 
-    const int right = live.ringWidth;  // the labels' area
+    const int right = live.labelArea;
     for (int y = 0; y < g.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
         std::memmove(line, line + shift, std::size_t(right - shift) * sizeof(QRgb));

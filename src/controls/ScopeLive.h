@@ -57,7 +57,9 @@ struct TScope::LiveParts {
     // Per pixel row y, the drawn rows whose zero line lies in it: zeroRows[zeroRowStart[y]..zeroRowStart[y + 1]).
     std::vector<int> zeroRowStart, zeroRows;
 
-    // The decoded columns: per row, a ring over column positions.
+    int labelArea = 0;  // where the labels' area starts
+
+    // The decoded columns: per row, a ring over column positions (rings have a power of two's size).
     int ringColumns = 0;
     std::vector<Column> columns;
 
@@ -69,5 +71,5 @@ struct TScope::LiveParts {
 
     std::vector<std::pair<int, int>> stale;  // the pixel column ranges a sample redraws
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
-    QImage lines, lineRows, bandLines, bandRows, strip;  // scratch pictures, kept to allocate nothing per sample
+    QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };
