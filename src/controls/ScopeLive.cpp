@@ -114,10 +114,16 @@ void TScope::keepLiveParts(const Geometry& g) {
         paintZeroLine(p, g, traces_[row.index], 0);
         live.zeroDots[r] = reinterpret_cast<const QRgb*>(mask.constBits());
     }
+    live.allRows.clear();
+    live.gridRows.clear();
+    live.zeroLineRows.clear();
     for (int y = 0; y < g.height; ++y) {  // per pixel row, the rows whose zero line lies in it, in drawing order
         for (std::size_t r = 0; r < live.rows.size(); ++r)
             if (live.zeroDots[r] && live.rows[r].zero == y) live.zeroRows.push_back(int(r));
         live.zeroRowStart[std::size_t(y) + 1] = int(live.zeroRows.size());
+        live.allRows.push_back(y);
+        if (live.base.pixel(Geometry::kFirstGridLine, y) != live.base.pixel(Geometry::kFirstGridLine - 1, y)) live.gridRows.push_back(y);
+        if (live.zeroRowStart[std::size_t(y) + 1] > live.zeroRowStart[y]) live.zeroLineRows.push_back(y);
     }
     live.labelArea = g.labelX() - LiveParts::kLabelBearing;
     live.ringWidth = powerOfTwoFrom(live.labelArea);
@@ -263,8 +269,8 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
 }
 
 // Puts the pixels of the column ranges [first, second) left of the labels'
-// area together from the kept parts, in the rows y0..y1-1.
-void TScope::composeLive(std::span<const std::pair<int, int>> ranges, int y0, int y1) {
+// area together from the kept parts, in the pixel rows listed.
+void TScope::composeLive(std::span<const std::pair<int, int>> ranges, std::span<const int> pixelRows) {
     const LiveParts& live = *live_;
     const int ring = live.ringWidth;
     const qsizetype outLine = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -273,7 +279,7 @@ void TScope::composeLive(std::span<const std::pair<int, int>> ranges, int y0, in
     const auto* frameBits = reinterpret_cast<const QRgb*>(live.frame.constBits());
     const qsizetype baseLine = live.base.bytesPerLine() / qsizetype(sizeof(QRgb));
     const qsizetype frameLine = live.frame.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (int y = y0; y < y1; ++y) {
+    for (const int y : pixelRows) {
         QRgb* out = outBits + y * outLine;
         const QRgb* base = baseBits + y * baseLine;
         const QRgb* frame = frameBits + y * frameLine;
@@ -334,6 +340,17 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
                     std::size_t(g.width - area) * sizeof(QRgb));
 }
 
+// Redraws the pixel rows of the labels whose text changed, rows that meet drawn together.
+void TScope::redrawChangedLabels(const Geometry& g) {
+    std::vector<std::pair<int, int>>& bands = live_->labelBands;
+    std::sort(bands.begin(), bands.end());
+    for (std::size_t i = 0; i < bands.size();) {
+        auto [top, bottom] = bands[i];
+        for (++i; i < bands.size() && bands[i].first <= bottom; ++i) bottom = std::max(bottom, bands[i].second);
+        if (top < bottom) redrawLabels(g, top, bottom);
+    }
+}
+
 bool TScope::redrawLive(const Geometry& g) {
     if (!live_ || !liveStateUnchanged(g)) return false;
     LiveParts& live = *live_;
@@ -353,7 +370,7 @@ bool TScope::redrawLive(const Geometry& g) {
     };
     // The records decoded in the full redraw's order, so the decoding leaves the state it leaves.
     const QFontMetrics metrics(font());
-    int labelsTop = g.height, labelsBottom = 0;
+    live.labelBands.clear();
     for (int r = 0; r < int(live.rows.size()); ++r) {
         const TraceRow& row = live.rows[r];
         const int i = row.index;
@@ -372,8 +389,8 @@ bool TScope::redrawLive(const Geometry& g) {
             std::string label = labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false);
             if (label != live.labels[r]) {
                 live.labels[r] = std::move(label);
-                labelsTop = std::min(labelsTop, t.labelY - metrics.height());
-                labelsBottom = std::max(labelsBottom, t.labelY + 2 * metrics.height());
+                live.labelBands.emplace_back(std::max(0, t.labelY - metrics.height()),
+                                             std::min(g.height, t.labelY + 2 * metrics.height()));
             }
         }
     }
@@ -390,19 +407,22 @@ bool TScope::redrawLive(const Geometry& g) {
     renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1, &linesInLabels);
     if (linesInLabels) return drawWhole();  // the labels' area is drawn without lines
     renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, nullptr);
-    // What the move left stale: the trace starts, the new columns, and where the grid lines were and are.
+    // What the move left stale: the trace starts, the new columns, where the
+    // grid lines were and are (in the rows of their dashes: between them the
+    // grid is white as the pixels moved there), and the zero lines' rows,
+    // whose dots stay where the lines under them move.
+    const std::pair<int, int> ends[] = {{0, LiveParts::kStartPixels}, {newPixels, right}};
+    composeLive(ends, live.allRows);
     live.stale.clear();
-    live.stale.emplace_back(0, LiveParts::kStartPixels);
-    for (int x = Geometry::kFirstGridLine; x < g.width - 150 && x - shift < newPixels; x += Geometry::kGridStep)
-        live.stale.emplace_back(std::max(x - shift, LiveParts::kStartPixels), std::min(x + 1, newPixels));
-    live.stale.emplace_back(newPixels, right);
-    composeLive(live.stale, 0, g.height);
-    // The zero lines' rows: their dots stay where the lines under them move.
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
+        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, x - shift + 1);
+        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, x + 1);
+    }
+    composeLive(live.stale, live.gridRows);
     const std::pair<int, int> wholeRow[] = {{0, right}};
-    for (int y = 0; y < g.height; ++y)
-        if (live.zeroRowStart[y + 1] > live.zeroRowStart[y]) composeLive(wholeRow, y, y + 1);
+    composeLive(wholeRow, live.zeroLineRows);
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
-    else if (labelsTop < labelsBottom) redrawLabels(g, std::max(0, labelsTop), std::min(g.height, labelsBottom));
+    else redrawChangedLabels(g);
     live.linesInLabels = false;
     return true;
 }

@@ -56,6 +56,8 @@ struct TScope::LiveParts {
     std::vector<const QRgb*> zeroDots;  // per row: its zero mask's pixels, or null
     // Per pixel row y, the drawn rows whose zero line lies in it: zeroRows[zeroRowStart[y]..zeroRowStart[y + 1]).
     std::vector<int> zeroRowStart, zeroRows;
+    // Pixel rows: all, those of the grid lines' dashes, those of zero lines.
+    std::vector<int> allRows, gridRows, zeroLineRows;
 
     int labelArea = 0;  // where the labels' area starts
 
@@ -69,7 +71,8 @@ struct TScope::LiveParts {
     std::vector<QRgb> lineColour;
     std::vector<std::uint8_t> lineRow;  // drawn row + 1; 0: no line
 
-    std::vector<std::pair<int, int>> stale;  // the pixel column ranges a sample redraws
+    std::vector<std::pair<int, int>> stale;       // the pixel column ranges a sample redraws
+    std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };
