@@ -216,7 +216,11 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
 
 void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels) {
     LiveParts& live = *live_;
-    const QSize size(g.width, g.height);
+    int bandRows = 0;  // the scratch covers the bands' rows only
+    for (const TraceRow& row : live.rows)
+        if (row.band) bandRows = std::max(bandRows, std::min(g.height, row.base + LiveParts::kLineReach + 1));
+    const QSize size(g.width, bandRows);
+    if (bandRows == 0) return;
     if (live.bandLines.size() != size) {  // kept transparent between uses
         live.bandLines = QImage(size, QImage::Format_ARGB32_Premultiplied);
         live.bandLines.fill(Qt::transparent);
@@ -279,17 +283,18 @@ void TScope::composeLive(std::span<const std::pair<int, int>> ranges, std::span<
     const auto* frameBits = reinterpret_cast<const QRgb*>(live.frame.constBits());
     const qsizetype baseLine = live.base.bytesPerLine() / qsizetype(sizeof(QRgb));
     const qsizetype frameLine = live.frame.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (const int y : pixelRows) {
-        QRgb* out = outBits + y * outLine;
-        const QRgb* base = baseBits + y * baseLine;
-        const QRgb* frame = frameBits + y * frameLine;
-        const QRgb* lineColour = &live.lineColour[std::size_t(y) * ring];
-        const std::uint8_t* lineRow = &live.lineRow[std::size_t(y) * ring];
-        const int* zeros = live.zeroRows.data() + live.zeroRowStart[y];
-        const int zeroCount = live.zeroRowStart[y + 1] - live.zeroRowStart[y];
-        for (const auto& [from, to] : ranges) {
-            const int x0 = std::max(from, 0), x1 = std::min(to, live.labelArea);
-            for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, ring); x < x1; ++x) {
+    for (const auto& [from, to] : ranges) {  // (ranges outermost: most are one pixel wide)
+        const int x0 = std::max(from, 0), x1 = std::min(to, live.labelArea);
+        const int u0 = wrapped(x0 - Geometry::kLeft + live.first, ring);
+        for (const int y : pixelRows) {
+            QRgb* out = outBits + y * outLine;
+            const QRgb* base = baseBits + y * baseLine;
+            const QRgb* frame = frameBits + y * frameLine;
+            const QRgb* lineColour = live.lineColour.data() + std::size_t(y) * ring;
+            const std::uint8_t* lineRow = live.lineRow.data() + std::size_t(y) * ring;
+            const int* zeros = live.zeroRows.data() + live.zeroRowStart[y];
+            const int zeroCount = live.zeroRowStart[y + 1] - live.zeroRowStart[y];
+            for (int x = x0, u = u0; x < x1; ++x) {
                 if (qAlpha(frame[x]) != 0) {
                     out[x] = frame[x];
                 } else {
