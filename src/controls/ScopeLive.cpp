@@ -114,21 +114,56 @@ void TScope::keepLiveParts(const Geometry& g) {
         paintZeroLine(p, g, traces_[row.index], 0);
         live.zeroDots[r] = reinterpret_cast<const QRgb*>(mask.constBits());
     }
+    live.labelArea = g.labelX() - LiveParts::kLabelBearing;
+    live.ringWidth = powerOfTwoFrom(live.labelArea);
+    live.height = g.height;
     live.allRows.clear();
     live.gridRows.clear();
     live.zeroLineRows.clear();
+    live.zeroRowSlot.assign(std::size_t(g.height), -1);
+    live.gridColumn.assign(std::size_t(live.labelArea), 0);
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150 && x < live.labelArea; x += Geometry::kGridStep)
+        live.gridColumn[x] = 1;
+    live.gridColour.assign(std::size_t(g.height), 0);
+    live.frameRunStart.assign(1, 0);
+    live.frameRuns.clear();
+    live.frameColour = 0;
     for (int y = 0; y < g.height; ++y) {  // per pixel row, the rows whose zero line lies in it, in drawing order
         for (std::size_t r = 0; r < live.rows.size(); ++r)
             if (live.zeroDots[r] && live.rows[r].zero == y) live.zeroRows.push_back(int(r));
         live.zeroRowStart[std::size_t(y) + 1] = int(live.zeroRows.size());
         live.allRows.push_back(y);
-        if (live.base.pixel(Geometry::kFirstGridLine, y) != live.base.pixel(Geometry::kFirstGridLine - 1, y)) live.gridRows.push_back(y);
-        if (live.zeroRowStart[std::size_t(y) + 1] > live.zeroRowStart[y]) live.zeroLineRows.push_back(y);
+        if (live.zeroRowStart[std::size_t(y) + 1] > live.zeroRowStart[y]) {
+            live.zeroRowSlot[y] = int(live.zeroLineRows.size());
+            live.zeroLineRows.push_back(y);
+        }
+        const auto* base = reinterpret_cast<const QRgb*>(live.base.constScanLine(y));
+        const auto* frame = reinterpret_cast<const QRgb*>(live.frame.constScanLine(y));
+        if (g.width - 150 > Geometry::kFirstGridLine && base[Geometry::kFirstGridLine] != LiveParts::kWhite) {
+            live.gridColour[y] = base[Geometry::kFirstGridLine];
+            live.gridRows.push_back(y);
+        }
+        for (int x = 0; x < live.labelArea; ++x) {
+            // The short form must give the drawn pixels, or the picture is drawn whole.
+            const QRgb grid = live.gridColumn[x] && live.gridColour[y] ? live.gridColour[y] : LiveParts::kWhite;
+            if (base[x] != grid || (qAlpha(frame[x]) != 0 && live.frameColour != 0 && frame[x] != live.frameColour)) {
+                live_.reset();
+                return;
+            }
+            if (qAlpha(frame[x]) == 0) continue;
+            live.frameColour = frame[x];
+            if (!live.frameRuns.empty() && live.frameRunStart.back() < int(live.frameRuns.size()) &&
+                live.frameRuns.back().second == x)
+                ++live.frameRuns.back().second;
+            else
+                live.frameRuns.emplace_back(x, x + 1);
+        }
+        live.frameRunStart.push_back(int(live.frameRuns.size()));
     }
-    live.labelArea = g.labelX() - LiveParts::kLabelBearing;
-    live.ringWidth = powerOfTwoFrom(live.labelArea);
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
+    live.zeroRowColour.assign(live.zeroLineRows.size() * std::size_t(live.ringWidth), 0);
+    live.zeroRowRow.assign(live.zeroLineRows.size() * std::size_t(live.ringWidth), 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, &live.linesInLabels);
 }
 
@@ -196,21 +231,20 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
             flush();
         }
     }
-    for (int y = 0; y < g.height; ++y) {
-        const QRgb* colours = reinterpret_cast<const QRgb*>(live.lines.constScanLine(y)) - offset;
-        const QRgb* rows = reinterpret_cast<const QRgb*>(live.lineRows.constScanLine(y)) - offset;
-        QRgb* keptColour = &live.lineColour[std::size_t(y) * live.ringWidth];
-        std::uint8_t* keptRow = &live.lineRow[std::size_t(y) * live.ringWidth];
-        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            const bool drawn = qAlpha(colours[x]) == 255;
-            keptColour[u] = colours[x];
-            keptRow[u] = drawn ? std::uint8_t(qRed(rows[x])) : 0;
-            if (++u == live.ringWidth) u = 0;
+    const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
+    const auto* rowBits = reinterpret_cast<const QRgb*>(live.lineRows.constBits()) - offset;
+    const qsizetype stride = live.lines.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+        for (int y = 0; y < g.height; ++y) {
+            const QRgb colour = colourBits[y * stride + x];
+            live.keepLine(u, y, colour, qAlpha(colour) == 255 ? std::uint8_t(qRed(rowBits[y * stride + x])) : 0);
         }
-        if (reachesLabels)
-            for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
-                *reachesLabels = qAlpha(colours[x]) != 0;
+        if (++u == live.ringWidth) u = 0;
     }
+    if (reachesLabels)
+        for (int y = 0; y < g.height && !*reachesLabels; ++y)
+            for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
+                *reachesLabels = qAlpha(colourBits[y * stride + x]) != 0;
     renderBands(g, x0, x1, reachesLabels);
 }
 
@@ -254,13 +288,8 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
         }
         for (int y = top; y < bottom; ++y) {
             const QRgb* colours = reinterpret_cast<const QRgb*>(live.bandLines.constScanLine(y));
-            QRgb* keptColour = &live.lineColour[std::size_t(y) * live.ringWidth];
-            std::uint8_t* keptRow = &live.lineRow[std::size_t(y) * live.ringWidth];
             for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-                if (qAlpha(colours[x]) == 255 && r + 1 > keptRow[u]) {
-                    keptColour[u] = colours[x];
-                    keptRow[u] = std::uint8_t(r + 1);
-                }
+                if (qAlpha(colours[x]) == 255 && r + 1 > live.lineRowAt(u, y)) live.keepLine(u, y, colours[x], std::uint8_t(r + 1));
                 if (++u == live.ringWidth) u = 0;
             }
             if (reachesLabels)
@@ -276,38 +305,31 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
 // area together from the kept parts, in the pixel rows listed.
 void TScope::composeLive(std::span<const std::pair<int, int>> ranges, std::span<const int> pixelRows) {
     const LiveParts& live = *live_;
-    const int ring = live.ringWidth;
-    const qsizetype outLine = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* outBits = reinterpret_cast<QRgb*>(bitmap_.bits());
-    const auto* baseBits = reinterpret_cast<const QRgb*>(live.base.constBits());
-    const auto* frameBits = reinterpret_cast<const QRgb*>(live.frame.constBits());
-    const qsizetype baseLine = live.base.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const qsizetype frameLine = live.frame.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (const auto& [from, to] : ranges) {  // (ranges outermost: most are one pixel wide)
+    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* out = reinterpret_cast<QRgb*>(bitmap_.bits());
+    for (const auto& [from, to] : ranges) {
         const int x0 = std::max(from, 0), x1 = std::min(to, live.labelArea);
-        const int u0 = wrapped(x0 - Geometry::kLeft + live.first, ring);
-        for (const int y : pixelRows) {
-            QRgb* out = outBits + y * outLine;
-            const QRgb* base = baseBits + y * baseLine;
-            const QRgb* frame = frameBits + y * frameLine;
-            const QRgb* lineColour = live.lineColour.data() + std::size_t(y) * ring;
-            const std::uint8_t* lineRow = live.lineRow.data() + std::size_t(y) * ring;
-            const int* zeros = live.zeroRows.data() + live.zeroRowStart[y];
-            const int zeroCount = live.zeroRowStart[y + 1] - live.zeroRowStart[y];
-            for (int x = x0, u = u0; x < x1; ++x) {
-                if (qAlpha(frame[x]) != 0) {
-                    out[x] = frame[x];
-                } else {
-                    const int top = lineRow[u];
-                    QRgb pixel = top ? lineColour[u] : base[x];
-                    for (int z = 0; z < zeroCount; ++z) {  // a later trace's zero line covers the line
-                        const QRgb dot = live.zeroDots[zeros[z]][x];
-                        if (zeros[z] + 1 > top && qAlpha(dot) != 0) pixel = dot;
-                    }
-                    out[x] = pixel;
-                }
-                if (++u == ring) u = 0;
-            }
+        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+            const QRgb* colours = live.lineColour.data() + std::size_t(u) * live.height;
+            const std::uint8_t* rows = live.lineRow.data() + std::size_t(u) * live.height;
+            for (const int y : pixelRows) out[y * stride + x] = live.pixel(x, y, rows[y], colours[y]);
+            if (++u == live.ringWidth) u = 0;
+        }
+    }
+}
+
+// Puts the rows of the zero lines together, left of the labels' area.
+void TScope::composeZeroRows() {
+    const LiveParts& live = *live_;
+    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* out = reinterpret_cast<QRgb*>(bitmap_.bits());
+    for (std::size_t slot = 0; slot < live.zeroLineRows.size(); ++slot) {
+        const int y = live.zeroLineRows[slot];
+        const QRgb* colours = live.zeroRowColour.data() + slot * live.ringWidth;
+        const std::uint8_t* rows = live.zeroRowRow.data() + slot * live.ringWidth;
+        for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
+            out[y * stride + x] = live.pixel(x, y, rows[u], colours[u]);
+            if (++u == live.ringWidth) u = 0;
         }
     }
 }
@@ -424,8 +446,7 @@ bool TScope::redrawLive(const Geometry& g) {
         if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, x + 1);
     }
     composeLive(live.stale, live.gridRows);
-    const std::pair<int, int> wholeRow[] = {{0, right}};
-    composeLive(wholeRow, live.zeroLineRows);
+    composeZeroRows();
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
     else redrawChangedLabels(g);
     live.linesInLabels = false;

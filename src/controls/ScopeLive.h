@@ -65,11 +65,50 @@ struct TScope::LiveParts {
     int ringColumns = 0;
     std::vector<Column> columns;
 
-    // The topmost line at each pixel left of the labels' area: a ring over pixel
-    // columns that moves with the columns, so a sample only adds to it.
+    // The topmost line at each pixel left of the labels' area: a ring over
+    // pixel columns that moves with the columns, so a sample only adds to
+    // it; a column's pixels lie together (index u * height + y), and the
+    // rows of zero lines have a copy of their own (index slot * ringWidth + u).
     int ringWidth = 0;
+    int height = 0;
     std::vector<QRgb> lineColour;
     std::vector<std::uint8_t> lineRow;  // drawn row + 1; 0: no line
+    std::vector<int> zeroRowSlot;       // per pixel row: its slot in the zero rows' copy, or -1
+    std::vector<QRgb> zeroRowColour;
+    std::vector<std::uint8_t> zeroRowRow;
+
+    // The fixed parts left of the labels' area in short: white, the grid
+    // (its colour per pixel row, 0 between dashes, at the grid's pixel
+    // columns) and the frame (per pixel row its runs of pixels).
+    std::vector<std::uint8_t> gridColumn;
+    std::vector<QRgb> gridColour;
+    std::vector<int> frameRunStart;
+    std::vector<std::pair<int, int>> frameRuns;
+    QRgb frameColour = 0;
+
+    // Keeps the topmost line of a pixel.
+    void keepLine(int u, int y, QRgb colour, std::uint8_t row) {
+        lineColour[std::size_t(u) * height + y] = colour;
+        lineRow[std::size_t(u) * height + y] = row;
+        if (const int slot = zeroRowSlot[y]; slot >= 0) {
+            zeroRowColour[std::size_t(slot) * ringWidth + u] = colour;
+            zeroRowRow[std::size_t(slot) * ringWidth + u] = row;
+        }
+    }
+    std::uint8_t lineRowAt(int u, int y) const { return lineRow[std::size_t(u) * height + y]; }
+
+    // The full redraw's pixel (x, y) left of the labels' area, under the topmost line given.
+    QRgb pixel(int x, int y, std::uint8_t top, QRgb line) const {
+        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)
+            if (x >= frameRuns[i].first && x < frameRuns[i].second) return frameColour;
+        QRgb result = top ? line : gridColumn[x] && gridColour[y] ? gridColour[y] : kWhite;
+        for (int i = zeroRowStart[y]; i < zeroRowStart[y + 1]; ++i) {  // a later trace's zero line covers the line
+            const int r = zeroRows[i];
+            if (r + 1 > top && qAlpha(zeroDots[r][x]) != 0) result = zeroDots[r][x];
+        }
+        return result;
+    }
+    static constexpr QRgb kWhite = 0xFFFFFFFF;
 
     std::vector<std::pair<int, int>> stale;       // the pixel column ranges a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
