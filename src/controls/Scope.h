@@ -164,8 +164,6 @@ private:
     bool liveStateUnchanged(const Geometry& g) const;
     void renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool* reachesLabels);
     void renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels);
-    void composeLive(std::span<const std::pair<int, int>> ranges, std::span<const int> pixelRows);
-    void composeZeroRows();
     void redrawLabels(const Geometry& g, int y0, int y1);
     void redrawChangedLabels(const Geometry& g);
     int shownRecords() const;  // N

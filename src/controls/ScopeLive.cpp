@@ -116,11 +116,6 @@ void TScope::keepLiveParts(const Geometry& g) {
     }
     live.labelArea = g.labelX() - LiveParts::kLabelBearing;
     live.ringWidth = powerOfTwoFrom(live.labelArea);
-    live.height = g.height;
-    live.allRows.clear();
-    live.gridRows.clear();
-    live.zeroLineRows.clear();
-    live.zeroRowSlot.assign(std::size_t(g.height), -1);
     live.gridColumn.assign(std::size_t(live.labelArea), 0);
     for (int x = Geometry::kFirstGridLine; x < g.width - 150 && x < live.labelArea; x += Geometry::kGridStep)
         live.gridColumn[x] = 1;
@@ -132,16 +127,10 @@ void TScope::keepLiveParts(const Geometry& g) {
         for (std::size_t r = 0; r < live.rows.size(); ++r)
             if (live.zeroDots[r] && live.rows[r].zero == y) live.zeroRows.push_back(int(r));
         live.zeroRowStart[std::size_t(y) + 1] = int(live.zeroRows.size());
-        live.allRows.push_back(y);
-        if (live.zeroRowStart[std::size_t(y) + 1] > live.zeroRowStart[y]) {
-            live.zeroRowSlot[y] = int(live.zeroLineRows.size());
-            live.zeroLineRows.push_back(y);
-        }
         const auto* base = reinterpret_cast<const QRgb*>(live.base.constScanLine(y));
         const auto* frame = reinterpret_cast<const QRgb*>(live.frame.constScanLine(y));
         if (g.width - 150 > Geometry::kFirstGridLine && base[Geometry::kFirstGridLine] != LiveParts::kWhite) {
             live.gridColour[y] = base[Geometry::kFirstGridLine];
-            live.gridRows.push_back(y);
         }
         for (int x = 0; x < live.labelArea; ++x) {
             // The short form must give the drawn pixels, or the picture is drawn whole.
@@ -162,8 +151,6 @@ void TScope::keepLiveParts(const Geometry& g) {
     }
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
-    live.zeroRowColour.assign(live.zeroLineRows.size() * std::size_t(live.ringWidth), 0);
-    live.zeroRowRow.assign(live.zeroLineRows.size() * std::size_t(live.ringWidth), 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, &live.linesInLabels);
 }
 
@@ -234,12 +221,13 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
     const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
     const auto* rowBits = reinterpret_cast<const QRgb*>(live.lineRows.constBits()) - offset;
     const qsizetype stride = live.lines.bytesPerLine() / qsizetype(sizeof(QRgb));
-    for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-        for (int y = 0; y < g.height; ++y) {
-            const QRgb colour = colourBits[y * stride + x];
-            live.keepLine(u, y, colour, qAlpha(colour) == 255 ? std::uint8_t(qRed(rowBits[y * stride + x])) : 0);
+    for (int y = 0; y < g.height; ++y) {
+        const QRgb* colours = colourBits + y * stride;
+        const QRgb* rows = rowBits + y * stride;
+        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+            live.keepLine(u, y, colours[x], qAlpha(colours[x]) == 255 ? std::uint8_t(qRed(rows[x])) : 0);
+            if (++u == live.ringWidth) u = 0;
         }
-        if (++u == live.ringWidth) u = 0;
     }
     if (reachesLabels)
         for (int y = 0; y < g.height && !*reachesLabels; ++y)
@@ -297,39 +285,6 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
             if (drawnTo > drawnFrom)
                 std::memset(live.bandLines.scanLine(y) + std::size_t(drawnFrom) * sizeof(QRgb), 0,
                             std::size_t(drawnTo - drawnFrom) * sizeof(QRgb));
-        }
-    }
-}
-
-// Puts the pixels of the column ranges [first, second) left of the labels'
-// area together from the kept parts, in the pixel rows listed.
-void TScope::composeLive(std::span<const std::pair<int, int>> ranges, std::span<const int> pixelRows) {
-    const LiveParts& live = *live_;
-    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* out = reinterpret_cast<QRgb*>(bitmap_.bits());
-    for (const auto& [from, to] : ranges) {
-        const int x0 = std::max(from, 0), x1 = std::min(to, live.labelArea);
-        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            const QRgb* colours = live.lineColour.data() + std::size_t(u) * live.height;
-            const std::uint8_t* rows = live.lineRow.data() + std::size_t(u) * live.height;
-            for (const int y : pixelRows) out[y * stride + x] = live.pixel(x, y, rows[y], colours[y]);
-            if (++u == live.ringWidth) u = 0;
-        }
-    }
-}
-
-// Puts the rows of the zero lines together, left of the labels' area.
-void TScope::composeZeroRows() {
-    const LiveParts& live = *live_;
-    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* out = reinterpret_cast<QRgb*>(bitmap_.bits());
-    for (std::size_t slot = 0; slot < live.zeroLineRows.size(); ++slot) {
-        const int y = live.zeroLineRows[slot];
-        const QRgb* colours = live.zeroRowColour.data() + slot * live.ringWidth;
-        const std::uint8_t* rows = live.zeroRowRow.data() + slot * live.ringWidth;
-        for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
-            out[y * stride + x] = live.pixel(x, y, rows[u], colours[u]);
-            if (++u == live.ringWidth) u = 0;
         }
     }
 }
@@ -424,29 +379,39 @@ bool TScope::redrawLive(const Geometry& g) {
     live.first = first;
 
     const int right = live.labelArea;
-    for (int y = 0; y < g.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        std::memmove(line, line + shift, std::size_t(right - shift) * sizeof(QRgb));
-    }
     // Pixels the new columns' lines reach, from the last kept column's point on.
     const int newPixels = columns - shift - 1 + Geometry::kLeft - LiveParts::kLineReach;
     bool linesInLabels = false;
     renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1, &linesInLabels);
     if (linesInLabels) return drawWhole();  // the labels' area is drawn without lines
     renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, nullptr);
-    // What the move left stale: the trace starts, the new columns, where the
-    // grid lines were and are (in the rows of their dashes: between them the
-    // grid is white as the pixels moved there), and the zero lines' rows,
-    // whose dots stay where the lines under them move.
-    const std::pair<int, int> ends[] = {{0, LiveParts::kStartPixels}, {newPixels, right}};
-    composeLive(ends, live.allRows);
+    // The picture left of the labels' area moves; what the move leaves stale
+    // is put together row by row while the row is at hand: the trace starts,
+    // the new columns, where the grid lines were and are (in the rows of
+    // their dashes: between them the grid is white as the pixels moved
+    // there), and the zero lines' rows, whose dots stay where the lines
+    // under them move.
     live.stale.clear();
     for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
         if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, x - shift + 1);
         if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, x + 1);
     }
-    composeLive(live.stale, live.gridRows);
-    composeZeroRows();
+    const int leftU = wrapped(-Geometry::kLeft + first, live.ringWidth);
+    const auto ringAt = [&](int x) { return wrapped(x - Geometry::kLeft + first, live.ringWidth); };
+    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* bits = reinterpret_cast<QRgb*>(bitmap_.bits());
+    for (int y = 0; y < g.height; ++y) {
+        QRgb* line = bits + y * stride;
+        std::memmove(line, line + shift, std::size_t(right - shift) * sizeof(QRgb));
+        if (live.zeroRowStart[y + 1] > live.zeroRowStart[y]) {
+            live.composeRow(line, y, 0, right, leftU);
+            continue;
+        }
+        live.composeRow(line, y, 0, LiveParts::kStartPixels, leftU);
+        if (live.gridColour[y])
+            for (const auto& [from, to] : live.stale) live.composeRow(line, y, from, to, ringAt(from));
+        live.composeRow(line, y, newPixels, right, ringAt(newPixels));
+    }
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
     else redrawChangedLabels(g);
     live.linesInLabels = false;

@@ -56,8 +56,6 @@ struct TScope::LiveParts {
     std::vector<const QRgb*> zeroDots;  // per row: its zero mask's pixels, or null
     // Per pixel row y, the drawn rows whose zero line lies in it: zeroRows[zeroRowStart[y]..zeroRowStart[y + 1]).
     std::vector<int> zeroRowStart, zeroRows;
-    // Pixel rows: all, those of the grid lines' dashes, those of zero lines.
-    std::vector<int> allRows, gridRows, zeroLineRows;
 
     int labelArea = 0;  // where the labels' area starts
 
@@ -67,15 +65,10 @@ struct TScope::LiveParts {
 
     // The topmost line at each pixel left of the labels' area: a ring over
     // pixel columns that moves with the columns, so a sample only adds to
-    // it; a column's pixels lie together (index u * height + y), and the
-    // rows of zero lines have a copy of their own (index slot * ringWidth + u).
+    // it (index y * ringWidth + u).
     int ringWidth = 0;
-    int height = 0;
     std::vector<QRgb> lineColour;
     std::vector<std::uint8_t> lineRow;  // drawn row + 1; 0: no line
-    std::vector<int> zeroRowSlot;       // per pixel row: its slot in the zero rows' copy, or -1
-    std::vector<QRgb> zeroRowColour;
-    std::vector<std::uint8_t> zeroRowRow;
 
     // The fixed parts left of the labels' area in short: white, the grid
     // (its colour per pixel row, 0 between dashes, at the grid's pixel
@@ -86,16 +79,11 @@ struct TScope::LiveParts {
     std::vector<std::pair<int, int>> frameRuns;
     QRgb frameColour = 0;
 
-    // Keeps the topmost line of a pixel.
     void keepLine(int u, int y, QRgb colour, std::uint8_t row) {
-        lineColour[std::size_t(u) * height + y] = colour;
-        lineRow[std::size_t(u) * height + y] = row;
-        if (const int slot = zeroRowSlot[y]; slot >= 0) {
-            zeroRowColour[std::size_t(slot) * ringWidth + u] = colour;
-            zeroRowRow[std::size_t(slot) * ringWidth + u] = row;
-        }
+        lineColour[std::size_t(y) * ringWidth + u] = colour;
+        lineRow[std::size_t(y) * ringWidth + u] = row;
     }
-    std::uint8_t lineRowAt(int u, int y) const { return lineRow[std::size_t(u) * height + y]; }
+    std::uint8_t lineRowAt(int u, int y) const { return lineRow[std::size_t(y) * ringWidth + u]; }
 
     // The full redraw's pixel (x, y) left of the labels' area, under the topmost line given.
     QRgb pixel(int x, int y, std::uint8_t top, QRgb line) const {
@@ -109,6 +97,15 @@ struct TScope::LiveParts {
         return result;
     }
     static constexpr QRgb kWhite = 0xFFFFFFFF;
+    // Puts the pixels x0..x1-1 of pixel row y (out) together, its line ring starting at u.
+    void composeRow(QRgb* out, int y, int x0, int x1, int u) const {
+        const QRgb* colours = lineColour.data() + std::size_t(y) * ringWidth;
+        const std::uint8_t* tops = lineRow.data() + std::size_t(y) * ringWidth;
+        for (int x = x0; x < x1; ++x) {
+            out[x] = pixel(x, y, tops[u], colours[u]);
+            if (++u == ringWidth) u = 0;
+        }
+    }
 
     std::vector<std::pair<int, int>> stale;       // the pixel column ranges a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
