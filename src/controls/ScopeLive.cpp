@@ -391,10 +391,10 @@ bool TScope::redrawLive(const Geometry& g) {
     // their dashes: between them the grid is white as the pixels moved
     // there), and the zero lines' rows, whose dots stay where the lines
     // under them move.
-    live.stale.clear();
+    live.stale.clear();  // (x, whether a dash is there now)
     for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
-        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, x - shift + 1);
-        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, x + 1);
+        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, 0);
+        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, 1);
     }
     const int leftU = wrapped(-Geometry::kLeft + first, live.ringWidth);
     const auto ringAt = [&](int x) { return wrapped(x - Geometry::kLeft + first, live.ringWidth); };
@@ -408,8 +408,15 @@ bool TScope::redrawLive(const Geometry& g) {
             continue;
         }
         live.composeRow(line, y, 0, LiveParts::kStartPixels, leftU);
-        if (live.gridColour[y])
-            for (const auto& [from, to] : live.stale) live.composeRow(line, y, from, to, ringAt(from));
+        if (live.gridColour[y]) {
+            // A dash pixel shows the line over it, else the grid; the pixel
+            // the dash left shows the line moved there, else white.
+            const std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth;
+            for (const auto& [x, dash] : live.stale) {
+                if (live.inFrame(y, x) || live.inFrame(y, x + shift)) live.composeRow(line, y, x, x + 1, ringAt(x));
+                else if (!tops[ringAt(x)]) line[x] = dash ? live.gridColour[y] : LiveParts::kWhite;
+            }
+        }
         live.composeRow(line, y, newPixels, right, ringAt(newPixels));
     }
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go

@@ -85,29 +85,34 @@ struct TScope::LiveParts {
     }
     std::uint8_t lineRowAt(int u, int y) const { return lineRow[std::size_t(y) * ringWidth + u]; }
 
-    // The full redraw's pixel (x, y) left of the labels' area, under the topmost line given.
-    QRgb pixel(int x, int y, std::uint8_t top, QRgb line) const {
-        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)
-            if (x >= frameRuns[i].first && x < frameRuns[i].second) return frameColour;
-        QRgb result = top ? line : gridColumn[x] && gridColour[y] ? gridColour[y] : kWhite;
-        for (int i = zeroRowStart[y]; i < zeroRowStart[y + 1]; ++i) {  // a later trace's zero line covers the line
-            const int r = zeroRows[i];
-            if (r + 1 > top && qAlpha(zeroDots[r][x]) != 0) result = zeroDots[r][x];
-        }
-        return result;
-    }
     static constexpr QRgb kWhite = 0xFFFFFFFF;
-    // Puts the pixels x0..x1-1 of pixel row y (out) together, its line ring starting at u.
+    bool inFrame(int y, int x) const {
+        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)
+            if (x >= frameRuns[i].first && x < frameRuns[i].second) return true;
+        return false;
+    }
+    // Puts the pixels x0..x1-1 of pixel row y (out) together as the full
+    // redraw draws them, the row's ring of lines starting at u.
     void composeRow(QRgb* out, int y, int x0, int x1, int u) const {
         const QRgb* colours = lineColour.data() + std::size_t(y) * ringWidth;
         const std::uint8_t* tops = lineRow.data() + std::size_t(y) * ringWidth;
+        const QRgb grid = gridColour[y] ? gridColour[y] : kWhite;
+        const int zeroFrom = zeroRowStart[y], zeroTo = zeroRowStart[y + 1];
         for (int x = x0; x < x1; ++x) {
-            out[x] = pixel(x, y, tops[u], colours[u]);
+            const int top = tops[u];
+            QRgb pixel = top ? colours[u] : gridColumn[x] ? grid : kWhite;
+            for (int i = zeroFrom; i < zeroTo; ++i) {  // a later trace's zero line covers the line
+                const QRgb dot = zeroDots[zeroRows[i]][x];
+                if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+            }
+            out[x] = pixel;
             if (++u == ringWidth) u = 0;
         }
+        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)  // the frame over everything
+            for (int x = std::max(x0, frameRuns[i].first); x < std::min(x1, frameRuns[i].second); ++x) out[x] = frameColour;
     }
 
-    std::vector<std::pair<int, int>> stale;       // the pixel column ranges a sample redraws
+    std::vector<std::pair<int, int>> stale;       // the grid's pixel columns a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
