@@ -162,7 +162,7 @@ private:
     Column& keptColumn(int row, int column);
     void keepLiveParts(const Geometry& g);
     bool liveStateUnchanged(const Geometry& g) const;
-    void renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool* reachesLabels);
+    void renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int fresh, bool* reachesLabels);
     void renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels);
     void redrawLabels(const Geometry& g, int y0, int y1);
     void redrawChangedLabels(const Geometry& g);

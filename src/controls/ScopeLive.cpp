@@ -29,11 +29,16 @@ int powerOfTwoFrom(int size) {
 
 int linePenWidth(const wykres& t) { return t.id == -1 ? 3 : t.id == -2 ? 4 : 1; }
 
-// Sets a scratch picture to (at least) the size, transparent over the width used.
-void prepareScratch(QImage& image, int width, int height) {
+// Sets a scratch picture to (at least) the width and the rows' height,
+// transparent over the width used in the rows marked.
+void prepareScratch(QImage& image, int width, const std::vector<std::uint8_t>& rows) {
+    const int height = int(rows.size());
     if (image.width() < width || image.height() != height)
         image = QImage(std::max(width, image.width()), height, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < height; ++y) std::memset(image.scanLine(y), 0, std::size_t(width) * sizeof(QRgb));
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    for (int y = 0; y < height; ++y)
+        if (rows[y]) std::memset(bits + y * stride, 0, std::size_t(width) * sizeof(QRgb));
 }
 
 }  // namespace
@@ -151,7 +156,7 @@ void TScope::keepLiveParts(const Geometry& g) {
     }
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
-    renderLines(g, 0, live.labelArea, 0, g.columns() - 1, &live.linesInLabels);
+    renderLines(g, 0, live.labelArea, 0, g.columns() - 1, 0, &live.linesInLabels);
 }
 
 bool TScope::liveStateUnchanged(const Geometry& g) const {
@@ -165,19 +170,34 @@ bool TScope::liveStateUnchanged(const Geometry& g) const {
 
 // Draws the lines of columns c0..c1 (the trace starts with column 0) on
 // scratch pictures, once in their colours and once in their row numbers,
-// and keeps the topmost line of each pixel column x0..x1-1. A one-pixel line
+// and keeps the topmost line of each pixel column x0..x1-1 (the pixel
+// columns from fresh on are new to the ring). A one-pixel line
 // is the same wherever it is drawn; a band's wide line is not: where its
 // square cap ends on a pixel's middle, the pixel goes with the whole line's
 // length and place. So a band's lines are drawn as the full redraw joins
 // them, one per run of one colour, whole and in place.
-void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool* reachesLabels) {
+void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int fresh, bool* reachesLabels) {
     LiveParts& live = *live_;
     const int leftmost = c0 == 0 ? Geometry::kLeft : c0 - 1 + Geometry::kLeft;
     const int offset = std::min(x0, leftmost - LiveParts::kLineReach) - LiveParts::kScratchMargin;
     const int width = std::max(x1, c1 + Geometry::kLeft + LiveParts::kLineReach) + LiveParts::kScratchMargin - offset;
     const bool zoomed = zoom_ > 1;
-    prepareScratch(live.lines, width, g.height);
-    prepareScratch(live.lineRows, width, g.height);
+    // The pixel rows the lines can reach; the others keep their kept lines,
+    // save the fresh pixel columns, which have none there.
+    live.rowDrawn.assign(std::size_t(g.height), 0);
+    for (int r = 0; r < int(live.rows.size()); ++r) {
+        const TraceRow& row = live.rows[r];
+        int top = c0 == 0 ? live.fromY[r] : row.base, bottom = top;  // (a band's rows: renderBands draws over them)
+        for (int c = std::max(0, c0 - 1); c <= c1; ++c) {
+            const Column& column = keptColumn(r, c + live.first);
+            top = std::min(top, row.base - std::max(column.low, column.high));
+            bottom = std::max(bottom, row.base - std::min(column.low, column.high));
+        }
+        for (int y = std::max(0, top - LiveParts::kLineReach); y <= std::min(g.height - 1, bottom + LiveParts::kLineReach); ++y)
+            live.rowDrawn[y] = 1;
+    }
+    prepareScratch(live.lines, width, live.rowDrawn);
+    prepareScratch(live.lineRows, width, live.rowDrawn);
     for (int pass = 0; pass < 2; ++pass) {
         QPainter p(pass == 0 ? &live.lines : &live.lineRows);
         for (int r = 0; r < int(live.rows.size()); ++r) {
@@ -221,18 +241,21 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, bool
     const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
     const auto* rowBits = reinterpret_cast<const QRgb*>(live.lineRows.constBits()) - offset;
     const qsizetype stride = live.lines.bytesPerLine() / qsizetype(sizeof(QRgb));
+    fresh = std::clamp(fresh, x0, x1);
     for (int y = 0; y < g.height; ++y) {
         const QRgb* colours = colourBits + y * stride;
         const QRgb* rows = rowBits + y * stride;
-        for (int x = x0, u = wrapped(x0 - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            live.keepLine(u, y, colours[x], qAlpha(colours[x]) == 255 ? std::uint8_t(qRed(rows[x])) : 0);
+        const bool drawn = live.rowDrawn[y];
+        const int from = drawn ? x0 : fresh;
+        for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
+            if (drawn) live.keepLine(u, y, colours[x], qAlpha(colours[x]) == 255 ? std::uint8_t(qRed(rows[x])) : 0);
+            else live.keepLine(u, y, 0, 0);
             if (++u == live.ringWidth) u = 0;
         }
-    }
-    if (reachesLabels)
-        for (int y = 0; y < g.height && !*reachesLabels; ++y)
+        if (reachesLabels && drawn)
             for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
-                *reachesLabels = qAlpha(colourBits[y * stride + x]) != 0;
+                *reachesLabels = qAlpha(colours[x]) != 0;
+    }
     renderBands(g, x0, x1, reachesLabels);
 }
 
@@ -382,9 +405,10 @@ bool TScope::redrawLive(const Geometry& g) {
     // Pixels the new columns' lines reach, from the last kept column's point on.
     const int newPixels = columns - shift - 1 + Geometry::kLeft - LiveParts::kLineReach;
     bool linesInLabels = false;
-    renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1, &linesInLabels);
+    renderLines(g, newPixels, right, std::max(1, newPixels - Geometry::kLeft - LiveParts::kLineReach), columns - 1,
+                right - shift, &linesInLabels);
     if (linesInLabels) return drawWhole();  // the labels' area is drawn without lines
-    renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, nullptr);
+    renderLines(g, 0, LiveParts::kStartPixels, 0, LiveParts::kStartColumns, 0, nullptr);
     // The picture left of the labels' area moves; what the move leaves stale
     // is put together row by row while the row is at hand: the trace starts,
     // the new columns, where the grid lines were and are (in the rows of

@@ -115,5 +115,6 @@ struct TScope::LiveParts {
     std::vector<std::pair<int, int>> stale;       // the grid's pixel columns a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
+    std::vector<std::uint8_t> rowDrawn;  // per pixel row: lines are drawn there now
     QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };
