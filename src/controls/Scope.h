@@ -127,7 +127,7 @@ public:
     bool Live() const { return records_.Live(); }
     std::size_t LoadedBytes() const { return records_.LoadedBytes(); }
     const std::uint8_t* Store() const { return records_.Data(); }
-    const QImage& Picture() const { return bitmap_; }
+    const QImage& Picture() const;
     // Live redraws that drew only what the new samples changed (tests).
     int PartialRedraws() const { return partialRedraws_; }
     // The cursor's overlay as it would be painted (tests).
@@ -199,8 +199,11 @@ private:
     // The per-record values of the record decoded last.
     TScopeRecordStatus lastRecord_;
 
-    QImage bitmap_;
+    // The picture. A live view keeps the part left of the labels in
+    // live_->picture instead and copies it here when asked (assemblePicture).
+    mutable QImage bitmap_;
     std::unique_ptr<LiveParts> live_;  // null while the picture is drawn whole
+    void assemblePicture() const;
     int partialRedraws_ = 0;
     std::vector<QLine> segments_;  // one trace's lines, kept between redraws
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the

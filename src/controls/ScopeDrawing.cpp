@@ -287,7 +287,17 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
 void TScope::paintEvent(QPaintEvent*) {
     if (bitmap_.size() != size()) Redraw();
     QPainter p(this);
-    p.drawImage(0, 0, bitmap_);
+    if (live_ && live_->pictureAhead) {  // left of the labels: the live picture's ring, in two pieces
+        const LiveParts& live = *live_;
+        const int start = (live.first - Geometry::kLeft) & (live.ringWidth - 1);
+        const int firstPiece = std::min(live.labelArea, live.ringWidth - start);
+        p.drawImage(QPoint(0, 0), live.picture, QRect(start, 0, firstPiece, height()));
+        if (firstPiece < live.labelArea)
+            p.drawImage(QPoint(firstPiece, 0), live.picture, QRect(0, 0, live.labelArea - firstPiece, height()));
+        p.drawImage(QPoint(live.labelArea, 0), bitmap_, QRect(live.labelArea, 0, width() - live.labelArea, height()));
+    } else {
+        p.drawImage(0, 0, bitmap_);
+    }
     p.setFont(font());
     const Geometry g = geometry();
     if (cursor_.x() >= 0) {

@@ -157,6 +157,34 @@ void TScope::keepLiveParts(const Geometry& g) {
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, 0, &live.linesInLabels);
+    live.picture = QImage(live.ringWidth, g.height, QImage::Format_RGB32);
+    for (int y = 0; y < g.height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(live.picture.scanLine(y));
+        for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
+            to[u] = from[x];
+            if (++u == live.ringWidth) u = 0;
+        }
+    }
+}
+
+void TScope::assemblePicture() const {
+    if (!live_ || !live_->pictureAhead) return;
+    const LiveParts& live = *live_;
+    for (int y = 0; y < bitmap_.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(live.picture.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
+        for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
+            to[x] = from[u];
+            if (++u == live.ringWidth) u = 0;
+        }
+    }
+    live_->pictureAhead = false;
+}
+
+const QImage& TScope::Picture() const {
+    assemblePicture();
+    return bitmap_;
 }
 
 bool TScope::liveStateUnchanged(const Geometry& g) const {
@@ -422,11 +450,10 @@ bool TScope::redrawLive(const Geometry& g) {
     }
     const int leftU = wrapped(-Geometry::kLeft + first, live.ringWidth);
     const auto ringAt = [&](int x) { return wrapped(x - Geometry::kLeft + first, live.ringWidth); };
-    const qsizetype stride = bitmap_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* bits = reinterpret_cast<QRgb*>(bitmap_.bits());
+    const qsizetype stride = live.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* bits = reinterpret_cast<QRgb*>(live.picture.bits());
     for (int y = 0; y < g.height; ++y) {
-        QRgb* line = bits + y * stride;
-        std::memmove(line, line + shift, std::size_t(right - shift) * sizeof(QRgb));
+        QRgb* line = bits + y * stride;  // pixel x at ringAt(x): the move is the ring's
         if (live.zeroRowStart[y + 1] > live.zeroRowStart[y]) {
             live.composeRow(line, y, 0, right, leftU);
             continue;
@@ -438,11 +465,12 @@ bool TScope::redrawLive(const Geometry& g) {
             const std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth;
             for (const auto& [x, dash] : live.stale) {
                 if (live.inFrame(y, x) || live.inFrame(y, x + shift)) live.composeRow(line, y, x, x + 1, ringAt(x));
-                else if (!tops[ringAt(x)]) line[x] = dash ? live.gridColour[y] : LiveParts::kWhite;
+                else if (!tops[ringAt(x)]) line[ringAt(x)] = dash ? live.gridColour[y] : LiveParts::kWhite;
             }
         }
         live.composeRow(line, y, newPixels, right, ringAt(newPixels));
     }
+    live.pictureAhead = true;
     if (live.linesInLabels) redrawLabels(g, 0, g.height);  // lines the last full redraw drew there go
     else redrawChangedLabels(g);
     live.linesInLabels = false;

@@ -91,9 +91,10 @@ struct TScope::LiveParts {
             if (x >= frameRuns[i].first && x < frameRuns[i].second) return true;
         return false;
     }
-    // Puts the pixels x0..x1-1 of pixel row y (out) together as the full
-    // redraw draws them, the row's ring of lines starting at u.
+    // Puts the pixels x0..x1-1 of pixel row y together as the full redraw
+    // draws them, into the row of a ring (out) whose pixel x is at u.
     void composeRow(QRgb* out, int y, int x0, int x1, int u) const {
+        const int u0 = u;
         const QRgb* colours = lineColour.data() + std::size_t(y) * ringWidth;
         const std::uint8_t* tops = lineRow.data() + std::size_t(y) * ringWidth;
         const QRgb grid = gridColour[y] ? gridColour[y] : kWhite;
@@ -105,16 +106,21 @@ struct TScope::LiveParts {
                 const QRgb dot = zeroDots[zeroRows[i]][x];
                 if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
             }
-            out[x] = pixel;
+            out[u] = pixel;
             if (++u == ringWidth) u = 0;
         }
         for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)  // the frame over everything
-            for (int x = std::max(x0, frameRuns[i].first); x < std::min(x1, frameRuns[i].second); ++x) out[x] = frameColour;
+            for (int x = std::max(x0, frameRuns[i].first); x < std::min(x1, frameRuns[i].second); ++x)
+                out[(u0 + x - x0) & (ringWidth - 1)] = frameColour;
     }
 
     std::vector<std::pair<int, int>> stale;       // the grid's pixel columns a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     std::vector<std::uint8_t> rowDrawn;  // per pixel row: lines are drawn there now
+    // The picture left of the labels' area, a ring like the lines' (so the
+    // picture moves without its pixels moving); ahead of bitmap_ there while set.
+    QImage picture;
+    bool pictureAhead = false;
     QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };
