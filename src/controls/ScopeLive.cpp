@@ -157,6 +157,11 @@ void TScope::keepLiveParts(const Geometry& g) {
     live.lineColour.assign(std::size_t(live.ringWidth) * g.height, 0);
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, 0, &live.linesInLabels);
+    // Kept small: the scratch pictures at a sample's size, the fixed parts' pictures for the labels' area only.
+    live.lines = live.lineRows = QImage();
+    const QRect labelArea(live.labelArea, 0, g.width - live.labelArea, g.height);
+    live.base = live.base.copy(labelArea);
+    live.frame = live.frame.copy(labelArea);
     live.picture = QImage(live.ringWidth, g.height, QImage::Format_RGB32);
     for (int y = 0; y < g.height; ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
@@ -352,7 +357,7 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
     {
         QPainter p(&live.strip);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, live.base, offset, y0, width, height);
+        p.drawImage(0, 0, live.base, 0, y0, width, height);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setFont(font());
         const QFontMetrics metrics(font());
@@ -364,7 +369,7 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
             if (!live.labels[r].empty() && t.labelY + 2 * metrics.height() > y0 && t.labelY - metrics.height() < y1)
                 ScopeTextOut(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
         }
-        p.drawImage(0, 0, live.frame, offset, y0, width, height);
+        p.drawImage(0, 0, live.frame, 0, y0, width, height);
     }
     const int area = live.labelArea;
     for (int y = y0; y < y1; ++y)

@@ -50,8 +50,8 @@ struct TScope::LiveParts {
     bool linesInLabels = false;        // a line reached the labels' area in the full redraw
 
     // The fixed parts, each drawn as the whole picture draws it.
-    QImage base;                    // white, grid and time span
-    QImage frame;                   // the frame alone on transparent
+    QImage base;                    // white, grid and time span (the labels' area's part once kept)
+    QImage frame;                   // the frame alone on transparent (likewise)
     std::vector<QImage> zeroMasks;  // per row: its zero line alone, one pixel high (null: none on the picture)
     std::vector<const QRgb*> zeroDots;  // per row: its zero mask's pixels, or null
     // Per pixel row y, the drawn rows whose zero line lies in it: zeroRows[zeroRowStart[y]..zeroRowStart[y + 1]).
