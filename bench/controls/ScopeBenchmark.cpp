@@ -1,13 +1,15 @@
 // The oscilloscope view: a full redraw of a full 10 MiB store at 1920 pixels
 // with 8 traces, against a plain picture fill and polyline of the same points
 // in the same run (target under 16 ms); appending one live record (target: no
-// heap allocation).
+// heap allocation); a live sample drawn at the window's size, only what it
+// changes against the whole picture, in the same run.
 #include <QApplication>
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -90,7 +92,43 @@ void AppendLiveRecord(benchmark::State& state) {
     state.counters["allocs_per_op"] = bench::AllocationsPerIteration(before, state);
 }
 
+// A live view the size the window gives it, with both state bands and eight
+// traces, its screen already full of samples.
+std::unique_ptr<TScope> LiveView(bool drawWhole) {
+    auto scope = std::make_unique<TScope>();
+    scope->DrawWhole = drawWhole;
+    scope->resize(1000, 560);
+    scope->StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecord});
+    for (int band = -1; band >= -2; --band) {
+        wykres trace;
+        trace.id = band;
+        trace.type = band;
+        trace.offset = 8;
+        scope->AddTrace(trace);
+    }
+    for (int t = 0; t < kTraces; ++t) {
+        wykres trace;
+        trace.id = t + 1;
+        trace.name = "Trace " + std::to_string(t + 1);
+        trace.type = 11;
+        trace.offset = 20 + 2 * t;
+        trace.colour = ui::Rgb(30 * t, 255 - 30 * t, 100);
+        scope->AddTrace(trace);
+    }
+    return scope;
+}
+
+void LiveSample(benchmark::State& state) {
+    static const std::vector<std::uint8_t> recording = Recording();
+    auto scope = LiveView(state.range(0) != 0);
+    int k = 0;
+    const auto sample = [&] { scope->AddSample(&recording[std::size_t(k++ % kRecords) * kRecord], true); };
+    for (int i = 0; i < 1000; ++i) sample();
+    for (auto _ : state) sample();
+}
+
 BENCHMARK(FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveSample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainFillAndPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendLiveRecord);
 
@@ -107,6 +145,11 @@ int main(int argc, char** argv) {
         std::printf("\nFull redraw of a full store, 1920 px, 8 traces: %.2f ms (target under 16 ms); "
                     "plain fill and polyline %.2f ms; ratio %.2f\n",
                     redraw, plain, redraw / plain);
+    const double part = reporter.byName["LiveSample/0"].cpuTime, whole = reporter.byName["LiveSample/1"].cpuTime;
+    if (part > 0 && whole > 0)
+        std::printf("A live sample at 1000 x 560, 2 bands and 8 traces: %.0f us drawing what it changes, "
+                    "%.0f us drawing the whole picture; ratio %.2f\n",
+                    part, whole, part / whole);
     if (k.count("AppendLiveRecord"))
         std::printf("Appending one live record: %.1f ns, %.3f allocations (target 0)\n", k["AppendLiveRecord"].cpuTime,
                     k["AppendLiveRecord"].counters["allocs_per_op"]);

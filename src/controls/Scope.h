@@ -14,8 +14,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ScopeRecordStore.h"
@@ -105,6 +107,8 @@ public:
 
     // State the owner reads and writes.
     bool Paused = false;
+    // Every live redraw draws the picture whole (the reference the drawing of only what changed is checked against).
+    bool DrawWhole = false;
     int MarkerA = -1, MarkerB = -1;  // pixel positions, -1 = not set
     int Scroll = 0;                  // records back from the newest shown
     std::string TimeSpanUnit = "s";
@@ -123,7 +127,9 @@ public:
     bool Live() const { return records_.Live(); }
     std::size_t LoadedBytes() const { return records_.LoadedBytes(); }
     const std::uint8_t* Store() const { return records_.Data(); }
-    const QImage& Picture() const { return bitmap_; }
+    const QImage& Picture() const;
+    // Live redraws that drew only what the new samples changed (tests).
+    int PartialRedraws() const { return partialRedraws_; }
     // The cursor's overlay as it would be painted (tests).
     QPoint CursorPosition() const { return cursor_; }
 
@@ -135,8 +141,31 @@ protected:
 
 private:
     struct Geometry;
+    struct Column;
+    struct TraceRow;
+    struct LiveParts;
     Geometry geometry() const;
-    void PaintPicture(QPainter& p, const Geometry& g);
+    // keep: a live full redraw that keeps what the next live samples redraw from (live_).
+    void PaintPicture(QPainter& p, const Geometry& g, bool keep = false);
+    void paintGrid(QPainter& p, const Geometry& g) const;
+    void paintTimeSpan(QPainter& p, const Geometry& g) const;
+    void paintFrame(QPainter& p, const Geometry& g) const;
+    void paintZeroLine(QPainter& p, const Geometry& g, const wykres& t, int y) const;
+    static int columnPoints(const Column& column, int c, int base, bool zoomed, QPoint points[2]);
+    std::vector<TraceRow> traceRows(const Geometry& g, int& bandHeight) const;
+    // Decodes the records of one drawn column as a full redraw does (band colours follow the decoding).
+    Column decodeColumn(int traceIndex, int column, int bandHeight, bool band);
+    // Live drawing of only what the samples since the last redraw changed (ScopeLive.cpp);
+    // false where the picture must be drawn whole.
+    bool redrawLive(const Geometry& g);
+    bool startKeeping(const Geometry& g, const std::vector<TraceRow>& rows, int bandHeight, int first);
+    Column& keptColumn(int row, int column);
+    void keepLiveParts(const Geometry& g);
+    bool liveStateUnchanged(const Geometry& g) const;
+    void renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int fresh, bool* reachesLabels);
+    void renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels);
+    void redrawLabels(const Geometry& g, int y0, int y1);
+    void redrawChangedLabels(const Geometry& g);
     int shownRecords() const;  // N
     int firstColumnPosition(const Geometry& g) const;  // p
     double columnTime(int column, int p) const;
@@ -170,7 +199,12 @@ private:
     // The per-record values of the record decoded last.
     TScopeRecordStatus lastRecord_;
 
-    QImage bitmap_;
+    // The picture. A live view keeps the part left of the labels in
+    // live_->picture instead and copies it here when asked (assemblePicture).
+    mutable QImage bitmap_;
+    std::unique_ptr<LiveParts> live_;  // null while the picture is drawn whole
+    void assemblePicture() const;
+    int partialRedraws_ = 0;
     std::vector<QLine> segments_;  // one trace's lines, kept between redraws
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the
     // cross-hair, the cursor texts and the right-button span.

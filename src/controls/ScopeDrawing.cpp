@@ -7,6 +7,7 @@
 #include "controls/Afr.h"
 #include "controls/Scope.h"
 #include "controls/ScopeGeometry.h"
+#include "controls/ScopeLive.h"
 #include "model/UnitConversion.h"
 #include "util/DelphiFormat.h"
 
@@ -14,16 +15,15 @@ namespace {
 
 QColor q(ui::TColor c) { return ui::ToQColor(c); }
 
-// Text whose top-left corner is at (x, y), as the class library writes it.
-void textOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite = false) {
+}  // namespace
+
+void ScopeTextOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite) {
     const QString s = QString::fromStdString(text);
     const QFontMetrics metrics(p.font());
     if (onWhite) p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
     p.setPen(q(colour));
     p.drawText(x, y + metrics.ascent(), s);
 }
-
-}  // namespace
 
 TScope::Geometry TScope::geometry() const { return Geometry{width(), height()}; }
 
@@ -58,20 +58,28 @@ std::string TScope::labelText(const wykres& trace, double value, bool cursor) co
 }
 
 void TScope::Redraw() {
-    if (records_.Live() && !Paused) {
+    const bool live = records_.Live() && !Paused;
+    if (live) {
         if (redrawCountdown_ != zoom_) {
             ++redrawCountdown_;
             return;
         }
     }
     const Geometry g = geometry();
-    // The picture is kept between redraws: a live redraw per frame allocates nothing.
-    const QSize size(std::max(g.width, 1), std::max(g.height, 1));
-    if (bitmap_.size() != size) bitmap_ = QImage(size, QImage::Format_RGB32);
-    bitmap_.fill(Qt::white);
-    if (g.drawable()) {
-        QPainter p(&bitmap_);
-        PaintPicture(p, g);
+    if (live && !DrawWhole && redrawLive(g)) {
+        ++partialRedraws_;
+    } else {
+        live_.reset();
+        // The picture is kept between redraws: a live redraw per frame allocates nothing.
+        const QSize size(std::max(g.width, 1), std::max(g.height, 1));
+        if (bitmap_.size() != size) bitmap_ = QImage(size, QImage::Format_RGB32);
+        bitmap_.fill(Qt::white);
+        if (g.drawable()) {
+            QPainter p(&bitmap_);
+            PaintPicture(p, g, live && !DrawWhole);
+        }
+        if (live_ && !live_->bandsLevel) live_.reset();
+        if (live_) keepLiveParts(g);
     }
     cursor_ = press_ = spanEnd_ = QPoint(-1, -1);
     cursorLabels_.clear();
@@ -89,17 +97,76 @@ void TScope::DrawPictureOn(QPaintDevice& device) {
     PaintPicture(p, g);
 }
 
-void TScope::PaintPicture(QPainter& p, const Geometry& g) {
-    p.setFont(font());
-    const int columns = g.columns();
-    const int n = shownRecords();
-
+void TScope::paintGrid(QPainter& p, const Geometry& g) const {
     QPen grid(q(ui::Rgb(192, 192, 192)));
     grid.setStyle(Qt::DashLine);
     p.setPen(grid);
     for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep)
         p.drawLine(x, Geometry::kTop, x, g.height - 32);
+}
 
+void TScope::paintTimeSpan(QPainter& p, const Geometry& g) const {
+    if (!showTimeSpan_) return;
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    ScopeTextOut(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
+    p.setFont(font());
+}
+
+void TScope::paintFrame(QPainter& p, const Geometry& g) const {
+    p.setPen(q(ui::Rgb(128, 128, 128)));
+    p.drawRect(QRect(QPoint(Geometry::kLeft, Geometry::kTop), QPoint(g.right(), g.bottom())));
+}
+
+void TScope::paintZeroLine(QPainter& p, const Geometry& g, const wykres& t, int y) const {
+    QPen dotted(q(t.colour));
+    dotted.setStyle(Qt::DotLine);
+    p.setPen(dotted);
+    p.drawLine(Geometry::kLeft, y, g.right(), y);
+}
+
+std::vector<TScope::TraceRow> TScope::traceRows(const Geometry& g, int& f) const {
+    int visible = 0;
+    for (const auto& t : traces_) visible += t.visible && t.id != -1 && t.id != -2;
+    f = visible == 0 ? g.height - 80 : (g.height - 80) / visible;
+    if (f == 0) f = 1;
+    int h = 0;
+    switch (layout_) {
+        case TScopeLayout::Automatic: h = f + Geometry::kTop; break;
+        case TScopeLayout::AllInOne: h = int((g.height * 50 - 2000) * 0.01) + Geometry::kTop; break;
+        case TScopeLayout::Manual: f = 50; break;
+    }
+    std::vector<TraceRow> rows;
+    for (int i = 0; i < int(traces_.size()); ++i) {
+        const wykres& t = traces_[i];
+        if (!t.visible || (t.type == -1 && t.offset == -1)) continue;
+        const bool band = t.id == -1 || t.id == -2;
+        if (layout_ == TScopeLayout::Manual) h = int((g.height - Geometry::kTop) * (100 - t.verticalPosition) * 0.01);
+        rows.push_back({i, band, t.id == -1 ? Geometry::kBand1Y : t.id == -2 ? Geometry::kBand2Y : h, h});
+        if (!band && layout_ == TScopeLayout::Automatic) h += f;
+    }
+    return rows;
+}
+
+TScope::Column TScope::decodeColumn(int i, int column, int f, bool band) {
+    const int firstRecord = column * zoom_;
+    Column result;
+    for (int k = 0; k < zoom_; ++k) {
+        const int deflection = int(DecodeSample(i, firstRecord + k, f));
+        result.low = k == 0 ? deflection : std::min(result.low, deflection);
+        result.high = k == 0 ? deflection : std::max(result.high, deflection);
+    }
+    if (band) result.colour = traces_[i].id == -1 ? bands_.colour1 : bands_.colour2;
+    return result;
+}
+
+void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
+    p.setFont(font());
+    const int columns = g.columns();
+    const int n = shownRecords();
+
+    paintGrid(p, g);
     if (browsing()) {  // the scroll bar
         int s = 0, l = 0;
         if (columns <= n && n > 0) {
@@ -115,42 +182,28 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g) {
         p.setBrush(Qt::NoBrush);
     }
 
-    int visible = 0;
-    for (const auto& t : traces_) visible += t.visible && t.id != -1 && t.id != -2;
-    int f = visible == 0 ? g.height - 80 : (g.height - 80) / visible;
-    if (f == 0) f = 1;
-    int h = 0;
-    switch (layout_) {
-        case TScopeLayout::Automatic: h = f + Geometry::kTop; break;
-        case TScopeLayout::AllInOne: h = int((g.height * 50 - 2000) * 0.01) + Geometry::kTop; break;
-        case TScopeLayout::Manual: f = 50; break;
-    }
-
-    if (showTimeSpan_) {
-        QFont bold = p.font();
-        bold.setBold(true);
-        p.setFont(bold);
-        textOut(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
-        p.setFont(font());
-    }
+    int f = 0;
+    const std::vector<TraceRow> rows = traceRows(g, f);
+    paintTimeSpan(p, g);
 
     const int first = firstColumnPosition(g);
-    for (int i = 0; i < int(traces_.size()); ++i) {
+    if (keep) keep = startKeeping(g, rows, f, first);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TraceRow& row = rows[r];
+        const int i = row.index;
         wykres& t = traces_[i];
-        if (!t.visible || (t.type == -1 && t.offset == -1)) continue;
-        const bool band = t.id == -1 || t.id == -2;
-        if (layout_ == TScopeLayout::Manual) h = int((g.height - Geometry::kTop) * (100 - t.verticalPosition) * 0.01);
-        const int base = t.id == -1 ? Geometry::kBand1Y : t.id == -2 ? Geometry::kBand2Y : h;
+        const bool band = row.band;
+        const int base = row.base;
+        const int h = row.zero;
+        if (keep) live_->carryIn[r] = bands_;
         QPen pen(q(t.colour));
         pen.setWidth(t.id == -1 ? 3 : t.id == -2 ? 4 : 1);
         QPoint from(Geometry::kLeft, base);
         if (!band && zeroLines_) {
-            QPen dotted(q(t.colour));
-            dotted.setStyle(Qt::DotLine);
-            p.setPen(dotted);
-            p.drawLine(Geometry::kLeft, h, g.right(), h);
+            paintZeroLine(p, g, t, h);
             from = QPoint(Geometry::kLeft, h - int(DecodeSample(i, 0, f)));
         }
+        if (keep) live_->fromY[r] = from.y();
         // The trace's segments go to the painter in runs of one colour,
         // level segments that meet joined into one line: the same pixels
         // (the pen is opaque, the lines not smoothed; a band's wide pen has
@@ -171,39 +224,36 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g) {
             segments_.clear();
         };
         for (int c = 0; c < columns; ++c) {
-            const int firstRecord = (c + first) * zoom_;
-            int low = 0, high = 0;
-            for (int k = 0; k < zoom_; ++k) {
-                const int deflection = int(DecodeSample(i, firstRecord + k, f));
-                low = k == 0 ? deflection : std::min(low, deflection);
-                high = k == 0 ? deflection : std::max(high, deflection);
+            const Column column = decodeColumn(i, c + first, f, band);
+            if (keep) {
+                keptColumn(r, c + first) = column;
+                if (band && (column.low != 0 || column.high != 0)) live_->bandsLevel = false;
             }
             if (band) {
-                const QColor colour = q(t.id == -1 ? bands_.colour1 : bands_.colour2);
+                const QColor colour = q(column.colour);
                 if (colour != pen.color()) {
                     flush();
                     pen.setColor(colour);
                     p.setPen(pen);
                 }
             }
-            const QPoint to(c + Geometry::kLeft, base - low);
-            add(from, to);
-            from = to;
-            if (zoom_ > 1) {
-                const QPoint top(c + Geometry::kLeft, base - high);
-                add(from, top);
-                from = top;
+            QPoint points[2];
+            for (int k = 0, count = columnPoints(column, c, base, zoom_ > 1, points); k < count; ++k) {
+                add(from, points[k]);
+                from = points[k];
             }
         }
         flush();
         if (!band && layout_ != TScopeLayout::AllInOne) {
-            t.labelX = g.width - Geometry::kLabelX;
+            t.labelX = g.labelX();
             t.labelY = h - 8;
-            if (records_.Live() && !Paused) textOut(p, t.labelX, t.labelY,
-                                            labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false),
-                                            t.colour);
+            if (records_.Live() && !Paused) {
+                const std::string label =
+                    labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false);
+                ScopeTextOut(p, t.labelX, t.labelY, label, t.colour);
+                if (keep) live_->labels[r] = label;
+            }
         }
-        if (!band && layout_ == TScopeLayout::Automatic) h += f;
     }
 
     if (n > 0) {
@@ -228,17 +278,26 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g) {
             text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u + gap + MarkerPrefix + "2 = " + timeAt(MarkerB) + u + gap +
                    MarkerPrefix + "2-" + MarkerPrefix + "1 = " + util::FormatFloat("0.0", span) + u;
         }
-        if (!text.empty()) textOut(p, 130, g.height - 28, text, markerColour);
+        if (!text.empty()) ScopeTextOut(p, 130, g.height - 28, text, markerColour);
     }
 
-    p.setPen(q(ui::Rgb(128, 128, 128)));
-    p.drawRect(QRect(QPoint(Geometry::kLeft, Geometry::kTop), QPoint(g.right(), g.bottom())));
+    paintFrame(p, g);
 }
 
 void TScope::paintEvent(QPaintEvent*) {
     if (bitmap_.size() != size()) Redraw();
     QPainter p(this);
-    p.drawImage(0, 0, bitmap_);
+    if (live_ && live_->pictureAhead) {  // left of the labels: the live picture's ring, in two pieces
+        const LiveParts& live = *live_;
+        const int start = (live.first - Geometry::kLeft) & (live.ringWidth - 1);
+        const int firstPiece = std::min(live.labelArea, live.ringWidth - start);
+        p.drawImage(QPoint(0, 0), live.picture, QRect(start, 0, firstPiece, height()));
+        if (firstPiece < live.labelArea)
+            p.drawImage(QPoint(firstPiece, 0), live.picture, QRect(0, 0, live.labelArea - firstPiece, height()));
+        p.drawImage(QPoint(live.labelArea, 0), bitmap_, QRect(live.labelArea, 0, width() - live.labelArea, height()));
+    } else {
+        p.drawImage(0, 0, bitmap_);
+    }
     p.setFont(font());
     const Geometry g = geometry();
     if (cursor_.x() >= 0) {
@@ -246,13 +305,13 @@ void TScope::paintEvent(QPaintEvent*) {
         p.setPen(q(ui::Rgb(192, 192, 192)));
         p.drawLine(cursor_.x(), Geometry::kTop, cursor_.x(), g.bottom());
         p.drawLine(Geometry::kLeft, cursor_.y(), g.right(), cursor_.y());
-        textOut(p, Geometry::kLeft, g.height - 16, cursorTimeText_, ui::clBlack, true);
-        for (const auto& [at, label] : cursorLabels_) textOut(p, at.x(), at.y(), label.first, label.second, true);
+        ScopeTextOut(p, Geometry::kLeft, g.height - 16, cursorTimeText_, ui::clBlack, true);
+        for (const auto& [at, label] : cursorLabels_) ScopeTextOut(p, at.x(), at.y(), label.first, label.second, true);
     }
     if (spanEnd_.x() >= 0) {
         p.setPen(q(ui::Rgb(0, 255, 0)));
         p.drawLine(press_, spanEnd_);
-        textOut(p, press_.x() + 3, press_.y() + 3, spanText_, ui::Rgb(0, 255, 0));
+        ScopeTextOut(p, press_.x() + 3, press_.y() + 3, spanText_, ui::Rgb(0, 255, 0));
     }
 }
 

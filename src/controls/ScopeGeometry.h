@@ -1,8 +1,14 @@
 #pragma once
 // Steps of the oscilloscope view only it uses.
 #include <QPoint>
+#include <string>
 
 #include "controls/Scope.h"
+
+class QPainter;
+
+// Text whose top-left corner is at (x, y), as the class library writes it.
+void ScopeTextOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite = false);
 
 // The view's fixed parts: the plot from x = 10 to W - 140 and y = 40 to
 // H - 40, the labels right of it, the scroll bar above it, times below.
@@ -23,4 +29,29 @@ struct TScope::Geometry {
     bool drawable() const { return columns() > 0 && height - 2 * kTop > 0; }
     bool inPlot(QPoint at) const { return at.x() > kLeft && at.x() < right() && at.y() > kTop && at.y() < bottom(); }
     bool inStrip(QPoint at) const { return at.x() > kLeft && at.x() < right() && at.y() < kStripBottom; }
+    int labelX() const { return width - kLabelX; }
 };
+
+// One drawn column of a trace: the lowest and highest deflection of its
+// records, and a band's colour after them.
+struct TScope::Column {
+    int low = 0, high = 0;
+    ui::TColor colour = 0;
+};
+
+// A trace that is drawn: its index, whether it is a state band, the line it
+// is drawn from and its zero line.
+struct TScope::TraceRow {
+    int index = 0;
+    bool band = false;
+    int base = 0;
+    int zero = 0;
+};
+
+// The points of drawn column c that the trace's line runs through after the
+// point before it: the lowest deflection and, zoomed, the highest.
+inline int TScope::columnPoints(const Column& column, int c, int base, bool zoomed, QPoint points[2]) {
+    points[0] = QPoint(c + Geometry::kLeft, base - column.low);
+    points[1] = QPoint(c + Geometry::kLeft, base - column.high);
+    return zoomed ? 2 : 1;
+}

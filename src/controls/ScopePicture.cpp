@@ -27,6 +27,7 @@ bool TScope::SavePicture(const std::string& fileName, std::string* error) const 
     };
     if (!format) return fail("Pictures are saved as .bmp, .jpeg, .jpg or .png; \"" + fileName + "\" has none of these.");
     if (bitmap_.isNull()) return fail("There is no picture to save yet.");
+    assemblePicture();
     QImageWriter writer(QString::fromStdString(fileName), format);
     if (std::string(format) == "JPEG") writer.setQuality(kJpegQuality);
     if (!writer.write(bitmap_)) return fail(writer.errorString().toStdString());

@@ -42,6 +42,7 @@ struct wykres {
     int labelX = 0, labelY = 0;
     double afrParameter1 = 1.0, afrParameter2 = 0;
     bool showsAfr = false;
+    bool operator==(const wykres&) const = default;
 };
 
 // What a record says besides its traces (the cursor report's record fields).
@@ -55,6 +56,7 @@ struct TScopeBands {
     ui::TColor colour1 = ui::Rgb(242, 121, 0);
     ui::TColor colour2 = ui::Rgb(255, 0, 0);
     bool flag = false;
+    bool operator==(const TScopeBands&) const = default;
 };
 
 // The value of a trace in one record: plain (height 0) or its deflection in

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/Scope.h"
+#include "controls/ScopeLive.h"
 #include "ui/MessageBox.h"
 
 namespace {
