@@ -8,7 +8,6 @@
 // The store lives inside the object: create the view with new (it is a
 // widget with an owner). GUI thread only.
 #include <QImage>
-#include <QLine>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "controls/ScopeRecordStore.h"
+#include "controls/ScopeTraceLines.h"
 #include "ui/VclColor.h"
 
 class QLineEdit;
@@ -205,7 +205,7 @@ private:
     std::unique_ptr<LiveParts> live_;  // null while the picture is drawn whole
     void assemblePicture() const;
     int partialRedraws_ = 0;
-    std::vector<QLine> segments_;  // one trace's lines, kept between redraws
+    TTraceLines segments_;  // one trace's lines
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the
     // cross-hair, the cursor texts and the right-button span.
     QPoint cursor_{-1, -1};

@@ -204,25 +204,8 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
             from = QPoint(Geometry::kLeft, h - int(DecodeSample(i, 0, f)));
         }
         if (keep) live_->fromY[r] = from.y();
-        // The trace's segments go to the painter in runs of one colour,
-        // level segments that meet joined into one line: the same pixels
-        // (the pen is opaque, the lines not smoothed; a band's wide pen has
-        // square caps, so two level strokes that meet cover what one
-        // stroke over both does) at a fraction of the cost of one painter
-        // call each.
         p.setPen(pen);
-        segments_.clear();
-        const auto add = [&](QPoint a, QPoint b) {
-            if (a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a && segments_.back().y1() == a.y()) {
-                segments_.back().setP2(b);
-                return;
-            }
-            segments_.emplace_back(a, b);
-        };
-        const auto flush = [&] {
-            if (!segments_.empty()) p.drawLines(segments_.data(), int(segments_.size()));
-            segments_.clear();
-        };
+        segments_.Begin();
         for (int c = 0; c < columns; ++c) {
             const Column column = decodeColumn(i, c + first, f, band);
             if (keep) {
@@ -232,18 +215,18 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
             if (band) {
                 const QColor colour = q(column.colour);
                 if (colour != pen.color()) {
-                    flush();
+                    segments_.Flush(p);
                     pen.setColor(colour);
                     p.setPen(pen);
                 }
             }
             QPoint points[2];
             for (int k = 0, count = columnPoints(column, c, base, zoom_ > 1, points); k < count; ++k) {
-                add(from, points[k]);
+                segments_.Add(from, points[k]);
                 from = points[k];
             }
         }
-        flush();
+        segments_.Flush(p);
         if (!band && layout_ != TScopeLayout::AllInOne) {
             t.labelX = g.labelX();
             t.labelY = h - 8;

@@ -245,30 +245,16 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
                 QPoint points[2];
                 from = points[columnPoints(keptColumn(r, c0 - 1 + live.first), c0 - 1, row.base, zoomed, points) - 1];
             }
-            segments_.clear();
-            const QPoint shift(offset, 0);
-            const auto add = [&](QPoint a, QPoint b) {
-                a -= shift;
-                b -= shift;
-                if (a.y() == b.y() && !segments_.empty() && segments_.back().p2() == a && segments_.back().y1() == a.y()) {
-                    segments_.back().setP2(b);
-                    return;
-                }
-                segments_.emplace_back(a, b);
-            };
-            const auto flush = [&] {
-                if (!segments_.empty()) p.drawLines(segments_.data(), int(segments_.size()));
-                segments_.clear();
-            };
+            segments_.Begin(offset);
             for (int c = c0; c <= c1; ++c) {
                 const Column& column = keptColumn(r, c + live.first);
                 QPoint points[2];
                 for (int k = 0, count = columnPoints(column, c, row.base, zoomed, points); k < count; ++k) {
-                    add(from, points[k]);
+                    segments_.Add(from, points[k]);
                     from = points[k];
                 }
             }
-            flush();
+            segments_.Flush(p);
         }
     }
     const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
