@@ -34,10 +34,8 @@ std::vector<std::uint8_t> Recording() {
     return bytes;
 }
 
-std::unique_ptr<TScope> FullView() {
-    auto scope = std::make_unique<TScope>();
-    scope->resize(kWidth, kHeight);
-    scope->StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecord});
+// The benchmark's eight traces, each reading its own byte of the record.
+void AddTraces(TScope& scope) {
     for (int t = 0; t < kTraces; ++t) {
         wykres trace;
         trace.id = t + 1;
@@ -45,8 +43,15 @@ std::unique_ptr<TScope> FullView() {
         trace.type = 11;
         trace.offset = 20 + 2 * t;
         trace.colour = ui::Rgb(30 * t, 255 - 30 * t, 100);
-        scope->AddTrace(trace);
+        scope.AddTrace(trace);
     }
+}
+
+std::unique_ptr<TScope> FullView() {
+    auto scope = std::make_unique<TScope>();
+    scope->resize(kWidth, kHeight);
+    scope->StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecord});
+    AddTraces(*scope);
     static const std::vector<std::uint8_t> recording = Recording();
     scope->LoadData(recording);
     // Zoom until the whole store fits the plot: 16 records a column.
@@ -106,15 +111,7 @@ std::unique_ptr<TScope> LiveView(bool drawWhole) {
         trace.offset = 8;
         scope->AddTrace(trace);
     }
-    for (int t = 0; t < kTraces; ++t) {
-        wykres trace;
-        trace.id = t + 1;
-        trace.name = "Trace " + std::to_string(t + 1);
-        trace.type = 11;
-        trace.offset = 20 + 2 * t;
-        trace.colour = ui::Rgb(30 * t, 255 - 30 * t, 100);
-        scope->AddTrace(trace);
-    }
+    AddTraces(*scope);
     return scope;
 }
 
