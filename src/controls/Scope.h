@@ -204,6 +204,8 @@ private:
     mutable QImage bitmap_;
     std::unique_ptr<LiveParts> live_;  // null while the picture is drawn whole
     void assemblePicture() const;
+    // Copies the picture left of the labels between bitmap_ and live_->picture, either way.
+    void copyRing(bool intoRing) const;
     int partialRedraws_ = 0;
     TTraceLines segments_;  // one trace's lines
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the

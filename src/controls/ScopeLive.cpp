@@ -163,11 +163,17 @@ void TScope::keepLiveParts(const Geometry& g) {
     live.base = live.base.copy(labelArea);
     live.frame = live.frame.copy(labelArea);
     live.picture = QImage(live.ringWidth, g.height, QImage::Format_RGB32);
-    for (int y = 0; y < g.height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(bitmap_.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(live.picture.scanLine(y));
+    copyRing(true);
+}
+
+void TScope::copyRing(bool intoRing) const {
+    const LiveParts& live = *live_;
+    for (int y = 0; y < bitmap_.height(); ++y) {
+        auto* picture = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
+        auto* ring = reinterpret_cast<QRgb*>(live_->picture.scanLine(y));
         for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
-            to[u] = from[x];
+            if (intoRing) ring[u] = picture[x];
+            else picture[x] = ring[u];
             if (++u == live.ringWidth) u = 0;
         }
     }
@@ -175,15 +181,7 @@ void TScope::keepLiveParts(const Geometry& g) {
 
 void TScope::assemblePicture() const {
     if (!live_ || !live_->pictureAhead) return;
-    const LiveParts& live = *live_;
-    for (int y = 0; y < bitmap_.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(live.picture.constScanLine(y));
-        auto* to = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-        for (int x = 0, u = wrapped(-Geometry::kLeft + live.first, live.ringWidth); x < live.labelArea; ++x) {
-            to[x] = from[u];
-            if (++u == live.ringWidth) u = 0;
-        }
-    }
+    copyRing(false);
     live_->pictureAhead = false;
 }
 

@@ -230,9 +230,7 @@ struct Section {
     Layout layout;
     bool empty = true;
 };
-struct Picture {
-    std::vector<Section> sections;
-};
+using Picture = std::vector<Section>;
 
 struct PictureHash {
     using is_transparent = void;
@@ -249,7 +247,7 @@ const Picture& Read(std::string_view picture) {
     if (read.size() >= kMostPictures) read.clear();
     Picture p;
     for (std::string_view text : Sections(picture)) {
-        Section& section = p.sections.emplace_back();
+        Section& section = p.emplace_back();
         section.tokens = Tokenize(text);
         section.layout = Analyse(section.tokens);
         section.empty = text.empty();
@@ -273,13 +271,13 @@ std::string FormatFloat(std::string_view picture, long double value, const TForm
     if (picture.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
 
     const Picture& read = Read(picture);
-    auto usable = [&](std::size_t i) { return i < read.sections.size() && !read.sections[i].empty; };
+    auto usable = [&](std::size_t i) { return i < read.size() && !read[i].empty; };
 
     DecimalDigits d = DecimalDigits::Of(value);
     std::size_t section = d.IsZero() ? 2 : d.negative ? 1 : 0;
     if (!usable(section)) section = 0;
 
-    const Section* chosen = &read.sections[section];
+    const Section* chosen = &read[section];
     if (!chosen->layout.scientific && d.exponent > DecimalDigits::kMaxDigits) return FloatToStr(value, settings);
 
     if (chosen->layout.scientific)
@@ -289,7 +287,7 @@ std::string FormatFloat(std::string_view picture, long double value, const TForm
 
     if (d.IsZero() && section != 2) {  // rounded to zero: the zero section, else the first
         section = usable(2) ? 2 : 0;
-        chosen = &read.sections[section];
+        chosen = &read[section];
     }
     const bool minus = section == 0 && d.negative && !d.IsZero();
     return Render(chosen->tokens, chosen->layout, Split(d, chosen->layout), minus, settings);
