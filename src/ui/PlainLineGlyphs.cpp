@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t kFontsKept = 32;
 // A line the layout never breaks.
 constexpr qreal kUnbrokenWidth = 0x01000000;
+// What numbers are written with: their pairs are looked at when a table is made, all in one text.
+constexpr char16_t kNumberCharacters[] = u"0123456789.,- ";
 
 // Printable, no soft hyphen, no combining mark: a character shaped alone as it is in a text.
 constexpr bool IsLooked(char16_t c) {
@@ -44,6 +46,21 @@ QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent, 
     ascent = line.ascent();
     descent = line.descent();
     return layout.glyphRuns();
+}
+
+// A text in which every ordered pair of the characters stands side by side once: the Lyndon words of
+// length one and two in order, and the first character again to close the circle.
+QString EveryPairOf(QStringView characters) {
+    QString text;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        text += characters[i];
+        for (qsizetype j = i + 1; j < characters.size(); ++j) {
+            text += characters[i];
+            text += characters[j];
+        }
+    }
+    if (!characters.isEmpty()) text += characters.front();
+    return text;
 }
 
 // The tables made so far, newest last.
@@ -74,6 +91,8 @@ PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
     const QFontMetricsF metrics(font_);
     ascent_ = metrics.ascent();
     descent_ = metrics.descent();
+    static const QString numberPairs = EveryPairOf(kNumberCharacters);
+    CheckPairsAtOnce(numberPairs);
 }
 
 const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
@@ -99,19 +118,35 @@ const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
 bool PlainLineGlyphs::PairIsPlain(char16_t a, char16_t b) {
     const std::uint32_t key = std::uint32_t(a) << 16 | b;
     if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
-    qreal ascent = 0, descent = 0;
-    const QList<QGlyphRun> runs = LaidOut(QString(QChar(a)) + QChar(b), font_, ascent, descent);
-    const Glyph& ga = Of(a);
-    const Glyph& gb = Of(b);
-    bool plain = runs.size() == 1 && runs.front().rawFont() == raw_;
-    if (plain) {
-        // Each keeps its own glyph and the second stands where the first's advance ends: no kerning, no ligature.
-        const QGlyphRun& run = runs.front();
-        plain = run.glyphIndexes() == QList<quint32>{ga.index, gb.index} &&
-                run.positions() == QList<QPointF>{QPointF(0, ascent_), QPointF(ga.advance, ascent_)};
-    }
+    const char16_t pair[] = {a, b};
+    const bool plain = LaysOutPlain(QStringView(pair, 2));
     pairs_.emplace(key, plain);
     return plain;
+}
+
+bool PlainLineGlyphs::LaysOutPlain(QStringView text) {
+    qreal ascent = 0, descent = 0;
+    const QList<QGlyphRun> runs = LaidOut(text.toString(), font_, ascent, descent);
+    if (runs.size() != 1 || runs.front().rawFont() != raw_) return false;
+    // Each character keeps its own glyph and each stands where the one before it ends: no kerning, no ligature.
+    const QList<quint32> indexes = runs.front().glyphIndexes();
+    const QList<QPointF> positions = runs.front().positions();
+    if (indexes.size() != text.size() || positions.size() != text.size()) return false;
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const Glyph& g = Of(text[i].unicode());
+        if (indexes[i] != g.index || positions[i] != QPointF(x, ascent_)) return false;
+        x += g.advance;
+    }
+    return true;
+}
+
+void PlainLineGlyphs::CheckPairsAtOnce(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= kCharacters || Of(c.unicode()).state != Glyph::Drawn) return;
+    if (!LaysOutPlain(text)) return;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        pairs_.emplace(std::uint32_t(text[i - 1].unicode()) << 16 | text[i].unicode(), true);
 }
 
 bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
@@ -120,6 +155,12 @@ bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
     qsizetype end = text.size();
     while (end > 0 && IsTrailingBlank(text[end - 1].unicode()))
         --end;
+    // A text with pairs not seen yet is laid out once for all of them; only where that shows a kerned or
+    // ligated pair is each one looked at alone.
+    bool unseenPair = false;
+    for (qsizetype i = 1; i < text.size() && !unseenPair; ++i)
+        unseenPair = !pairs_.contains(std::uint32_t(text[i - 1].unicode()) << 16 | text[i].unicode());
+    if (unseenPair) CheckPairsAtOnce(text);
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

@@ -55,6 +55,10 @@ private:
 
     const Glyph& Of(char16_t c);
     bool PairIsPlain(char16_t a, char16_t b);
+    // Whether the text's layout is its characters' glyphs side by side.
+    bool LaysOutPlain(QStringView text);
+    // Takes every pair of neighbours in the text for plain when the whole text lays out plain.
+    void CheckPairsAtOnce(QStringView text);
 
     QFont font_;
     int dpi_;
