@@ -351,7 +351,7 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
             if (!live.zeroMasks[r].isNull() && row.zero >= y0 && row.zero < y1)
                 p.drawImage(0, row.zero - y0, live.zeroMasks[r], offset, 0, width, 1);
             if (!live.labels[r].empty() && t.labelY + 2 * metrics.height() > y0 && t.labelY - metrics.height() < y1)
-                ScopeTextOut(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
+                texts_.Out(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
         }
         p.drawImage(0, 0, live.frame, 0, y0, width, height);
     }
