@@ -158,7 +158,7 @@ void TScope::keepLiveParts(const Geometry& g) {
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, 0, &live.linesInLabels);
     // Kept small: the scratch pictures at a sample's size, the fixed parts' pictures for the labels' area only.
-    live.lines = live.lineRows = QImage();
+    live.lineRows = QImage();
     const QRect labelArea(live.labelArea, 0, g.width - live.labelArea, g.height);
     live.base = live.base.copy(labelArea);
     live.frame = live.frame.copy(labelArea);
@@ -199,9 +199,8 @@ bool TScope::liveStateUnchanged(const Geometry& g) const {
            live.combinedIndex1 == combinedIndex1_ && live.combinedIndex2 == combinedIndex2_ && live.traces == traces_;
 }
 
-// Draws the lines of columns c0..c1 (the trace starts with column 0) on
-// scratch pictures, once in their colours and once in their row numbers,
-// and keeps the topmost line of each pixel column x0..x1-1 (the pixel
+// Draws the lines of columns c0..c1 (the trace starts with column 0) on a
+// scratch picture in their row numbers, and keeps the topmost line of each pixel column x0..x1-1 (the pixel
 // columns from fresh on are new to the ring). A one-pixel line
 // is the same wherever it is drawn; a band's wide line is not: where its
 // square cap ends on a pixel's middle, the pixel goes with the whole line's
@@ -227,15 +226,16 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
         for (int y = std::max(0, top - LiveParts::kLineReach); y <= std::min(g.height - 1, bottom + LiveParts::kLineReach); ++y)
             live.rowDrawn[y] = 1;
     }
-    prepareScratch(live.lines, width, live.rowDrawn);
     prepareScratch(live.lineRows, width, live.rowDrawn);
-    for (int pass = 0; pass < 2; ++pass) {
-        QPainter p(pass == 0 ? &live.lines : &live.lineRows);
+    live.penColours.resize(live.rows.size());
+    {
+        QPainter p(&live.lineRows);
         for (int r = 0; r < int(live.rows.size()); ++r) {
             const TraceRow& row = live.rows[r];
             if (row.band) continue;
             const wykres& t = traces_[row.index];
-            QPen pen(pass == 0 ? ui::ToQColor(t.colour) : QColor(r + 1, 0, 0));
+            live.penColours[r] = ui::ToQColor(t.colour).rgba();
+            QPen pen(QColor(r + 1, 0, 0));
             pen.setWidth(linePenWidth(t));
             p.setPen(pen);
             QPoint from(Geometry::kLeft, live.fromY[r]);
@@ -255,23 +255,22 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
             segments_.Flush(p);
         }
     }
-    const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
+    // A line is not smoothed and its pen is opaque: each of its pixels is its pen's colour.
     const auto* rowBits = reinterpret_cast<const QRgb*>(live.lineRows.constBits()) - offset;
-    const qsizetype stride = live.lines.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype stride = live.lineRows.bytesPerLine() / qsizetype(sizeof(QRgb));
     fresh = std::clamp(fresh, x0, x1);
     for (int y = 0; y < g.height; ++y) {
-        const QRgb* colours = colourBits + y * stride;
         const QRgb* rows = rowBits + y * stride;
         const bool drawn = live.rowDrawn[y];
         const int from = drawn ? x0 : fresh;
         for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            if (drawn) live.keepLine(u, y, colours[x], qAlpha(colours[x]) == 255 ? std::uint8_t(qRed(rows[x])) : 0);
-            else live.keepLine(u, y, 0, 0);
+            const int row = drawn && qAlpha(rows[x]) == 255 ? qRed(rows[x]) : 0;
+            live.keepLine(u, y, row ? live.penColours[row - 1] : 0, std::uint8_t(row));
             if (++u == live.ringWidth) u = 0;
         }
         if (reachesLabels && drawn)
             for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
-                *reachesLabels = qAlpha(colours[x]) != 0;
+                *reachesLabels = qAlpha(rows[x]) != 0;
     }
     renderBands(g, x0, x1, reachesLabels);
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -99,15 +100,21 @@ struct TScope::LiveParts {
         const std::uint8_t* tops = lineRow.data() + std::size_t(y) * ringWidth;
         const QRgb grid = gridColour[y] ? gridColour[y] : kWhite;
         const int zeroFrom = zeroRowStart[y], zeroTo = zeroRowStart[y + 1];
-        for (int x = x0; x < x1; ++x) {
-            const int top = tops[u];
-            QRgb pixel = top ? colours[u] : gridColumn[x] ? grid : kWhite;
-            for (int i = zeroFrom; i < zeroTo; ++i) {  // a later trace's zero line covers the line
-                const QRgb dot = zeroDots[zeroRows[i]][x];
-                if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+        for (int x = x0; x < x1; u = 0) {  // in pieces that end where the ring does
+            const int end = std::min(x1, x + ringWidth - u);
+            if (zeroFrom == zeroTo) {  // most rows: no zero line
+                for (; x < end; ++x, ++u) out[u] = tops[u] ? colours[u] : gridColumn[x] ? grid : kWhite;
+                continue;
             }
-            out[u] = pixel;
-            if (++u == ringWidth) u = 0;
+            for (; x < end; ++x, ++u) {
+                const int top = tops[u];
+                QRgb pixel = top ? colours[u] : gridColumn[x] ? grid : kWhite;
+                for (int i = zeroFrom; i < zeroTo; ++i) {  // a later trace's zero line covers the line
+                    const QRgb dot = zeroDots[zeroRows[i]][x];
+                    if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+                }
+                out[u] = pixel;
+            }
         }
         for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)  // the frame over everything
             for (int x = std::max(x0, frameRuns[i].first); x < std::min(x1, frameRuns[i].second); ++x)
@@ -122,5 +129,6 @@ struct TScope::LiveParts {
     // picture moves without its pixels moving); ahead of bitmap_ there while set.
     QImage picture;
     bool pictureAhead = false;
-    QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
+    std::vector<QRgb> penColours;          // per row: the colour of its line's pixels
+    QImage lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };
