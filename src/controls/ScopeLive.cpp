@@ -287,7 +287,10 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
         live.bandLines.fill(Qt::transparent);
     }
     const int columns = g.columns();
-    const auto colour = [&](int r, int c) { return keptColumn(r, c + live.first).colour; };
+    const int mask = live.ringColumns - 1;
+    const auto colour = [&](int r, int c) {
+        return live.columns[std::size_t(r) * live.ringColumns + ((c + live.first) & mask)].colour;
+    };
     QPainter p(&live.bandLines);
     for (int r = 0; r < int(live.rows.size()); ++r) {
         const TraceRow& row = live.rows[r];
@@ -449,11 +452,15 @@ bool TScope::redrawLive(const Geometry& g) {
         live.composeRow(line, y, 0, LiveParts::kStartPixels, leftU);
         if (live.gridColour[y]) {
             // A dash pixel shows the line over it, else the grid; the pixel
-            // the dash left shows the line moved there, else white.
+            // the dash left shows the line moved there, else white; the frame
+            // over them, where it lies in the grid's columns (its edges across).
             const std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth;
+            const bool frameAcross = live.frameMeets(y, LiveParts::kStartPixels, newPixels + shift);
             for (const auto& [x, dash] : live.stale) {
-                if (live.inFrame(y, x) || live.inFrame(y, x + shift)) live.composeRow(line, y, x, x + 1, ringAt(x));
-                else if (!tops[ringAt(x)]) line[ringAt(x)] = dash ? live.gridColour[y] : LiveParts::kWhite;
+                if (frameAcross && (live.inFrame(y, x) || live.inFrame(y, x + shift)))
+                    live.composeRow(line, y, x, x + 1, ringAt(x));
+                else if (!tops[ringAt(x)])
+                    line[ringAt(x)] = dash ? live.gridColour[y] : LiveParts::kWhite;
             }
         }
         live.composeRow(line, y, newPixels, right, ringAt(newPixels));

@@ -92,6 +92,12 @@ struct TScope::LiveParts {
             if (x >= frameRuns[i].first && x < frameRuns[i].second) return true;
         return false;
     }
+    // Whether a run of the frame in pixel row y meets the pixels x0..x1-1.
+    bool frameMeets(int y, int x0, int x1) const {
+        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)
+            if (frameRuns[i].first < x1 && frameRuns[i].second > x0) return true;
+        return false;
+    }
     // Puts the pixels x0..x1-1 of pixel row y together as the full redraw
     // draws them, into the row of a ring (out) whose pixel x is at u.
     void composeRow(QRgb* out, int y, int x0, int x1, int u) const {
@@ -104,6 +110,18 @@ struct TScope::LiveParts {
             const int end = std::min(x1, x + ringWidth - u);
             if (zeroFrom == zeroTo) {  // most rows: no zero line
                 for (; x < end; ++x, ++u) out[u] = tops[u] ? colours[u] : gridColumn[x] ? grid : kWhite;
+                continue;
+            }
+            if (zeroTo - zeroFrom == 1) {  // one zero line: its dots cover the lines of its row and those before
+                const int zeroRow = zeroRows[zeroFrom] + 1;
+                const QRgb* dots = zeroDots[zeroRows[zeroFrom]];
+                for (; x < end; ++x, ++u) {
+                    const int top = tops[u];
+                    out[u] = qAlpha(dots[x]) != 0 && zeroRow > top ? dots[x]
+                             : top                                  ? colours[u]
+                             : gridColumn[x]                        ? grid
+                                                                    : kWhite;
+                }
                 continue;
             }
             for (; x < end; ++x, ++u) {
