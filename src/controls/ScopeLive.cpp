@@ -263,10 +263,22 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
         const QRgb* rows = rowBits + y * stride;
         const bool drawn = live.rowDrawn[y];
         const int from = drawn ? x0 : fresh;
-        for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            const int row = drawn && qAlpha(rows[x]) == 255 ? qRed(rows[x]) : 0;
-            live.keepLine(u, y, row ? live.penColours[row - 1] : 0, std::uint8_t(row));
-            if (++u == live.ringWidth) u = 0;
+        // In pieces that end where the ring does.
+        for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; u = 0) {
+            const int end = std::min(x1, x + live.ringWidth - u);
+            QRgb* colours = live.lineColour.data() + std::size_t(y) * live.ringWidth + u;
+            std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth + u;
+            if (!drawn) {
+                std::fill(colours, colours + (end - x), 0);
+                std::fill(tops, tops + (end - x), 0);
+                x = end;
+                continue;
+            }
+            for (int k = 0; x < end; ++x, ++k) {
+                const int row = qAlpha(rows[x]) == 255 ? qRed(rows[x]) : 0;
+                colours[k] = row ? live.penColours[row - 1] : 0;
+                tops[k] = std::uint8_t(row);
+            }
         }
         if (reachesLabels && drawn)
             for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
