@@ -334,8 +334,8 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
                 if (qAlpha(colours[x]) == 255 && r + 1 > live.lineRowAt(u, y)) live.keepLine(u, y, colours[x], std::uint8_t(r + 1));
                 if (++u == live.ringWidth) u = 0;
             }
-            if (reachesLabels)
-                for (int x = live.labelArea; x < g.width && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
+            if (reachesLabels)  // (right of what was drawn now the scratch is transparent)
+                for (int x = live.labelArea; x < drawnTo && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
             if (drawnTo > drawnFrom)
                 std::memset(live.bandLines.scanLine(y) + std::size_t(drawnFrom) * sizeof(QRgb), 0,
                             std::size_t(drawnTo - drawnFrom) * sizeof(QRgb));
@@ -446,13 +446,14 @@ bool TScope::redrawLive(const Geometry& g) {
     // their dashes: between them the grid is white as the pixels moved
     // there), and the zero lines' rows, whose dots stay where the lines
     // under them move.
-    live.stale.clear();  // (x, whether a dash is there now)
-    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
-        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, 0);
-        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, 1);
-    }
     const int leftU = wrapped(-Geometry::kLeft + first, live.ringWidth);
     const auto ringAt = [&](int x) { return wrapped(x - Geometry::kLeft + first, live.ringWidth); };
+    live.stale.clear();
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
+        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels)
+            live.stale.push_back({x - shift, ringAt(x - shift), false});
+        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.push_back({x, ringAt(x), true});
+    }
     const qsizetype stride = live.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb* bits = reinterpret_cast<QRgb*>(live.picture.bits());
     for (int y = 0; y < g.height; ++y) {
@@ -468,11 +469,11 @@ bool TScope::redrawLive(const Geometry& g) {
             // over them, where it lies in the grid's columns (its edges across).
             const std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth;
             const bool frameAcross = live.frameMeets(y, LiveParts::kStartPixels, newPixels + shift);
-            for (const auto& [x, dash] : live.stale) {
+            for (const auto& [x, u, dash] : live.stale) {
                 if (frameAcross && (live.inFrame(y, x) || live.inFrame(y, x + shift)))
-                    live.composeRow(line, y, x, x + 1, ringAt(x));
-                else if (!tops[ringAt(x)])
-                    line[ringAt(x)] = dash ? live.gridColour[y] : LiveParts::kWhite;
+                    live.composeRow(line, y, x, x + 1, u);
+                else if (!tops[u])
+                    line[u] = dash ? live.gridColour[y] : LiveParts::kWhite;
             }
         }
         live.composeRow(line, y, newPixels, right, ringAt(newPixels));

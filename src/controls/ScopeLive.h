@@ -139,7 +139,11 @@ struct TScope::LiveParts {
                 out[(u0 + x - x0) & (ringWidth - 1)] = frameColour;
     }
 
-    std::vector<std::pair<int, int>> stale;       // the grid's pixel columns a sample redraws
+    struct StaleColumn {
+        int x, u;   // a pixel column and its place in the ring
+        bool dash;  // whether a grid line's dash is there now
+    };
+    std::vector<StaleColumn> stale;               // the grid's pixel columns a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     std::vector<std::uint8_t> rowDrawn;  // per pixel row: lines are drawn there now
