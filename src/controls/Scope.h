@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/ScopeRecordStore.h"
+#include "controls/ScopeText.h"
 #include "controls/ScopeTraceLines.h"
 #include "ui/VclColor.h"
 
@@ -208,6 +209,7 @@ private:
     void copyRing(bool intoRing) const;
     int partialRedraws_ = 0;
     TTraceLines segments_;  // one trace's lines
+    mutable TScopeText texts_;  // labels, time span and cursor texts, from their fonts' glyph tables
     // What is drawn over the bitmap (Qt draws no exclusive-or on screen): the
     // cross-hair, the cursor texts and the right-button span.
     QPoint cursor_{-1, -1};

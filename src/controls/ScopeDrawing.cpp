@@ -17,14 +17,6 @@ QColor q(ui::TColor c) { return ui::ToQColor(c); }
 
 }  // namespace
 
-void ScopeTextOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite) {
-    const QString s = QString::fromStdString(text);
-    const QFontMetrics metrics(p.font());
-    if (onWhite) p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), Qt::white);
-    p.setPen(q(colour));
-    p.drawText(x, y + metrics.ascent(), s);
-}
-
 TScope::Geometry TScope::geometry() const { return Geometry{width(), height()}; }
 
 int TScope::shownRecords() const {
@@ -110,7 +102,7 @@ void TScope::paintTimeSpan(QPainter& p, const Geometry& g) const {
     QFont bold = p.font();
     bold.setBold(true);
     p.setFont(bold);
-    ScopeTextOut(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
+    texts_.Out(p, g.width - 100, g.height - 24, TimeSpanText(), ui::clBlack);
     p.setFont(font());
 }
 
@@ -233,7 +225,7 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
             if (records_.Live() && !Paused) {
                 const std::string label =
                     labelText(t, double((DecodeSample(i, n, 0) + t.rawOffset) * t.displayFactor), false);
-                ScopeTextOut(p, t.labelX, t.labelY, label, t.colour);
+                texts_.Out(p, t.labelX, t.labelY, label, t.colour);
                 if (keep) live_->labels[r] = label;
             }
         }
@@ -261,7 +253,7 @@ void TScope::PaintPicture(QPainter& p, const Geometry& g, bool keep) {
             text = MarkerPrefix + "1 = " + timeAt(MarkerA) + u + gap + MarkerPrefix + "2 = " + timeAt(MarkerB) + u + gap +
                    MarkerPrefix + "2-" + MarkerPrefix + "1 = " + util::FormatFloat("0.0", span) + u;
         }
-        if (!text.empty()) ScopeTextOut(p, 130, g.height - 28, text, markerColour);
+        if (!text.empty()) texts_.Out(p, 130, g.height - 28, text, markerColour);
     }
 
     paintFrame(p, g);
@@ -288,13 +280,13 @@ void TScope::paintEvent(QPaintEvent*) {
         p.setPen(q(ui::Rgb(192, 192, 192)));
         p.drawLine(cursor_.x(), Geometry::kTop, cursor_.x(), g.bottom());
         p.drawLine(Geometry::kLeft, cursor_.y(), g.right(), cursor_.y());
-        ScopeTextOut(p, Geometry::kLeft, g.height - 16, cursorTimeText_, ui::clBlack, true);
-        for (const auto& [at, label] : cursorLabels_) ScopeTextOut(p, at.x(), at.y(), label.first, label.second, true);
+        texts_.Out(p, Geometry::kLeft, g.height - 16, cursorTimeText_, ui::clBlack, true);
+        for (const auto& [at, label] : cursorLabels_) texts_.Out(p, at.x(), at.y(), label.first, label.second, true);
     }
     if (spanEnd_.x() >= 0) {
         p.setPen(q(ui::Rgb(0, 255, 0)));
         p.drawLine(press_, spanEnd_);
-        ScopeTextOut(p, press_.x() + 3, press_.y() + 3, spanText_, ui::Rgb(0, 255, 0));
+        texts_.Out(p, press_.x() + 3, press_.y() + 3, spanText_, ui::Rgb(0, 255, 0));
     }
 }
 

@@ -1,14 +1,8 @@
 #pragma once
 // Steps of the oscilloscope view only it uses.
 #include <QPoint>
-#include <string>
 
 #include "controls/Scope.h"
-
-class QPainter;
-
-// Text whose top-left corner is at (x, y), as the class library writes it.
-void ScopeTextOut(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite = false);
 
 // The view's fixed parts: the plot from x = 10 to W - 140 and y = 40 to
 // H - 40, the labels right of it, the scroll bar above it, times below.

@@ -158,7 +158,7 @@ void TScope::keepLiveParts(const Geometry& g) {
     live.lineRow.assign(std::size_t(live.ringWidth) * g.height, 0);
     renderLines(g, 0, live.labelArea, 0, g.columns() - 1, 0, &live.linesInLabels);
     // Kept small: the scratch pictures at a sample's size, the fixed parts' pictures for the labels' area only.
-    live.lines = live.lineRows = QImage();
+    live.lineRows = QImage();
     const QRect labelArea(live.labelArea, 0, g.width - live.labelArea, g.height);
     live.base = live.base.copy(labelArea);
     live.frame = live.frame.copy(labelArea);
@@ -199,9 +199,8 @@ bool TScope::liveStateUnchanged(const Geometry& g) const {
            live.combinedIndex1 == combinedIndex1_ && live.combinedIndex2 == combinedIndex2_ && live.traces == traces_;
 }
 
-// Draws the lines of columns c0..c1 (the trace starts with column 0) on
-// scratch pictures, once in their colours and once in their row numbers,
-// and keeps the topmost line of each pixel column x0..x1-1 (the pixel
+// Draws the lines of columns c0..c1 (the trace starts with column 0) on a
+// scratch picture in their row numbers, and keeps the topmost line of each pixel column x0..x1-1 (the pixel
 // columns from fresh on are new to the ring). A one-pixel line
 // is the same wherever it is drawn; a band's wide line is not: where its
 // square cap ends on a pixel's middle, the pixel goes with the whole line's
@@ -227,15 +226,16 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
         for (int y = std::max(0, top - LiveParts::kLineReach); y <= std::min(g.height - 1, bottom + LiveParts::kLineReach); ++y)
             live.rowDrawn[y] = 1;
     }
-    prepareScratch(live.lines, width, live.rowDrawn);
     prepareScratch(live.lineRows, width, live.rowDrawn);
-    for (int pass = 0; pass < 2; ++pass) {
-        QPainter p(pass == 0 ? &live.lines : &live.lineRows);
+    live.penColours.resize(live.rows.size());
+    {
+        QPainter p(&live.lineRows);
         for (int r = 0; r < int(live.rows.size()); ++r) {
             const TraceRow& row = live.rows[r];
             if (row.band) continue;
             const wykres& t = traces_[row.index];
-            QPen pen(pass == 0 ? ui::ToQColor(t.colour) : QColor(r + 1, 0, 0));
+            live.penColours[r] = ui::ToQColor(t.colour).rgba();
+            QPen pen(QColor(r + 1, 0, 0));
             pen.setWidth(linePenWidth(t));
             p.setPen(pen);
             QPoint from(Geometry::kLeft, live.fromY[r]);
@@ -255,23 +255,34 @@ void TScope::renderLines(const Geometry& g, int x0, int x1, int c0, int c1, int 
             segments_.Flush(p);
         }
     }
-    const auto* colourBits = reinterpret_cast<const QRgb*>(live.lines.constBits()) - offset;
+    // A line is not smoothed and its pen is opaque: each of its pixels is its pen's colour.
     const auto* rowBits = reinterpret_cast<const QRgb*>(live.lineRows.constBits()) - offset;
-    const qsizetype stride = live.lines.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype stride = live.lineRows.bytesPerLine() / qsizetype(sizeof(QRgb));
     fresh = std::clamp(fresh, x0, x1);
     for (int y = 0; y < g.height; ++y) {
-        const QRgb* colours = colourBits + y * stride;
         const QRgb* rows = rowBits + y * stride;
         const bool drawn = live.rowDrawn[y];
         const int from = drawn ? x0 : fresh;
-        for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; ++x) {
-            if (drawn) live.keepLine(u, y, colours[x], qAlpha(colours[x]) == 255 ? std::uint8_t(qRed(rows[x])) : 0);
-            else live.keepLine(u, y, 0, 0);
-            if (++u == live.ringWidth) u = 0;
+        // In pieces that end where the ring does.
+        for (int x = from, u = wrapped(from - Geometry::kLeft + live.first, live.ringWidth); x < x1; u = 0) {
+            const int end = std::min(x1, x + live.ringWidth - u);
+            QRgb* colours = live.lineColour.data() + std::size_t(y) * live.ringWidth + u;
+            std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth + u;
+            if (!drawn) {
+                std::fill(colours, colours + (end - x), 0);
+                std::fill(tops, tops + (end - x), 0);
+                x = end;
+                continue;
+            }
+            for (int k = 0; x < end; ++x, ++k) {
+                const int row = qAlpha(rows[x]) == 255 ? qRed(rows[x]) : 0;
+                colours[k] = row ? live.penColours[row - 1] : 0;
+                tops[k] = std::uint8_t(row);
+            }
         }
         if (reachesLabels && drawn)
             for (int x = std::max(x1, live.labelArea); x < offset + width && !*reachesLabels; ++x)
-                *reachesLabels = qAlpha(colours[x]) != 0;
+                *reachesLabels = qAlpha(rows[x]) != 0;
     }
     renderBands(g, x0, x1, reachesLabels);
 }
@@ -288,7 +299,10 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
         live.bandLines.fill(Qt::transparent);
     }
     const int columns = g.columns();
-    const auto colour = [&](int r, int c) { return keptColumn(r, c + live.first).colour; };
+    const int mask = live.ringColumns - 1;
+    const auto colour = [&](int r, int c) {
+        return live.columns[std::size_t(r) * live.ringColumns + ((c + live.first) & mask)].colour;
+    };
     QPainter p(&live.bandLines);
     for (int r = 0; r < int(live.rows.size()); ++r) {
         const TraceRow& row = live.rows[r];
@@ -320,8 +334,8 @@ void TScope::renderBands(const Geometry& g, int x0, int x1, bool* reachesLabels)
                 if (qAlpha(colours[x]) == 255 && r + 1 > live.lineRowAt(u, y)) live.keepLine(u, y, colours[x], std::uint8_t(r + 1));
                 if (++u == live.ringWidth) u = 0;
             }
-            if (reachesLabels)
-                for (int x = live.labelArea; x < g.width && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
+            if (reachesLabels)  // (right of what was drawn now the scratch is transparent)
+                for (int x = live.labelArea; x < drawnTo && !*reachesLabels; ++x) *reachesLabels = qAlpha(colours[x]) != 0;
             if (drawnTo > drawnFrom)
                 std::memset(live.bandLines.scanLine(y) + std::size_t(drawnFrom) * sizeof(QRgb), 0,
                             std::size_t(drawnTo - drawnFrom) * sizeof(QRgb));
@@ -351,7 +365,7 @@ void TScope::redrawLabels(const Geometry& g, int y0, int y1) {
             if (!live.zeroMasks[r].isNull() && row.zero >= y0 && row.zero < y1)
                 p.drawImage(0, row.zero - y0, live.zeroMasks[r], offset, 0, width, 1);
             if (!live.labels[r].empty() && t.labelY + 2 * metrics.height() > y0 && t.labelY - metrics.height() < y1)
-                ScopeTextOut(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
+                texts_.Out(p, t.labelX - offset, t.labelY - y0, live.labels[r], t.colour);
         }
         p.drawImage(0, 0, live.frame, 0, y0, width, height);
     }
@@ -432,13 +446,14 @@ bool TScope::redrawLive(const Geometry& g) {
     // their dashes: between them the grid is white as the pixels moved
     // there), and the zero lines' rows, whose dots stay where the lines
     // under them move.
-    live.stale.clear();  // (x, whether a dash is there now)
-    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
-        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels) live.stale.emplace_back(x - shift, 0);
-        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.emplace_back(x, 1);
-    }
     const int leftU = wrapped(-Geometry::kLeft + first, live.ringWidth);
     const auto ringAt = [&](int x) { return wrapped(x - Geometry::kLeft + first, live.ringWidth); };
+    live.stale.clear();
+    for (int x = Geometry::kFirstGridLine; x < g.width - 150; x += Geometry::kGridStep) {
+        if (x - shift >= LiveParts::kStartPixels && x - shift < newPixels)
+            live.stale.push_back({x - shift, ringAt(x - shift), false});
+        if (x >= LiveParts::kStartPixels && x < newPixels) live.stale.push_back({x, ringAt(x), true});
+    }
     const qsizetype stride = live.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb* bits = reinterpret_cast<QRgb*>(live.picture.bits());
     for (int y = 0; y < g.height; ++y) {
@@ -450,11 +465,15 @@ bool TScope::redrawLive(const Geometry& g) {
         live.composeRow(line, y, 0, LiveParts::kStartPixels, leftU);
         if (live.gridColour[y]) {
             // A dash pixel shows the line over it, else the grid; the pixel
-            // the dash left shows the line moved there, else white.
+            // the dash left shows the line moved there, else white; the frame
+            // over them, where it lies in the grid's columns (its edges across).
             const std::uint8_t* tops = live.lineRow.data() + std::size_t(y) * live.ringWidth;
-            for (const auto& [x, dash] : live.stale) {
-                if (live.inFrame(y, x) || live.inFrame(y, x + shift)) live.composeRow(line, y, x, x + 1, ringAt(x));
-                else if (!tops[ringAt(x)]) line[ringAt(x)] = dash ? live.gridColour[y] : LiveParts::kWhite;
+            const bool frameAcross = live.frameMeets(y, LiveParts::kStartPixels, newPixels + shift);
+            for (const auto& [x, u, dash] : live.stale) {
+                if (frameAcross && (live.inFrame(y, x) || live.inFrame(y, x + shift)))
+                    live.composeRow(line, y, x, x + 1, u);
+                else if (!tops[u])
+                    line[u] = dash ? live.gridColour[y] : LiveParts::kWhite;
             }
         }
         live.composeRow(line, y, newPixels, right, ringAt(newPixels));

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QSize>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -91,6 +92,12 @@ struct TScope::LiveParts {
             if (x >= frameRuns[i].first && x < frameRuns[i].second) return true;
         return false;
     }
+    // Whether a run of the frame in pixel row y meets the pixels x0..x1-1.
+    bool frameMeets(int y, int x0, int x1) const {
+        for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)
+            if (frameRuns[i].first < x1 && frameRuns[i].second > x0) return true;
+        return false;
+    }
     // Puts the pixels x0..x1-1 of pixel row y together as the full redraw
     // draws them, into the row of a ring (out) whose pixel x is at u.
     void composeRow(QRgb* out, int y, int x0, int x1, int u) const {
@@ -99,22 +106,44 @@ struct TScope::LiveParts {
         const std::uint8_t* tops = lineRow.data() + std::size_t(y) * ringWidth;
         const QRgb grid = gridColour[y] ? gridColour[y] : kWhite;
         const int zeroFrom = zeroRowStart[y], zeroTo = zeroRowStart[y + 1];
-        for (int x = x0; x < x1; ++x) {
-            const int top = tops[u];
-            QRgb pixel = top ? colours[u] : gridColumn[x] ? grid : kWhite;
-            for (int i = zeroFrom; i < zeroTo; ++i) {  // a later trace's zero line covers the line
-                const QRgb dot = zeroDots[zeroRows[i]][x];
-                if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+        for (int x = x0; x < x1; u = 0) {  // in pieces that end where the ring does
+            const int end = std::min(x1, x + ringWidth - u);
+            if (zeroFrom == zeroTo) {  // most rows: no zero line
+                for (; x < end; ++x, ++u) out[u] = tops[u] ? colours[u] : gridColumn[x] ? grid : kWhite;
+                continue;
             }
-            out[u] = pixel;
-            if (++u == ringWidth) u = 0;
+            if (zeroTo - zeroFrom == 1) {  // one zero line: its dots cover the lines of its row and those before
+                const int zeroRow = zeroRows[zeroFrom] + 1;
+                const QRgb* dots = zeroDots[zeroRows[zeroFrom]];
+                for (; x < end; ++x, ++u) {
+                    const int top = tops[u];
+                    out[u] = qAlpha(dots[x]) != 0 && zeroRow > top ? dots[x]
+                             : top                                  ? colours[u]
+                             : gridColumn[x]                        ? grid
+                                                                    : kWhite;
+                }
+                continue;
+            }
+            for (; x < end; ++x, ++u) {
+                const int top = tops[u];
+                QRgb pixel = top ? colours[u] : gridColumn[x] ? grid : kWhite;
+                for (int i = zeroFrom; i < zeroTo; ++i) {  // a later trace's zero line covers the line
+                    const QRgb dot = zeroDots[zeroRows[i]][x];
+                    if (zeroRows[i] + 1 > top && qAlpha(dot) != 0) pixel = dot;
+                }
+                out[u] = pixel;
+            }
         }
         for (int i = frameRunStart[y]; i < frameRunStart[y + 1]; ++i)  // the frame over everything
             for (int x = std::max(x0, frameRuns[i].first); x < std::min(x1, frameRuns[i].second); ++x)
                 out[(u0 + x - x0) & (ringWidth - 1)] = frameColour;
     }
 
-    std::vector<std::pair<int, int>> stale;       // the grid's pixel columns a sample redraws
+    struct StaleColumn {
+        int x, u;   // a pixel column and its place in the ring
+        bool dash;  // whether a grid line's dash is there now
+    };
+    std::vector<StaleColumn> stale;               // the grid's pixel columns a sample redraws
     std::vector<std::pair<int, int>> labelBands;  // the pixel rows of the labels whose text changed
     bool bandsLevel = true;  // every band column drawn at its line (a band's decoding gives no deflection)
     std::vector<std::uint8_t> rowDrawn;  // per pixel row: lines are drawn there now
@@ -122,5 +151,6 @@ struct TScope::LiveParts {
     // picture moves without its pixels moving); ahead of bitmap_ there while set.
     QImage picture;
     bool pictureAhead = false;
-    QImage lines, lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
+    std::vector<QRgb> penColours;          // per row: the colour of its line's pixels
+    QImage lineRows, bandLines, strip;  // scratch pictures, kept to allocate nothing per sample
 };

@@ -87,6 +87,8 @@ PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
     : font_(font),
       dpi_(dpi),
       raw_(QRawFont::fromFont(font)),
+      plainFont_(!font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0 &&
+                 font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase),
       glyphs_(std::make_unique<std::array<Glyph, kCharacters>>()) {
     const QFontMetricsF metrics(font_);
     ascent_ = metrics.ascent();
@@ -152,6 +154,7 @@ void PlainLineGlyphs::CheckPairsAtOnce(QStringView text) {
 bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
     line.glyphs.clear();
     line.positions.clear();
+    if (!plainFont_) return false;
     qsizetype end = text.size();
     while (end > 0 && IsTrailingBlank(text[end - 1].unicode()))
         --end;

@@ -6,7 +6,8 @@
 // the font's own line, and a pair of neighbours only when shaping them
 // together changes nothing (no kerning, no ligature): then a text's glyphs and
 // positions are exactly those the text layout gives it. Anything else is
-// refused and left to the text layout. GUI thread only.
+// refused and left to the text layout, as is every text in a font whose
+// decorations or spacing the layout adds. GUI thread only.
 #include <QFont>
 #include <QList>
 #include <QPointF>
@@ -63,6 +64,7 @@ private:
     QFont font_;
     int dpi_;
     QRawFont raw_;
+    bool plainFont_ = false;  // no decoration, spacing or capitals the layout would add
     qreal ascent_ = 0, descent_ = 0;
     std::unique_ptr<std::array<Glyph, kCharacters>> glyphs_;
     std::unordered_map<std::uint32_t, bool> pairs_;

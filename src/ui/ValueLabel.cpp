@@ -21,13 +21,10 @@ ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
 bool ValueLabel::PlainOneLine() const {
     constexpr Qt::TextInteractionFlags kTextControl =
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-    const QFont& f = font();
     return !text().isEmpty() && isEnabled() && !wordWrap() && frameShape() == QFrame::NoFrame && indent() <= 0 &&
            !buddy() && !(textInteractionFlags() & kTextControl) && !testAttribute(Qt::WA_StyleSheet) &&
            !(alignment() & (Qt::AlignJustify | Qt::AlignBaseline)) &&
-           (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()))) &&
-           !f.underline() && !f.overline() && !f.strikeOut() && f.letterSpacing() == 0 && f.wordSpacing() == 0 &&
-           f.capitalization() == QFont::MixedCase;
+           (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text())));
 }
 
 bool ValueLabel::PaintFromGlyphs(QPainter& painter) {

@@ -1,0 +1,31 @@
+#pragma once
+// The oscilloscope's texts (trace labels, time span, cursor texts), each
+// drawn exactly as QPainter::drawText at a baseline point draws it, but from
+// its font's glyph table (ui::PlainLineGlyphs) instead of being laid out and
+// shaped again for every sample; a text the table refuses goes to drawText.
+// GUI thread only.
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "ui/PlainLineGlyphs.h"
+#include "ui/VclColor.h"
+
+class QPainter;
+
+class TScopeText {
+public:
+    // Text whose top-left corner is at (x, y), as the class library writes
+    // it; onWhite: on a white box of the text's advance and the font's height.
+    void Out(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite = false);
+    // The texts drawn from the glyph table so far (tests).
+    int GlyphDraws() const { return glyphDraws_; }
+
+private:
+    // Fills line_ with the glyphs drawText would draw for text; false where only drawText knows them.
+    bool shape(QPainter& p, const QString& text);
+
+    std::shared_ptr<ui::PlainLineGlyphs> glyphs_;
+    ui::PlainLine line_;
+    int glyphDraws_ = 0;
+};
