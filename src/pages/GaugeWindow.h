@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pages/GaugeLook.h"
+#include "ui/PlainLineText.h"
 
 class TForm1 : public QWidget {
 public:
@@ -87,6 +88,7 @@ private:
     // face alone and the caption again over the needle, as the caption always stands over it.
     std::vector<QRectF> captionInk_;
     QFont captionFont_, valueFont_;
+    ui::PlainLineText digitsText_;  // draws the digits without laying them out again
     bool live_ = true;
     bool closeOnRelease_ = false;
     bool moving_ = false;
