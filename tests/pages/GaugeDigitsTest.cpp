@@ -3,7 +3,8 @@
 // decimal separators, units, values off the scale, texts wider than the box)
 // in the value font of every gauge size, in the digits' box and in boxes that
 // cut them or stand at odd places, painted as the gauge paints them (over its
-// face, antialiased, clipped to the digits' band), compared pixel for pixel;
+// face, antialiased, clipped to the digits' band) at one, one and a half and
+// two device pixels per pixel, compared pixel for pixel;
 // the plain digits take the glyph table's way, not drawText's.
 #include <gtest/gtest.h>
 
@@ -24,9 +25,10 @@ namespace {
 constexpr int kDpi = 96;
 
 // The digits in the gauge's painter state; with text set, through the glyph table (drawText where it refuses).
-QImage Digits(const QFont& font, const QRectF& box, const QRect& band, int flags, const QString& text,
+QImage Digits(qreal ratio, const QFont& font, const QRectF& box, const QRect& band, int flags, const QString& text,
               ui::PlainLineText* glyphs, int& drawnFromGlyphs) {
-    QImage picture(band.right() + 8, band.bottom() + 8, QImage::Format_RGB32);
+    QImage picture((QSizeF(band.right() + 8, band.bottom() + 8) * ratio).toSize(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -48,6 +50,7 @@ TEST(GaugeDigits, DrawnFromTheGlyphTableTheyAreDrawTextsPixels) {
     long cases = 0, differing = 0;
     int drawnFromGlyphs = 0;
     TGaugeLook look;
+    for (qreal ratio : {1.0, 1.5, 2.0})
     for (int side : {100, 130, 157, 200, 220, 250, 263, 300, 413}) {
         const TDialPlace place(QSize(side, side), look);
         const QFont font = place.ValueFont(QApplication::font());
@@ -68,12 +71,12 @@ TEST(GaugeDigits, DrawnFromTheGlyphTableTheyAreDrawTextsPixels) {
             for (const char16_t* raw : texts) {
                 const QString text = QString::fromUtf16(raw);
                 int unused = 0;
-                const QImage expected = Digits(font, b.box, band, b.flags, text, nullptr, unused);
-                const QImage actual = Digits(font, b.box, band, b.flags, text, &glyphs, drawnFromGlyphs);
+                const QImage expected = Digits(ratio, font, b.box, band, b.flags, text, nullptr, unused);
+                const QImage actual = Digits(ratio, font, b.box, band, b.flags, text, &glyphs, drawnFromGlyphs);
                 ++cases;
                 if (actual != expected) {
                     ++differing;
-                    ADD_FAILURE() << "side " << side << ", box " << b.box.x() << "," << b.box.y() << " "
+                    ADD_FAILURE() << "ratio " << ratio << ", side " << side << ", box " << b.box.x() << "," << b.box.y() << " "
                                   << b.box.width() << "x" << b.box.height() << ", flags 0x" << std::hex << b.flags
                                   << std::dec << ": \"" << text.toStdString() << "\"";
                 }
