@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointF>
 #include <QStyle>
 
 namespace ui {
