@@ -37,6 +37,8 @@ public:
     void SetLive(bool live);
     bool Live() const { return live_; }
     std::string DialText() const { return dialText_; }
+    // The paints that drew the digits from their font's glyph table (the rest laid them out).
+    int DigitsFromGlyphs() const { return digitsText_.Drawn(); }
     void SetRange(double minimum, double maximum, int divisions, int subDivisions);
     void SetThreshold(double centre, double span);
     QRect RememberedRect() const { return remembered_; }

@@ -61,6 +61,7 @@ bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int fla
     run.setPositions(line_.positions);
     const QPointF origin(LayoutCoordinate(rect.x() + xoff(line_.advance)),
                          LayoutCoordinate(rect.y() + yoff) + glyphs_->Ascent());
+    ++drawn_;
     if (fitsWhole) {
         painter.drawGlyphRun(origin, run);
         return true;

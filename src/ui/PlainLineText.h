@@ -22,10 +22,13 @@ public:
     // Qt::TextForceLeftToRight, a painter laid out right to left without that flag, a decorated or spaced font, a text
     // the glyph table refuses, a line whose cut at the rectangle's edge its exact width would decide.
     bool Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text);
+    // The texts drawn from the glyph table so far.
+    int Drawn() const { return drawn_; }
 
 private:
     std::shared_ptr<PlainLineGlyphs> glyphs_;
     PlainLine line_;
+    int drawn_ = 0;
 };
 
 }  // namespace ui

@@ -29,10 +29,7 @@ bool ValueLabel::PaintFromGlyphs(QPainter& painter) {
 void ValueLabel::paintEvent(QPaintEvent* event) {
     if (PlainOneLine()) {
         QPainter painter(this);
-        if (PaintFromGlyphs(painter)) {
-            ++glyphPaints_;
-            return;
-        }
+        if (PaintFromGlyphs(painter)) return;
     }
     QLabel::paintEvent(event);
 }

@@ -20,7 +20,7 @@ public:
     explicit ValueLabel(QWidget* parent = nullptr);
 
     // The paints that drew from the glyph table (the rest were QLabel's own).
-    int GlyphPaints() const { return glyphPaints_; }
+    int GlyphPaints() const { return text_.Drawn(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +32,6 @@ private:
     bool PaintFromGlyphs(QPainter& painter);
 
     PlainLineText text_;
-    int glyphPaints_ = 0;
 };
 
 }  // namespace ui
