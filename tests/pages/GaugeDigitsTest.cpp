@@ -30,10 +30,13 @@ constexpr int kDpi = 96;
 // The digits in the gauge's painter state; with text set, through the glyph table (drawText where it refuses).
 QImage Digits(qreal ratio, const QFont& font, const QRectF& box, const QRect& band, int flags, const QString& text,
               ui::PlainLineText* glyphs, int& drawnFromGlyphs) {
-    QImage picture((QSizeF(band.right() + 8, band.bottom() + 8) * ratio).toSize(), QImage::Format_RGB32);
+    // The rows from just above the band down, from an even row: whole device pixels at every resolution.
+    const int top = band.top() & ~1;
+    QImage picture((QSizeF(band.right() + 8, band.bottom() - top + 8) * ratio).toSize(), QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter p(&picture);
+    p.translate(0, -top);
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(band);
     p.setFont(font);
