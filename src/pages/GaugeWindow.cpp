@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 
@@ -269,7 +270,9 @@ void TForm1::paintEvent(QPaintEvent* e) {
         p.setClipRect(valueBand);
         p.setFont(valueFont_);
         p.setPen(Qt::black);
-        p.drawText(g.ValueBox(), Qt::AlignCenter, QString::fromStdString(digits_));
+        const QString digits = QString::fromStdString(digits_);
+        if (!digitsText_.Draw(p, logicalDpiY(), g.ValueBox(), Qt::AlignCenter, digits))
+            p.drawText(g.ValueBox(), Qt::AlignCenter, digits);
     }
 }
 

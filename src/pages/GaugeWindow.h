@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pages/GaugeLook.h"
+#include "ui/PlainLineText.h"
 
 class TForm1 : public QWidget {
 public:
@@ -36,6 +37,8 @@ public:
     void SetLive(bool live);
     bool Live() const { return live_; }
     std::string DialText() const { return dialText_; }
+    // The paints that drew the digits from their font's glyph table (the rest laid them out).
+    int DigitsFromGlyphs() const { return digitsText_.Drawn(); }
     void SetRange(double minimum, double maximum, int divisions, int subDivisions);
     void SetThreshold(double centre, double span);
     QRect RememberedRect() const { return remembered_; }
@@ -87,6 +90,7 @@ private:
     // face alone and the caption again over the needle, as the caption always stands over it.
     std::vector<QRectF> captionInk_;
     QFont captionFont_, valueFont_;
+    ui::PlainLineText digitsText_;  // draws the digits without laying them out again
     bool live_ = true;
     bool closeOnRelease_ = false;
     bool moving_ = false;

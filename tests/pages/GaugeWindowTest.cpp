@@ -293,6 +293,35 @@ TEST(GaugeWindow, ANewValueRepaintsOnlyItsPlacesAndLeavesAFreshPicture) {
     }
 }
 
+// A live gauge draws its digits from their font's glyph table on every paint that shows them, at every size,
+// sign and value off the scale (GaugeDigits holds that drawing to drawText's pixels).
+TEST(GaugeWindow, ItsDigitsAreDrawnFromTheGlyphTable) {
+    const struct {
+        int id;
+        int side;  // 0: the look's own
+        std::vector<double> values;
+    } cases[] = {
+        {1, 0, {0.8, 9.9, 12, 2.45}},
+        {4, 0, {1.35, -1, 4.99}},
+        {6, 157, {-40, 19.5, -39.95, 200}},
+        {30, 130, {0.5, 99.95, -10}},
+        {2, 263, {3, 97.25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ShownGauge shown(c.id, "Aux", "V", c.side);
+        for (double value : c.values) {
+            SCOPED_TRACE(value);
+            const int before = shown.gauge->DigitsFromGlyphs();
+            shown.gauge->SetValue(value);
+            shown.PaintPending();
+            ASSERT_EQ(shown.painted.size(), 1u);
+            EXPECT_EQ(shown.gauge->DigitsFromGlyphs(), before + 1);
+            shown.painted.clear();
+        }
+    }
+}
+
 // A value that reads and points as the one shown, a value while the gauge is not live, and the same
 // name, unit, range and threshold given again (every refresh gives them) ask for no repaint at all.
 TEST(GaugeWindow, WhatLooksAsBeforeAsksForNoRepaint) {

@@ -1,0 +1,34 @@
+#pragma once
+// A one-line plain text drawn in a rectangle exactly where and as
+// QPainter::drawText(rect, flags, text) draws it, but from the glyphs its
+// font's table looked up once (ui/PlainLineGlyphs.h) instead of being laid out
+// and shaped again on every paint. Only on the raster engine (an image, a
+// widget's backing store), whose drawing of those glyphs is the layout's;
+// everything else is refused and left to drawText. GUI thread only.
+#include <QRectF>
+#include <QStringView>
+#include <memory>
+
+#include "ui/PlainLineGlyphs.h"
+
+class QPainter;
+
+namespace ui {
+
+class PlainLineText {
+public:
+    // Draws text in the painter's font and pen as drawText(rect, flags, text) on a device of that dots per
+    // inch; false (nothing drawn) for what only the text layout draws so: flags other than an alignment and
+    // Qt::TextForceLeftToRight, a painter laid out right to left without that flag, a decorated or spaced font, a text
+    // the glyph table refuses, a line whose cut at the rectangle's edge its exact width would decide.
+    bool Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text);
+    // The texts drawn from the glyph table so far.
+    int Drawn() const { return drawn_; }
+
+private:
+    std::shared_ptr<PlainLineGlyphs> glyphs_;
+    PlainLine line_;
+    int drawn_ = 0;
+};
+
+}  // namespace ui
