@@ -48,6 +48,9 @@ QList<QGlyphRun> LaidOut(const QString& text, const QFont& font, qreal& ascent, 
     return layout.glyphRuns();
 }
 
+// A pair of neighbours, first and second.
+constexpr std::uint32_t PairKey(char16_t a, char16_t b) { return std::uint32_t(a) << 16 | b; }
+
 // A text in which every ordered pair of the characters stands side by side once: the Lyndon words of
 // length one and two in order, and the first character again to close the circle.
 QString EveryPairOf(QStringView characters) {
@@ -94,7 +97,7 @@ PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
     ascent_ = metrics.ascent();
     descent_ = metrics.descent();
     static const QString numberPairs = EveryPairOf(kNumberCharacters);
-    CheckPairsAtOnce(numberPairs);
+    if (plainFont_) CheckPairsAtOnce(numberPairs);
 }
 
 const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
@@ -118,7 +121,7 @@ const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
 }
 
 bool PlainLineGlyphs::PairIsPlain(char16_t a, char16_t b) {
-    const std::uint32_t key = std::uint32_t(a) << 16 | b;
+    const std::uint32_t key = PairKey(a, b);
     if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     const char16_t pair[] = {a, b};
     const bool plain = LaysOutPlain(QStringView(pair, 2));
@@ -148,7 +151,7 @@ void PlainLineGlyphs::CheckPairsAtOnce(QStringView text) {
         if (c.unicode() >= kCharacters || Of(c.unicode()).state != Glyph::Drawn) return;
     if (!LaysOutPlain(text)) return;
     for (qsizetype i = 1; i < text.size(); ++i)
-        pairs_.emplace(std::uint32_t(text[i - 1].unicode()) << 16 | text[i].unicode(), true);
+        pairs_.emplace(PairKey(text[i - 1].unicode(), text[i].unicode()), true);
 }
 
 bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
@@ -162,7 +165,7 @@ bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
     // ligated pair is each one looked at alone.
     bool unseenPair = false;
     for (qsizetype i = 1; i < text.size() && !unseenPair; ++i)
-        unseenPair = !pairs_.contains(std::uint32_t(text[i - 1].unicode()) << 16 | text[i].unicode());
+        unseenPair = !pairs_.contains(PairKey(text[i - 1].unicode(), text[i].unicode()));
     if (unseenPair) CheckPairsAtOnce(text);
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

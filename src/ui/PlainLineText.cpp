@@ -18,12 +18,6 @@ qreal LayoutCoordinate(qreal x) { return qreal(int(x * 64)) / 64; }
 constexpr int kPlacingFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignAbsolute | Qt::AlignTop |
                               Qt::AlignBottom | Qt::AlignVCenter | Qt::TextForceLeftToRight;
 
-// A font the table's glyphs draw as the layout does: no decoration, spacing or case change of its own.
-bool IsPlain(const QFont& f) {
-    return !f.underline() && !f.overline() && !f.strikeOut() && f.letterSpacing() == 0 && f.wordSpacing() == 0 &&
-           f.capitalization() == QFont::MixedCase;
-}
-
 }  // namespace
 
 bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text) {
@@ -32,7 +26,6 @@ bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int fla
     if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() == Qt::RightToLeft) return false;
     if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return false;
     const QFont& font = painter.font();
-    if (!IsPlain(font)) return false;
     if (!glyphs_ || glyphs_->Dpi() != dpi || !(glyphs_->Font() == font)) glyphs_ = PlainLineGlyphs::Of(font, dpi);
     if (!glyphs_->Shape(text, line_)) return false;
     // The line's place in the rectangle as the text layout computes it.
