@@ -97,7 +97,7 @@ PlainLineGlyphs::PlainLineGlyphs(const QFont& font, int dpi)
     ascent_ = metrics.ascent();
     descent_ = metrics.descent();
     static const QString numberPairs = EveryPairOf(kNumberCharacters);
-    if (plainFont_) CheckPairsAtOnce(numberPairs);
+    if (plainFont_) LearnPairs(numberPairs);
 }
 
 const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
@@ -120,38 +120,45 @@ const PlainLineGlyphs::Glyph& PlainLineGlyphs::Of(char16_t c) {
     return g;
 }
 
-bool PlainLineGlyphs::PairIsPlain(char16_t a, char16_t b) {
+PlainLineGlyphs::Kerning PlainLineGlyphs::PairKerning(char16_t a, char16_t b) {
     const std::uint32_t key = PairKey(a, b);
     if (const auto found = pairs_.find(key); found != pairs_.end()) return found->second;
     const char16_t pair[] = {a, b};
-    const bool plain = LaysOutPlain(QStringView(pair, 2));
-    pairs_.emplace(key, plain);
-    return plain;
+    const auto shifts = LaidOutKerning(QStringView(pair, 2));
+    const Kerning kerning = shifts ? Kerning(shifts->front()) : std::nullopt;
+    pairs_.emplace(key, kerning);
+    return kerning;
 }
 
-bool PlainLineGlyphs::LaysOutPlain(QStringView text) {
+std::optional<std::vector<qreal>> PlainLineGlyphs::LaidOutKerning(QStringView text) {
     qreal ascent = 0, descent = 0;
     const QList<QGlyphRun> runs = LaidOut(text.toString(), font_, ascent, descent);
-    if (runs.size() != 1 || runs.front().rawFont() != raw_) return false;
-    // Each character keeps its own glyph and each stands where the one before it ends: no kerning, no ligature.
+    if (runs.size() != 1 || runs.front().rawFont() != raw_) return std::nullopt;
     const QList<quint32> indexes = runs.front().glyphIndexes();
     const QList<QPointF> positions = runs.front().positions();
-    if (indexes.size() != text.size() || positions.size() != text.size()) return false;
-    qreal x = 0;
+    if (indexes.size() != text.size() || positions.size() != text.size()) return std::nullopt;
+    std::vector<qreal> shifts;
+    qreal end = 0;  // where the glyph before ends
     for (qsizetype i = 0; i < text.size(); ++i) {
         const Glyph& g = Of(text[i].unicode());
-        if (indexes[i] != g.index || positions[i] != QPointF(x, ascent_)) return false;
-        x += g.advance;
+        if (indexes[i] != g.index || positions[i].y() != ascent_) return std::nullopt;
+        if (i == 0 && positions[i].x() != 0) return std::nullopt;
+        if (i > 0) shifts.push_back(positions[i].x() - end);
+        end = positions[i].x() + g.advance;
     }
-    return true;
+    return shifts;
 }
 
-void PlainLineGlyphs::CheckPairsAtOnce(QStringView text) {
+bool PlainLineGlyphs::LearnPairs(QStringView text) {
     for (const QChar c : text)
-        if (c.unicode() >= kCharacters || Of(c.unicode()).state != Glyph::Drawn) return;
-    if (!LaysOutPlain(text)) return;
-    for (qsizetype i = 1; i < text.size(); ++i)
-        pairs_.emplace(PairKey(text[i - 1].unicode(), text[i].unicode()), true);
+        if (c.unicode() >= kCharacters || Of(c.unicode()).state != Glyph::Drawn) return true;
+    const auto shifts = LaidOutKerning(text);
+    if (!shifts) return true;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const auto [it, added] = pairs_.try_emplace(PairKey(text[i - 1].unicode(), text[i].unicode()), (*shifts)[i - 1]);
+        if (!added && it->second != (*shifts)[i - 1]) return false;
+    }
+    return true;
 }
 
 bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
@@ -161,19 +168,23 @@ bool PlainLineGlyphs::Shape(QStringView text, PlainLine& line) {
     qsizetype end = text.size();
     while (end > 0 && IsTrailingBlank(text[end - 1].unicode()))
         --end;
-    // A text with pairs not seen yet is laid out once for all of them; only where that shows a kerned or
-    // ligated pair is each one looked at alone.
+    // A text with pairs not seen yet is laid out once for all of them; only where that shows a ligature or
+    // another font is each one looked at alone.
     bool unseenPair = false;
     for (qsizetype i = 1; i < text.size() && !unseenPair; ++i)
         unseenPair = !pairs_.contains(PairKey(text[i - 1].unicode(), text[i].unicode()));
-    if (unseenPair) CheckPairsAtOnce(text);
+    if (unseenPair && !LearnPairs(text)) return false;
     qreal x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= kCharacters) return false;
         const Glyph& g = Of(c);
         if (g.state != Glyph::Drawn) return false;
-        if (i > 0 && !PairIsPlain(text[i - 1].unicode(), c)) return false;
+        if (i > 0) {
+            const Kerning kerning = PairKerning(text[i - 1].unicode(), c);
+            if (!kerning) return false;
+            x += *kerning;
+        }
         if (i < end) {
             line.glyphs.push_back(g.index);
             line.positions.push_back(QPointF(x, 0));

@@ -4,8 +4,9 @@
 // character instead of being laid out and shaped again for every paint. A
 // character counts only when the font draws it itself (no fallback font) on
 // the font's own line, and a pair of neighbours only when shaping them
-// together changes nothing (no kerning, no ligature): then a text's glyphs and
-// positions are exactly those the text layout gives it. Anything else is
+// together keeps both glyphs (no ligature), at most moved by the font's
+// kerning of that pair: then a text's glyphs and positions are exactly those
+// the text layout gives it. Anything else is
 // refused and left to the text layout, as is every text in a font whose
 // decorations or spacing the layout adds. GUI thread only.
 #include <QFont>
@@ -17,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -54,12 +57,17 @@ private:
     // The characters looked at: Latin, Greek and Cyrillic, left to right all.
     static constexpr char16_t kCharacters = 0x500;
 
+    // How far shaping a pair together moves its second glyph: none for a pair it does not keep as the two glyphs.
+    using Kerning = std::optional<qreal>;
+
     const Glyph& Of(char16_t c);
-    bool PairIsPlain(char16_t a, char16_t b);
-    // Whether the text's layout is its characters' glyphs side by side.
-    bool LaysOutPlain(QStringView text);
-    // Takes every pair of neighbours in the text for plain when the whole text lays out plain.
-    void CheckPairsAtOnce(QStringView text);
+    Kerning PairKerning(char16_t a, char16_t b);
+    // The shift of each glyph after the first when the text's layout is its characters' own glyphs, each where
+    // the one before it ends, kerned; none otherwise.
+    std::optional<std::vector<qreal>> LaidOutKerning(QStringView text);
+    // Learns the kerning of every pair of neighbours in the text from one layout of it; false where that
+    // layout kerns a pair already known otherwise, a text the pairs alone would place wrongly.
+    bool LearnPairs(QStringView text);
 
     QFont font_;
     int dpi_;
@@ -67,7 +75,7 @@ private:
     bool plainFont_ = false;  // no decoration, spacing or capitals the layout would add
     qreal ascent_ = 0, descent_ = 0;
     std::unique_ptr<std::array<Glyph, kCharacters>> glyphs_;
-    std::unordered_map<std::uint32_t, bool> pairs_;
+    std::unordered_map<std::uint32_t, Kerning> pairs_;
 };
 
 // A blank that draws nothing: a text's trailing ones are left out of its glyphs.
