@@ -172,7 +172,7 @@ TEST_F(CalibrationWindow, ARunEndedByANewConnectionIsShownAsAFault) {
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->State(), cnsFault);
     EXPECT_EQ(notice->Text(), window.ModulJezyka->GetText("18", "21"));
-    ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
     EXPECT_TRUE(PumpUntil([&] { return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode == 0; }); }));
     EXPECT_TRUE(PumpUntil([&] { return gui_test::Find<QPushButton>(window, "btnStartKalibracja")->isEnabled(); }));
     EXPECT_TRUE(notice->isVisible());
