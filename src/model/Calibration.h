@@ -69,6 +69,10 @@ struct TKalibracjaWyniki {
 
 namespace model {
 
+// The fault that ends a calibration when the connect procedure starts again (a reply lost
+// past its retries, a frame of another session): the run does not carry over to the new link.
+inline constexpr std::int32_t kLinkRestartFault = 14;
+
 // The machine's own state between frames; all zero until a start.
 struct CalibrationMachine {
     std::uint8_t succeeded = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "model/AdminLog.h"
+#include "model/Calibration.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
@@ -78,7 +79,13 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     if (uploadRunning_) EndUpload(true);
     StopPollTimer();
     pollTag_ = 1;
-    calibrationActive_ = 0;
+    // The installer is told the calibration has ended, else its page would wait for it for
+    // ever; the controller leaves calibration mode on the new link's first frame.
+    if (calibrationActive_) {
+        calibrationActive_ = 0;
+        transmission_.calibration.faultCode = model::kLinkRestartFault;
+        RaiseEvent(ceCalibrationFault);
+    }
     transmission_.linkStatus = 1;
     if (HasLogHandler()) Log("\n\tProcedura połączenia\n", kGreen);
     switchWriteLimit_ = switchReadLimit_ = -1;

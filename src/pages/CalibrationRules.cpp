@@ -17,6 +17,7 @@ constexpr int kSettingsPhase = 1, kConnectionPhase = 2, kIdlePhase = 3;
 constexpr int kLastPlainFault = 10;
 constexpr int kNoTextFault = 4;
 constexpr int kUnstableTimeFault = 11, kNoTimeFault = 12, kInjectorFault = 13;
+constexpr int kLinkRestartKey = 21;
 
 // Questions 0-5 are keys 12-17 of the fault texts.
 constexpr int kFirstQuestionKey = 12;
@@ -60,6 +61,7 @@ std::string CalibrationFaultText(int code, int cylinder, const std::vector<std::
         for (std::int32_t injector : injectors) list += (list.empty() ? "" : ", ") + std::to_string(injector);
         return text(5) + " : " + list;
     }
+    case model::kLinkRestartFault: return text(kLinkRestartKey);
     default: return {};
     }
 }

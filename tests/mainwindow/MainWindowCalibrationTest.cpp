@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <array>
@@ -147,6 +148,34 @@ TEST_F(CalibrationWindow, ASuccessReadsTheControllerAgainAndTheLinksEndClosesThe
     std::int32_t reason = ccReasonReOpen;
     window.OnControllerEvent(ceLinkClosed, &reason, sizeof reason);
     EXPECT_FALSE(notice->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The controller stops answering mid-run, long enough for the link to be set up again: the
+// page says why the run ended, and once the controller answers again it is taken out of
+// calibration mode and the page can start a new run.
+TEST_F(CalibrationWindow, ARunEndedByANewConnectionIsShownAsAFault) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::Find<QPushButton>(window, "btnStartKalibracja")->click();
+    auto* start = static_cast<TFrmKalibracjaStart*>(gui_test::Find<QWidget>(window, "TFrmKalibracjaStart"));
+    ASSERT_TRUE(PumpUntil([&] { return start->isVisible(); }));
+    gui_test::Find<QPushButton>(*start, "btnStartKalibracja")->click();
+    ASSERT_TRUE(window.Sterownik->KalibracjaAktywna());
+    ASSERT_TRUE(PumpUntil([&] { return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode != 0; }); }));
+    server->withBus([](sim::Bus& b) { b.faults().silent = true; });
+    ASSERT_TRUE(PumpUntil([&] { return !window.Sterownik->KalibracjaAktywna(); }));
+    server->withBus([](sim::Bus& b) { b.faults().silent = false; });
+
+    auto* notice = gui_test::Find<TFrmKalibracjaPomijanie>(window, "FrmKalibracjaPomijanie");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->State(), cnsFault);
+    EXPECT_EQ(notice->Text(), window.ModulJezyka->GetText("18", "21"));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+    EXPECT_TRUE(PumpUntil([&] { return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode == 0; }); }));
+    EXPECT_TRUE(PumpUntil([&] { return gui_test::Find<QPushButton>(window, "btnStartKalibracja")->isEnabled(); }));
+    EXPECT_TRUE(notice->isVisible());
     window.PotwierdzZamkniecie = false;
 }
 

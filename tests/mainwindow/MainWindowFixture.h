@@ -48,6 +48,7 @@ struct MainWindowSession : ::testing::Test {
     fs::path root = fs::temp_directory_path() / ("halvane-mainwindow-" + std::to_string(::getpid()));
     TStartupPaths paths{(root / "config").string(), (root / "run").string(), (root / "documents").string()};
     fs::path line = root / "ttyCONTROLLER";
+    std::string portName;  // the line's item in the Connection menu, once chosen
     ui::QtMainThread mainThread;
     ui::QtTimeSource time;
     std::unique_ptr<sim::Bus> bus;
@@ -89,21 +90,25 @@ struct MainWindowSession : ::testing::Test {
 
     // The window shown, the simulated controller's line chosen in the
     // Connection menu (the first start's notice dropped), the link live.
+    void ConnectThroughTheLine(TFrmGui& window) {
+        portName = "COM" + std::to_string(window.AddPortPath(line.string()));
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+        boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+    }
+    // The link live, after the port was chosen or the window set the link up again itself.
     // A loaded machine can hold the line's bytes back past the reply
     // time-outs until the controller's identification is lost on its retry
     // too: the window then takes the link for the OBD module's alone, as it
     // would with no controller on the line, and stays so. The installer
     // chooses the port again; so does the test, once.
-    void ConnectThroughTheLine(TFrmGui& window) {
-        const std::string name = "COM" + std::to_string(window.AddPortPath(line.string()));
-        window.show();
-        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
-        boxes.clear();
-        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, name));
+    void AwaitTheLink(TFrmGui& window) {
         ASSERT_TRUE(PumpUntil([&] { return Connected(window) || window.Sterownik->IsObdModuleOnly(); }))
             << Panel(window);
         if (Connected(window)) return;
-        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, name));  // the model's flag stays until the controller answers
+        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));  // the model's flag stays until the controller answers
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
     void ChoosePort(TFrmGui& window, const std::string& name) {

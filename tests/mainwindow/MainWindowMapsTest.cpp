@@ -106,6 +106,10 @@ TEST_F(MainWindowSession, TheMapsTabDrawsTheControllersMaps) {
         }
         onBus.master().engine().rpm = 2500;
         onBus.master().engine().load = 40;
+        // The lambda strip holds a sample of every frame that came while the tab showed, and
+        // how many come before the link has closed is the machine's pace: with both probes at
+        // 0 V every count draws the same trace.
+        onBus.master().engine().lambda1 = onBus.master().engine().lambda2 = 0;
     });
     TFrmGui window(paths, "");
     window.resize(1000, 700);

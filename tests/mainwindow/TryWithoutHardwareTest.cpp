@@ -5,6 +5,7 @@
 // (link up, PID values decoded, the car's trouble codes listed); an automatic
 // calibration, started from the calibration page, runs to its successful end.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,23 +19,33 @@
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
+#include "model/Calibration.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
 #include "sim/Demo.h"
+#include "sim/EngineState.h"
 
 namespace {
 
 using mainwindow_test::MainWindowSession;
 
 constexpr int kEngineSpeedPid = 0x0C;
-// A whole calibration takes minutes of live frames (its stages count frames at the 100 ms poll).
+// A whole calibration takes minutes of live frames (its stages count frames at the 100 ms poll),
+// the runs a restart of the link ended included.
 constexpr int kCalibrationMs = 420000;
+constexpr int kRuns = 3;
+// Frames of the 100 ms poll in which the simulated ECU's trim settles (its time constant is 1 s).
+constexpr int kSettleFrames = 50;
 
-// The window with the calibration's ends kept.
+// The window with the calibration's ends and the live frames it was handed counted.
 class CalibrationEndsWindow : public TFrmGui {
 public:
     using TFrmGui::TFrmGui;
-    int successes = 0, faults = 0;
+    int successes = 0, faults = 0, frames = 0;
+    void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) override {
+        ++frames;
+        TFrmGui::FeedLiveFrame(frame, length);
+    }
     void ShowCalibrationSuccess() override {
         ++successes;
         TFrmGui::ShowCalibrationSuccess();
@@ -123,18 +134,38 @@ struct TryCalibrationWithoutHardware : TryWithoutHardware {
 TEST_F(TryCalibrationWithoutHardware, ACalibrationStartedOnItsPageRunsToItsEnd) {
     CalibrationEndsWindow window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    // The settings check, the connection test of each injector and the idle calibration.
-    gui_test::Find<QPushButton>(window, "btnStartKalibracja")->click();
-    auto* start = static_cast<TFrmKalibracjaStart*>(gui_test::Find<QWidget>(window, "TFrmKalibracjaStart"));
-    ASSERT_TRUE(PumpUntil([&] { return start->isVisible(); }));
-    EXPECT_TRUE(gui_test::Find<QCheckBox>(*start, "chbxSprawdzenieNastaw")->isChecked());
-    EXPECT_TRUE(gui_test::Find<QCheckBox>(*start, "chbxTestPodlaczenia")->isChecked());
-    gui_test::Find<QPushButton>(*start, "btnStartKalibracja")->click();
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->KalibracjaAktywna(); }));
-    ASSERT_TRUE(PumpUntil([&] { return window.successes + window.faults > 0; }, kCalibrationMs))
-        << "stage " << window.Sterownik->GetTransmission().calibration.stage;
+    // A loaded machine can hold a reply past its time-outs and retries: the link is set up
+    // again, which ends the run with the fault that says so, and the installer starts it again.
+    QElapsedTimer waited;
+    waited.start();
+    int linkRestarts = 0;
+    do {
+        window.faults = 0;
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        if (linkRestarts > 0) {
+            // The run broken off may have left the car on gas: it idles on petrol again until the
+            // ECU's trim has settled, before the next run's settings check takes its reference.
+            server->withBus([](sim::Bus& b) { b.master().engine().mode = sim::WorkMode::Petrol; });
+            const int from = window.frames;
+            ASSERT_TRUE(PumpUntil([&] { return window.frames >= from + kSettleFrames; }));
+        }
+        // The settings check, the connection test of each injector and the idle calibration.
+        ASSERT_TRUE(PumpUntil([&] { return gui_test::Find<QPushButton>(window, "btnStartKalibracja")->isEnabled(); }));
+        gui_test::Find<QPushButton>(window, "btnStartKalibracja")->click();
+        auto* start = static_cast<TFrmKalibracjaStart*>(gui_test::Find<QWidget>(window, "TFrmKalibracjaStart"));
+        ASSERT_TRUE(PumpUntil([&] { return start->isVisible(); }));
+        EXPECT_TRUE(gui_test::Find<QCheckBox>(*start, "chbxSprawdzenieNastaw")->isChecked());
+        EXPECT_TRUE(gui_test::Find<QCheckBox>(*start, "chbxTestPodlaczenia")->isChecked());
+        gui_test::Find<QPushButton>(*start, "btnStartKalibracja")->click();
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->KalibracjaAktywna(); }));
+        ASSERT_TRUE(PumpUntil([&] { return window.successes + window.faults > 0; },
+                              std::max<int>(1, kCalibrationMs - int(waited.elapsed()))))
+            << "stage " << window.Sterownik->GetTransmission().calibration.stage << " after " << linkRestarts
+            << " restarts of the link";
+    } while (window.faults > 0 && window.Sterownik->GetTransmission().calibration.faultCode == model::kLinkRestartFault &&
+             ++linkRestarts < kRuns);
     EXPECT_EQ(window.successes, 1);
-    EXPECT_EQ(window.faults, 0);
+    EXPECT_EQ(window.faults, 0) << "fault " << window.Sterownik->GetTransmission().calibration.faultCode;
     EXPECT_TRUE(PumpUntil([&] {
         return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode == 0; });
     }));

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "LiveFrames.h"
+#include "model/Calibration.h"
 #include "model/CalibrationMath.h"
 #include "model/CalibrationTables.h"
+#include "model/ControllerEvent.h"
 
 using namespace model_test;
 
@@ -195,6 +197,29 @@ TEST_F(CalibrationFrames, AControllerLeftCalibratingIsTakenOutOfIt) {
     EXPECT_FALSE(model.KalibracjaAktywna());
     EXPECT_TRUE(Sent(4, 11, 0));
     EXPECT_TRUE(Sent(4, 2, 255));
+}
+
+// A reply lost past its retries sets the connection up again, in a new session: the run ends as
+// a fault the page shows (it would otherwise wait for the run's end for ever), and the new
+// link's first frame takes the controller out of calibration mode.
+TEST_F(CalibrationFrames, ACalibrationEndsAsAFaultWhenTheConnectionIsSetUpAgain) {
+    model.StartCalibration(true, true, false, false);
+    FeedUntilStage(2, kPetrol);
+    ASSERT_TRUE(model.KalibracjaAktywna());
+    ASSERT_FALSE(link.sent.empty());
+    TTxQueItem lost = link.sent.back();  // a request of the run
+    lost.Retries = 0;
+    events.codes.clear();
+    link.requests.clear();
+    model.OnConnectionReplyLoss(lost, "time-out");
+    EXPECT_FALSE(model.KalibracjaAktywna());
+    EXPECT_EQ(panel().faultCode, model::kLinkRestartFault);
+    EXPECT_EQ(std::count(events.codes.begin(), events.codes.end(), ceCalibrationFault), 1);
+    EXPECT_EQ(std::count(events.codes.begin(), events.codes.end(), ceConnectStarted), 1);
+
+    feed(spec.mode(kPetrol));
+    EXPECT_TRUE(Sent(4, 11, 0));
+    EXPECT_EQ(std::count(events.codes.begin(), events.codes.end(), ceCalibrationFault), 1);
 }
 
 TEST(CalibrationMath, RunningAverageIsSeededWithItsFirstSample) {

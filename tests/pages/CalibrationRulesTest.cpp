@@ -39,7 +39,9 @@ TEST_F(CalibrationRules, EachFaultCodeHasItsText) {
         {13, 0, {3}, "Check connection of injector no.: : 3"},
         {13, 0, {1, 4, 6}, "Check connection of injector no.: : 1, 4, 6"},
         {13, 0, {}, "Check connection of injector no.: : "},  // an empty list names nobody
-        {14, 3, {2}, ""},
+        {14, 3, {2}, "Calibration interrupted: the connection with the controller was set up again. Start the "
+                     "calibration once more."},
+        {15, 3, {2}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
