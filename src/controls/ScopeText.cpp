@@ -8,10 +8,11 @@
 #include <QPoint>
 #include <QRect>
 
+#include "ui/PlainLineText.h"
+
 bool TScopeText::shape(QPainter& p, const QString& text) {
-    // drawText lays the text out in the painter's direction, by default the text's own: the table's
-    // lines run left to right and hold no character written right to left.
-    if (p.layoutDirection() == Qt::RightToLeft || !p.device()) return false;
+    // drawText lays the text out in the painter's direction, by default the text's own.
+    if (!ui::DrawsGlyphsAsText(p, false) || !p.device()) return false;
     const int dpi = p.device()->logicalDpiY();
     if (!glyphs_ || glyphs_->Dpi() != dpi || !(glyphs_->Font() == p.font())) glyphs_ = ui::PlainLineGlyphs::Of(p.font(), dpi);
     return glyphs_->Shape(text, line_);

@@ -2,7 +2,8 @@
 // The oscilloscope's texts (trace labels, time span, cursor texts), each
 // drawn exactly as QPainter::drawText at a baseline point draws it, but from
 // its font's glyph table (ui::PlainLineGlyphs) instead of being laid out and
-// shaped again for every sample; a text the table refuses goes to drawText.
+// shaped again for every sample; a text the table refuses, and every text on a
+// device that keeps text as text (a recording or printing painter), goes to drawText.
 // GUI thread only.
 #include <QString>
 #include <memory>

@@ -20,11 +20,14 @@ constexpr int kPlacingFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter 
 
 }  // namespace
 
+bool DrawsGlyphsAsText(QPainter& painter, bool leftToRight) {
+    if (!leftToRight && painter.layoutDirection() == Qt::RightToLeft) return false;
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+}
+
 bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text) {
     if ((flags & ~kPlacingFlags) != 0) return false;
-    // A direction left to the text itself is left to right: the table holds no right-to-left letter.
-    if (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() == Qt::RightToLeft) return false;
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return false;
+    if (!DrawsGlyphsAsText(painter, flags & Qt::TextForceLeftToRight)) return false;
     const QFont& font = painter.font();
     if (!glyphs_ || glyphs_->Dpi() != dpi || !(glyphs_->Font() == font)) glyphs_ = PlainLineGlyphs::Of(font, dpi);
     if (!glyphs_->Shape(text, line_)) return false;

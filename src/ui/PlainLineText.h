@@ -15,6 +15,11 @@ class QPainter;
 
 namespace ui {
 
+// Whether the painter draws a glyph run as it draws a laid-out text: the raster engine (an image, a widget's
+// backing store; a recording or printing engine keeps text as text), left to right (the tables hold no letter
+// written right to left; leftToRight: the caller forces that direction whatever the painter's).
+bool DrawsGlyphsAsText(QPainter& painter, bool leftToRight);
+
 class PlainLineText {
 public:
     // Draws text in the painter's font and pen as drawText(rect, flags, text) on a device of that dots per

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -128,6 +129,19 @@ TEST(ScopeText, RightToLeftPainterDrawsAsDrawText) {
             p.drawText(4, 5 + QFontMetrics(p.font()).ascent(), QString::fromStdString(text));
         }
         EXPECT_EQ(actual, expected) << text;
+    }
+    EXPECT_EQ(writer.GlyphDraws(), 0);
+}
+
+// A painter that records (a picture, a printer, the tests' text finder) keeps a label as text, not as glyphs.
+TEST(ScopeText, ARecordingPainterKeepsTheTextsAsText) {
+    TScopeText writer;
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.setFont(gui_test::HarnessFont());
+        writer.Out(p, 4, 5, "Gas p.= 18.1 [psi]", ui::clBlack);
+        writer.Out(p, 4, 25, "RPM= 850 [rpm]", ui::clBlack, true);
     }
     EXPECT_EQ(writer.GlyphDraws(), 0);
 }
