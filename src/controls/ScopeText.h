@@ -1,15 +1,14 @@
 #pragma once
 // The oscilloscope's texts (trace labels, time span, cursor texts), each
 // drawn exactly as QPainter::drawText at a baseline point draws it, but from
-// its font's glyph table (ui::PlainLineGlyphs) instead of being laid out and
+// its font's glyph table (ui/PlainLineText.h) instead of being laid out and
 // shaped again for every sample; a text the table refuses, and every text on a
 // device that keeps text as text (a recording or printing painter), goes to drawText.
 // GUI thread only.
 #include <QString>
-#include <memory>
 #include <string>
 
-#include "ui/PlainLineGlyphs.h"
+#include "ui/PlainLineText.h"
 #include "ui/VclColor.h"
 
 class QPainter;
@@ -20,13 +19,8 @@ public:
     // it; onWhite: on a white box of the text's advance and the font's height.
     void Out(QPainter& p, int x, int y, const std::string& text, ui::TColor colour, bool onWhite = false);
     // The texts drawn from the glyph table so far (tests).
-    int GlyphDraws() const { return glyphDraws_; }
+    int GlyphDraws() const { return text_.Drawn(); }
 
 private:
-    // Fills line_ with the glyphs drawText would draw for text; false where only drawText knows them.
-    bool shape(QPainter& p, const QString& text);
-
-    std::shared_ptr<ui::PlainLineGlyphs> glyphs_;
-    ui::PlainLine line_;
-    int glyphDraws_ = 0;
+    ui::PlainLineText text_;
 };

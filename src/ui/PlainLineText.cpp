@@ -25,12 +25,26 @@ bool DrawsGlyphsAsText(QPainter& painter, bool leftToRight) {
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
 }
 
-bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text) {
-    if ((flags & ~kPlacingFlags) != 0) return false;
-    if (!DrawsGlyphsAsText(painter, flags & Qt::TextForceLeftToRight)) return false;
+bool PlainLineText::Shape(QPainter& painter, int dpi, QStringView text, bool leftToRight) {
+    if (!DrawsGlyphsAsText(painter, leftToRight)) return false;
     const QFont& font = painter.font();
     if (!glyphs_ || glyphs_->Dpi() != dpi || !(glyphs_->Font() == font)) glyphs_ = PlainLineGlyphs::Of(font, dpi);
-    if (!glyphs_->Shape(text, line_)) return false;
+    return glyphs_->Shape(text, line_);
+}
+
+void PlainLineText::DrawAt(QPainter& painter, const QPointF& origin) {
+    ++drawn_;
+    if (line_.glyphs.isEmpty()) return;  // blanks only: nothing to draw
+    QGlyphRun run;
+    run.setRawFont(glyphs_->RawFont());
+    run.setGlyphIndexes(line_.glyphs);
+    run.setPositions(line_.positions);
+    painter.drawGlyphRun(origin, run);
+}
+
+bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text) {
+    if ((flags & ~kPlacingFlags) != 0) return false;
+    if (!Shape(painter, dpi, text, flags & Qt::TextForceLeftToRight)) return false;
     // The line's place in the rectangle as the text layout computes it.
     const int align = QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
     const qreal height = glyphs_->Ascent() + glyphs_->Descent();
@@ -51,20 +65,15 @@ bool PlainLineText::Draw(QPainter& painter, int dpi, const QRectF& rect, int fla
     };
     const bool fitsWhole = fits(line_.advance + line_.overhang + qreal(1) / 64);
     if (fitsWhole != fits(line_.advance)) return false;
-    QGlyphRun run;
-    run.setRawFont(glyphs_->RawFont());
-    run.setGlyphIndexes(line_.glyphs);
-    run.setPositions(line_.positions);
     const QPointF origin(LayoutCoordinate(rect.x() + xoff(line_.advance)),
                          LayoutCoordinate(rect.y() + yoff) + glyphs_->Ascent());
-    ++drawn_;
     if (fitsWhole) {
-        painter.drawGlyphRun(origin, run);
+        DrawAt(painter, origin);
         return true;
     }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawGlyphRun(origin, run);
+    DrawAt(painter, origin);
     painter.restore();
     return true;
 }

@@ -5,6 +5,7 @@
 // and shaped again on every paint. Only on the raster engine (an image, a
 // widget's backing store), whose drawing of those glyphs is the layout's;
 // everything else is refused and left to drawText. GUI thread only.
+#include <QPointF>
 #include <QRectF>
 #include <QStringView>
 #include <memory>
@@ -27,6 +28,13 @@ public:
     // Qt::TextForceLeftToRight, a painter laid out right to left without that flag, a decorated or spaced font, a text
     // the glyph table refuses, a line whose cut at the rectangle's edge its exact width would decide.
     bool Draw(QPainter& painter, int dpi, const QRectF& rect, int flags, QStringView text);
+    // Shapes text in the painter's font on a device of that dots per inch as the text layout would (leftToRight:
+    // whatever the painter's direction); false for what only the text layout draws so. Then Advance and DrawAt.
+    bool Shape(QPainter& painter, int dpi, QStringView text, bool leftToRight);
+    // The shaped line's width, as the layout aligns it.
+    qreal Advance() const { return line_.advance; }
+    // Draws the shaped line with its baseline starting at origin.
+    void DrawAt(QPainter& painter, const QPointF& origin);
     // The texts drawn from the glyph table so far.
     int Drawn() const { return drawn_; }
 

@@ -13,6 +13,7 @@
 
 #include "platform/OptionsFile.h"
 #include "shell/FrmGui.h"
+#include "shell/PageRegistry.h"
 #include "ui/MessageBox.h"
 
 namespace gui_test {
@@ -39,6 +40,19 @@ struct TemporaryHome : ::testing::Test {
         window->show();
         QApplication::processEvents();
         return window;
+    }
+    // A window in the tab view on the vehicle page, the side readings beside the page and the bottom panel
+    // under it, its events run.
+    std::unique_ptr<TFrmGui> StartWithTheReadingsShown() {
+        auto window = Start();
+        window->RestoreTabSheets();
+        window->ShowTab(PageIndex(TPageId::Vehicle), true);
+        Settle();
+        return window;
+    }
+    // A few rounds of events: what the last step posted (updates, deferred layouts) has run.
+    static void Settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
     }
     // The options file as the window left it.
     platform::OptionsFile Stored() const { return platform::OptionsFile((root / "config" / "options.ini").string()); }

@@ -30,9 +30,6 @@ namespace {
 
 struct LayoutPass : gui_test::TemporaryHome {
     LayoutPass() : TemporaryHome("layout-pass") {}
-    static void Settle() {
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    }
 };
 
 TEST_F(LayoutPass, ABurstOfResizesMakesOnePassAndAPassSettles) {
@@ -77,10 +74,7 @@ struct LayoutRequestsAndPaints : QObject {
 // values follow each frame; in the bottom panel only the values are painted again, not the rows,
 // grids and panel under them.
 TEST_F(LayoutPass, LiveFramesWithNewReadingsAskForNoLayoutPass) {
-    auto window = Start();
-    window->RestoreTabSheets();  // the tab view: the side readings beside the vehicle page, the bottom panel under it
-    window->ShowTab(PageIndex(TPageId::Vehicle), true);
-    Settle();
+    auto window = StartWithTheReadingsShown();
     auto& model = *window->Sterownik;
     std::vector<std::uint8_t> frame(512, 0);
     const auto feed = [&](int n) {

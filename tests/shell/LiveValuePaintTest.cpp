@@ -17,17 +17,12 @@
 #include "gui_common/TemporaryHome.h"
 #include "model/ControllerEvent.h"
 #include "model/Sterownik.h"
-#include "shell/PageRegistry.h"
 #include "ui/ValueLabel.h"
 
 namespace {
 
 struct LiveValuePaint : gui_test::TemporaryHome {
     LiveValuePaint() : TemporaryHome("live-value-paint") {}
-    static void Settle() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
 };
 
 // Counts the paints of every widget.
@@ -50,10 +45,7 @@ std::vector<QLabel*> ShownValueLabels(const QWidget& window) {
 }
 
 TEST_F(LiveValuePaint, AFrameRepaintsOnlyTheValuesThatChangedFromTheGlyphTable) {
-    auto window = Start();
-    window->RestoreTabSheets();  // the tab view: the side readings beside the vehicle page, the bottom panel under it
-    window->ShowTab(PageIndex(TPageId::Vehicle), true);
-    Settle();
+    auto window = StartWithTheReadingsShown();
     auto& model = *window->Sterownik;
     std::vector<std::uint8_t> frame(512, 0);
     const auto feed = [&] {
