@@ -21,13 +21,31 @@ namespace {
 
 using fuzz::Model;
 
-const std::string& ArchivePath() {
-    static const std::string path = [] {
+// The archive every input is written to, in a folder of its own that is
+// removed when the run ends (libFuzzer ends a bounded run with exit()).
+class TArchiveFolder {
+public:
+    TArchiveFolder() {
         char dir[] = "/tmp/halvane-fuzz-XXXXXX";
         if (!mkdtemp(dir)) std::abort();
-        return std::string(dir) + "/entries.wScope";
-    }();
-    return path;
+        folder_ = dir;
+        path_ = folder_ + "/entries.wScope";
+    }
+    ~TArchiveFolder() {
+        unlink(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    TArchiveFolder(const TArchiveFolder&) = delete;
+    TArchiveFolder& operator=(const TArchiveFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_, path_;
+};
+
+const std::string& ArchivePath() {
+    static const TArchiveFolder folder;
+    return folder.path();
 }
 
 // Sizes the loader looks for, so that contents get past the length checks often.
