@@ -50,7 +50,7 @@ struct LiveFrameOptions {
     std::uint8_t session = 0;
     unsigned channels = 4;
     double petrolTimeScale = 0.004;  // ms per count
-    double gasTimeScale = 0.004;
+    double gasTimeScale = 0.1;
     bool calibrationBlock = false;
 };
 
