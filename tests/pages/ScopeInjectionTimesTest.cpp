@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "SimulatedController.h"
 #include "controls/Afr.h"
 #include "controls/Scope.h"
+#include "controls/ScopeRecordStore.h"
 #include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiHarness.h"
 #include "gui_common/ReferenceImage.h"

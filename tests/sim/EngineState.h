@@ -46,6 +46,7 @@ struct EngineState {
     std::array<std::uint8_t, 5> calibrationValues{};
 };
 
+// The defaults are what a default Identity announces (Identity::liveFrameOptions).
 struct LiveFrameOptions {
     std::uint8_t session = 0;
     unsigned channels = 4;
