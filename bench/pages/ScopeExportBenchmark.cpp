@@ -18,6 +18,7 @@
 #include "model/Sterownik.h"
 #include "pages/ScopeCsvExport.h"
 #include "sim/EngineState.h"
+#include "sim/Identity.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const std::vector<std::uint8_t>& Store() {
         sim::EngineState engine;
         for (std::size_t at = 0; at + kRecordSize <= kStoreSize; at += kRecordSize) {
             engine.rpm = 800 + double(at / kRecordSize % 400) * 10;
-            const sim::Bytes data = sim::buildLiveData(engine, sim::LiveFrameOptions{});
+            const sim::Bytes data = sim::buildLiveData(engine, sim::Identity{}.liveFrameOptions());
             std::copy_n(data.begin(), std::min(data.size(), kRecordSize - 6), bytes.begin() + std::ptrdiff_t(at) + 6);
         }
         return bytes;
@@ -52,11 +53,12 @@ long PeakKb() {
     return -1;
 }
 
-// The view's scales of a controller like the simulated one (injection times in 4 us steps).
+// The view's scales of the simulated controller (its identification gives the injection times' steps).
 pages::TCsvScales Scales() {
     TSterownik model;
-    model.images().identification[82] = 4;
-    model.images().identification[83] = 4;
+    const sim::Identity controller;
+    model.images().identification[82] = controller.petrolTimeKind;
+    model.images().identification[83] = controller.gasTimeKind;
     model.ApplyInjectionTimeScales();
     return pages::CsvScales([&model](int id) {
         const TParametrBiezacy& p = model.GetLiveParameter(id);

@@ -276,7 +276,7 @@ std::vector<std::uint8_t> KnownRecording(TScope& scope, const std::vector<std::u
         put(record, 1, int(150 + 100 * std::sin(phase)));         // RPM in tens
         put(record, 3, int(60 + 40 * std::sin(2 * phase + 1)));   // manifold pressure in hundredths of a bar
         put(record, 13, int(900 + 300 * std::cos(5 * phase)));    // petrol time, 4 us steps
-        put(record, 14, int(1100 + 300 * std::cos(5 * phase)));   // gas time
+        put(record, 14, int(44 + 12 * std::cos(5 * phase)));      // gas time, 0.1 ms steps: 0.8 ms longer
         recording.insert(recording.end(), record.begin(), record.end());
     }
     return recording;

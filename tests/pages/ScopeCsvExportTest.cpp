@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulatedController.h"
 #include "controls/Afr.h"
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
@@ -34,11 +35,7 @@ constexpr int kRecordSize = 128;
 
 // A stored live frame of the simulated controller (packet header included), cut to the record size.
 std::vector<std::uint8_t> Record(const sim::EngineState& engine) {
-    const sim::Bytes data = sim::buildLiveData(engine, sim::LiveFrameOptions{});
-    constexpr std::size_t kHeader = 6;
-    std::vector<std::uint8_t> record(kRecordSize, 0);
-    std::copy_n(data.begin(), std::min(data.size(), record.size() - kHeader), record.begin() + kHeader);
-    return record;
+    return pages_test::SimulatedRecord(engine, kRecordSize);
 }
 
 // Four records: a running engine on gas; one without a sensor block (skipped); one whose
@@ -70,13 +67,11 @@ std::vector<std::uint8_t> Recording() {
     return out;
 }
 
-// The view's scales of a controller like the simulated one (injection times in 4 us steps), in the
-// standard or the US unit system.
+// The view's scales of the simulated controller (its identification gives the injection times'
+// steps), in the standard or the US unit system.
 pages::TCsvScales Scales(int unitSystem = 0) {
     TSterownik model;
-    model.images().identification[82] = 4;
-    model.images().identification[83] = 4;
-    model.ApplyInjectionTimeScales();
+    pages_test::IdentifyAsSimulated(model);
     model.SetUnitSystem(unitSystem);
     return pages::CsvScales([&model](int id) {
         const TParametrBiezacy& p = model.GetLiveParameter(id);

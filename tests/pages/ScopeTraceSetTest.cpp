@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SimulatedController.h"
 #include "sim/EngineState.h"
 
 namespace {
@@ -74,11 +75,7 @@ TEST(ScopeTraceSet, TracesLandOnTheirReadingsInAKnownFrame) {
     engine.map = 0.81;
     engine.gasPressure = 1.23;
     engine.reducerTemp = 71;
-    sim::LiveFrameOptions options;
-    const sim::Bytes data = sim::buildLiveData(engine, options);
-    std::vector<std::uint8_t> record(6, 0);  // the packet header
-    record.insert(record.end(), data.begin(), data.end());
-    record.resize(128);
+    const std::vector<std::uint8_t> record = pages_test::SimulatedRecord(engine, 128);
 
     const pages::TRecordBlocks blocks = pages::LocateBlocks(record);
     EXPECT_EQ(blocks.sensorBlock, 8 + record[7]);

@@ -43,7 +43,7 @@ TEST_F(InProcessSession, LiveReadingsFollowTheEngine) {
     const Reading readings[] = {
         {1, 2500, 0},      {2, 40, 0},        {3, 0.85, 0.01},   {4, 1.2, 0.01},    {7, 0.8, 0.005},
         {8, 0.1, 0.005},   {5, 70, 0},        {6, 35, 0},        {10, 13.8, 0.005}, {11, 40, 0},
-        {13, 4.0, 0.004},  {14, 5.0, 0.004},  {19, 4.0, 0.004},  {20, 5.0, 0.004},
+        {13, 4.0, 0.004},  {14, 5.0, 0.1},    {19, 4.0, 0.004},  {20, 5.0, 0.1},
     };
     for (const Reading& r : readings)
         EXPECT_NEAR(model.GetParameterValue(r.id), r.value, r.step / 2 + 1e-9) << "parameter " << r.id;

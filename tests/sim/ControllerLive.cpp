@@ -13,11 +13,8 @@ void Controller::onLiveFrame(const Request& r, Answer& a) {
     advance(r.time);
     engine_.calibrationAsked = r.message & kCalibrationRequest;
     if (engineScript) engineScript(engine_, r.time);
-    LiveFrameOptions options;
+    LiveFrameOptions options = identity_.liveFrameOptions();
     options.session = session_;
-    options.channels = identity_.channels;
-    options.petrolTimeScale = identity_.petrolTimeScale();
-    options.gasTimeScale = identity_.gasTimeScale();
     options.calibrationBlock = (r.message & kCalibrationRequest) || engine_.calibrationMode != 0;
     reply(a, r, buildLiveData(engine_, options));
 }

@@ -46,11 +46,12 @@ struct EngineState {
     std::array<std::uint8_t, 5> calibrationValues{};
 };
 
+// The defaults are what a default Identity announces (Identity::liveFrameOptions).
 struct LiveFrameOptions {
     std::uint8_t session = 0;
     unsigned channels = 4;
     double petrolTimeScale = 0.004;  // ms per count
-    double gasTimeScale = 0.004;
+    double gasTimeScale = 0.1;
     bool calibrationBlock = false;
 };
 

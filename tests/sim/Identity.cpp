@@ -2,6 +2,11 @@
 
 namespace sim {
 
+namespace {
+// Bytes 82 and 83 count the injection times' step in thousandths of a millisecond.
+constexpr double kTimeKindMs = 0.001;
+}  // namespace
+
 Bytes Identity::block(std::uint8_t role) const {
     Bytes b(kBlockSize, 0);
     b[0] = bootloader ? 1 : 0;
@@ -30,6 +35,14 @@ Bytes Identity::block(std::uint8_t role) const {
         if (at < b.size()) b[at] = value;
     if (bootloader) b.resize(kBootBlockSize);
     return b;
+}
+
+LiveFrameOptions Identity::liveFrameOptions() const {
+    LiveFrameOptions options;
+    options.channels = channels;
+    options.petrolTimeScale = petrolTimeKind * kTimeKindMs;
+    options.gasTimeScale = gasTimeKind * kTimeKindMs;
+    return options;
 }
 
 }  // namespace sim

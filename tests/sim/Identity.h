@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/Bytes.h"
+#include "sim/EngineState.h"
 
 namespace sim {
 
@@ -29,16 +30,17 @@ struct Identity {
     std::uint8_t settingsTablePages = 4;  // byte 72
     std::uint16_t multiplierBytes = 256;  // bytes 73-74
     std::uint8_t mapRowWidth = 25;        // byte 78
-    std::uint8_t petrolTimeKind = 4;      // byte 82: 0.004 ms a count
-    std::uint8_t gasTimeKind = 4;         // byte 83
+    // Bytes 82 and 83: the injection times' step in thousandths of a millisecond,
+    // petrol in 4 us counts and gas in 0.1 ms counts, as the program reads them.
+    std::uint8_t petrolTimeKind = 4;
+    std::uint8_t gasTimeKind = 100;
     // Any other byte of the block, by position (applied last).
     std::map<std::size_t, std::uint8_t> extra;
 
     // The block as a controller of this role (1 master, 2 slave) sends it.
     Bytes block(std::uint8_t role) const;
-    // Milliseconds per count of the injection times in live frames.
-    double petrolTimeScale() const { return petrolTimeKind * 0.001; }
-    double gasTimeScale() const { return gasTimeKind * 0.001; }
+    // The live frames this block announces: its channels and injection-time steps.
+    LiveFrameOptions liveFrameOptions() const;
 };
 
 }  // namespace sim

@@ -96,7 +96,7 @@ TEST(LiveFrames, InjectionTimesFollowChannelsModeAndMask) {
         e.mode = sim::WorkMode::Gas;
         v = poll(client);
         EXPECT_EQ(v.frame[8] & 3, 3);
-        for (unsigned c = 0; c < channels; ++c) EXPECT_EQ(v.gas(c), c == 1 ? 0u : 900u) << c;
+        for (unsigned c = 0; c < channels; ++c) EXPECT_EQ(v.gas(c), c == 1 ? 0u : 36u) << c;  // 0.1 ms a count
     }
 }
 
