@@ -5,10 +5,12 @@
 // emergency-starts dialog opens from the controller information tab; the
 // map chart's Adaptation button opens the adaptation dialog; a double click
 // on a setting or on a nozzle calculator label shows its help.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,7 +27,9 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
+#include "ui/ComponentTag.h"
 #include "ui/Hint.h"
 
 namespace {
@@ -204,7 +208,7 @@ TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) 
 
 // A double click on a setting shows its name and its hint in the help window, which stays on top; a
 // double click on the text closes it, and so does Esc. The nozzle calculator's labels open the same window,
-// and it closes with the other auxiliary windows.
+// and it closes with the other auxiliary windows and when a language is chosen (it would keep the old one).
 TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -247,6 +251,15 @@ TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) 
     EXPECT_EQ(help->Memo()->toPlainText(), ui::Hint(label));
     // It closes with the other auxiliary windows.
     window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(help->isVisible());
+    doubleClick(gui_test::SettingControl(window, 34, "grdpnlPrzelaczenieGaz"));
+    ASSERT_TRUE(help->isVisible());
+    QAction* polish = nullptr;
+    for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+        if (ui::Tag(item) == ljPolish) polish = item;
+    ASSERT_NE(polish, nullptr);
+    polish->trigger();
+    ASSERT_EQ(window.UstawieniaSystemowe.Jezyk, ljPolish);
     EXPECT_FALSE(help->isVisible());
     window.PotwierdzZamkniecie = false;
 }
