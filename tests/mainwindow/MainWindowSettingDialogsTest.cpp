@@ -7,6 +7,7 @@
 // on a setting or on a nozzle calculator label shows its help.
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,25 @@ TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) 
     gui_test::Click(chart, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }, 5000));
     EXPECT_EQ(dialog->windowTitle().trimmed().toStdString(), "Adaptation - additional information");
+    // Its settings under the settings heading, the adaptation's read-only results under their own.
+    struct Group {
+        const char* panel;
+        const char* heading;
+        int settings[2];
+    };
+    const auto* column = qobject_cast<QBoxLayout*>(dialog->layout());
+    ASSERT_NE(column, nullptr);
+    for (const Group& g : {Group{"grdpnl", "Settings", {184, 189}},
+                           Group{"grdpnlWynikiDzialaniaAdaptacji", "Adaptation operation results", {185, 186}}}) {
+        SCOPED_TRACE(g.panel);
+        const int at = column->indexOf(dialog->Container(g.panel));
+        ASSERT_GT(at, 0);
+        auto* heading = qobject_cast<QLabel*>(column->itemAt(at - 1)->widget());
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text().toStdString(), g.heading);
+        for (const int setting : g.settings)
+            EXPECT_NE(gui_test::SettingControl(*dialog, setting, g.panel), nullptr) << setting;
+    }
 
     TKontrolkaNastaw* control = gui_test::SettingControl(*dialog, kAdaptationLimit, "grdpnl");
     ASSERT_NE(control, nullptr);
