@@ -20,6 +20,16 @@ constexpr std::intptr_t kSettingsHeadingTag = 179;
 // Long enough for the window to stand and a settings control to have taken the focus.
 constexpr int kFocusDelayMs = 100;
 
+// A bold centred heading over a group of settings, translated by its Tag.
+QLabel* Heading(QWidget& form, const char* name, std::intptr_t tag) {
+    auto* heading = new QLabel(&form);
+    heading->setObjectName(QString::fromLatin1(name));
+    ui::SetTag(heading, tag);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+    return heading;
+}
+
 }  // namespace
 
 TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels)
@@ -35,12 +45,7 @@ TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::in
     if (small) {
         ui::SetTag(this, entry.captionTag);
         if (entry.staysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint);
-        auto* heading = new QLabel(this);
-        heading->setObjectName(QStringLiteral("Panel3"));
-        ui::SetTag(heading, kSettingsHeadingTag);
-        heading->setAlignment(Qt::AlignCenter);
-        heading->setStyleSheet(QStringLiteral("font-weight: bold"));
-        column->addWidget(heading);
+        column->addWidget(Heading(*this, "Panel3", kSettingsHeadingTag));
     }
     for (const char* name : panels) {
         auto* panel = new QWidget(this);
@@ -62,6 +67,11 @@ QTimer* CloseFocusTimer(QWidget& window, QWidget& close) {
     QTimer* timer = ui::OneShotTimer(&window, "tmrFocus", kFocusDelayMs);
     QObject::connect(timer, &QTimer::timeout, &close, [&close] { close.setFocus(); });
     return timer;
+}
+
+void TSettingDialogForm::AddHeading(const char* name, std::intptr_t tag, const char* panel) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(Container(panel)), Heading(*this, name, tag));
 }
 
 QWidget* TSettingDialogForm::Container(const char* name) const {

@@ -8,6 +8,7 @@
 // settings control holds it. Each form is a class of its own (Frm*.h) that
 // fills itself; the main window creates and shows it. GUI thread only.
 #include <QWidget>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -39,6 +40,8 @@ protected:
     TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A heading with its Tag (section 6) over one of the form's panels, for a group of its own.
+    void AddHeading(const char* name, std::intptr_t tag, const char* panel);
 
 private:
     TDialogForm form_;

@@ -11,6 +11,7 @@
 
 #include "dialogs/DialogFormFactory.h"
 #include "dialogs/FrmDzwiekPrzelaczenia.h"
+#include "dialogs/FrmNastawaPomoc.h"
 #include "dialogs/FrmTypWtrysku.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "model/LiveParameterIds.h"
@@ -95,6 +96,8 @@ void TFrmGui::translateKeptWindows() {
     for (QWidget* form : std::initializer_list<QWidget*>{p.gasLevel.get(), p.injectors.get(), p.report.get()})
         if (form && form->isVisible()) ModulJezyka->TranslateForm(form);
     if (p.history) p.history->TranslateWindow();
+    // The help holds one setting's name and hint in the old language, which its caller fills: it closes.
+    if (p.settingHelp && p.settingHelp->isVisible()) p.settingHelp->close();
     // The calculator keeps its texts between showings.
     if (p.nozzle) ModulJezyka->TranslateForm(p.nozzle.get());
     // The detected injection type is shown in words; a hidden dialog shows them when it opens.

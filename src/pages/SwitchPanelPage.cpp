@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
@@ -468,6 +469,36 @@ void TSwitchPanelPage::UpdateSwitchPanelPicture(int fuelState, int level) {
     target->setPixmap(QPixmap::fromImage(status_.Picture()));
 }
 
+TSwitchPanelPage::StatusPlace TSwitchPanelPage::statusPlace(const QLabel& picture, QPoint pos) {
+    if (&picture == fixedPicture_) {
+        const TSwitchPanelLayout& l = model_.GetSwitchPanelLayout();
+        // Mouse to picture coordinates: the picture is centred in the control.
+        fixedMouse_ = QPoint(int((l.pictureWidth() - picture.width()) * 0.5 + pos.x()),
+                             int((l.pictureHeight() - picture.height()) * 0.5 + pos.y()));
+        overButton_ = fixedMouse_.x() >= l.buttonLeft() && fixedMouse_.x() <= l.buttonLeft() + l.buttonWidth() &&
+                      fixedMouse_.y() >= l.buttonTop() && fixedMouse_.y() <= l.buttonTop() + l.buttonHeight();
+    }
+    // A release the grab brings from beyond the control is over no place of it.
+    if (!picture.rect().contains(pos)) return StatusPlace::None;
+    if (&picture == fixedPicture_) {
+        if (overButton_) return StatusPlace::Button;
+        const TSwitchPanelLayout& l = model_.GetSwitchPanelLayout();
+        const bool onPicture =
+            fixedMouse_.x() > 0 && fixedMouse_.x() <= l.pictureWidth() && fixedMouse_.y() <= l.pictureHeight();
+        return onPicture ? StatusPlace::Picture : StatusPlace::None;
+    }
+    // The composed picture: a round button at its centre.
+    const QSize size = picture.pixmap().size();
+    const int W = size.width(), H = size.height(), cw = picture.width(), ch = picture.height();
+    if (!size.isEmpty()) {
+        const int r = (H * 480 + 1024) >> 11;
+        const int cx = (cw - W + ((W * 1025 + 512) >> 10) + 1) >> 1;
+        const int cy = (ch - H + ((H * 1029 + 512) >> 10) + 1) >> 1;
+        if ((pos.x() - cx) * (pos.x() - cx) + (pos.y() - cy) * (pos.y() - cy) <= r * r) return StatusPlace::Button;
+    }
+    return StatusPlace::Picture;
+}
+
 bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
     auto* picture = qobject_cast<QLabel*>(watched);
     if (!picture) return false;
@@ -475,48 +506,23 @@ bool TSwitchPanelPage::statusMouse(QObject* watched, QEvent* event) {
         picture->unsetCursor();
         return false;
     }
-    if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     // Only the left button acts: another button must neither switch the car to petrol nor open a window.
-    if (event->type() == QEvent::MouseButtonRelease && mouse->button() != Qt::LeftButton) return false;
-    const QPoint pos = mouse->position().toPoint();
-    if (picture == fixedPicture_) {
-        const TSwitchPanelLayout& l = model_.GetSwitchPanelLayout();
-        const auto inButton = [&l](QPoint p) {
-            return p.x() >= l.buttonLeft() && p.x() <= l.buttonLeft() + l.buttonWidth() && p.y() >= l.buttonTop() &&
-                   p.y() <= l.buttonTop() + l.buttonHeight();
-        };
-        if (event->type() == QEvent::MouseMove) {
-            // Mouse to picture coordinates: the picture is centred in the control.
-            fixedMouse_ = QPoint(int((l.pictureWidth() - picture->width()) * 0.5 + pos.x()),
-                                 int((l.pictureHeight() - picture->height()) * 0.5 + pos.y()));
-            overButton_ = inButton(fixedMouse_);
-            statusPanel_->setCursor(overButton_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        } else if (inButton(fixedMouse_)) {
-            SwitchToPetrol();
-        } else if (fixedMouse_.x() > 0 && fixedMouse_.x() <= l.pictureWidth() && fixedMouse_.y() <= l.pictureHeight() &&
-                   !overButton_ && Hooks.ShowSwitchSettings) {
-            Hooks.ShowSwitchSettings();
-        }
-        return false;
-    }
-    // The composed picture: a round button at its centre.
-    const QSize size = picture->pixmap().size();
-    const int W = size.width(), H = size.height(), cw = picture->width(), ch = picture->height();
-    const bool overRoundButton = [&] {
-        if (size.isEmpty()) return false;
-        const int r = (H * 480 + 1024) >> 11;
-        const int cx = (cw - W + ((W * 1025 + 512) >> 10) + 1) >> 1;
-        const int cy = (ch - H + ((H * 1029 + 512) >> 10) + 1) >> 1;
-        return (pos.x() - cx) * (pos.x() - cx) + (pos.y() - cy) * (pos.y() - cy) <= r * r;
-    }();
-    if (event->type() == QEvent::MouseMove) {
-        if (overRoundButton) picture->setCursor(Qt::PointingHandCursor);
+    if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton) return false;
+    const StatusPlace place = statusPlace(*picture, mouse->position().toPoint());
+    if (type == QEvent::MouseMove) {
+        const bool hand = place == StatusPlace::Button;
+        if (picture == fixedPicture_) statusPanel_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        else if (hand) picture->setCursor(Qt::PointingHandCursor);
         else picture->unsetCursor();
-    } else if (picture->cursor().shape() == Qt::PointingHandCursor) {
-        SwitchToPetrol();
-    } else if (Hooks.ShowSwitchSettings) {
-        Hooks.ShowSwitchSettings();
+    } else if (type == QEvent::MouseButtonPress) {
+        pressedAt_ = place;
+    } else if (std::exchange(pressedAt_, StatusPlace::None) == place) {
+        if (place == StatusPlace::Button) SwitchToPetrol();
+        else if (place == StatusPlace::Picture && Hooks.ShowSwitchSettings) Hooks.ShowSwitchSettings();
     }
     return false;
 }

@@ -7,6 +7,7 @@
 // copy: every change the dialog makes goes into it before it goes to the
 // panel. The page reaches the window only through its hooks. GUI thread only.
 #include <QImage>
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,10 @@ private:
     void restartTimer();
     // The panel's serial number, the model's 32 characters without their padding.
     std::string serialText() const;
+    // Where a point of a status picture falls. A click acts on the place both its press and its release
+    // fall on; a double click acts once, as its second press arms nothing.
+    enum class StatusPlace { None, Button, Picture };
+    StatusPlace statusPlace(const QLabel& picture, QPoint pos);
     bool statusMouse(QObject* watched, QEvent* event);
 
     QWidget& window_;
@@ -145,6 +150,7 @@ private:
     QLabel* composedPicture_ = nullptr;  // imgCentralka3
     bool overButton_ = false;  // CentralkaNadPrzyciskiem
     QPoint fixedMouse_;        // PozycjaMyszyCentralki
+    StatusPlace pressedAt_ = StatusPlace::None;  // the place of the left button's press, until its release
 
     QLabel* infoName_ = nullptr;     // infoCentralkiNazwa
     QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu

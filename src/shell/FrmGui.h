@@ -746,7 +746,8 @@ private:
     QAction* menuBiezaceWartosciOBD = nullptr;
     void createDialogs();  // the dialogs that are classes of their own, before the settings controls
     void applyDialogLanguage(QWidget* form);  // a dialog's run-time texts after its translation by Tag
-    void translateKeptWindows();  // the window's own kept windows that show, and the nozzle calculator
+    // The window's own kept windows that show (the setting help closes), and the nozzle calculator.
+    void translateKeptWindows();
     void createReportWindow();  // with the report's menu item
     void createScopePage();     // src/pages/FrmGuiScope.cpp
     void createMapsPage();      // src/pages/FrmGuiMaps.cpp

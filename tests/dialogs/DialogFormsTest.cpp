@@ -3,10 +3,12 @@
 // form with its message and panels, and translates its message by the form's key.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <utility>
 
 #include "gui_common/EventPump.h"
 #include "gui_common/GuiEvents.h"
@@ -92,6 +94,29 @@ TEST(DialogForms, TheSmallDialogsHaveTheirCaptionHeadingAndCloseButtonAndCloseOn
         dialog->show();
         dialog->CloseButton()->click();
         EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+// The adaptation dialog's read-only results stand apart from its settings, under a heading of their own
+// that the language names by its Tag.
+TEST(DialogForms, TheAdaptationResultsHaveAHeadingOfTheirOwnUnderTheSettings) {
+    QWidget owner;
+    const auto dialog = CreateSettingDialogForm(TDialogForm::Adaptation, &owner);
+    auto* heading = dialog->findChild<QLabel*>("Panel1", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(ui::Tag(heading), 77);
+    const auto* column = qobject_cast<QBoxLayout*>(dialog->layout());
+    ASSERT_NE(column, nullptr);
+    const auto at = [&](const QWidget* w) { return column->indexOf(w); };
+    EXPECT_EQ(at(dialog->findChild<QLabel*>("Panel3")) + 1, at(dialog->Container("grdpnl")));
+    EXPECT_EQ(at(dialog->Container("grdpnl")) + 1, at(heading));
+    EXPECT_EQ(at(heading) + 1, at(dialog->Container("grdpnlWynikiDzialaniaAdaptacji")));
+    for (const auto& [language, text] : {std::pair{ljEnglish, "Adaptation operation results"},
+                                         std::pair{ljPolish, "Wyniki adaptacji"}}) {
+        TModulJezyka texts;
+        texts.LoadLanguage(language);
+        dialog->Translate(texts);
+        EXPECT_EQ(heading->text().toStdString(), text);
     }
 }
 

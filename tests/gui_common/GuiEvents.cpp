@@ -71,4 +71,10 @@ void Click(QWidget* w, QPoint pos, Qt::MouseButton button) {
     MouseRelease(w, pos, button, Qt::NoButton);
 }
 
+void DoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button) {
+    Click(w, pos, button);
+    MouseDoubleClick(w, pos, button);
+    MouseRelease(w, pos, button, Qt::NoButton);
+}
+
 }  // namespace gui_test

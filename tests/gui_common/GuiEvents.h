@@ -30,5 +30,8 @@ void MouseMove(QWidget* w, QPoint pos, Qt::MouseButtons held, Qt::KeyboardModifi
 void MouseDoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Press and release of one button.
 void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// A double click as Qt delivers it: a click, then the double-click message in place of the second press,
+// then the second release.
+void DoubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 
 }  // namespace gui_test

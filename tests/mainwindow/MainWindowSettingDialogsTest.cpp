@@ -5,10 +5,13 @@
 // emergency-starts dialog opens from the controller information tab; the
 // map chart's Adaptation button opens the adaptation dialog; a double click
 // on a setting or on a nozzle calculator label shows its help.
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,7 +28,9 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
+#include "ui/ComponentTag.h"
 #include "ui/Hint.h"
 
 namespace {
@@ -190,6 +195,25 @@ TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) 
     gui_test::Click(chart, QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }, 5000));
     EXPECT_EQ(dialog->windowTitle().trimmed().toStdString(), "Adaptation - additional information");
+    // Its settings under the settings heading, the adaptation's read-only results under their own.
+    struct Group {
+        const char* panel;
+        const char* heading;
+        int settings[2];
+    };
+    const auto* column = qobject_cast<QBoxLayout*>(dialog->layout());
+    ASSERT_NE(column, nullptr);
+    for (const Group& g : {Group{"grdpnl", "Settings", {184, 189}},
+                           Group{"grdpnlWynikiDzialaniaAdaptacji", "Adaptation operation results", {185, 186}}}) {
+        SCOPED_TRACE(g.panel);
+        const int at = column->indexOf(dialog->Container(g.panel));
+        ASSERT_GT(at, 0);
+        auto* heading = qobject_cast<QLabel*>(column->itemAt(at - 1)->widget());
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text().toStdString(), g.heading);
+        for (const int setting : g.settings)
+            EXPECT_NE(gui_test::SettingControl(*dialog, setting, g.panel), nullptr) << setting;
+    }
 
     TKontrolkaNastaw* control = gui_test::SettingControl(*dialog, kAdaptationLimit, "grdpnl");
     ASSERT_NE(control, nullptr);
@@ -204,7 +228,7 @@ TEST_F(MainWindowSession, TheMapChartsAdaptationButtonOpensTheAdaptationDialog) 
 
 // A double click on a setting shows its name and its hint in the help window, which stays on top; a
 // double click on the text closes it, and so does Esc. The nozzle calculator's labels open the same window,
-// and it closes with the other auxiliary windows.
+// and it closes with the other auxiliary windows and when a language is chosen (it would keep the old one).
 TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -247,6 +271,15 @@ TEST_F(MainWindowSession, ADoubleClickOnASettingOrACalculatorLabelShowsItsHelp) 
     EXPECT_EQ(help->Memo()->toPlainText(), ui::Hint(label));
     // It closes with the other auxiliary windows.
     window.CloseAuxiliaryWindows();
+    EXPECT_FALSE(help->isVisible());
+    doubleClick(gui_test::SettingControl(window, 34, "grdpnlPrzelaczenieGaz"));
+    ASSERT_TRUE(help->isVisible());
+    QAction* polish = nullptr;
+    for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+        if (ui::Tag(item) == ljPolish) polish = item;
+    ASSERT_NE(polish, nullptr);
+    polish->trigger();
+    ASSERT_EQ(window.UstawieniaSystemowe.Jezyk, ljPolish);
     EXPECT_FALSE(help->isVisible());
     window.PotwierdzZamkniecie = false;
 }

@@ -530,37 +530,52 @@ TEST_F(ClassicPage, EveryWayOfMovingABarWritesWhatItShowsOnce) {
         }
 }
 
-// Only the left button acts on the status picture: on its button it switches to petrol, beside
-// it it opens the switch settings; a right or a middle click does neither.
+// A left click on the status picture's button switches to petrol and one beside it opens the switch
+// settings, a double click as often as a click. A right or a middle click does neither, and so does a
+// press released over another place: the other part of the picture, or off the picture.
 void ClickTheStatusPicture(SwitchPage& t, QLabel* picture, QPoint onButton, QPoint beside) {
+    enum class Place { Button, Beside, Off };
     struct Case {
-        bool onTheButton;
+        Place press, release;
         Qt::MouseButton button;
+        bool twice;  // a double click
         int petrol, settings;
     };
+    constexpr Place B = Place::Button, S = Place::Beside, O = Place::Off;
     const Case cases[] = {
-        {true, Qt::LeftButton, 1, 0},  {true, Qt::RightButton, 0, 0},  {true, Qt::MiddleButton, 0, 0},
-        {false, Qt::LeftButton, 0, 1}, {false, Qt::RightButton, 0, 0}, {false, Qt::MiddleButton, 0, 0},
+        {B, B, Qt::LeftButton, false, 1, 0}, {B, B, Qt::RightButton, false, 0, 0}, {B, B, Qt::MiddleButton, false, 0, 0},
+        {S, S, Qt::LeftButton, false, 0, 1}, {S, S, Qt::RightButton, false, 0, 0}, {S, S, Qt::MiddleButton, false, 0, 0},
+        {B, B, Qt::LeftButton, true, 1, 0},  {S, S, Qt::LeftButton, true, 0, 1},
+        {B, O, Qt::LeftButton, false, 0, 0}, {S, O, Qt::LeftButton, false, 0, 0},
+        {B, S, Qt::LeftButton, false, 0, 0}, {S, B, Qt::LeftButton, false, 0, 0},
     };
+    const QPoint off(picture->width() + 5, picture->height() / 2);
+    const auto at = [&](Place p) { return p == B ? onButton : p == S ? beside : off; };
+    const auto name = [](Place p) { return p == B ? "the button" : p == S ? "beside it" : "off the picture"; };
     const auto petrolRequests = [&t] {
         int n = 0;
         for (const sim::LoggedRequest& r : t.bus.log()) n += r.text.rfind("command 1 arg", 0) == 0;
         return n;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.onTheButton ? "on the button, " : "beside it, ") + "button " +
-                     std::to_string(int(c.button)));
+        SCOPED_TRACE(std::string(c.twice ? "double click" : "click") + " of button " + std::to_string(int(c.button)) +
+                     " pressed on " + name(c.press) + ", released on " + name(c.release));
         const int petrolBefore = petrolRequests(), settingsBefore = t.settingsOpened;
-        const QPoint at = c.onTheButton ? onButton : beside;
-        gui_test::MouseMove(picture, at, Qt::NoButton);
-        gui_test::Click(picture, at, c.button);
+        gui_test::MouseMove(picture, at(c.press), Qt::NoButton);
+        if (c.twice) {
+            gui_test::DoubleClick(picture, at(c.press), c.button);
+        } else {
+            gui_test::MousePress(picture, at(c.press), c.button, c.button);
+            gui_test::MouseMove(picture, at(c.release), c.button);
+            gui_test::MouseRelease(picture, at(c.release), c.button, Qt::NoButton);
+        }
         t.Run(500);
         EXPECT_EQ(petrolRequests() - petrolBefore, c.petrol);
         EXPECT_EQ(t.settingsOpened - settingsBefore, c.settings);
     }
 }
 
-TEST_F(RgbPage, OnlyTheLeftButtonActsOnTheComposedStatusPicture) {
+TEST_F(RgbPage, TheComposedStatusPictureActsOnOneLeftClickOverOnePlace) {
     Connect();
     page.ShowSwitchPanelState(true, false);
     auto* picture = Find<QLabel>(*page.StatusPanel(), "imgCentralka3");
@@ -569,7 +584,7 @@ TEST_F(RgbPage, OnlyTheLeftButtonActsOnTheComposedStatusPicture) {
     ClickTheStatusPicture(*this, picture, centre, QPoint(1, 1));
 }
 
-TEST_F(ClassicPage, OnlyTheLeftButtonActsOnTheFixedStatusPicture) {
+TEST_F(ClassicPage, TheFixedStatusPictureActsOnOneLeftClickOverOnePlace) {
     Connect();
     page.ShowSwitchPanelState(true, false);
     auto* picture = Find<QLabel>(*page.StatusPanel(), "imgCentralka2");
