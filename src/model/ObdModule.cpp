@@ -2,7 +2,9 @@
 // data, and the advanced OBD settings (the ECU address and the CAN filter
 // bytes) that the controller or the module keeps.
 #include <cstdio>
+#include <optional>
 
+#include "model/EcuAddressLayout.h"
 #include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -22,7 +24,7 @@ constexpr unsigned kLoaderTimeOutMs = 500;
 constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird = 13, kInfoSerial = 17,
               kInfoSerialLength = 32, kInfoLoaderState = 49, kInfoBuild = 52, kInfoDate = 54;
 
-// The ECU address settings 200 to 203 (their layout below).
+// The ECU address settings 200 to 203 (laid out by model/EcuAddressLayout.h).
 constexpr int kEcuLow = 200;
 constexpr int kFirstFilter = 208;
 using model::setting::kObdProtocol;
@@ -129,57 +131,23 @@ TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addres
     return record;
 }
 
-namespace {
-// The ECU address in settings 200-203 takes the form of the OBD protocol:
-// CAN with 29-bit identifiers keeps the identifier 18 DA xx F1 (xx in 200,
-// F1 in 201), CAN with 11-bit identifiers an 11-bit address (bits 10-8 in
-// 201), any other protocol one address byte. Reading the bytes back gives
-// the address as written, so a shown address saves back unchanged.
-constexpr std::uint8_t kCan29Priority = 0x18, kCan29Physical = 0xDA, kCan29Tester = 0xF1;
-constexpr std::uint32_t kCan29Frame = std::uint32_t(kCan29Priority) << 24 | std::uint32_t(kCan29Physical) << 16 | kCan29Tester;
-constexpr std::uint32_t kCan29FrameMask = 0xFFFF00FFu;
-constexpr std::uint32_t kCan11Mask = 0x7FF;
-
-bool Can29(int protocol) { return protocol == 3 || protocol == 5; }
-bool Can11(int protocol) { return protocol == 2 || protocol == 4; }
-
-void EcuAddressBytes(int protocol, std::uint32_t address, std::uint8_t (&bytes)[4]) {
-    if (Can29(protocol)) {
-        // The whole identifier, as the address is shown, names its ECU in its second byte; a typed ECU
-        // byte alone is the low byte.
-        const bool identifier = (address & kCan29FrameMask) == kCan29Frame;
-        bytes[0] = std::uint8_t(identifier ? address >> 8 : address);
-        bytes[1] = kCan29Tester, bytes[2] = kCan29Physical, bytes[3] = kCan29Priority;
-    } else if (Can11(protocol)) {
-        address &= kCan11Mask;
-        bytes[0] = std::uint8_t(address), bytes[1] = std::uint8_t(address >> 8), bytes[2] = 0, bytes[3] = 0;
-    } else {
-        bytes[0] = std::uint8_t(address), bytes[1] = bytes[2] = bytes[3] = 0;
-    }
-}
-
-// The inverse of the above: settings 200-203 as the address of the protocol's form.
-std::uint32_t EcuAddressOf(int protocol, const std::uint8_t (&bytes)[4]) {
-    if (Can29(protocol))
-        return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[0]) << 8 | bytes[1];
-    return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
-}
-}  // namespace
-
 std::uint32_t TSterownik::GetEcuAddress() {
-    std::uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(GetSetting(kEcuLow + i).value);
-    return EcuAddressOf(GetSetting(kObdProtocol).value, bytes);
+    model::ecu::TEcuAddressBytes bytes;
+    for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = std::uint8_t(GetSetting(kEcuLow + i).value);
+    return model::ecu::AddressOf(GetSetting(kObdProtocol).value, bytes);
 }
+
+std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSetting(kObdProtocol).value); }
 
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
-void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    std::uint8_t bytes[4];
-    EcuAddressBytes(GetSetting(kObdProtocol).value, std::uint32_t(record.address), bytes);
-    if (obd_.source != osController && obd_.source != osModule) return;
+bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
+    const std::optional<model::ecu::TEcuAddressBytes> bytes =
+        model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
+    if (!bytes) return false;
+    if (obd_.source != osController && obd_.source != osModule) return true;
     // The model shows the new address at once, whichever source keeps it.
-    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuLow + i, bytes[i]);
+    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuLow + i, (*bytes)[std::size_t(i)]);
     if (obd_.source == osController) {
         WriteSettings(kEcuLow, 4);
         ReadSettingValues();
@@ -187,6 +155,7 @@ void TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
         WriteObdModuleSettings(kEcuLow, 4);
         SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }
+    return true;
 }
 
 void TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {

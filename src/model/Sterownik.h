@@ -559,10 +559,15 @@ public:
     bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
     bool ObdRefresh();
     bool SendObdModuleCommand(int code);
+    // Settings 200-203 read in the layout of the OBD protocol (setting 192).
     std::uint32_t GetEcuAddress();
     std::string EcuAddressText();
+    // The form of the addresses the OBD protocol's layout holds ("18DAxxF1").
+    std::string EcuAddressForm();
     static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
-    void WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
+    // False, with nothing written, when the OBD protocol's layout cannot hold the address: the address
+    // stored is always the one given, for the controller and the OBD module alike.
+    bool WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
     void WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
     // 0 when thresholds 16 to 19 run the way the level-sensor preset does, 1 when they
     // must increase, 2 when they must decrease; the second form judges them with one

@@ -1,11 +1,14 @@
 // The OBD protocol dialog's ECU address and user PIDs: shown from the
 // settings (200-203 and 208-211), saved through the model in the form the
-// OBD source reads, and only shown while a file is.
+// OBD source reads (an address the protocol cannot hold is refused), and
+// only shown while a file is.
 #include <cstdio>
+#include <string>
 
 #include "dialogs/FrmProtokolOBD.h"
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
+#include "shell/ModulJezyka.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ constexpr int kMafFromObd1 = 4, kMafFromObd2 = 5;
 constexpr int kMafPidSlot = 3;
 constexpr const char* kMafPid = "04";
 constexpr const char* kNoPid = "00";
+// "The ECU address has not been saved: ..." followed by the protocol's form.
+constexpr unsigned kEcuAddressRefusedText = 189;
 
 std::string TwoHexDigits(int value) {
     char text[3];
@@ -48,8 +53,13 @@ void TObdPage::SaveObdUserPids() {
 
 void TObdPage::SaveEcuAddress() {
     if (!protocolDialog_) return;
-    model_.WriteAdvancedObdA(Formatted(*protocolDialog_));
-    // The address in the form the protocol keeps it, which saves back unchanged.
+    // An address the protocol cannot hold (one shown from the layout of the protocol chosen before, too)
+    // stays in the edit, unwritten, and the message names the form that the protocol takes.
+    if (!model_.WriteAdvancedObdA(Formatted(*protocolDialog_))) {
+        if (Hooks.Warn) Hooks.Warn(language_.MessageText(kEcuAddressRefusedText) + " " + model_.EcuAddressForm());
+        return;
+    }
+    // The address normalised (eight digits), as the source now holds it.
     protocolDialog_->SetEcuAddressText(model_.EcuAddressText());
 }
 

@@ -202,6 +202,29 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(choose(0x05, Qt::Unchecked, {0x0D}));
     }
 
+    // Every save and read-back asks for the source's settings again, and a reply asked for before the
+    // protocol was written brings the old protocol back into the model: the protocol is set until it
+    // stands in both, with the replies still on their way landed.
+    void SetProtocol(TFrmGui& window, bool module, int protocol) {
+        const auto protocolStands = [&] {
+            return Stored(module, kObdProtocolSetting, 1)[0] == protocol &&
+                   window.Sterownik->GetSetting(kObdProtocolSetting).value == protocol;
+        };
+        if (protocolStands()) return;
+        const auto setProtocol = [&] {
+            window.Sterownik->SetSettingValue(kObdProtocolSetting, protocol);
+            if (module) window.Sterownik->WriteObdModuleSettings(kObdProtocolSetting, 1);
+            else window.Sterownik->WriteSettings(kObdProtocolSetting, 1);
+        };
+        bool standing = false;
+        for (int attempt = 0; attempt < 5 && !standing; ++attempt) {
+            ASSERT_TRUE(PumpAsking(protocolStands, setProtocol));
+            PumpUntil([] { return false; }, 2000);
+            standing = protocolStands();
+        }
+        ASSERT_TRUE(standing);
+    }
+
     // The protocol dialog's user PIDs and ECU address, typed as the installer types them, reach the source
     // normalised; a MAF source read from the car makes the fourth PID ask for the MAF.
     void SaveAdvancedObd(TFrmGui& window, bool module) {
@@ -240,29 +263,11 @@ struct MainWindowObd : MainWindowSession {
         } addresses[] = {
             {1, "42", {0x42, 0, 0, 0}, "00000042"},
             {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8"},
-            {3, "10", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
+            {3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
         };
         for (const auto& a : addresses) {
             SCOPED_TRACE(a.protocol);
-            // Every save and read-back asks for the source's settings again, and a reply asked for before the
-            // protocol was written brings the old protocol back into the model: the protocol is set until it
-            // stands in both, with the replies still on their way landed.
-            const auto protocolStands = [&] {
-                return Stored(module, kObdProtocolSetting, 1)[0] == a.protocol &&
-                       window.Sterownik->GetSetting(kObdProtocolSetting).value == a.protocol;
-            };
-            const auto setProtocol = [&] {
-                window.Sterownik->SetSettingValue(kObdProtocolSetting, a.protocol);
-                if (module) window.Sterownik->WriteObdModuleSettings(kObdProtocolSetting, 1);
-                else window.Sterownik->WriteSettings(kObdProtocolSetting, 1);
-            };
-            bool standing = false;
-            for (int attempt = 0; attempt < 5 && !standing; ++attempt) {
-                ASSERT_TRUE(PumpAsking(protocolStands, setProtocol));
-                PumpUntil([] { return false; }, 2000);
-                standing = protocolStands();
-            }
-            ASSERT_TRUE(standing);
+            ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, a.protocol));
             edit("edtAdresECU")->clear();
             gui_test::TypeText(edit("edtAdresECU"), a.typed);
             saveAddress->click();
@@ -294,6 +299,66 @@ struct MainWindowObd : MainWindowSession {
             maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, moved);
             EXPECT_EQ(edit("edtUserPid3")->text().toInt(nullptr, 16), pid);
             EXPECT_TRUE(pidsStored(std::uint8_t(pid))) << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        }
+        dialog->close();
+    }
+
+    // The protocol changes under an address saved for the protocol before, and the address the dialog then
+    // shows is saved without typing: the new protocol's layout holds it and the source keeps its bytes, or
+    // it cannot, and the save is refused with a message naming the form the protocol takes. Either way the
+    // dialog shows, after the save and after the source's settings are read back, what it showed before.
+    // Each case starts from the protocol the one before ended with.
+    void SaveTheShownAddressAfterProtocolChanges(TFrmGui& window, bool module) {
+        auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+        dialog->show();
+        auto* address = gui_test::Find<QLineEdit>(*dialog, "edtAdresECU");
+        auto* save = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+        ASSERT_TRUE(PumpUntil([&] { return address->isEnabled(); })) << "a user-set ECU";
+        const std::string refused = "The ECU address has not been saved: the chosen OBD protocol takes it only in the form ";
+        const struct {
+            int from;
+            const char* typed;
+            std::vector<std::uint8_t> settings;  // 200 to 203, as the first protocol lays the address out
+            int to;
+            const char* shown;  // the same bytes read in the second protocol's layout
+            const char* form;   // named when the save is refused; empty: the address saves back
+        } cases[] = {
+            {1, "42", {0x42, 0, 0, 0}, 3, "00004200", "18DAxxF1"},
+            {3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}, 4, "18DAF110", "00000xxx (xxx = 000-7FF)"},
+            {4, "7e8", {0xE8, 0x07, 0, 0}, 3, "0000E807", "18DAxxF1"},
+            {3, "18DA10F1", {0x10, 0xF1, 0xDA, 0x18}, 1, "18DAF110", "000000xx"},
+            {1, "42", {0x42, 0, 0, 0}, 4, "00000042", ""},
+            {4, "700", {0x00, 0x07, 0, 0}, 3, "00000007", "18DAxxF1"},
+            {3, "18DA33F1", {0x33, 0xF1, 0xDA, 0x18}, 5, "18DA33F1", ""},
+            {5, "18DA33F1", {0x33, 0xF1, 0xDA, 0x18}, 2, "18DAF133", "00000xxx (xxx = 000-7FF)"},
+            {2, "7E8", {0xE8, 0x07, 0, 0}, 4, "000007E8", ""},
+            {4, "7E8", {0xE8, 0x07, 0, 0}, 1, "000007E8", "000000xx"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " protocol " + std::to_string(c.from) + " -> " + std::to_string(c.to));
+            ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, c.from));
+            // Typed again should a busy machine lose the write (a read-back may have filled the edit since).
+            ASSERT_TRUE(PumpAsking([&] { return Stored(module, kEcuAddressSetting, 4) == c.settings; }, [&] {
+                address->clear();
+                gui_test::TypeText(address, c.typed);
+                save->click();
+            })) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4));
+            ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, c.to));
+            ASSERT_TRUE(PumpUntil([&] { return address->text().toStdString() == c.shown; }))
+                << address->text().toStdString();
+
+            boxes.clear();
+            save->click();
+            EXPECT_EQ(address->text().toStdString(), c.shown);
+            EXPECT_EQ(boxes, *c.form ? std::vector<std::string>{refused + c.form} : std::vector<std::string>{});
+            // Read back: the dialog is filled again from the source's settings.
+            address->clear();
+            ASSERT_TRUE(PumpAsking([&] { return !address->text().isEmpty(); }, [&] {
+                if (module) window.Sterownik->SendObdModuleCommand(kModuleSettingsRequest);
+                else window.Sterownik->ReadSettingValues();
+            }));
+            EXPECT_EQ(address->text().toStdString(), c.shown);
+            EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), c.settings);
         }
         dialog->close();
     }
@@ -379,6 +444,25 @@ TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheL
     ASSERT_NO_FATAL_FAILURE(EditEraseList(window, false, 8));
     ASSERT_NO_FATAL_FAILURE(SaveAdvancedObd(window, false));
     ASSERT_NO_FATAL_FAILURE(ReadAndEraseCodes(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheModuleTheShownEcuAddressSavesBackAfterAProtocolChangeOrIsRefused) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, true));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAProtocolChangeOrIsRefused) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    chooser->btnWyborSterownik->click();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
     window.PotwierdzZamkniecie = false;
 }
 

@@ -768,29 +768,45 @@ TEST(ObdAdvanced, EcuAddressAndUserValues) {
     EXPECT_EQ(r.values[3], 0);
 }
 
-TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocol) {
+TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocolOrNotAtAll) {
     struct Case {
         int protocol;
         std::int32_t address;
-        Bytes settings;  // 200 to 203
+        Bytes settings;  // 200 to 203; empty: the protocol's layout cannot hold the address
     } cases[] = {
-        {3, 0x10, {0x10, 0xF1, 0xDA, 0x18}},
-        {5, 0x18DAF110, {0x10, 0xF1, 0xDA, 0x18}},
-        {2, 0xFFFF, {0xFF, 0x07, 0, 0}},
+        {3, 0x18DA10F1, {0x10, 0xF1, 0xDA, 0x18}},
+        {5, 0x18DA33F1, {0x33, 0xF1, 0xDA, 0x18}},
+        {2, 0x7FF, {0xFF, 0x07, 0, 0}},
         {4, 0x7E8, {0xE8, 0x07, 0, 0}},
-        {8, 0x1234, {0x34, 0, 0, 0}},
+        {8, 0x34, {0x34, 0, 0, 0}},
+        // Never a part of the address in place of the whole.
+        {3, 0x10, {}},
+        {5, 0x18DAF110, {}},
+        {2, 0xFFFF, {}},
+        {8, 0x1234, {}},
     };
+    const Bytes untouched{0xA5, 0xA5, 0xA5, 0xA5};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.protocol);
         for (TObdSource source : {osController, osModule}) {
+            SCOPED_TRACE(source == osController ? "controller" : "module");
             Obd f(source);
             f.model.GetSetting(192).value = c.protocol;
+            std::uint8_t* image =
+                source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+            std::copy(untouched.begin(), untouched.end(), image + 200);
             TZaawansowaneOBDWartosci r;
             r.address = c.address;
-            f.model.WriteAdvancedObdA(r);
-            const std::uint8_t* image =
-                source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+            const bool written = f.model.WriteAdvancedObdA(r);
+            if (c.settings.empty()) {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(Bytes(image + 200, image + 204), untouched);
+                EXPECT_TRUE(f.link.requests.empty());
+                continue;
+            }
+            EXPECT_TRUE(written);
             EXPECT_EQ(Bytes(image + 200, image + 204), c.settings);
+            ASSERT_FALSE(f.link.requests.empty());
             const Request& w = f.link.requests.front();
             EXPECT_EQ(w.offset, 200u);
             EXPECT_EQ(w.data, c.settings);
@@ -818,11 +834,10 @@ TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {
         {1, "42", {0x42, 0, 0, 0}, "00000042"},
         {2, "7e8", {0xE8, 0x07, 0, 0}, "000007E8"},
         {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8"},
-        {3, "10", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
+        {3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
         {5, "18DA33F1", {0x33, 0xF1, 0xDA, 0x18}, "18DA33F1"},
         {3, "18DA00F1", {0x00, 0xF1, 0xDA, 0x18}, "18DA00F1"},
-        {3, "1234", {0x34, 0xF1, 0xDA, 0x18}, "18DA34F1"},
-        {8, "1234", {0x34, 0, 0, 0}, "00000034"},
+        {8, "34", {0x34, 0, 0, 0}, "00000034"},
     };
     const std::string noValues[4];
     for (const Case& c : cases) {
@@ -857,6 +872,58 @@ TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {
             ASSERT_FALSE(f.link.requests.empty());
             EXPECT_EQ(f.link.requests.front().data, c.settings);
             EXPECT_EQ(f.model.EcuAddressText(), c.shown);
+        }
+    }
+}
+
+// The protocol changes under an address saved in the layout of the one before, and the address now shown is
+// saved as it stands: the source keeps its bytes and the same address shows again, or the new protocol's
+// layout cannot hold it and nothing is sent, the model naming the form the new protocol takes.
+TEST(ObdAdvanced, AfterAProtocolChangeTheShownEcuAddressSavesBackOrIsRefused) {
+    const struct {
+        int from;
+        const char* typed;
+        int to;
+        const char* shown;  // read in the new protocol's layout
+        const char* form;   // the form named when the save is refused; empty: it saves back
+    } cases[] = {
+        {4, "7E8", 3, "0000E807", "18DAxxF1"},
+        {3, "18DA10F1", 4, "18DAF110", "00000xxx (xxx = 000-7FF)"},
+        {1, "42", 3, "00004200", "18DAxxF1"},
+        {4, "7E8", 1, "000007E8", "000000xx"},
+        {3, "18DA10F1", 1, "18DAF110", "000000xx"},
+        {4, "700", 3, "00000007", "18DAxxF1"},
+        {4, "42", 1, "00000042", ""},
+        {1, "42", 4, "00000042", ""},
+        {2, "7E8", 4, "000007E8", ""},
+        {3, "18DA10F1", 5, "18DA10F1", ""},
+    };
+    const std::string noValues[4];
+    for (const auto& c : cases) {
+        for (TObdSource source : {osController, osModule}) {
+            SCOPED_TRACE(std::string(c.typed) + " protocol " + std::to_string(c.from) + " -> " + std::to_string(c.to) +
+                         (source == osController ? " controller" : " module"));
+            Obd f(source);
+            const std::uint8_t* image =
+                source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+            f.model.GetSetting(192).value = c.from;
+            ASSERT_TRUE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd(c.typed, noValues)));
+            const Bytes before(image + 200, image + 204);
+            f.model.GetSetting(192).value = c.to;
+            ASSERT_EQ(f.model.EcuAddressText(), c.shown);
+            f.link.requests.clear();
+            const bool saved = f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd(c.shown, noValues));
+            EXPECT_EQ(Bytes(image + 200, image + 204), before);
+            EXPECT_EQ(f.model.EcuAddressText(), c.shown);
+            if (*c.form) {
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(f.link.requests.empty());
+                EXPECT_EQ(f.model.EcuAddressForm(), c.form);
+            } else {
+                EXPECT_TRUE(saved);
+                ASSERT_FALSE(f.link.requests.empty());
+                EXPECT_EQ(f.link.requests.front().data, before);
+            }
         }
     }
 }
