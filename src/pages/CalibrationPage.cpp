@@ -227,7 +227,9 @@ void TCalibrationPage::ShowCalibrationStage() {
     suwak_->SetEnabled(p.sliderValue != 0);
     const bool visible = p.sliderVisible != 0;
     if (suwak_->isVisible() != visible) {
-        suwak_->setFixedSize(kSliderWidth, pnlKalibracja->height());
+        // As tall as its panel: the panel's row gives it that height and keeps giving it as the
+        // window changes, where a fixed height would hold the page (and the window) at the panel's
+        // height of this moment.
         suwak_->setVisible(visible);
         if (visible) {
             sliderBase_ = model_.GetSetting(kTrackedMultiplier).value;
@@ -329,7 +331,8 @@ void TCalibrationPage::ShowLiveFrame() {
 
 void TCalibrationPage::Activate(TPageId shown) {
     if (shown != TPageId::Calibration) {
-        if (suwak_->isVisible()) suwak_->hide();
+        // By now the calibration page is out of sight, the slider with it: its own flag says it would show again there.
+        if (!suwak_->isHidden()) suwak_->hide();
         return;
     }
     if (!shownBefore_ && Hooks.FirstShown) Hooks.FirstShown();

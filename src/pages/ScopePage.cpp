@@ -26,6 +26,7 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/GridCells.h"
 #include "util/DelphiFormat.h"
 
 using namespace pages;
@@ -91,11 +92,13 @@ QToolButton* TScopePage::toolButton(const char* name, std::int32_t tag, std::fun
 
 void TScopePage::Build(QWidget& sheet) {
     sheet_ = &sheet;
-    auto* sheetLayout = new QVBoxLayout(&sheet);
-    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    // A page narrower than the button row (its captions in a long language, the side panel beside
+    // the page on a small monitor) scrolls rather than widen the window past the monitor.
+    dock_ = ui::ScrollingColumn(sheet);
+    dock_->setContentsMargins(0, 0, 0, 0);
     panel_ = new QWidget(&sheet);
     panel_->setObjectName(QStringLiteral("pnlOscyloskop"));
-    sheetLayout->addWidget(panel_);
+    dock_->addWidget(panel_);
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -591,7 +594,7 @@ void TScopePage::ScopeValueText(const TScopeCursorReport& report) {
 bool TScopePage::Detached() const { return detached_ && detached_->isVisible(); }
 
 void TScopePage::DockScope() {
-    sheet_->layout()->addWidget(panel_);
+    dock_->addWidget(panel_);
     panel_->show();
     if (Hooks.SetScopeTabVisible) Hooks.SetScopeTabVisible(true);
     if (Hooks.ShowScopeTab) Hooks.ShowScopeTab();

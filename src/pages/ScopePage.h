@@ -16,6 +16,7 @@
 #include "shell/Page.h"
 
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TAfr;
 class TFrmOscyloskop;
@@ -203,7 +204,8 @@ private:
     TOpcjeProgramuRejestr& options_;
     const TAfr& afr_;
     QWidget* sheet_ = nullptr;
-    QWidget* panel_ = nullptr;  // pnlOscyloskop
+    QVBoxLayout* dock_ = nullptr;  // the sheet's scrolled column, where the panel stands while not in its own window
+    QWidget* panel_ = nullptr;     // pnlOscyloskop
     TScope* scope_ = nullptr;
     QToolButton* pause_ = nullptr;
     // The buttons whose captions follow the language, with their keys in section 6.

@@ -591,7 +591,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override;  // the first show fits the window to its monitor
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;  // FormResize: a layout request
@@ -675,6 +675,8 @@ private:
     void buildLayout();
     void formCreate(const TStartupPaths& paths);
     void formShow();
+    // The window's frame inside the work area of its monitor: smaller where the monitor is, moved in.
+    void fitOnMonitor();
     void onLinkClosed(std::int32_t reason);
     void onLinkStage();
     void onIdentified(bool fromFile);

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -63,16 +65,34 @@ void TFrmGui::ButtonResize(QWidget* control) {
         const int side = list ? lists[std::size_t(*list)].size : 0;
         if (button->iconSize() != QSize(side, side)) button->setIconSize(QSize(side, side));
     }
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
     const int height = button->height() - kButtonFrame;
-    const int width = button->width() - kButtonFrame - (button->icon().isNull() ? 0 : button->iconSize().width());
+    const int width = button->width() - kButtonFrame - icon;
+    // A caption wider than its button would be cut off: the font shrinks until it fits (never below
+    // the smallest height the rule gives), and a start-view caption that fits no line at all takes two.
+    // Its one line break stands for a space, so the page's caption is the text with the break read back.
+    const QString caption = QString(button->text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QStringList words = caption.split(QLatin1Char(' '));
+    const auto lines = [&words](int lineBreak) {
+        if (lineBreak == kOneLine) return QStringList{words.join(QLatin1Char(' '))};
+        return QStringList{words.mid(0, lineBreak + 1).join(QLatin1Char(' ')),
+                           words.mid(lineBreak + 1).join(QLatin1Char(' '))};
+    };
     QFont font = button->font();
-    int pixels = TabButtonFontHeight(height, width, inStartView);
-    // A caption wider than its button would be cut off: the font shrinks until it fits (never
-    // below the smallest height the rule gives).
-    for (font.setPixelSize(pixels); pixels > kTabButtonMinFont; font.setPixelSize(--pixels))
-        if (QFontMetrics(font).horizontalAdvance(button->text()) <= width) break;
-    if (button->font().pixelSize() == pixels) return;
-    font.setPixelSize(pixels);
+    const auto widestLine = [&](int pixels, int lineBreak) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines(lineBreak)) widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    };
+    const TCaptionFit fit = FitTabButtonCaption(TabButtonFontHeight(height, width, inStartView),
+                                                TabButtonCaptionRoom(button->width(), icon),
+                                                inStartView ? int(words.size()) - 1 : 0, widestLine);
+    if (const QString shown = lines(fit.lineBreak).join(QLatin1Char('\n')); button->text() != shown)
+        button->setText(shown);
+    if (button->font().pixelSize() == fit.pixels) return;
+    font.setPixelSize(fit.pixels);
     button->setFont(font);
 }
 

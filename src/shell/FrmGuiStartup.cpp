@@ -3,9 +3,11 @@
 // first connection or the command-line file once the window shows.
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SingleInstanceLock.h"
 #include "shell/SystemServices.h"
+#include "shell/WindowFit.h"
 #include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
 #include "ui/MessageBox.h"
@@ -143,8 +146,22 @@ void TFrmGui::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    fitOnMonitor();
     // The connection starts from the event loop, after the window is on screen.
     QTimer::singleShot(0, this, [this] { formShow(); });
+}
+
+void TFrmGui::fitOnMonitor() {
+    // A maximised or full-screen window is the system's to place.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QScreen* monitor = QGuiApplication::screenAt(frameGeometry().center());
+    if (!monitor) monitor = screen();
+    if (!monitor) return;
+    // The designed (or remembered) size where the monitor has room for it and its frame, else the
+    // monitor's work area; pages that need more than that scroll.
+    const QSize fitted = shell::ClientFittedInside(frameGeometry(), size(), monitor->availableGeometry());
+    if (fitted != size()) resize(fitted);
+    PlaceOnOwnerMonitor(this);
 }
 
 void TFrmGui::formShow() {

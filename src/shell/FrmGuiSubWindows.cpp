@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/ModulJezyka.h"
+#include "shell/WindowFit.h"
 
 namespace {
 
@@ -89,15 +89,9 @@ void TFrmGui::PlaceOnOwnerMonitor(QWidget* form) {
         form->move(frameGeometry().center() - form->rect().center());
         return;
     }
-    const QRect work = screen->availableGeometry();
     const QRect bounds = form->frameGeometry();
-    // A window sticking out to the right or bottom moves back in; when it is larger
-    // than the work area its left and top edges win.
-    int left = bounds.left() + std::min(work.right() - bounds.right(), 0);
-    int top = bounds.top() + std::min(work.bottom() - bounds.bottom(), 0);
-    left = std::max(left, work.left());
-    top = std::max(top, work.top());
-    if (left != bounds.left() || top != bounds.top()) form->move(left, top);
+    const QPoint inside = shell::FrameMovedInside(bounds, screen->availableGeometry());
+    if (inside != bounds.topLeft()) form->move(inside);
 }
 
 void TFrmGui::CloseAuxiliaryWindows() {

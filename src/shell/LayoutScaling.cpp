@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace shell::layout {
 
@@ -101,6 +103,25 @@ int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid) {
     const int cap = inTabGrid ? height / kGridDenominator : height * kOtherNumerator / kOtherDenominator;
     const int e = std::min(widthBesideIcon * kWidthNumerator / kWidthDenominator, cap);
     return e > kLargestFontBelowMinimum ? e : kTabButtonMinFont;
+}
+
+int TabButtonCaptionRoom(int width, int iconSize) {
+    return width - iconSize - kCaptionIconGap - 2 * kCaptionPadding;
+}
+
+TCaptionFit FitTabButtonCaption(int rulePixels, int room, int spaces,
+                                const std::function<int(int pixels, int lineBreak)>& widestLine) {
+    const auto largest = [&](int lineBreak) -> std::optional<int> {
+        for (int pixels = rulePixels; pixels >= kTabButtonMinFont; --pixels)
+            if (widestLine(pixels, lineBreak) <= room) return pixels;
+        return std::nullopt;
+    };
+    if (const auto pixels = largest(kOneLine)) return {*pixels, kOneLine};
+    if (spaces == 0) return {kTabButtonMinFont, kOneLine};
+    int best = 0;
+    for (int space = 1; space < spaces; ++space)
+        if (widestLine(kTabButtonMinFont, space) < widestLine(kTabButtonMinFont, best)) best = space;
+    return {largest(best).value_or(kTabButtonMinFont), best};
 }
 
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin) {

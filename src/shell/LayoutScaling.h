@@ -119,6 +119,23 @@ std::optional<int> TabButtonIconList(bool button, int width, int height, int ima
 // frame taken off. Never below 12 pixels.
 constexpr int kTabButtonMinFont = 12;
 int TabButtonFontHeight(int height, int widthBesideIcon, bool inTabGrid);
+// A button's caption stands after the gap the toolkit leaves beside the icon, with a padding on either
+// side inside the frame, so that no caption touches it.
+constexpr int kCaptionIconGap = 4;
+constexpr int kCaptionPadding = 4;
+int TabButtonCaptionRoom(int width, int iconSize);
+// The caption's font height and lines in that room: one line at the largest height from the rule's
+// down to the smallest that fits; a caption too wide for one line even at the smallest height is
+// broken at one of its spaces (the one that leaves the wider line narrowest) into two lines, again at
+// the largest height that fits. widestLine gives the widest line's width at a height, the caption
+// broken at its lineBreak-th space (counted from 0; kOneLine for none).
+constexpr int kOneLine = -1;
+struct TCaptionFit {
+    int pixels = kTabButtonMinFont;
+    int lineBreak = kOneLine;
+};
+TCaptionFit FitTabButtonCaption(int rulePixels, int room, int spaces,
+                                const std::function<int(int pixels, int lineBreak)>& widestLine);
 // The lock button's icon sizes, smallest first.
 inline constexpr std::array<int, 4> kLockIconSizes{24, 32, 48, 64};
 // The lock button's icon size: the smallest of kLockIconSizes, or the largest of the others (in turn)

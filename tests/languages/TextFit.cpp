@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QStringList>
 #include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
@@ -62,10 +63,13 @@ struct Finder {
                          QStringLiteral("needs %1 x %2, has %3 x %4")
                              .arg(needs.width()).arg(needs.height()).arg(has.width()).arg(has.height())});
     }
-    // The room a one-line text takes in a widget's font.
+    // The room a text takes in a widget's font: its widest line, and its lines one under another.
     static QSize TextSize(const QWidget* on, const QString& text) {
         const QFontMetrics metrics(on->font());
-        return {metrics.horizontalAdvance(Plain(text)), metrics.height()};
+        const QStringList lines = Plain(text).split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+        return {widest, metrics.height() + int(lines.size() - 1) * metrics.lineSpacing()};
     }
 
     void Label(const QLabel* label) {

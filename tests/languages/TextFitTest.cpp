@@ -156,6 +156,34 @@ TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
     Choose(window, ljEnglish);
 }
 
+// The start view's buttons at 1024 x 700 and 800 x 600, connected (a button
+// for every page the controller offers), in every language: every caption
+// shows whole beside its page's picture, in a readable font.
+TEST_F(TextFit, EveryStartViewButtonShowsItsCaptionWholeInEveryLanguage) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    auto* buttons = gui_test::Find<QWidget>(window, "grdTabButtons");
+    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+        window.resize(size);
+        for (const int language : kAllLanguages) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", language " << language);
+            Choose(window, language);
+            window.btMenuB02Click();
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+            ASSERT_TRUE(buttons->isVisible());
+            EXPECT_EQ(window.size(), size);
+            int shown = 0;
+            for (const QToolButton* button : buttons->findChildren<QToolButton*>())
+                if (button->isVisible() && !button->icon().isNull()) ++shown;
+            EXPECT_GE(shown, kPageCount - 3) << "every page but the wizard, the digital switch panel's and the OBD module's";
+            for (const gui_test::CutText& cut : gui_test::CutTexts({buttons}))
+                ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+        }
+    }
+    Choose(window, ljEnglish);
+}
+
 // The finder finds each kind of cut text: a control a little too small for
 // its text is reported, the same control with room for it is not.
 TEST(TextFitFinder, FindsEachKindOfCutText) {
@@ -173,6 +201,12 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
     auto* grid = new QTableWidget(0, 1, &window);
     grid->setHorizontalHeaderLabels({QStringLiteral("Oscilloscope time")});
     grid->horizontalHeader()->setStretchLastSection(true);  // the column takes the grid's width
+    // A caption on two lines needs its wider line's width and both lines' height.
+    auto* twoLines = new QToolButton(&window);
+    twoLines->setText(QStringLiteral("Vehicle\ndata"));
+    const QFontMetrics twoLinesFont(twoLines->font());
+    const QSize twoLinesRoomy(twoLinesFont.horizontalAdvance(QStringLiteral("Vehicle")) + 12,
+                              twoLinesFont.height() + twoLinesFont.lineSpacing());
     struct {
         QWidget* control;
         QSize roomy, tight;
@@ -184,6 +218,7 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         {group, {300, 60}, {40, 60}},
         {tabs, tabs->sizeHint(), {tabs->sizeHint().width() / 2, tabs->sizeHint().height()}},
         {grid, {300, 160}, {70, 160}},
+        {twoLines, twoLinesRoomy, twoLinesRoomy - QSize(0, 3)},
     };
     // One under another, apart: controls standing on each other would be a finding of their own.
     int top = 0;

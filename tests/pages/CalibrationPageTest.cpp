@@ -31,6 +31,7 @@
 #include "model/ControllerEvent.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
+#include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 #include "sim/IdleEngine.h"
 
@@ -402,6 +403,39 @@ TEST_F(CalibrationPage, AfterASettingsReadTheSliderCountsFromTheControllersValue
     EXPECT_EQ(page.Slider().Position(), 0);
     page.Slider().SetPosition(10);
     ASSERT_TRUE(RunUntil([&] { return ControllerSetting(55) == 150; }, 3000));  // not 170
+}
+
+// The slider the idle stage shows stands as tall as its panel, however the
+// page's height changes, without holding the page at the height it had when it
+// showed; once another page has shown, it stays hidden on its page until a
+// stage shows it again.
+TEST_F(CalibrationPage, TheSliderFollowsItsPanelsHeightAndAnotherPageHidesIt) {
+    model.GetTransmission().calibration.sliderVisible = 1;
+    const auto settle = [] {
+        for (int round = 0; round < 4; ++round) QApplication::processEvents();
+    };
+    const auto panelHeight = [&] { return page.ScopePanel().height(); };
+    page.ShowCalibrationStage();
+    settle();
+    ASSERT_TRUE(page.Slider().isVisible());
+    for (const int height : {360, 220, 480}) {
+        SCOPED_TRACE(height);
+        sheet.resize(640, height);
+        settle();
+        EXPECT_EQ(sheet.height(), height);
+        EXPECT_EQ(page.Slider().width(), TCalibrationPage::kSliderWidth);
+        EXPECT_EQ(page.Slider().height(), panelHeight());
+        EXPECT_LE(sheet.minimumSizeHint().height(), 220);
+    }
+
+    // Another page shows: the calibration page is out of sight before it is told.
+    sheet.hide();
+    page.Activate(TPageId::Settings);
+    sheet.show();
+    settle();
+    EXPECT_FALSE(page.Slider().isVisible());
+    page.ShowCalibrationStage();
+    EXPECT_TRUE(page.Slider().isVisible());
 }
 
 // The idle stage under the second control algorithm shows the slider with the

@@ -168,19 +168,21 @@ TEST_F(LayoutPass, TheStartViewsButtonsFitTheirFontsToTheWindow) {
         auto* shortCaption = gui_test::Find<QToolButton>(*window, "btMenuOpt02");
         const int font = shortCaption->font().pixelSize();
         const int picture = shortCaption->iconSize().width();
-        const int room = shortCaption->width() - 6 - picture;
-        const int rule = shell::layout::TabButtonFontHeight(shortCaption->height() - 6, room, true);
+        const int rule = shell::layout::TabButtonFontHeight(shortCaption->height() - 6,
+                                                            shortCaption->width() - 6 - picture, true);
+        const int room = shell::layout::TabButtonCaptionRoom(shortCaption->width(), picture);
         QFont larger = shortCaption->font();
         larger.setPixelSize(font + 1);
         EXPECT_TRUE(font == rule || (font < rule && QFontMetrics(larger).horizontalAdvance(shortCaption->text()) > room))
             << font << " against the rule's " << rule;
         // Every button carries its page's picture, as large as fits beside half the button, and its
-        // caption fits beside it: a long one takes a smaller font than the rule's.
+        // caption fits on one line beside it: a long one takes a smaller font than the rule's.
         for (auto* button : buttons->findChildren<QToolButton*>()) {
             if (button->isHidden()) continue;
             EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
             EXPECT_EQ(button->iconSize(), shortCaption->iconSize()) << button->text().toStdString();
-            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 6 - picture)
+            EXPECT_FALSE(button->text().contains(QLatin1Char('\n'))) << button->text().toStdString();
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), room)
                 << button->text().toStdString();
         }
         EXPECT_GE(picture, 32) << size.reference;

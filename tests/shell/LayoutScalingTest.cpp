@@ -2,6 +2,9 @@
 // the settings font search over a probe that measures text like a font does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "shell/LayoutScaling.h"
@@ -180,6 +183,42 @@ TEST(LayoutScaling, ATabButtonTakesTheLargestIconThatFitsAndAFontFromItsSize) {
     };
     for (const auto& f : fonts)
         EXPECT_EQ(TabButtonFontHeight(f.height, f.width, f.grid), f.font) << f.height << " " << f.width;
+}
+
+// A caption measured as a font of half its height per character would: one
+// line at the rule's height where it fits, smaller ones down to the least,
+// then two lines broken at the space that leaves the wider one narrowest.
+TEST(LayoutScaling, AStartViewCaptionShrinksOnOneLineThenBreaksWhereItsWiderLineIsNarrowest) {
+    const struct {
+        const char* caption;
+        int rule, room;
+        TCaptionFit fit;
+    } cases[] = {
+        {"Maps", 30, 100, {30, kOneLine}},                        // 60 wide at the rule's height
+        {"Oscilloscope", 30, 100, {16, kOneLine}},                // 6 px a pixel of height: 16 is the largest
+        {"Vehicle data", 30, 60, {17, 0}},                        // one line only at 10; "Vehicle" 3.5 px a pixel
+        {"Datos del vehiculo", 30, 70, {15, 1}},                  // "Datos del" / "vehiculo" beats "Datos" / "del vehiculo"
+        {"Ylikologismiko", 30, 60, {kTabButtonMinFont, kOneLine}},  // one word: it cannot break
+        {"abcdefghijklmnop qrstuvwxyzabcdef", 30, 60, {kTabButtonMinFont, 0}},  // too wide on two lines too
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        std::istringstream in(c.caption);
+        for (std::string word; in >> word;) words.push_back(word);
+        const auto length = [&](std::size_t from, std::size_t to) {
+            std::size_t chars = to - from - 1;  // the spaces between
+            for (std::size_t i = from; i < to; ++i) chars += words[i].size();
+            return int(chars);
+        };
+        const auto widest = [&](int pixels, int lineBreak) {
+            if (lineBreak == kOneLine) return length(0, words.size()) * pixels / 2;
+            const std::size_t second = std::size_t(lineBreak) + 1;
+            return std::max(length(0, second), length(second, words.size())) * pixels / 2;
+        };
+        const TCaptionFit fit = FitTabButtonCaption(c.rule, c.room, int(words.size()) - 1, widest);
+        EXPECT_EQ(fit.pixels, c.fit.pixels) << c.caption;
+        EXPECT_EQ(fit.lineBreak, c.fit.lineBreak) << c.caption;
+    }
 }
 
 TEST(LayoutScaling, TheLockButtonKeepsTheLastIconThatFitsAndStopsAtTheFirstThatDoesNot) {

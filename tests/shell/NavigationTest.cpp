@@ -45,8 +45,8 @@ struct Navigation : ::testing::Test {
         fs::create_directories(root / "run");
         previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
         window = std::make_unique<TFrmGui>(paths, "");
-        window->resize(800, 500);
         window->show();
+        window->resize(800, 500);  // after the first show, which fits the window inside the 800 x 600 screen
         QApplication::processEvents();
     }
     ~Navigation() override {

@@ -1,5 +1,7 @@
 // The main window's position and size across two starts of the program, kept
-// in the options file of a temporary configuration folder.
+// in the options file of a temporary configuration folder, on the left monitor
+// (1280 x 800), which holds each of them whole: the first show moves a window
+// that would stand partly off its monitor back inside.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
