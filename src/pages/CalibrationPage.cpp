@@ -189,6 +189,7 @@ void TCalibrationPage::SetCalibrationRunning(bool on) {
         running_ = true;
         return;
     }
+    const bool ending = model_.KalibracjaAktywna();
     model_.StopCalibration();
     if (suwak_->isVisible()) suwak_->SetEnabled(true);
     pnlNazwaEtapu->clear();
@@ -201,6 +202,7 @@ void TCalibrationPage::SetCalibrationRunning(bool on) {
     // link that closes without one leaves them as the controller set them.
     if (running_ && Hooks.EnableInjectionItems) Hooks.EnableInjectionItems(true);
     running_ = false;
+    if (ending && Hooks.CalibrationEnded) Hooks.CalibrationEnded();
 }
 
 // ---- stop ----

@@ -53,6 +53,8 @@ struct TCalibrationPageHooks {
     std::function<std::string()> SpeedText;
     // The page shown for the first time in the run (the settings controls fitted).
     std::function<void()> FirstShown;
+    // The model's calibration was ended (success, fault, stop, link lost): it waits for nothing more.
+    std::function<void()> CalibrationEnded;
 };
 
 class TCalibrationPage : public TPage {

@@ -47,6 +47,7 @@ void TFrmGui::createCalibrationPage() {
         return FormatLiveValue(Sterownik->GetLiveParameter(model::live::kEngineSpeed), Afr(), true);
     };
     hooks.FirstShown = [this] { FitSettingControls(); };
+    hooks.CalibrationEnded = [this] { EndCalibrationWaits(); };
     p.calibration->Build(*PageControlMain->widget(PageIndex(TPageId::Calibration)));
     p.calibration->PlaceScope(p.scope->BuildCalibrationView(p.calibration->ScopePanel()));
     p.maps->Hooks.CalibrationShowing = [this] { return pages_->calibration->Showing(); };

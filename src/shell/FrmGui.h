@@ -683,6 +683,9 @@ private:
     void onArchiveSaved(bool scope);
     void onSettingsRead(bool fromFile);
     void onLiveFrame(const std::uint8_t* frame, std::int32_t length);
+    // The model's calibration ended: a wait it left on the status line goes
+    // (src/shell/FrmGuiControllerEvent.cpp, beside the live frame's wait line).
+    void EndCalibrationWaits();
     void allowPetrolOnlySetting(std::int32_t workMode);  // the live-frame rule of setting 247
     void onSettingsRecomputed();
     void setConnectItem(bool disconnect);

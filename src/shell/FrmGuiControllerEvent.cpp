@@ -370,6 +370,11 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
     DrawInjectorIcons();
 }
 
+void TFrmGui::EndCalibrationWaits() {
+    if (WaitLineCalibrationEnded(LicznikRamekBezOczekiwania) && !edtpnlDolnyInfo->text().isEmpty())
+        edtpnlDolnyInfo->clear();
+}
+
 // The pages' own steps of a settings read (the calibration slider's base, the
 // start dialog's pressure check, ...): every page hears it.
 void TFrmGui::ReloadSettingsPages(bool fromFile) {

@@ -1,5 +1,7 @@
 #include "shell/LiveFrameBookkeeping.h"
 
+#include <algorithm>
+
 std::optional<TWorkStateEvent> RpmFrame(bool running, int& lost, bool& seen) {
     if (!running && lost == 0) {
         lost = 1;
@@ -33,4 +35,13 @@ TWaitLineStep WaitLineFrame(std::span<const std::int32_t> reasons, const std::fu
         quietFrames = 0;
     }
     return step;
+}
+
+bool WaitLineCalibrationEnded(int& quietFrames) {
+    if (quietFrames > 0) {
+        quietFrames = std::max(quietFrames, kQuietFramesToClearInfo);
+        return true;
+    }
+    quietFrames = kQuietFramesToClearInfo - 1;
+    return false;
 }

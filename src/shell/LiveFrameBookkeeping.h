@@ -29,3 +29,10 @@ inline constexpr int kQuietFramesToClearInfo = 15;
 // without a wait (LicznikRamekBezOczekiwania).
 TWaitLineStep WaitLineFrame(std::span<const std::int32_t> reasons, const std::function<std::string(std::int32_t)>& text,
                             std::string& last, int& quietFrames);
+
+// A calibration that ends takes its waits (the fuel it waited for) with it, so
+// its end does not wait for the quiet frames: a wait text the frames no longer
+// carry leaves the line now (true: empty the info panel), one the last frame
+// still carried at the first frame without it. A wait that goes on resets
+// the count as ever and stays on the line.
+bool WaitLineCalibrationEnded(int& quietFrames);

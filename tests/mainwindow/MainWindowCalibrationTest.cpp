@@ -2,7 +2,8 @@
 // behind a pseudo-terminal: the calibration oscilloscope records the live
 // frames beside the slider and is drawn while the page shows; the window's
 // calibration reactions to the link and to a successful calibration; the
-// follow-ups of setting edits that reach other pages.
+// status line that a run's end leaves without its fuel wait; the follow-ups
+// of setting edits that reach other pages.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "MainWindowFixture.h"
@@ -21,8 +23,10 @@
 #include "gui_common/WindowParts.h"
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
+#include "sim/EngineState.h"
 
 namespace {
 
@@ -176,6 +180,72 @@ TEST_F(CalibrationWindow, ARunEndedByANewConnectionIsShownAsAFault) {
     EXPECT_TRUE(PumpUntil([&] { return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode == 0; }); }));
     EXPECT_TRUE(PumpUntil([&] { return gui_test::Find<QPushButton>(window, "btnStartKalibracja")->isEnabled(); }));
     EXPECT_TRUE(notice->isVisible());
+    window.PotwierdzZamkniecie = false;
+}
+
+// The status line while a calibration waits for its fuel and once it ended: the
+// wait it showed goes with the calibration, not only after the quiet frames
+// that keep a controller's passing wait readable.
+TEST_F(CalibrationWindow, AnEndedCalibrationTakesItsFuelWaitOffTheStatusLine) {
+    FrameKeepingWindow window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* status = gui_test::Find<QLabel>(window, "edtpnlDolnyInfo");
+    const QString fuelWait = QString::fromStdString(window.ModulJezyka->WaitStateText(19));
+    // Frames the window has handled in full: the next one has reached it.
+    const auto handleFrames = [&](std::size_t n) {
+        window.kept.clear();
+        return PumpUntil([&] { return window.kept.size() > n; });
+    };
+    const auto setFuel = [&](sim::WorkMode mode) {
+        server->withBus([mode](sim::Bus& b) { b.master().engine().mode = mode; });
+    };
+    struct End {
+        const char* name;
+        bool fuelCame;  // the fuel it waited for came a frame before the end
+        std::function<void(TFrmGui&)> end;
+    };
+    const End ends[] = {
+        {"a success", true, [](TFrmGui& w) { w.OnControllerEvent(ceCalibrationSuccess, nullptr, 0); }},
+        {"a fault while it waits", false, [](TFrmGui& w) { w.OnControllerEvent(ceCalibrationFault, nullptr, 0); }},
+        {"the installer's stop while it waits", false,
+         [](TFrmGui& w) { gui_test::Find<QPushButton>(w, "btnStopKalibracja")->click(); }},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.name);
+        setFuel(sim::WorkMode::Petrol);
+        server->withBus([](sim::Bus& b) { b.clearLog(); });
+        // Without the settings test the run asks for gas at once; the connection test then
+        // runs for many frames on it.
+        gui_test::Find<QPushButton>(window, "btnStartKalibracja")->click();
+        auto* start = static_cast<TFrmKalibracjaStart*>(gui_test::Find<QWidget>(window, "TFrmKalibracjaStart"));
+        ASSERT_TRUE(PumpUntil([&] { return start->isVisible(); }));
+        gui_test::Find<QCheckBox>(*start, "chbxSprawdzenieNastaw")->setChecked(false);
+        gui_test::Find<QCheckBox>(*start, "chbxTestPodlaczenia")->setChecked(true);
+        gui_test::Find<QPushButton>(*start, "btnStartKalibracja")->click();
+        ASSERT_TRUE(window.Sterownik->KalibracjaAktywna());
+        ASSERT_TRUE(PumpUntil([&] { return status->text() == fuelWait; }));
+        if (e.fuelCame) {
+            // The change-over the wait asked for first (to petrol, in the simulator) is done with.
+            ASSERT_TRUE(PumpUntil([&] {
+                return server->withBus([](sim::Bus& b) {
+                    for (const sim::LoggedRequest& r : b.log())
+                        if (r.text == "command 1 arg 0" && r.answered) return true;
+                    return false;
+                });
+            }));
+            setFuel(sim::WorkMode::Gas);
+            ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetTransmission().waitReasons.empty(); }));
+            ASSERT_TRUE(handleFrames(1));
+            ASSERT_EQ(status->text().toStdString(), fuelWait.toStdString());  // a wait that passed stays a while
+        }
+        e.end(window);
+        ASSERT_FALSE(window.Sterownik->KalibracjaAktywna());
+        if (!e.fuelCame) {
+            ASSERT_TRUE(handleFrames(1));
+        }
+        EXPECT_EQ(status->text().toStdString(), "");
+        ASSERT_TRUE(PumpUntil([&] { return gui_test::Find<QPushButton>(window, "btnStartKalibracja")->isEnabled(); }));
+    }
     window.PotwierdzZamkniecie = false;
 }
 

@@ -3,7 +3,8 @@
 // (sim/Demo.h), through the simulator's pseudo-terminal. With "--paced
 // --animate" the OBD pages come up through either source the chooser offers
 // (link up, PID values decoded, the car's trouble codes listed); an automatic
-// calibration, started from the calibration page, runs to its successful end.
+// calibration, started from the calibration page, runs to its successful end,
+// which leaves no wait of the calibration on the status line.
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -42,6 +43,7 @@ class CalibrationEndsWindow : public TFrmGui {
 public:
     using TFrmGui::TFrmGui;
     int successes = 0, faults = 0, frames = 0;
+    QString lineAtSuccess;  // the status line as the success is shown
     void FeedLiveFrame(const std::uint8_t* frame, std::int32_t length) override {
         ++frames;
         TFrmGui::FeedLiveFrame(frame, length);
@@ -49,6 +51,7 @@ public:
     void ShowCalibrationSuccess() override {
         ++successes;
         TFrmGui::ShowCalibrationSuccess();
+        lineAtSuccess = findChild<QLabel*>("edtpnlDolnyInfo")->text();
     }
     void ShowCalibrationFault() override {
         ++faults;
@@ -166,6 +169,9 @@ TEST_F(TryCalibrationWithoutHardware, ACalibrationStartedOnItsPageRunsToItsEnd) 
              ++linkRestarts < kRuns);
     EXPECT_EQ(window.successes, 1);
     EXPECT_EQ(window.faults, 0) << "fault " << window.Sterownik->GetTransmission().calibration.faultCode;
+    // The run's last fuel change (back to petrol) came a few frames before its end: the line
+    // no longer says that the calibration waits for it.
+    EXPECT_EQ(window.lineAtSuccess.toStdString(), "");
     EXPECT_TRUE(PumpUntil([&] {
         return server->withBus([](sim::Bus& b) { return b.master().engine().calibrationMode == 0; });
     }));

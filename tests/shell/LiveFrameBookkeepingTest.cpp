@@ -77,4 +77,42 @@ TEST(WaitLineFrame, ANewTextIsShownOnceAndTheInfoPanelClearsAfterFifteenQuietFra
     EXPECT_EQ(quiet, 1);
 }
 
+// The end of a calibration between frames: what the info panel does then and
+// at the frames after it.
+TEST(WaitLineCalibrationEnded, AnEndedWaitLeavesTheLineAtOnceAndAWaitThatGoesOnStays) {
+    const auto text = [](std::int32_t reason) { return "wait " + std::to_string(reason); };
+    constexpr int kEnd = -1;  // a step that is the calibration's end, not a frame
+    struct Step {
+        std::vector<std::int32_t> reasons;  // {kEnd}: the end
+        bool clear;                         // the info panel is emptied at this step
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"the fuel wait passed a few frames before the end (a success)",
+         {{{19}, false}, {{}, false}, {{}, false}, {{kEnd}, true}, {{}, true}}},
+        {"the end while the frames still carry the fuel wait (a stop or a fault)",
+         {{{19}, false}, {{kEnd}, false}, {{}, true}, {{}, true}}},
+        {"a controller's wait that goes on after the end",
+         {{{3}, false}, {{kEnd}, false}, {{3}, false}, {{}, false}}},
+        {"an end long after the last wait", {{{}, true}, {{kEnd}, true}, {{}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string last;
+        int quiet = 0;
+        for (int i = 0; i < kQuietFramesToClearInfo; ++i) WaitLineFrame({}, text, last, quiet);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            const Step& step = c.steps[i];
+            const bool cleared = step.reasons == std::vector<std::int32_t>{kEnd}
+                                     ? WaitLineCalibrationEnded(quiet)
+                                     : WaitLineFrame(step.reasons, text, last, quiet).clearInfo;
+            EXPECT_EQ(cleared, step.clear);
+        }
+    }
+}
+
 }  // namespace
