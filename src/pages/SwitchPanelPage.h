@@ -129,8 +129,6 @@ private:
     void startTimer();
     void stopTimer();
     void restartTimer();
-    // The panel's serial number, the model's 32 characters without their padding.
-    std::string serialText() const;
     bool statusMouse(QObject* watched, QEvent* event);
 
     QWidget& window_;
