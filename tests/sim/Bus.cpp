@@ -105,13 +105,14 @@ std::optional<Micros> Bus::obdModuleAloneAt() const {
 }
 
 void Bus::sendObdModuleAlone(Micros now) {
-    for (auto at = obdModuleAloneAt(); at && *at <= now; at = obdModuleAloneAt()) {
-        obdModuleAloneAt_ = *at + kObdModuleAlonePeriod;
-        if (faults_.silent) continue;
-        Answer values(keys_);
-        sendObdModuleValues(values);
-        for (const Bytes& frame : values.frames()) schedule(frame, *at);
-    }
+    const auto at = obdModuleAloneAt();
+    if (!at || *at > now) return;
+    // Once, however late the caller came.
+    obdModuleAloneAt_ = now + kObdModuleAlonePeriod;
+    if (faults_.silent) return;
+    Answer values(keys_);
+    sendObdModuleValues(values);
+    for (const Bytes& frame : values.frames()) schedule(frame, now);
 }
 
 void Bus::sendObdModuleValues(Answer& answer) {
