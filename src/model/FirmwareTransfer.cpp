@@ -8,6 +8,7 @@
 
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
+#include "model/SwitchPanelInfo.h"
 #include "platform/MainThreadCheck.h"
 #include "protocol/FirmwareImage.h"
 #include "protocol/IxenPacketHeader1.h"
@@ -273,7 +274,7 @@ bool TSterownik::OnSwitchLoaderReply(int message, const std::uint8_t* packet, un
         if (!running || !matches) return false;
         const std::uint8_t* info = switchPanelInfo_;
         const std::uint32_t capacity = SwitchPanelBlockSize() * SwitchPanelBlockCount();
-        if (Le32(info) == t.key && capacity >= t.end - t.next && info[53] == 0) {
+        if (Le32(info) == t.key && capacity >= t.end - t.next && info[model::switchinfo::kProgramState] == 0) {
             t.blockSize = SwitchPanelLoaderBlock();
             if (t.blockSize > 0) {
                 t.awaited = Awaited2(kSwitchPanelDevice, kImageBlock);

@@ -182,6 +182,9 @@ void TSterownik::EvaluateIdentification() {
     }
     if (presence_[6]) {
         obdOnly_ = 1;
+        // Each link of the module's alone waits for the module's word of a controller afresh: the word
+        // that restarted the procedure last time is still marked and would keep this link for ever.
+        controllerAnnounced_ = 0;
         SetObdSource(2);
         RecomputeSettings(true);
         RaiseEvent(ceObdModuleOnly);

@@ -1,16 +1,11 @@
 #include "pages/HotKeys.h"
 
-#include <cstdio>
-
 #include "model/SwitchPanelInfo.h"
-#include "util/CodePage1250.h"
 
 namespace {
 
 // The number of each page of KlawiszeZakladek, in its order.
 constexpr int kPageKeyNumbers[kHotKeyPageCount] = {1, 2, 3, 5, 4, 6};
-// The panel's year byte counts from 2000.
-constexpr int kPanelYearBase = 2000;
 
 }  // namespace
 
@@ -45,12 +40,5 @@ bool IsAdministrationKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 std::string SwitchPanelSerialWithDate(const std::uint8_t* info) {
-    namespace si = model::switchinfo;
-    std::string serial(reinterpret_cast<const char*>(info + si::kSerial), si::kSerialLength);
-    const auto end = serial.find_last_not_of(std::string(" \0", 2));
-    serial.erase(end == std::string::npos ? 0 : end + 1);
-    char date[32];
-    std::snprintf(date, sizeof date, " (%d-%02d-%02d)", kPanelYearBase + info[si::kYear], info[si::kMonth],
-                  info[si::kDay]);
-    return util::Cp1250ToUtf8(serial) + date;
+    return model::switchinfo::SerialText(info) + " (" + model::switchinfo::DateText(info) + ")";
 }

@@ -27,7 +27,6 @@
 #include "ui/FileDialog.h"
 #include "ui/GridCells.h"
 #include "ui/MessageBox.h"
-#include "util/DelphiFormat.h"
 
 namespace sb = model::switchblock;
 namespace si = model::switchinfo;
@@ -46,13 +45,6 @@ constexpr int kPanelMargins[] = {8, 2, 8, 2};
 // [5]54 "Show/hide switch panel".
 constexpr std::intptr_t kShowHideMenuTag = 54;
 constexpr int kFactorySettingsCommand = 4, kPanelDevice = 4, kFactoryTimeOutMs = 250;
-
-std::string Trimmed(std::string s) {
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-    std::size_t start = 0;
-    while (start < s.size() && static_cast<unsigned char>(s[start]) <= ' ') ++start;
-    return s.substr(start);
-}
 
 void SetPanelColour(QLabel* label, const QColor& colour) {
     label->setAutoFillBackground(colour.isValid());
@@ -175,7 +167,7 @@ void TSwitchPanelPage::ScaleLayout() {
 
 void TSwitchPanelPage::Activate(TPageId shown) {
     if (shown != TPageId::SwitchPanel) return;
-    if (infoSerial_) infoSerial_->setText(QString::fromStdString(serialText()));
+    if (infoSerial_) infoSerial_->setText(QString::fromStdString(si::SerialText(model_.GetSwitchPanelInfo())));
     stopTimer();
     btnCzytajInfoCentralkiClick();
 }
@@ -346,16 +338,10 @@ void TSwitchPanelPage::ButtonSwitchFactorySettings() {
 
 // ---- the model's news ----
 
-std::string TSwitchPanelPage::serialText() const {
-    const std::uint8_t* info = model_.GetSwitchPanelInfo();
-    return Trimmed(std::string(reinterpret_cast<const char*>(info + si::kSerial), si::kSerialLength));
-}
-
 void TSwitchPanelPage::ShowSwitchInfo() {
     const std::uint8_t* info = model_.GetSwitchPanelInfo();
-    const std::string serial = serialText();
-    const std::string date = std::to_string(info[si::kYear] + 2000) + "-" +
-                             util::FormatFloat("00", info[si::kMonth]) + "-" + util::FormatFloat("00", info[si::kDay]);
+    const std::string serial = si::SerialText(info);
+    const std::string date = si::DateText(info);
     const std::string version = std::to_string(info[si::kVersion]);
     if (infoState_) {
         switch (info[si::kProgramState]) {

@@ -130,8 +130,6 @@ private:
     void startTimer();
     void stopTimer();
     void restartTimer();
-    // The panel's serial number, the model's 32 characters without their padding.
-    std::string serialText() const;
     // Where a point of a status picture falls. A click acts on the place both its press and its release
     // fall on; a double click acts once, as its second press arms nothing.
     enum class StatusPlace { None, Button, Picture };

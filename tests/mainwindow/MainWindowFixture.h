@@ -100,15 +100,11 @@ struct MainWindowSession : ::testing::Test {
     }
     // The link live, after the port was chosen or the window set the link up again itself.
     // A loaded machine can hold the line's bytes back past the reply
-    // time-outs until the controller's identification is lost on its retry
-    // too: the window then takes the link for the OBD module's alone, as it
-    // would with no controller on the line, and stays so. The installer
-    // chooses the port again; so does the test, once.
+    // time-outs until the controller's identification is lost: the window
+    // then takes the link for the OBD module's alone, until the module's own
+    // live values say that a controller is connected to it and the window
+    // sets the link up again by itself.
     void AwaitTheLink(TFrmGui& window) {
-        ASSERT_TRUE(PumpUntil([&] { return Connected(window) || window.Sterownik->IsObdModuleOnly(); }))
-            << Panel(window);
-        if (Connected(window)) return;
-        ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));  // the model's flag stays until the controller answers
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
     void ChoosePort(TFrmGui& window, const std::string& name) {

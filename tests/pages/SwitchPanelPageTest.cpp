@@ -241,6 +241,21 @@ TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
         << "the dialog's own tabs in the page's language";
 }
 
+// A serial number that fills its 32 characters is shown whole, from its first character to its last,
+// with the date that follows it; opening the page shows it again from the model.
+TEST_F(RgbPage, ASerialThatFillsItsFieldIsShownWhole) {
+    const std::string serial = "HSP-RGB-2024-0517-000000000042AZ";
+    ASSERT_EQ(serial.size(), 32u);
+    bus.panel()->setSerial(serial);
+    Connect();
+    auto* shown = Find<QLabel>(sheet, "infoCentralkiNumerSeryjny");
+    EXPECT_EQ(shown->text().toStdString(), serial);
+    EXPECT_EQ(Find<QLabel>(sheet, "infoCentralkiWersja")->text(), "2.3.1.0 (2024-05-17)");
+    shown->clear();
+    page.Activate(TPageId::SwitchPanel);
+    EXPECT_EQ(shown->text().toStdString(), serial);
+}
+
 TEST_F(RgbPage, BrightnessIsOneByteAtOffset66AndAPreviewLoudnessOnlyTheByte) {
     Connect();
     const int before = PanelBlock()[sb::kBrightness] & 0x7F;

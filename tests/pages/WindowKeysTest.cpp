@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -69,15 +70,17 @@ TEST(HotKeys, AdministrationKeysAndTheSwitchPanelsSerialWithDate) {
     };
     for (const Case& c : cases) EXPECT_EQ(IsAdministrationKey(c.key, c.mods), c.admin) << int(c.mods);
 
+    // The panel sends its program state at byte 8, its serial number at bytes 9-40 and year - 2000,
+    // month and day at bytes 41-43, right after the serial field.
     std::uint8_t info[model::switchinfo::kSize] = {};
-    const std::string serial = "PANEL-0042";
-    std::fill(info + model::switchinfo::kSerial, info + model::switchinfo::kSerial + 32, ' ');
-    std::copy(serial.begin(), serial.end(), info + model::switchinfo::kSerial);
-    // The panel sends year - 2000, month and day at bytes 41-43, after the serial field.
+    const std::string serial = "PANEL-0042-RGB-000000000000000XZ";
+    ASSERT_EQ(serial.size(), 32u);
+    info[8] = 1;
+    std::copy(serial.begin(), serial.end(), info + 9);
     info[41] = 24;
     info[42] = 3;
     info[43] = 7;
-    EXPECT_EQ(SwitchPanelSerialWithDate(info), "PANEL-0042 (2024-03-07)");
+    EXPECT_EQ(SwitchPanelSerialWithDate(info), serial + " (2024-03-07)");
 }
 
 struct KeysFixture : ::testing::Test {

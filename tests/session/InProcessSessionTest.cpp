@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "session/InProcessFixture.h"
 #include "sim/MapLayout.h"
@@ -149,6 +151,42 @@ TEST_F(InProcessSession, AControllerThatNeverAnswersIsAskedAgainAtTheTimeOutsPac
     EXPECT_NE(model.GetLinkStage(), lsLive);
     bus.faults().silent = false;
     EXPECT_TRUE(RunUntil([&] { return model.GetLinkStage() == lsLive; }));
+}
+
+// The controller's identification lost on the line, `losses` connect procedures in a row, while the OBD
+// module answers: the link is taken for the module's alone, and the module's own live values, which say
+// that a controller is connected to it, set the link up again until the controller answers.
+void ComesBackToTheControllerThroughTheObdModule(InProcessSession& t, int losses) {
+    for (int i = 0; i < losses; ++i) {
+        if (i == 0) t.model.Connect();
+        // The module answers first; the master's identification, asked once, comes next and is lost.
+        ASSERT_TRUE(t.RunUntil([&] { return t.model.Presence(6); })) << i;
+        t.bus.faults().dropAnswers = 1;
+        ASSERT_TRUE(t.RunUntil([&] { return t.Count(ceObdModuleOnly) == i + 1; })) << i;
+        EXPECT_TRUE(t.model.IsObdModuleOnly()) << i;
+        // Nothing but the module speaks now: the procedure starts again on its word.
+        const int started = t.Count(ceConnectStarted);
+        ASSERT_TRUE(t.RunUntil([&] { return t.Count(ceConnectStarted) > started; }, 5000)) << i;
+    }
+    ASSERT_TRUE(t.RunUntil([&] { return t.model.GetLinkStage() == lsLive; }));
+    EXPECT_FALSE(t.model.IsObdModuleOnly());
+    EXPECT_EQ(t.model.GetControllerInfo().serial, "SIM-0000-0001");
+    EXPECT_EQ(t.Count(ceObdModuleOnly), losses);
+}
+
+TEST_F(InProcessSession, AControllerTakenForAnObdModuleAloneIsFoundAgainOnTheModulesWord) {
+    struct Sink {
+        std::vector<std::string> lines;
+        void OnLog(const std::string& text, std::uint32_t) { lines.push_back(text); }
+    } sink;
+    model.SetLogHandler(TControllerLogHandler(&sink, &Sink::OnLog));
+    ComesBackToTheControllerThroughTheObdModule(*this, 1);
+    EXPECT_EQ(std::count(sink.lines.begin(), sink.lines.end(), "\n\nPodłączono sterownik - połączenie\n\n"), 1);
+    model.SetLogHandler(TControllerLogHandler());
+}
+
+TEST_F(InProcessSession, AControllerTakenForAnObdModuleAloneTwiceInARowIsFoundAgainAllTheSame) {
+    ComesBackToTheControllerThroughTheObdModule(*this, 2);
 }
 
 TEST_F(InProcessSession, AnOpenThatFailsAtOnceIsNotRetriedInALoop) {

@@ -62,6 +62,7 @@ Bus::Bus(BusConfig config)
 void Bus::receive(ByteView bytes, Micros now) {
     if (hungUp_) return;
     expire(now);
+    sendObdModuleAlone(now);
     reader_.feed(bytes, now);
     while (auto frame = reader_.next()) process(*frame, now);
 }
@@ -76,6 +77,7 @@ void Bus::expire(Micros now) {
 
 Bytes Bus::take(Micros now) {
     expire(now);
+    sendObdModuleAlone(now);
     Bytes out;
     while (!line_.empty() && line_.front().first <= now) {
         out.push_back(line_.front().second);
@@ -87,12 +89,36 @@ Bytes Bus::take(Micros now) {
 std::optional<Micros> Bus::nextEvent() const {
     std::optional<Micros> next = reader_.nextExpiry();
     if (!line_.empty() && (!next || line_.front().first < *next)) next = line_.front().first;
+    if (const auto alone = obdModuleAloneAt(); alone && (!next || *alone < *next)) next = alone;
     return next;
 }
 
 void Bus::hangUp() {
     hungUp_ = true;
     line_.clear();
+    obdModuleAsked_ = false;
+}
+
+std::optional<Micros> Bus::obdModuleAloneAt() const {
+    if (!obd_ || obd_->bootloader || !obdModuleAsked_ || hungUp_) return std::nullopt;
+    return obdModuleAloneAt_;
+}
+
+void Bus::sendObdModuleAlone(Micros now) {
+    const auto at = obdModuleAloneAt();
+    if (!at || *at > now) return;
+    // Once, however late the caller came.
+    obdModuleAloneAt_ = now + kObdModuleAlonePeriod;
+    if (faults_.silent) return;
+    Answer values(keys_);
+    sendObdModuleValues(values);
+    for (const Bytes& frame : values.frames()) schedule(frame, now);
+}
+
+void Bus::sendObdModuleValues(Answer& answer) {
+    obd_->liveBlock = vehicle_.block();
+    // The bus always has its master controller, and the module sees it.
+    obd_->sendLiveValues(answer, master_ != nullptr);
 }
 
 void Bus::process(const RawFrame& raw, Micros now) {
@@ -125,6 +151,9 @@ void Bus::process(const RawFrame& raw, Micros now) {
             addFollowUps(answer);
             send(answer.frames(), r.format, now);
         }
+        if (r.target == Target::ObdModule && r.message == ObdModule::kInformation && entry.answered)
+            obdModuleAsked_ = true;
+        obdModuleAloneAt_ = std::max(now, lineFreeAt_) + kObdModuleAloneAfter;
     }
     log_.push_back(std::move(entry));
     if (log_.size() > config_.logLimit) log_.pop_front();
@@ -176,10 +205,7 @@ void Bus::addFollowUps(Answer& answer) {
         const Bytes state = buildLiveData(slave_->engine(), {});
         slave_->replyAs(answer, 0, 1, ByteView(state.data() + 2, 7));
     }
-    if (obdFollows) {
-        obd_->liveBlock = vehicle_.block();
-        obd_->sendLiveValues(answer);
-    }
+    if (obdFollows) sendObdModuleValues(answer);
 }
 
 void Bus::applyFrameFaults(std::vector<Bytes>& frames, int format) {

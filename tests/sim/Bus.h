@@ -20,6 +20,11 @@ namespace sim {
 
 // 19200 baud, 8 data bits, odd parity, one stop bit: 11 bits a byte.
 constexpr Micros kBytePeriod19200 = 573;
+// The OBD module follows the controller's frames with its live values; once
+// the PC has asked for its information and then leaves the line quiet this
+// long (it polls no controller), the module sends them by itself, once every
+// period, as a scanner alone on the line does.
+constexpr Micros kObdModuleAloneAfter = 1'000'000, kObdModuleAlonePeriod = 1'000'000;
 
 struct BusConfig {
     Identity master;
@@ -68,6 +73,10 @@ public:
 
 private:
     void process(const RawFrame& raw, Micros now);
+    // When the OBD module next sends its live values by itself, if it does.
+    std::optional<Micros> obdModuleAloneAt() const;
+    void sendObdModuleAlone(Micros now);
+    void sendObdModuleValues(Answer& answer);
     bool route(Request& request, Answer& answer);
     void addFollowUps(Answer& answer);
     void applyFrameFaults(std::vector<Bytes>& frames, int format);
@@ -88,6 +97,8 @@ private:
     std::deque<std::pair<Micros, std::uint8_t>> line_;
     Micros lineFreeAt_ = 0;
     bool hungUp_ = false;
+    bool obdModuleAsked_ = false;  // the PC asked for the module's information
+    Micros obdModuleAloneAt_ = 0;
 };
 
 }  // namespace sim

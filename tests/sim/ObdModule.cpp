@@ -19,7 +19,14 @@ void ObdModule::on(unsigned first, unsigned last, HandlerTable::Handler handler)
     handlers_.on(first, last, std::move(handler));
 }
 
-void ObdModule::sendLiveValues(Answer& answer) const { answer.frame1(kDeviceByte, kLiveValues, liveBlock); }
+void ObdModule::sendLiveValues(Answer& answer, bool controllerConnected) const {
+    // Bit 7 of the block's mode byte (its third byte after the length).
+    constexpr std::size_t kModeByte = 2;
+    constexpr std::uint8_t kControllerConnected = 0x80;
+    Bytes block = liveBlock;
+    if (controllerConnected && block.size() > kModeByte) block[kModeByte] |= kControllerConnected;
+    answer.frame1(kDeviceByte, kLiveValues, block);
+}
 
 // 64 bytes in normal mode, 50 from the loader.
 Bytes ObdModule::information() const {

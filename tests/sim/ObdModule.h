@@ -19,8 +19,9 @@ public:
 
     bool handle(const Request& request, Answer& answer);
     void on(unsigned first, unsigned last, HandlerTable::Handler handler);
-    // The live OBD values frame (message 129).
-    void sendLiveValues(Answer& answer) const;
+    // The live OBD values frame (message 129); its block says whether a
+    // controller is connected to the module.
+    void sendLiveValues(Answer& answer, bool controllerConnected) const;
 
     bool bootloader = false;
     std::uint8_t versionMajor = 1, versionMinor = 16, build = 20;

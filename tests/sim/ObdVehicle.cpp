@@ -60,7 +60,7 @@ Bytes ObdVehicle::unpluggedBlock() {
 
 Bytes ObdVehicle::block() const {
     Bytes b{static_cast<std::uint8_t>(linkState << 4 | (protocol & 15)), errorBits,
-            static_cast<std::uint8_t>((modeValue & 3) | (controllerBehind ? 0x80 : 0)), number4, number5};
+            static_cast<std::uint8_t>(modeValue & 3), number4, number5};
     const std::size_t head = b.size();
     auto add = [&](std::uint8_t pid) {
         const auto v = values.find(pid);

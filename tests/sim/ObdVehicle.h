@@ -28,7 +28,6 @@ struct ObdVehicle {
     // The live block's head.
     std::uint8_t linkState = 12, protocol = 6, errorBits = 0, modeValue = 0;
     std::uint8_t number4 = 0, number5 = 0;
-    bool controllerBehind = false;
     // ECUs that answered, and which one the source talks to (1-based, 0 none).
     std::vector<std::uint32_t> ecus{0x18DAF110};
     std::uint8_t selectedEcu = 1;

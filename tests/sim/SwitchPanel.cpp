@@ -15,6 +15,10 @@ enum Message : std::uint8_t {
     kLedTest = 129,
 };
 constexpr std::size_t kRgbBlock = 229;
+// The information's fields after the target word (0-3), the version (4) and
+// the software version (5-7): the program's state, the serial number, the
+// production date; the loader's block size and count, and its state again.
+constexpr std::size_t kProgramStateAt = 8, kSerialAt = 9, kSerialLength = 32, kLoaderStateAt = 53;
 }  // namespace
 
 SwitchPanel::SwitchPanel(PanelKind kind)
@@ -27,15 +31,13 @@ SwitchPanel::SwitchPanel(PanelKind kind)
     information_[4] = static_cast<std::uint8_t>(kind) + 1;
     information_[5] = 3;  // software 3.1.0
     information_[6] = 1;
-    const char serial[] = "SIM-PANEL-0042";
-    std::copy(serial, serial + sizeof serial - 1, information_.begin() + 8);
-    std::fill(information_.begin() + 8 + sizeof serial - 1, information_.begin() + 40, ' ');
+    setProgramRuns(true);
+    setSerial("SIM-PANEL-0042");
     information_[41] = 24;  // made 2024-05-17
     information_[42] = 5;
     information_[43] = 17;
     information_[49] = 64;  // loader block size
     information_[51] = 112;  // loader block count
-    information_[53] = 1;   // ask for the firmware identification too
     const char id[] = "SIM PANEL 1.0";
     std::copy(id, id + sizeof id - 1, firmwareId_.begin());
 
@@ -60,6 +62,18 @@ SwitchPanel::SwitchPanel(PanelKind kind)
         reply(a, r, ByteView(&ok, 1));
     });
     registerLoaderHandlers();
+}
+
+void SwitchPanel::setSerial(std::string_view serial) {
+    const auto field = information_.begin() + kSerialAt;
+    std::fill(field, field + kSerialLength, ' ');
+    std::copy_n(serial.begin(), std::min(serial.size(), kSerialLength), field);
+}
+
+void SwitchPanel::setProgramRuns(bool runs) {
+    const std::uint8_t state = runs ? 1 : 0;
+    information_[kProgramStateAt] = state;
+    information_[kLoaderStateAt] = state;  // 1 also asks the PC to read the firmware identification
 }
 
 Bytes SwitchPanel::defaults() const {

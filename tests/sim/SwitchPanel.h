@@ -1,6 +1,8 @@
 #pragma once
 // A simulated dashboard switch panel (format 2, device 4): information,
 // firmware identification, settings block read and written, tests.
+#include <string_view>
+
 #include "sim/Answer.h"
 #include "sim/Loader.h"
 
@@ -22,6 +24,8 @@ public:
     Bytes& settings() { return settings_; }       // 2 bytes (classic) or 229 (RGB)
     Bytes& information() { return information_; } // 55 bytes
     Bytes& firmwareId() { return firmwareId_; }   // 43 bytes
+    // The serial number in the information, padded with blanks to its 32 characters.
+    void setSerial(std::string_view serial);
     // Bytes of the block one piece of a read at an offset carries.
     unsigned pieceSize = 68;
     unsigned lastTest() const { return lastTest_; }
@@ -31,6 +35,8 @@ public:
     LoaderState loader;
 
 private:
+    // The information's two state bytes: 1 the panel's program runs, 0 its loader.
+    void setProgramRuns(bool runs);
     void reply(Answer& answer, const Request& request, ByteView data) const;
     void onSettings(const Request& r, Answer& a);
     Bytes defaults() const;

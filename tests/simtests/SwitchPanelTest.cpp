@@ -1,6 +1,8 @@
 // The switch panel behind the controller, in format 2.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "SimClient.h"
 
 namespace {
@@ -31,6 +33,18 @@ TEST(SwitchPanel, InformationAndFirmwareIdentification) {
     EXPECT_EQ(info[0].bytes[3], 1);  // to the PC
     EXPECT_EQ(info[0].data[4], 2);   // RGB
     EXPECT_NE(info[0].data[53], 0);  // asks for the firmware identification
+    // After the software version (5-7): the program's state, the serial number padded with blanks to its
+    // 32 characters (9-40), then year - 2000, month and day.
+    const Bytes& data = info[0].data;
+    EXPECT_EQ(data[8], 1) << "the program runs";
+    EXPECT_EQ(std::string(data.begin() + 9, data.begin() + 41), "SIM-PANEL-0042" + std::string(18, ' '));
+    EXPECT_EQ(Bytes(data.begin() + 41, data.begin() + 44), (Bytes{24, 5, 17}));
+    // A serial number that fills the field keeps the date behind it.
+    const std::string full = "HSP-RGB-2024-0517-000000000042AZ";
+    client.bus.panel()->setSerial(full);
+    const Frame again = client.ask(request2(5, 4), 2);
+    EXPECT_EQ(std::string(again.data.begin() + 9, again.data.begin() + 41), full);
+    EXPECT_EQ(Bytes(again.data.begin() + 41, again.data.begin() + 44), (Bytes{24, 5, 17}));
     const Frame id = client.ask(request2(6, 4), 2);
     EXPECT_EQ(id.size(), 53u);
     EXPECT_EQ(id.message(), 6);
