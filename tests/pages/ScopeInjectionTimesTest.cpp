@@ -3,19 +3,14 @@
 // and records its live frames; a petrol and a gas time of the same length
 // draw at the same height, on petrol and after the switch to gas.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QWidget>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopePageHost.h"
 #include "SimulatedController.h"
-#include "controls/Afr.h"
 #include "controls/Scope.h"
 #include "controls/ScopeRecordStore.h"
 #include "gui_common/EnglishTexts.h"
@@ -23,13 +18,10 @@
 #include "gui_common/ReferenceImage.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
-#include "pages/ScopePage.h"
-#include "shell/OpcjeProgramuRejestr.h"
 #include "sim/EngineState.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kPetrolTime1 = 13, kGasTime1 = 14;
 constexpr int kFrames = 300, kFramesOnPetrol = 100;
 // Both traces drawn large enough to show their swing.
@@ -48,27 +40,14 @@ sim::EngineState Engine(int k) {
 
 // English texts first: the page names its traces when it makes them.
 struct ScopeInjectionTimes : ::testing::Test, gui_test::EnglishTexts {
-    fs::path folder = fs::temp_directory_path() / ("halvane-scope-times-" + std::to_string(::getpid()));
     TSterownik model;
-    TOpcjeProgramuRejestr options;
-    TAfr afr;
-    QWidget window, sheet;
-    std::unique_ptr<TScopePage> page;
+    pages_test::ScopePageHost host{model, language, "halvane-scope-times"};
 
     ScopeInjectionTimes() {
-        fs::create_directories(folder);
-        options.SetRootKey(folder.string());
-        options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
         pages_test::IdentifyAsSimulated(model);
-        page = std::make_unique<TScopePage>(window, model, language, options, afr);
-        page->Build(sheet);
-        page->SetupScopeChannels(model.GetIdentificationWord(), false);
+        host.page->SetupScopeChannels(model.GetIdentificationWord(), false);
     }
-    ~ScopeInjectionTimes() override {
-        page.reset();
-        fs::remove_all(folder);
-    }
-    TScope& Scope() { return page->Scope(); }
+    TScope& Scope() { return host.page->Scope(); }
 };
 
 TEST_F(ScopeInjectionTimes, EqualPetrolAndGasTimesDrawAtEqualHeight) {
@@ -84,7 +63,7 @@ TEST_F(ScopeInjectionTimes, EqualPetrolAndGasTimesDrawAtEqualHeight) {
     std::vector<std::vector<std::uint8_t>> frames;
     for (int k = 0; k < kFrames; ++k) {
         frames.push_back(pages_test::SimulatedRecord(Engine(k), model::kLiveRecordSize));
-        page->FeedLiveFrame(frames.back().data(), std::int32_t(frames.back().size()));
+        host.page->FeedLiveFrame(frames.back().data(), std::int32_t(frames.back().size()));
     }
 
     // Every frame on gas gives both traces the same deflection.
@@ -100,7 +79,7 @@ TEST_F(ScopeInjectionTimes, EqualPetrolAndGasTimesDrawAtEqualHeight) {
     }
 
     scope.setFont(gui_test::HarnessFont());
-    sheet.resize(480, 300);  // the view fills the sheet below the tool bar
+    host.sheet.resize(480, 300);  // the view fills the sheet below the tool bar
     scope.Redraw();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(&scope), "scope-injection-times");
     scope.FindTrace(kGasTime1)->visible = false;  // the gas time left out

@@ -2,52 +2,33 @@
 // from the chart, checked against the live store or the records a loaded file
 // holds, so a stale or hostile index reads nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QWidget>
 #include <climits>
-#include <filesystem>
+#include <cstdint>
 #include <vector>
 
-#include "controls/Afr.h"
+#include "ScopePageHost.h"
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
 #include "pages/ScopePage.h"
 #include "shell/ModulJezyka.h"
-#include "shell/OpcjeProgramuRejestr.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int kRecordBytes = 128;
 constexpr int kStoreRecords = int(TScope::kStoreSize / kRecordBytes);
 constexpr int kLoadedRecords = 5;
 
 struct ScopePageRecords : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() / ("halvane-record-at-" + std::to_string(::getpid()));
     TSterownik model;
     TModulJezyka language;
-    TOpcjeProgramuRejestr options;
-    TAfr afr;
-    QWidget window, sheet;
-    std::unique_ptr<TScopePage> page;
+    pages_test::ScopePageHost host{model, language, "halvane-record-at"};
 
-    ScopePageRecords() {
-        fs::create_directories(folder);
-        options.SetRootKey(folder.string());
-        options.OpenKey(TOpcjeProgramuRejestr::kProgramKey);
-        page = std::make_unique<TScopePage>(window, model, language, options, afr);
-        page->Build(sheet);
-        page->Scope().StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordBytes});
-    }
-    ~ScopePageRecords() override {
-        page.reset();
-        fs::remove_all(folder);
-    }
+    ScopePageRecords() { host.page->Scope().StartRecording(TSamplePeriodMs{100}, TRecordSize{kRecordBytes}); }
     // The record's place in the store, or -1 when none is given.
     long Place(int index, int size) const {
-        const std::uint8_t* record = page->RecordAt(index, size);
-        return record ? long(record - page->Scope().Store()) : -1;
+        const std::uint8_t* record = host.page->RecordAt(index, size);
+        return record ? long(record - host.page->Scope().Store()) : -1;
     }
 };
 
@@ -59,7 +40,7 @@ struct RecordCase {
 
 TEST_F(ScopePageRecords, ALiveStoreGivesTheRecordsItHolds) {
     std::vector<std::uint8_t> record(kRecordBytes, 7);
-    for (int n = 0; n < 3; ++n) page->Scope().AddSample(record.data(), false);
+    for (int n = 0; n < 3; ++n) host.page->Scope().AddSample(record.data(), false);
     const RecordCase filling[] = {
         {"first", 0, kRecordBytes, 0},
         {"newest", 2, kRecordBytes, 2 * kRecordBytes},
@@ -71,8 +52,8 @@ TEST_F(ScopePageRecords, ALiveStoreGivesTheRecordsItHolds) {
     };
     for (const RecordCase& c : filling) EXPECT_EQ(Place(c.index, c.size), c.place) << c.what;
     // Gone round, the whole store holds records.
-    for (int n = 3; n < kStoreRecords + 1; ++n) page->Scope().AddSample(record.data(), false);
-    ASSERT_TRUE(page->Scope().Wrapped());
+    for (int n = 3; n < kStoreRecords + 1; ++n) host.page->Scope().AddSample(record.data(), false);
+    ASSERT_TRUE(host.page->Scope().Wrapped());
     const RecordCase wrapped[] = {
         {"last in the store", kStoreRecords - 1, kRecordBytes, long(kStoreRecords - 1) * kRecordBytes},
         {"one past the store", kStoreRecords, kRecordBytes, -1},
@@ -82,8 +63,8 @@ TEST_F(ScopePageRecords, ALiveStoreGivesTheRecordsItHolds) {
 
 TEST_F(ScopePageRecords, ALoadedRecordingGivesOnlyItsOwnRecords) {
     const std::vector<std::uint8_t> recording(std::size_t(kLoadedRecords) * kRecordBytes, 3);
-    ASSERT_TRUE(page->Scope().LoadData(recording));
-    ASSERT_FALSE(page->Scope().Live());
+    ASSERT_TRUE(host.page->Scope().LoadData(recording));
+    ASSERT_FALSE(host.page->Scope().Live());
     const RecordCase cases[] = {
         {"first", 0, kRecordBytes, 0},
         {"last loaded", kLoadedRecords - 1, kRecordBytes, long(kLoadedRecords - 1) * kRecordBytes},
