@@ -56,11 +56,16 @@ void TObdPage::SaveEcuAddress() {
     // An address the protocol cannot hold (one shown from the layout of the protocol chosen before, too)
     // stays in the edit, unwritten, and the message names the form that the protocol takes.
     if (!model_.WriteAdvancedObdA(Formatted(*protocolDialog_))) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(kEcuAddressRefusedText) + " " + model_.EcuAddressForm());
+        warnOverProtocolDialog(language_.MessageText(kEcuAddressRefusedText) + " " + model_.EcuAddressForm());
         return;
     }
     // The address normalised (eight digits), as the source now holds it.
     protocolDialog_->SetEcuAddressText(model_.EcuAddressText());
+}
+
+// Over the dialog the installer saved from, while it shows.
+void TObdPage::warnOverProtocolDialog(const std::string& text) {
+    if (Hooks.Warn) Hooks.Warn(protocolDialog_->isVisible() ? protocolDialog_ : nullptr, text);
 }
 
 void TObdPage::ShowAdvancedObd() {

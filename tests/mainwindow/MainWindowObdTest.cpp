@@ -348,10 +348,11 @@ struct MainWindowObd : MainWindowSession {
             ASSERT_TRUE(PumpUntil([&] { return address->text().toStdString() == c.shown; }))
                 << address->text().toStdString();
 
-            boxes.clear();
+            boxes.clear(), owners.clear();
             save->click();
             EXPECT_EQ(address->text().toStdString(), c.shown);
             EXPECT_EQ(boxes, *c.form ? std::vector<std::string>{refused + c.form} : std::vector<std::string>{});
+            EXPECT_EQ(owners, *c.form ? std::vector<QWidget*>{dialog} : std::vector<QWidget*>{}) << "over the dialog";
             // Read back: the dialog is filled again from the source's settings.
             address->clear();
             ASSERT_TRUE(PumpAsking([&] { return !address->text().isEmpty(); }, [&] {

@@ -44,6 +44,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     QWidget sheet;
     TObdPage page{model, language, readings, &window};
     std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;  // each warning's owner, beside its text (null: the window)
     std::vector<std::string> log;
     bool answer = true;
     QObject* choice = nullptr;  // the chooser's answer: a button, or null to close it by a new identification
@@ -55,7 +56,10 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
         sheet.resize(720, 420);
         model.SetEventHandler(TControllerEventHandler(this, &ObdPageFixture::OnModelEvent));
         model.SetLogHandler(TControllerLogHandler(this, &ObdPageFixture::OnLog));
-        page.Hooks.Warn = [this](const std::string& text) { boxes.push_back(text); };
+        page.Hooks.Warn = [this](QWidget* owner, const std::string& text) {
+            boxes.push_back(text);
+            owners.push_back(owner);
+        };
         page.Hooks.Ask = [this](const std::string& text) {
             boxes.push_back(text);
             return answer;
