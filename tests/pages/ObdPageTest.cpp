@@ -1,9 +1,10 @@
 // The OBD page against the simulated controller, its OBD module and their
 // car, in process on virtual time: the source chosen in the chooser, the PID
 // grid and the selection that reaches the source, the values window, the
-// trouble codes with their texts, erasing them in the car, and the
-// auto-erase list that reaches the source's settings; the grid, the codes
-// and the state panel compared with reference pictures.
+// trouble codes with their texts, erasing them in the car, the auto-erase
+// list that reaches the source's settings, and the protocol dialog's
+// unreadable ECU addresses and user PIDs, refused over it without a write;
+// the grid, the codes and the state panel compared with reference pictures.
 #include "pages/ObdPage.h"
 
 #include <gtest/gtest.h>
