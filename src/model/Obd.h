@@ -59,6 +59,9 @@ struct TInformacjeModuluOBD {
 struct TZaawansowaneOBDWartosci {
     std::int32_t address = 0;
     std::int32_t values[4] = {};
-    std::string addressText;  // 8 hexadecimal digits
-    std::string texts[4];     // 2 hexadecimal digits each
+    std::string addressText;  // 8 hexadecimal digits; an unreadable text as it was given
+    std::string texts[4];     // 2 hexadecimal digits each; likewise
+    // A text that is no hexadecimal number of its field's width: its value is 0 and is never written.
+    bool addressUnreadable = false;
+    bool valueUnreadable[4] = {};
 };

@@ -35,20 +35,24 @@ std::string TrimBlanks(std::string s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// A hexadecimal number of up to eight digits; 0 for anything else.
-std::int32_t HexValue(const std::string& text) {
+// The protocol dialog's fields: the ECU address takes up to eight hexadecimal digits, a user PID up to two.
+constexpr std::size_t kAddressDigits = 8, kPidDigits = 2;
+
+// One to maxDigits hexadecimal digits, blanks around them allowed; nothing for any other text (empty,
+// another character, a "0x" prefix, too many digits), which is never read as some number.
+std::optional<std::uint32_t> HexValue(const std::string& text, std::size_t maxDigits) {
     const std::string t = TrimBlanks(text);
-    if (t.empty() || t.size() > 8) return 0;
+    if (t.empty() || t.size() > maxDigits) return std::nullopt;
     std::uint32_t value = 0;
     for (char c : t) {
         int digit;
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else return 0;
+        else return std::nullopt;
         value = value * 16 + std::uint32_t(digit);
     }
-    return static_cast<std::int32_t>(value);
+    return value;
 }
 
 std::string Hex(std::uint32_t value, int digits) {
@@ -122,11 +126,15 @@ bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kObdModuleC
 TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
                                                        const std::string (&valueTexts)[4]) {
     TZaawansowaneOBDWartosci record;
-    record.address = HexValue(addressText);
-    record.addressText = Hex(std::uint32_t(record.address), 8);
+    const std::optional<std::uint32_t> address = HexValue(addressText, kAddressDigits);
+    record.addressUnreadable = !address;
+    record.address = std::int32_t(address.value_or(0));
+    record.addressText = address ? Hex(*address, int(kAddressDigits)) : addressText;
     for (int i = 0; i < 4; ++i) {
-        record.values[i] = HexValue(valueTexts[i]);
-        record.texts[i] = Hex(std::uint32_t(record.values[i]) & 0xFF, 2);
+        const std::optional<std::uint32_t> value = HexValue(valueTexts[i], kPidDigits);
+        record.valueUnreadable[i] = !value;
+        record.values[i] = std::int32_t(value.value_or(0));
+        record.texts[i] = value ? Hex(*value, int(kPidDigits)) : valueTexts[i];
     }
     return record;
 }
@@ -142,6 +150,7 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
+    if (record.addressUnreadable) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -158,7 +167,9 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     return true;
 }
 
-void TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
+bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
+    for (bool unreadable : record.valueUnreadable)
+        if (unreadable) return false;
     if (obd_.source == osController) {
         for (int i = 0; i < 4; ++i) {
             images_->settingValues[kFirstFilter + i] = std::uint8_t(record.values[i]);
@@ -171,4 +182,5 @@ void TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
         WriteObdModuleSettings(kFirstFilter, 4);
         SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }
+    return true;
 }

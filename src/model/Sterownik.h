@@ -565,10 +565,11 @@ public:
     // The form of the addresses the OBD protocol's layout holds ("18DAxxF1").
     std::string EcuAddressForm();
     static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
-    // False, with nothing written, when the OBD protocol's layout cannot hold the address: the address
-    // stored is always the one given, for the controller and the OBD module alike.
+    // False, with nothing written, when the address text was unreadable or the OBD protocol's layout cannot
+    // hold the address: the address stored is always the one given, for the controller and the OBD module alike.
     bool WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
-    void WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
+    // False, with nothing written, when any of the four user values' texts was unreadable.
+    bool WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
     // 0 when thresholds 16 to 19 run the way the level-sensor preset does, 1 when they
     // must increase, 2 when they must decrease; the second form judges them with one
     // threshold (setting 16 to 19) at another value.

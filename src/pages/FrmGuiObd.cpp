@@ -43,8 +43,8 @@ void TFrmGui::createObdPage() {
     connect(timer, &QTimer::timeout, this, [this] { tmrObslugaOBDTimer(); });
 
     TObdPageHooks& hooks = obd.Hooks;
-    hooks.Warn = [this](const std::string& text) {
-        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    hooks.Warn = [this](QWidget* owner, const std::string& text) {
+        ui::ShowMessageBox(owner ? owner : this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     };
     hooks.Ask = [this](const std::string& text) {
         return ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::YesNo) == ui::idYes;

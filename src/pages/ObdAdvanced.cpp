@@ -1,7 +1,7 @@
 // The OBD protocol dialog's ECU address and user PIDs: shown from the
 // settings (200-203 and 208-211), saved through the model in the form the
-// OBD source reads (an address the protocol cannot hold is refused), and
-// only shown while a file is.
+// OBD source reads (an unreadable text, or an address the protocol cannot
+// hold, is refused over the dialog), and only shown while a file is.
 #include <cstdio>
 #include <string>
 
@@ -22,6 +22,8 @@ constexpr const char* kMafPid = "04";
 constexpr const char* kNoPid = "00";
 // "The ECU address has not been saved: ..." followed by the protocol's form.
 constexpr unsigned kEcuAddressRefusedText = 189;
+// "The user PIDs have not been saved: each PID field takes ...".
+constexpr unsigned kUserPidsRefusedText = 190;
 
 std::string TwoHexDigits(int value) {
     char text[3];
@@ -29,7 +31,7 @@ std::string TwoHexDigits(int value) {
     return text;
 }
 
-// The texts as the model reads them (hexadecimal, unreadable as 0), to be shown again normalised.
+// The texts as the model reads them (hexadecimal, the unreadable ones marked), to be shown again normalised.
 TZaawansowaneOBDWartosci Formatted(const TFrmProtokolOBD& dialog) {
     const TFrmProtokolOBD::PidTexts pids = dialog.UserPidTexts();
     const std::string texts[TFrmProtokolOBD::kUserPidCount] = {pids[0], pids[1], pids[2], pids[3]};
@@ -47,20 +49,30 @@ void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
 void TObdPage::SaveObdUserPids() {
     if (!protocolDialog_) return;
     const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
+    // A typo never clears a PID: the texts stay for the installer to correct, and none is written.
+    if (!model_.WriteAdvancedObdB(record)) {
+        warnOverProtocolDialog(language_.MessageText(kUserPidsRefusedText));
+        return;
+    }
     protocolDialog_->SetUserPidTexts({record.texts[0], record.texts[1], record.texts[2], record.texts[3]});
-    model_.WriteAdvancedObdB(record);
 }
 
 void TObdPage::SaveEcuAddress() {
     if (!protocolDialog_) return;
-    // An address the protocol cannot hold (one shown from the layout of the protocol chosen before, too)
-    // stays in the edit, unwritten, and the message names the form that the protocol takes.
+    // An unreadable text or an address the protocol cannot hold (one shown from the layout of the protocol
+    // chosen before, too) stays in the edit, unwritten, and the message names the form the protocol takes.
     if (!model_.WriteAdvancedObdA(Formatted(*protocolDialog_))) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(kEcuAddressRefusedText) + " " + model_.EcuAddressForm());
+        warnOverProtocolDialog(language_.MessageText(kEcuAddressRefusedText) + " " + model_.EcuAddressForm());
         return;
     }
     // The address normalised (eight digits), as the source now holds it.
     protocolDialog_->SetEcuAddressText(model_.EcuAddressText());
+}
+
+// Over the dialog the installer saved from; a save the MAF source's change made with the dialog closed
+// warns over the window.
+void TObdPage::warnOverProtocolDialog(const std::string& text) {
+    if (Hooks.Warn) Hooks.Warn(protocolDialog_->isVisible() ? protocolDialog_ : nullptr, text);
 }
 
 void TObdPage::ShowAdvancedObd() {

@@ -237,7 +237,7 @@ void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
         slot.SetDescription(language_.MessageText(77));
         break;
     case pages::TObdSlotEntry::Duplicate:
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(79));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(79));
         slot.ClearTexts();
         break;
     case pages::TObdSlotEntry::EraseAll:
@@ -265,12 +265,12 @@ void TObdPage::DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot) {
 void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
     const std::vector<std::string> texts = slotTexts();
     if (pages::IsOnObdEraseList(item.Code(), texts)) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(79));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(79));
         return;
     }
     const auto empty = pages::FirstEmptyObdSlot(texts);
     if (!empty) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(80));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(80));
         return;
     }
     TFrmKontrolkaBleduObd& slot = *slots_[*empty];
@@ -302,7 +302,7 @@ void TObdPage::SetObdEraseSlotsEnabled(bool on) {
 void TObdPage::btnZapiszListeBledowOBDClick() {
     const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
     if (save.fault) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(76));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(76));
         return;
     }
     bool eraseAll = false;

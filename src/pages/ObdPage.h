@@ -39,8 +39,9 @@ class TReadingsPanel;
 class TSterownik;
 
 struct TObdPageHooks {
-    // A warning box (OK) and a Yes/No question with the warning icon; true for Yes.
-    std::function<void(const std::string& text)> Warn;
+    // A warning box (OK) over its owner (null: the window) and a Yes/No question with the warning icon;
+    // true for Yes.
+    std::function<void(QWidget* owner, const std::string& text)> Warn;
     std::function<bool(const std::string& text)> Ask;
     // Shows an auxiliary window of the page (the values window).
     std::function<void(QWidget& window)> ShowWindow;
@@ -168,6 +169,8 @@ private:
     void setSubSheetVisible(QWidget* sheet, bool visible);
     QWidget* eraseSheet() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A refused save of the protocol dialog (ObdAdvanced.cpp).
+    void warnOverProtocolDialog(const std::string& text);
 
     TSterownik& model_;
     TModulJezyka& language_;

@@ -181,7 +181,7 @@ void TObdPage::sgridObdPidyCheckBoxChange(int row) {
         fillingGrid_ = true;
         sgridObdPidy_->item(row, kCheckColumn)->setCheckState(Qt::Unchecked);
         fillingGrid_ = false;
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(65));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(65));
         return;
     }
     model_.ObdSelectPids(*selection);
@@ -218,7 +218,7 @@ void TObdPage::RefreshObdValues() {
 
 void TObdPage::menuBiezaceWartosciOBDClick() {
     if (!model_.IsObdLinkUp()) {
-        if (Hooks.Warn) Hooks.Warn(language_.MessageText(88));
+        if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(88));
         return;
     }
     if (Hooks.ShowWindow) Hooks.ShowWindow(*valuesWindow_);

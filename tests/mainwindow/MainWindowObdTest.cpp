@@ -78,6 +78,35 @@ struct MainWindowObd : MainWindowSession {
             return out;
         });
     }
+    // The writes of the source's settings the simulator logged, as (first setting, bytes).
+    std::vector<std::pair<unsigned, std::vector<std::uint8_t>>> SettingWrites(bool module) {
+        constexpr unsigned kControllerWriteContext = 2, kSettingsWrite = 0x8F;  // area 8 by offset and length
+        constexpr unsigned kModuleContext = 6, kModuleSettingsWrite = 140;
+        return server->withBus([&](sim::Bus& onBus) {
+            std::vector<std::pair<unsigned, std::vector<std::uint8_t>>> out;
+            for (const sim::LoggedRequest& r : onBus.log()) {
+                const sim::Request& q = r.request;
+                const bool write = module ? q.context() == kModuleContext && q.message == kModuleSettingsWrite
+                                          : q.context() == kControllerWriteContext && q.message == kSettingsWrite;
+                if (q.format != 1 || q.toSlave() || !write || q.data.size() < 4) continue;
+                out.emplace_back(unsigned(q.data[0] | q.data[1] << 8), std::vector<std::uint8_t>(q.data.begin() + 4, q.data.end()));
+            }
+            return out;
+        });
+    }
+    // Since the log was cleared, the source's settings from the first on were written with these bytes only.
+    bool WroteOnly(bool module, unsigned first, const std::vector<std::uint8_t>& bytes) {
+        bool wrote = false;
+        for (const auto& [offset, data] : SettingWrites(module)) {
+            if (offset != first) continue;
+            if (data != bytes) return false;
+            wrote = true;
+        }
+        return wrote;
+    }
+    void ClearLog() {
+        server->withBus([](sim::Bus& onBus) { onBus.clearLog(); });
+    }
     // The source's auto-erase list bytes, from the first slot on.
     std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) { return Stored(module, kFirstSlotSetting, count); }
 
@@ -235,13 +264,30 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(PumpUntil([&] { return edit("edtAdresECU")->isEnabled(); })) << "a user-set ECU";
         EXPECT_EQ(edit("edtUserPid0")->text().size(), 2);
         EXPECT_EQ(edit("edtAdresECU")->text().size(), 8);
+        const std::string refusedPids =
+            "The user PIDs have not been saved: each PID field takes one or two hexadecimal digits (00-FF).";
+        const std::vector<std::uint8_t> pidsBefore = Stored(module, kFirstUserPidSetting, 4);
+        ClearLog();
         edit("edtUserPid0")->clear();
         gui_test::TypeText(edit("edtUserPid0"), "1f");
-        edit("edtUserPid1")->clear();
-        gui_test::TypeText(edit("edtUserPid1"), "zz");  // unreadable: 0
         edit("edtUserPid2")->setText("a");
         edit("edtUserPid3")->setText("7");
         auto* savePids = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+        // A typo clears no PID: the save is refused over the dialog, the texts stay, and none is written.
+        for (const char* typo : {"zz", "7G", ""}) {
+            SCOPED_TRACE(typo);
+            edit("edtUserPid1")->clear();
+            gui_test::TypeText(edit("edtUserPid1"), typo);
+            boxes.clear(), owners.clear();
+            savePids->click();
+            EXPECT_EQ(boxes, std::vector<std::string>{refusedPids});
+            EXPECT_EQ(owners, std::vector<QWidget*>{dialog});
+            EXPECT_EQ(edit("edtUserPid0")->text(), "1f");
+            EXPECT_EQ(edit("edtUserPid1")->text().toStdString(), typo);
+            EXPECT_EQ(Stored(module, kFirstUserPidSetting, 4), pidsBefore);
+        }
+        edit("edtUserPid1")->clear();
+        gui_test::TypeText(edit("edtUserPid1"), "0");
         savePids->click();
         EXPECT_EQ(edit("edtUserPid0")->text(), "1F");
         EXPECT_EQ(edit("edtUserPid1")->text(), "00");
@@ -253,22 +299,42 @@ struct MainWindowObd : MainWindowSession {
             }, [&] { savePids->click(); });
         };
         ASSERT_TRUE(pidsStored(0x07)) << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        EXPECT_TRUE(WroteOnly(module, kFirstUserPidSetting, {0x1F, 0x00, 0x0A, 0x07}))
+            << ::testing::PrintToString(SettingWrites(module));
         // The ECU address in each protocol's form: what the dialog shows, also once the source's settings are
-        // read back, is what the source holds, and saving it again writes the same.
+        // read back, is what the source holds, and saving it again writes the same. A text that is no
+        // address is refused over the dialog with the form the protocol takes, stays, and writes nothing.
         auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+        const std::string refusedAddress =
+            "The ECU address has not been saved: the chosen OBD protocol takes it only in the form ";
         const struct {
             int protocol;
             const char* typed;
             std::vector<std::uint8_t> settings;  // 200 to 203
             const char* shown;
+            const char* form;
         } addresses[] = {
-            {1, "42", {0x42, 0, 0, 0}, "00000042"},
-            {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8"},
-            {3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1"},
+            {1, "42", {0x42, 0, 0, 0}, "00000042", "000000xx"},
+            {2, "7df", {0xDF, 0x07, 0, 0}, "000007DF", "00000xxx (xxx = 000-7FF)"},
+            {4, "7E8", {0xE8, 0x07, 0, 0}, "000007E8", "00000xxx (xxx = 000-7FF)"},
+            {3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}, "18DA10F1", "18DAxxF1"},
         };
         for (const auto& a : addresses) {
             SCOPED_TRACE(a.protocol);
             ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, a.protocol));
+            const std::vector<std::uint8_t> addressBefore = Stored(module, kEcuAddressSetting, 4);
+            ClearLog();
+            for (const char* typo : {"xyz", "7G0", ""}) {
+                SCOPED_TRACE(typo);
+                edit("edtAdresECU")->clear();
+                gui_test::TypeText(edit("edtAdresECU"), typo);
+                boxes.clear(), owners.clear();
+                saveAddress->click();
+                EXPECT_EQ(boxes, std::vector<std::string>{refusedAddress + a.form});
+                EXPECT_EQ(owners, std::vector<QWidget*>{dialog});
+                EXPECT_EQ(edit("edtAdresECU")->text().toStdString(), typo);
+                EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), addressBefore);
+            }
             edit("edtAdresECU")->clear();
             gui_test::TypeText(edit("edtAdresECU"), a.typed);
             saveAddress->click();
@@ -276,6 +342,8 @@ struct MainWindowObd : MainWindowSession {
             ASSERT_TRUE(PumpAsking([&] { return Stored(module, kEcuAddressSetting, 4) == a.settings; },
                                    [&] { saveAddress->click(); }))
                 << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4));
+            // The line carried the typed address alone: the refused texts sent nothing before it.
+            EXPECT_TRUE(WroteOnly(module, kEcuAddressSetting, a.settings)) << ::testing::PrintToString(SettingWrites(module));
             // Read back: the dialog is filled again from the source's settings.
             edit("edtAdresECU")->clear();
             ASSERT_TRUE(PumpAsking([&] { return !edit("edtAdresECU")->text().isEmpty(); }, [&] {
@@ -348,10 +416,11 @@ struct MainWindowObd : MainWindowSession {
             ASSERT_TRUE(PumpUntil([&] { return address->text().toStdString() == c.shown; }))
                 << address->text().toStdString();
 
-            boxes.clear();
+            boxes.clear(), owners.clear();
             save->click();
             EXPECT_EQ(address->text().toStdString(), c.shown);
             EXPECT_EQ(boxes, *c.form ? std::vector<std::string>{refused + c.form} : std::vector<std::string>{});
+            EXPECT_EQ(owners, *c.form ? std::vector<QWidget*>{dialog} : std::vector<QWidget*>{}) << "over the dialog";
             // Read back: the dialog is filled again from the source's settings.
             address->clear();
             ASSERT_TRUE(PumpAsking([&] { return !address->text().isEmpty(); }, [&] {

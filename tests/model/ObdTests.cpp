@@ -758,14 +758,60 @@ TEST(ObdAdvanced, EcuAddressAndUserValues) {
     model.GetSetting(200).value = 0x10, model.GetSetting(201).value = 0xF1;
     model.GetSetting(202).value = 0xDA, model.GetSetting(203).value = 0x18;
     EXPECT_EQ(model.EcuAddressText(), "18DA10F1");
-    const std::string values[4] = {"1f", "zz", "", "123456789"};
+    const std::string values[4] = {"1f", "zz", " 7 ", "123"};
     const TZaawansowaneOBDWartosci r = TSterownik::FormatAdvancedObd(" 7e8 ", values);
     EXPECT_EQ(r.address, 0x7E8);
+    EXPECT_FALSE(r.addressUnreadable);
     EXPECT_EQ(r.addressText, "000007E8");
     EXPECT_EQ(r.values[0], 0x1F);
     EXPECT_EQ(r.texts[0], "1F");
-    EXPECT_EQ(r.texts[1], "00");
-    EXPECT_EQ(r.values[3], 0);
+    EXPECT_EQ(r.texts[2], "07");
+    // Not read as 0, nor cut to the field's width: kept as given, marked.
+    EXPECT_TRUE(r.valueUnreadable[1]);
+    EXPECT_EQ(r.texts[1], "zz");
+    EXPECT_TRUE(r.valueUnreadable[3]);
+    EXPECT_EQ(r.texts[3], "123");
+    EXPECT_FALSE(r.valueUnreadable[0] || r.valueUnreadable[2]);
+}
+
+// A text that is no hexadecimal number of its field's width (the address up to eight digits, a PID up to two,
+// blanks around them allowed) is never written as some number: under every protocol and for both sources the
+// save is refused and neither the settings nor the line see anything. Readable texts next to them still are.
+TEST(ObdAdvanced, AnUnreadableEcuAddressOrUserPidWritesNothing) {
+    const char* addresses[] = {"", "   ", "xyz", "7G0", "0x7E8", "7 E8", "-1", "+7E8", "123456789", "000000042"};
+    const char* pids[] = {"", "  ", "zz", "7G", "0x", "-1", "+7", "123", "0x1F"};
+    const Bytes untouched{0xA5, 0xA5, 0xA5, 0xA5, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44};
+    const std::string readablePids[4] = {"1F", "0A", "07", "04"};
+    for (TObdSource source : {osController, osModule}) {
+        Obd f(source);
+        std::uint8_t* image = source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+        std::copy(untouched.begin(), untouched.end(), image + 200);
+        for (int protocol = 0; protocol <= 10; ++protocol) {
+            f.model.GetSetting(192).value = protocol;
+            for (const char* typed : addresses) {
+                SCOPED_TRACE(std::string("\"") + typed + "\" protocol " + std::to_string(protocol) +
+                             (source == osController ? " controller" : " module"));
+                EXPECT_FALSE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd(typed, readablePids)));
+            }
+        }
+        for (const char* typed : pids) {
+            for (int field = 0; field < 4; ++field) {
+                SCOPED_TRACE(std::string("\"") + typed + "\" field " + std::to_string(field) +
+                             (source == osController ? " controller" : " module"));
+                std::string texts[4] = {"1F", "0A", "07", "04"};
+                texts[field] = typed;
+                EXPECT_FALSE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", texts)));
+            }
+        }
+        EXPECT_EQ(Bytes(image + 200, image + 212), untouched);
+        EXPECT_TRUE(f.link.requests.empty());
+        // Zero typed as such is an address and a PID like any other.
+        f.model.GetSetting(192).value = 1;
+        const std::string zeros[4] = {"0", "00", " 0", "0 "};
+        EXPECT_TRUE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd("00000000", zeros)));
+        EXPECT_TRUE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("00000000", zeros)));
+        EXPECT_EQ(Bytes(image + 200, image + 212), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
 }
 
 TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocolOrNotAtAll) {

@@ -1,9 +1,10 @@
 // The OBD page against the simulated controller, its OBD module and their
 // car, in process on virtual time: the source chosen in the chooser, the PID
 // grid and the selection that reaches the source, the values window, the
-// trouble codes with their texts, erasing them in the car, and the
-// auto-erase list that reaches the source's settings; the grid, the codes
-// and the state panel compared with reference pictures.
+// trouble codes with their texts, erasing them in the car, the auto-erase
+// list that reaches the source's settings, and the protocol dialog's
+// unreadable ECU addresses and user PIDs, refused over it without a write;
+// the grid, the codes and the state panel compared with reference pictures.
 #include "pages/ObdPage.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 
 #include "controls/Afr.h"
+#include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
 #include "gui_common/EnglishTexts.h"
@@ -44,6 +46,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     QWidget sheet;
     TObdPage page{model, language, readings, &window};
     std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;  // each warning's owner, beside its text (null: the window)
     std::vector<std::string> log;
     bool answer = true;
     QObject* choice = nullptr;  // the chooser's answer: a button, or null to close it by a new identification
@@ -55,7 +58,10 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
         sheet.resize(720, 420);
         model.SetEventHandler(TControllerEventHandler(this, &ObdPageFixture::OnModelEvent));
         model.SetLogHandler(TControllerLogHandler(this, &ObdPageFixture::OnLog));
-        page.Hooks.Warn = [this](const std::string& text) { boxes.push_back(text); };
+        page.Hooks.Warn = [this](QWidget* owner, const std::string& text) {
+            boxes.push_back(text);
+            owners.push_back(owner);
+        };
         page.Hooks.Ask = [this](const std::string& text) {
             boxes.push_back(text);
             return answer;
@@ -153,6 +159,79 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     }
     std::string chooserText;
     bool chooserStayed = false;
+
+    // The protocol dialog's texts that are no hexadecimal number of their field's width, saved under every
+    // protocol: each save is refused over the dialog with the form the field takes, the typed text stays,
+    // and the source's settings and the line see nothing. A readable text still saves.
+    void RefuseUnreadableAdvancedTexts(bool module) {
+        TFrmProtokolOBD dialog(nullptr);
+        page.AttachProtocolDialog(dialog);
+        dialog.ShowValues("00000042", {"11", "22", "33", "44"}, true);
+        dialog.show();
+        auto* address = dialog.findChild<QLineEdit*>("edtAdresECU");
+        auto* saveAddress = dialog.findChild<QPushButton*>("spdbtnZapiszAdresECU");
+        auto* savePids = dialog.findChild<QPushButton*>("btnZapisz");
+        std::uint8_t* settings = module ? bus.obdModule()->settings.data() : bus.master().memory().area(8).data();
+        const std::vector<std::uint8_t> before{0x42, 0, 0, 0, 0xA5, 0xA5, 0xA5, 0xA5, 0x11, 0x22, 0x33, 0x44};
+        std::copy(before.begin(), before.end(), settings + 200);
+        const auto stored = [&] { return std::vector<std::uint8_t>(settings + 200, settings + 212); };
+        const char* written = module ? "obd module 140" : "write area 8";
+        const std::string refusedAddress =
+            "The ECU address has not been saved: the chosen OBD protocol takes it only in the form ";
+        const std::string refusedPids =
+            "The user PIDs have not been saved: each PID field takes one or two hexadecimal digits (00-FF).";
+        // Too long cannot be typed (the edits hold 8 and 2 characters); the model's own table has it.
+        for (int protocol = 0; protocol <= 10; ++protocol) {
+            settings[192] = std::uint8_t(protocol);
+            model.GetSetting(192).value = protocol;
+            for (const char* typed : {"", "   ", "xyz", "7G0", "0x7E8", "7 E8", "-1", "+7E"}) {
+                SCOPED_TRACE(std::string("\"") + typed + "\" protocol " + std::to_string(protocol));
+                bus.clearLog();
+                boxes.clear(), owners.clear();
+                address->setText(QString::fromLatin1(typed));
+                saveAddress->click();
+                EXPECT_EQ(boxes, std::vector<std::string>{refusedAddress + model.EcuAddressForm()});
+                EXPECT_EQ(owners, std::vector<QWidget*>{&dialog});
+                EXPECT_EQ(address->text().toStdString(), typed);
+                Run(300);
+                EXPECT_EQ(stored(), before);
+                EXPECT_EQ(Logged(written), 0) << ::testing::PrintToString(RequestLog());
+            }
+        }
+        // Any one of the four unreadable keeps all four unwritten.
+        for (const char* typed : {"", "  ", "zz", "7G", "0x", "-1", "+7", " x"}) {
+            for (int field = 0; field < TFrmProtokolOBD::kUserPidCount; ++field) {
+                SCOPED_TRACE(std::string("\"") + typed + "\" field " + std::to_string(field));
+                TFrmProtokolOBD::PidTexts pids{"1F", "0A", "7", "04"};
+                pids[std::size_t(field)] = typed;
+                dialog.SetUserPidTexts(pids);
+                bus.clearLog();
+                boxes.clear(), owners.clear();
+                savePids->click();
+                EXPECT_EQ(boxes, std::vector<std::string>{refusedPids});
+                EXPECT_EQ(owners, std::vector<QWidget*>{&dialog});
+                EXPECT_EQ(dialog.UserPidTexts(), pids);
+                Run(300);
+                EXPECT_EQ(stored(), before);
+                EXPECT_EQ(Logged(written), 0) << ::testing::PrintToString(RequestLog());
+            }
+        }
+        // Readable texts, blanks around them allowed, are written normalised.
+        settings[192] = 4;
+        model.GetSetting(192).value = 4;
+        bus.clearLog();
+        boxes.clear();
+        address->setText(" 7e8 ");
+        saveAddress->click();
+        dialog.SetUserPidTexts({"1f", " a", "7", "04"});
+        savePids->click();
+        EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(address->text().toStdString(), "000007E8");
+        EXPECT_EQ(dialog.UserPidTexts(), (TFrmProtokolOBD::PidTexts{"1F", "0A", "07", "04"}));
+        ASSERT_TRUE(RunUntil([&] { return Logged(written) == 2; }));
+        Run(300);
+        EXPECT_EQ(stored(), (std::vector<std::uint8_t>{0xE8, 0x07, 0, 0, 0xA5, 0xA5, 0xA5, 0xA5, 0x1F, 0x0A, 0x07, 0x04}));
+    }
 };
 
 struct ObdPage : ObdPageFixture {
@@ -575,6 +654,20 @@ TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
     page.menuBiezaceWartosciOBDClick();
     EXPECT_FALSE(page.ValuesWindow().isVisible());
     EXPECT_EQ(boxes, std::vector<std::string>{"No OBD connection"});
+}
+
+TEST_F(ObdPage, UnreadableEcuAddressesAndUserPidsAreRefusedOverTheDialogAndWriteNothingToTheModule) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_EQ(model.ObdSource(), osModule);
+    ASSERT_NO_FATAL_FAILURE(RefuseUnreadableAdvancedTexts(true));
+}
+
+TEST_F(ObdPageWithoutModule, UnreadableEcuAddressesAndUserPidsAreRefusedOverTheDialogAndWriteNothingToTheController) {
+    SetUpCar(false);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_EQ(model.ObdSource(), osController);
+    ASSERT_NO_FATAL_FAILURE(RefuseUnreadableAdvancedTexts(false));
 }
 
 }  // namespace
