@@ -77,7 +77,10 @@ void TFrmBluetoothDevices::Open(const std::string& busAddress, const std::string
 
 void TFrmBluetoothDevices::hideEvent(QHideEvent* event) {
     // A window the desktop hides (minimised with its owner) keeps searching.
-    if (!event->spontaneous()) search_.reset();
+    if (!event->spontaneous()) {
+        search_.reset();
+        enablePair();
+    }
     QDialog::hideEvent(event);
 }
 
@@ -120,7 +123,7 @@ void TFrmBluetoothDevices::enablePair() {
 
 void TFrmBluetoothDevices::PairSelected() {
     const QListWidgetItem* current = lstUrzadzenia->currentItem();
-    if (!current || !btnSparuj->isEnabled()) return;
+    if (!current || !search_ || !btnSparuj->isEnabled()) return;
     const QString path = current->data(Qt::UserRole).toString();
     if (!search_->Pair(path)) return;
     status(kPairingTag, deviceText(path));

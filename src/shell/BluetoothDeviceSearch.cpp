@@ -61,9 +61,9 @@ void TBluetoothDeviceSearch::firstRead(const QDBusMessage& reply) {
     if (adapters.empty()) return setState(TState::NoAdapter);
     QDBusConnection& bus = bluez_.Bus();
     for (const char* name : {"InterfacesAdded", "InterfacesRemoved"})
-        bus.connect(kBlueZService, QString(), kObjectManager, QString::fromLatin1(name), this, SLOT(objectsChanged(QDBusMessage)));
+        bus.connect(kBlueZService, QString(), kObjectManager, QString::fromLatin1(name), this, SLOT(objectsChanged()));
     bus.connect(kBlueZService, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                SLOT(objectsChanged(QDBusMessage)));
+                SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     devices_ = devicesOf(objects);
     bluez_.RegisterAgent(this, agent_, [](const QDBusMessage& answer) {
         if (answer.type() != QDBusMessage::ReplyMessage)
@@ -76,7 +76,16 @@ void TBluetoothDeviceSearch::firstRead(const QDBusMessage& reply) {
     Q_EMIT DevicesChanged();
 }
 
-void TBluetoothDeviceSearch::objectsChanged(const QDBusMessage&) {
+void TBluetoothDeviceSearch::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                               const QStringList& invalidated) {
+    if (interface != kDeviceInterface) return;
+    for (const char* shown : {"Paired", "Alias", "Name"}) {
+        const QString name = QString::fromLatin1(shown);
+        if (changed.contains(name) || invalidated.contains(name)) return objectsChanged();
+    }
+}
+
+void TBluetoothDeviceSearch::objectsChanged() {
     if (reading_) {
         changed_ = true;  // read once more when the read under way is in
         return;
@@ -121,7 +130,7 @@ bool TBluetoothDeviceSearch::Pair(const QString& device) {
                 Q_EMIT DevicesChanged();
             } else platform::DiagnosticLog("Bluetooth: pairing with " + address + " failed (" + reason.toStdString() + ")");
             Q_EMIT PairingEnded(device, paired, reason);
-            objectsChanged(reply);  // BlueZ's tree says the device's state
+            objectsChanged();  // BlueZ's tree says the device's state
         },
         kPairTimeoutMs);
     return true;

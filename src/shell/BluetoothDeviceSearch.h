@@ -7,6 +7,8 @@
 // started and cancels a pairing under way.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,11 @@ Q_SIGNALS:
     void PairingEnded(const QString& device, bool paired, const QString& reason);
 
 private Q_SLOTS:
-    // An object came, went or changed its properties: the tree is read again.
-    void objectsChanged(const QDBusMessage& signal);
+    // An object came or went: the tree is read again.
+    void objectsChanged();
+    // A device's pairing or name changed: the tree is read again (signal strengths, which a
+    // discovery changes many times a second, are left alone).
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
     void firstRead(const QDBusMessage& reply);

@@ -131,6 +131,10 @@ TEST_F(BluetoothDevicesDialog, ARefusedPairingSaysWhyAndLeavesTheDialogUsable) {
     ASSERT_TRUE(StatusIs("Paired: other  (20:13:00:00:00:06)")) << Status();
     EXPECT_TRUE(bluez.Paired(other));
     EXPECT_EQ(paired, 1);
+
+    // Paired elsewhere meanwhile (the desktop's own Bluetooth tool): BlueZ's news reaches the list.
+    bluez.SetDeviceProperty(refusing, QStringLiteral("Paired"), true);
+    EXPECT_TRUE(WaitFor([&] { return Items()[0] == "refusing  (20:13:00:00:00:05) - Paired"; }, 10000)) << Items()[0];
 }
 
 // No adapter and no BlueZ are said plainly; nothing can be chosen, and no agent or discovery is asked for.
