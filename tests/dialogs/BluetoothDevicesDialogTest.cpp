@@ -5,6 +5,7 @@
 // answer), a refused pairing, no adapter, no BlueZ, and closing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "gui_common/BlueZMock.h"
 #include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/ReferenceImage.h"
 
 namespace {
 
@@ -135,6 +137,39 @@ TEST_F(BluetoothDevicesDialog, ARefusedPairingSaysWhyAndLeavesTheDialogUsable) {
     // Paired elsewhere meanwhile (the desktop's own Bluetooth tool): BlueZ's news reaches the list.
     bluez.SetDeviceProperty(refusing, QStringLiteral("Paired"), true);
     EXPECT_TRUE(WaitFor([&] { return Items()[0] == "refusing  (20:13:00:00:00:05) - Paired"; }, 10000)) << Items()[0];
+}
+
+// The dialog in English as the window shows it (translated by its Tags): the list with a paired
+// and a found device, the found one chosen, the status line and the two buttons.
+TEST_F(BluetoothDevicesDialog, TheDialogLooksAsDesigned) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    bluez.AddAdapter();
+    const QString known = bluez.AddDevice(QStringLiteral("20:13:00:00:00:01"), QStringLiteral("known"), kController);
+    bluez.SetDeviceProperty(known, QStringLiteral("Paired"), true);
+    bluez.AddDevice(QStringLiteral("20:13:00:00:00:02"), QStringLiteral("found"), kController);
+    language.TranslateForm(&dialog);
+    Open(bluez.Address());
+    ASSERT_TRUE(WaitFor([&] { return Items().size() == 2; }, 10000));
+    ASSERT_TRUE(Choose(QStringLiteral("20:13:00:00:00:02")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Bluetooth devices");
+    const gui_test::ImageTolerance everyPixel{16, 0};
+    const gui_test::ReferenceFolders folders = gui_test::TestReferenceFolders();
+    EXPECT_TRUE(gui_test::MatchesReference(gui_test::Render(&dialog), "bluetooth-devices", folders, everyPixel));
+
+    // A picture without the paired mark, or without the status line, fails.
+    QListWidgetItem* first = dialog.lstUrzadzenia->item(0);
+    const QString caption = first->text();
+    first->setText(QStringLiteral("known  (20:13:00:00:00:01)"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&dialog), "bluetooth-devices", folders, everyPixel))
+        << "the paired mark left out";
+    first->setText(caption);
+    dialog.lblStan->setText(QString());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gui_test::DiffersFromReference(gui_test::Render(&dialog), "bluetooth-devices", folders, everyPixel))
+        << "the status line left out";
 }
 
 // No adapter and no BlueZ are said plainly; nothing can be chosen, and no agent or discovery is asked for.
