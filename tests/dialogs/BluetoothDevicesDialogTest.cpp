@@ -152,6 +152,10 @@ TEST_F(BluetoothDevicesDialog, TheDialogLooksAsDesigned) {
     Open(bluez.Address());
     ASSERT_TRUE(WaitFor([&] { return Items().size() == 2; }, 10000));
     ASSERT_TRUE(Choose(QStringLiteral("20:13:00:00:00:02")));
+    // The active window's colours and the list's focus frame, whichever window the run left active.
+    dialog.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return dialog.isActiveWindow(); }, 5000));
+    dialog.lstUrzadzenia->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Bluetooth devices");
     const gui_test::ImageTolerance everyPixel{16, 0};
