@@ -13,6 +13,7 @@
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "dialogs/FrmAbout.h"
+#include "dialogs/FrmBluetoothDevices.h"
 #include "dialogs/FrmNastawaPomoc.h"
 #include "dialogs/FrmUstawieniaAFR.h"
 #include "pages/FirmwarePage.h"
@@ -77,6 +78,8 @@ struct TFrmGui::TPages {
     // The program settings dialog (kept for the run; its boxes keep their states between openings).
     std::unique_ptr<TFrmUstawieniaProgramu> programSettings;
     std::unique_ptr<TFrmAbout> about;
+    // The Bluetooth device dialog, made on the first use of its menu item.
+    std::unique_ptr<TFrmBluetoothDevices> bluetoothDevices;
     // The vehicle and installer data, the service interval and the working-time lock.
     std::unique_ptr<TVehiclePage> vehicle;
 };

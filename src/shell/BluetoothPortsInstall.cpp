@@ -1,13 +1,9 @@
 #include "shell/BluetoothPortsInstall.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QMap>
 #include <QVariantMap>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -18,88 +14,43 @@
 
 namespace shell::bluetooth {
 
-namespace {
-
-const QString kBlueZ = QStringLiteral("org.bluez");
-const QString kAdapterInterface = QStringLiteral("org.bluez.Adapter1");
-const QString kDeviceInterface = QStringLiteral("org.bluez.Device1");
-const QString kAgentManager = QStringLiteral("org.bluez.AgentManager1");
-const QString kAgentManagerPath = QStringLiteral("/org/bluez");
-// The agent can type the PIN and show a number: BlueZ then asks for a PIN from legacy adapters.
-const QString kAgentCapability = QStringLiteral("KeyboardDisplay");
-
-// Object path -> interface -> properties (GetManagedObjects).
-using ManagedObjects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
-
-ManagedObjects managedObjects(const QDBusMessage& reply) {
-    ManagedObjects objects;
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-        reply.arguments().constFirst().value<QDBusArgument>() >> objects;
-    return objects;
-}
-
-QString errorText(const QDBusMessage& reply) { return reply.errorName() + QStringLiteral(": ") + reply.errorMessage(); }
-
-}  // namespace
-
 TBlueToothPortsInstall::TBlueToothPortsInstall(TSources sources, QObject* parent)
-    : QObject(parent), sources_(std::move(sources)), bus_(QString()) {
-    static std::atomic<int> serial{0};
-    connectionName_ = QStringLiteral("halvane-bluetooth-%1").arg(++serial);
-    bus_ = sources_.BusAddress.empty()
-               ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, connectionName_)
-               : QDBusConnection::connectToBus(QString::fromStdString(sources_.BusAddress), connectionName_);
+    : QObject(parent), sources_(std::move(sources)), bluez_(sources_.BusAddress) {
     inquiry_.setSingleShot(true);
     connect(&inquiry_, &QTimer::timeout, this, &TBlueToothPortsInstall::inquiryEnded);
-    if (!bus_.isConnected()) {
+    if (!bluez_.Connected()) {
         finished_ = true;  // no bus: nothing to prepare
         return;
     }
-    call(QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"),
-         {}, [this](const QDBusMessage& reply) { adaptersRead(reply); });
-}
-
-TBlueToothPortsInstall::~TBlueToothPortsInstall() {
-    StopBluetoothLookup();
-    QDBusConnection::disconnectFromBus(connectionName_);
-}
-
-void TBlueToothPortsInstall::call(const QString& path, const QString& interface, const QString& method,
-                                  const QVariantList& arguments, Then then, int timeoutMs) {
-    QDBusMessage message = QDBusMessage::createMethodCall(kBlueZ, path, interface, method);
-    message.setArguments(arguments);
-    message.setAutoStartService(false);  // BlueZ is not started for us
-    if (!then) {
-        bus_.send(message);
-        return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message, timeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, then = std::move(then)](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (!finished_) then(w->reply());
+    bluez_.ReadObjects(this, [this](const QDBusMessage& reply) {
+        if (!finished_) adaptersRead(reply);
     });
 }
 
+TBlueToothPortsInstall::~TBlueToothPortsInstall() { StopBluetoothLookup(); }
+
+void TBlueToothPortsInstall::call(const QString& path, const QString& interface, const QString& method,
+                                  const QVariantList& arguments, Then then, int timeoutMs) {
+    if (then)
+        then = [this, then = std::move(then)](const QDBusMessage& reply) {
+            if (!finished_) then(reply);
+        };
+    bluez_.Call(this, path, interface, method, arguments, std::move(then), timeoutMs);
+}
+
 void TBlueToothPortsInstall::adaptersRead(const QDBusMessage& reply) {
-    const ManagedObjects objects = managedObjects(reply);
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        const auto adapter = it.value().constFind(kAdapterInterface);
-        if (adapter != it.value().cend() && adapter->value(QStringLiteral("Powered")).toBool())
-            adapters_.push_back(it.key().path());
-    }
+    adapters_ = PoweredAdapters(ManagedObjects(reply));
     if (adapters_.empty()) {
         finish();  // no BlueZ, or no adapter to look with
         return;
     }
     agent_ = new TBluetoothAgent(QString::fromStdString(sources_.Pin), this);
-    bus_.registerObject(QString::fromLatin1(TBluetoothAgent::kPath), agent_, QDBusConnection::ExportAllSlots);
-    call(kAgentManagerPath, kAgentManager, QStringLiteral("RegisterAgent"),
-         {QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(TBluetoothAgent::kPath))), kAgentCapability},
-         [this](const QDBusMessage& answer) {
-             agentRegistered_ = answer.type() == QDBusMessage::ReplyMessage;
-             if (!agentRegistered_) log("Bluetooth: the pairing agent was refused (" + errorText(answer).toStdString() + ")");
-             startInquiry();
-         });
+    bluez_.RegisterAgent(this, agent_, [this](const QDBusMessage& answer) {
+        if (finished_) return;
+        if (answer.type() != QDBusMessage::ReplyMessage)
+            log("Bluetooth: the pairing agent was refused (" + ErrorText(answer).toStdString() + ")");
+        startInquiry();
+    });
 }
 
 void TBlueToothPortsInstall::startInquiry() {
@@ -115,12 +66,13 @@ void TBlueToothPortsInstall::startInquiry() {
 void TBlueToothPortsInstall::inquiryEnded() {
     for (const QString& adapter : adapters_) call(adapter, kAdapterInterface, QStringLiteral("StopDiscovery"), {});
     adapters_.clear();
-    call(QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"),
-         {}, [this](const QDBusMessage& reply) { devicesRead(reply); });
+    bluez_.ReadObjects(this, [this](const QDBusMessage& reply) {
+        if (!finished_) devicesRead(reply);
+    });
 }
 
 void TBlueToothPortsInstall::devicesRead(const QDBusMessage& reply) {
-    const ManagedObjects objects = managedObjects(reply);
+    const TManagedObjects objects = ManagedObjects(reply);
     const std::vector<std::uint64_t> bound =
         sources_.BoundAddresses ? sources_.BoundAddresses() : ports::RfcommBoundAddresses();
     std::vector<TDeviceSeen> seen;
@@ -176,7 +128,7 @@ void TBlueToothPortsInstall::nextDevice() {
             pairing_.clear();
             // A refused pairing does not keep the serial port from being bound.
             if (reply.type() == QDBusMessage::ReplyMessage) log("Bluetooth: " + work.address + " paired");
-            else log("Bluetooth: pairing with " + work.address + " failed (" + errorText(reply).toStdString() + ")");
+            else log("Bluetooth: pairing with " + work.address + " failed (" + ErrorText(reply).toStdString() + ")");
             bind(work);
             nextDevice();
         },
@@ -204,11 +156,7 @@ void TBlueToothPortsInstall::StopBluetoothLookup() {
 }
 
 void TBlueToothPortsInstall::finish() {
-    if (agentRegistered_)
-        call(kAgentManagerPath, kAgentManager, QStringLiteral("UnregisterAgent"),
-             {QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(TBluetoothAgent::kPath)))});
-    agentRegistered_ = false;
-    if (agent_) bus_.unregisterObject(QString::fromLatin1(TBluetoothAgent::kPath));
+    bluez_.UnregisterAgent();
     finished_ = true;
     Q_EMIT Done();
 }

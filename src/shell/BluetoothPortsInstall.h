@@ -7,7 +7,6 @@
 // never waits for BlueZ. No bus, no BlueZ, no adapter or a refused pairing
 // end it quietly; each pairing and binding is logged, the PIN never. A
 // binding the kernel refuses for want of the right is reported besides.
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -15,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "shell/BlueZCalls.h"
 
 class QDBusMessage;
 
@@ -26,8 +27,6 @@ class TBluetoothAgent;
 constexpr int kInquiryMs = 10240;
 // The controller's adapters offer their one Serial Port service on the first channel.
 constexpr std::uint8_t kSerialPortChannel = 1;
-// BlueZ itself gives up a pairing the device does not answer; this only bounds our wait.
-constexpr int kPairTimeoutMs = 60000;
 
 class TBlueToothPortsInstall : public QObject {
     Q_OBJECT
@@ -67,7 +66,8 @@ private:
         bool pair = false;
         bool bind = false;
     };
-    using Then = std::function<void(const QDBusMessage& reply)>;
+    using Then = TBlueZConnection::Then;
+    // A call whose reply is dropped once the preparation has finished.
     void call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments,
               Then then = {}, int timeoutMs = -1);
     void adaptersRead(const QDBusMessage& reply);
@@ -80,10 +80,8 @@ private:
     void log(const std::string& line) const;
 
     TSources sources_;
-    QString connectionName_;
-    QDBusConnection bus_;
+    TBlueZConnection bluez_;
     TBluetoothAgent* agent_ = nullptr;
-    bool agentRegistered_ = false;
     std::vector<QString> adapters_;  // powered, with discovery asked
     std::vector<TWork> work_;
     QString pairing_;  // the device whose pairing awaits its answer

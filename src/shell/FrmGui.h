@@ -588,6 +588,9 @@ public:
     // Releases a finished preparation and starts one while option "1005" allows it.
     void StartBluetoothPortsInstall();
     std::unique_ptr<shell::bluetooth::TBlueToothPortsInstall> BlueToothPortsInstall;
+    // Connection > BlueTooth > New device: the device dialog, a fresh search each time
+    // (src/pages/FrmGuiBluetoothDevices.cpp).
+    void BTDevWizardClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -617,6 +620,10 @@ private:
     QMenu* menuJezyk = nullptr;
     QAction* menuPolaczRozlacz = nullptr;
     QMenu* menuPolaczenie = nullptr;
+    // The connection menu's Bluetooth submenu: New device, and the settings item, hidden (it has no use).
+    QMenu* BlueTooth1 = nullptr;
+    QAction* BTDevWizard = nullptr;
+    QAction* UstawieniaBluetooth1 = nullptr;
     QLabel* pnlStanPolaczenia = nullptr;
     QLabel* pnlStanStacyjki = nullptr;
     QLabel* pnlTrybPracy = nullptr;
@@ -798,6 +805,10 @@ private:
     // Told once a run: a binding refused for want of the right, and what grants it (FrmGuiBluetooth.cpp).
     void tellBluetoothRightMissing(const std::string& address);
     bool bluetoothRightTold_ = false;
+    // The pairing PIN: the workshop's setting, else the adapters' own (FrmGuiBluetooth.cpp).
+    std::string bluetoothPin();
+    // The connection menu's Bluetooth submenu, made once (FrmGuiBluetooth.cpp).
+    QMenu* bluetoothMenu();
     bool linkUpAtSuspend_ = false;
     bool sleeping_ = false;  // between the news of a sleep and the link closed for it
     bool sessionEnding_ = false;

@@ -1,7 +1,10 @@
 // The Bluetooth serial-port preparation's start and end; the work itself is
 // shell/BluetoothPortsInstall.h. A port it binds reaches the port list through
-// the device-change monitor like any other.
+// the device-change monitor like any other. Also the connection menu's
+// Bluetooth submenu, whose device dialog the pages make.
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <string>
 
 #include "shell/BluetoothPlan.h"
@@ -9,6 +12,7 @@
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -16,6 +20,9 @@ namespace {
 // [11] keys: the missing right with its grant, then binding the port by hand.
 constexpr const char* kRightMissingKey = "184";
 constexpr const char* kBindYourselfKey = "187";
+// The submenu's items: [10]115 "New device ...", [5]46 "Bluetooth settings".
+constexpr std::int32_t kNewDeviceTag = -301000115;
+constexpr std::int32_t kBluetoothSettingsTag = 46;
 
 }  // namespace
 
@@ -29,12 +36,33 @@ void TFrmGui::StartBluetoothPortsInstall() {
     if (!decision.start) return;
     TBlueToothPortsInstall::TSources sources;
     sources.BusAddress = bluetoothBus_;
-    // The PIN is read, never written: the options file holds it only when the workshop set its own.
-    TOpcjeProgramuRejestr& o = Opcje();
-    sources.Pin = o.ValueExists(kPinOption) ? o.ReadStringDef(kPinOption, kDefaultPin) : kDefaultPin;
+    sources.Pin = bluetoothPin();
     sources.Bind = bluetoothBind_;
     sources.NotPermitted = [this](const std::string& address) { tellBluetoothRightMissing(address); };
     BlueToothPortsInstall = std::make_unique<TBlueToothPortsInstall>(std::move(sources));
+}
+
+// The PIN is read, never written: the options file holds it only when the workshop set its own.
+std::string TFrmGui::bluetoothPin() {
+    using namespace shell::bluetooth;
+    TOpcjeProgramuRejestr& o = Opcje();
+    return o.ValueExists(kPinOption) ? o.ReadStringDef(kPinOption, kDefaultPin) : kDefaultPin;
+}
+
+QMenu* TFrmGui::bluetoothMenu() {
+    if (BlueTooth1) return BlueTooth1;
+    BlueTooth1 = new QMenu(QStringLiteral("BlueTooth"), this);
+    BlueTooth1->setObjectName(QStringLiteral("BlueTooth1"));
+    // Captioned here too: the menu is built after the window's first translation.
+    BTDevWizard = BlueTooth1->addAction(QString::fromStdString(ModulJezyka->TextByTag(kNewDeviceTag)));
+    BTDevWizard->setObjectName(QStringLiteral("BTDevWizard"));
+    ui::SetTag(BTDevWizard, kNewDeviceTag);
+    connect(BTDevWizard, &QAction::triggered, this, [this] { BTDevWizardClick(); });
+    UstawieniaBluetooth1 = BlueTooth1->addAction(QString::fromStdString(ModulJezyka->GetText("5", "46")));
+    UstawieniaBluetooth1->setObjectName(QStringLiteral("UstawieniaBluetooth1"));
+    ui::SetTag(UstawieniaBluetooth1, kBluetoothSettingsTag);
+    UstawieniaBluetooth1->setVisible(false);
+    return BlueTooth1;
 }
 
 // Binding an rfcomm port needs CAP_NET_ADMIN, which an ordinary user's program

@@ -67,6 +67,8 @@ void TFrmGui::BuildConnectionMenu() {
         if (ok && !path.isEmpty()) AddPortPath(path.toStdString());
     });
     menuPolaczenie->addSeparator();
+    menuPolaczenie->addMenu(bluetoothMenu());
+    menuPolaczenie->addSeparator();
     auto* group = new QActionGroup(menuPolaczenie);
     for (const TCommEnumerator::TCommPortInfo& port : PortyCom.Items) {
         const unsigned number = platform::ComPortAliases::ParseComName(port.PortName);

@@ -48,6 +48,8 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
             return lines;
         };
         englishTexts = TextsOf(ljEnglish);
+        // The Bluetooth device dialog opens on no bus: it says so, and the system's BlueZ is never reached.
+        paths.BluetoothBusAddress = "unix:path=/nonexistent/halvane-bluetooth-bus";
     }
     // The texts of one language file, to tell a same word from English left behind.
     static std::set<QString> TextsOf(int id) {
@@ -76,7 +78,7 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
     // The language menu's items name each language in its own words, in every language.
     static bool LanguageItem(const gui_test::ShownText& shown) { return shown.where.startsWith("FrmGui/menuJezyk/"); }
     // Every page shown in turn, every menu opened, every setting's own window,
-    // the report window and the program settings dialog opened: the windows
+    // the report window, the Bluetooth device dialog and the program settings dialog opened: the windows
     // shown at each step are visited.
     using Visit = std::function<void(const std::vector<QWidget*>& windows)>;
     static void OpenEverything(TFrmGui& window, const Visit& visit) {
@@ -99,6 +101,8 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
             if (detail && detail->isVisibleTo(&window) && detail->isEnabled()) detail->click();
         }
         window.ShowReportWindow();
+        take();
+        gui_test::Find<QAction>(window, "BTDevWizard")->trigger();
         take();
         // The switch panel's settings dialog on the gas level window's second page.
         window.ShowGasLevelWindow(1);

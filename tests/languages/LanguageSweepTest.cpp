@@ -67,7 +67,8 @@ TEST_F(LanguageSweep, EveryLanguageShowsItsOwnTextsOnEveryPageMenuAndDialog) {
 // The English run with every text marked: a worded text without the mark was
 // written by the code itself and would stay English in every language. Data
 // (port names, the controller's records, the window title with the product),
-// codes and serial numbers in capitals and the value lists the program carries are not texts.
+// codes and serial numbers in capitals, the value lists the program carries and
+// the Bluetooth submenu, which goes by the technology's name in every language, are not texts.
 TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -82,7 +83,8 @@ TEST_F(LanguageSweep, NoShownTextIsWrittenInTheCode) {
     const QRegularExpression code(QStringLiteral("^[A-Z0-9 ./-]+$"));
     const auto data = [&window](const gui_test::ShownText& shown) {
         return shown.where == QStringLiteral("FrmGui") || shown.where.startsWith("FrmGui/menuPolaczenie/port") ||
-               LanguageItem(shown) || shown.where.contains(QStringLiteral("sgridHistoriaZmian"));
+               LanguageItem(shown) || shown.where.contains(QStringLiteral("sgridHistoriaZmian")) ||
+               shown.text == QStringLiteral("BlueTooth");
     };
     std::set<QString> carried;
     for (const int setting : {kGasInjectorTypeSetting, kGasLevelSensorSetting})

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "BlueZMock.h"
+#include "gui_common/BlueZMock.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/TemporaryHome.h"
 #include "ports/BluetoothNames.h"

@@ -1,0 +1,61 @@
+#pragma once
+// The Bluetooth device dialog of Connection > Bluetooth > New device: the
+// devices BlueZ knows and those its discovery finds, and the pairing of the
+// chosen one through the program's agent (shell/BluetoothDeviceSearch.h). It
+// never waits for BlueZ: a pairing under way, refused or failed leaves it
+// usable, and says how it ended; no BlueZ or no adapter is said plainly.
+// Closing it ends the search, and the discovery it started with it.
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace shell::bluetooth {
+class TBluetoothDeviceSearch;
+}
+
+struct TBluetoothDevicesHooks {
+    // A text by its Tag (the status and the list are written outside a translation).
+    std::function<std::string(std::int32_t tag)> Text;
+    // A device was paired.
+    std::function<void()> Paired;
+};
+
+class TFrmBluetoothDevices : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmBluetoothDevices(QWidget* owner);
+    ~TFrmBluetoothDevices() override;
+
+    // A fresh search before the dialog shows; busAddress empty: the system bus.
+    void Open(const std::string& busAddress, const std::string& pin);
+    // The pair button.
+    void PairSelected();
+
+    TBluetoothDevicesHooks Hooks;
+
+    QListWidget* lstUrzadzenia = nullptr;
+    QLabel* lblStan = nullptr;
+    QPushButton* btnSparuj = nullptr;
+    QPushButton* btnZamknij = nullptr;
+
+protected:
+    void hideEvent(QHideEvent* event) override;  // closing ends the search
+
+private:
+    void showState();
+    void showDevices();
+    void pairingEnded(const QString& device, bool paired, const QString& reason);
+    void enablePair();
+    // "text: device" in the status line.
+    void status(std::int32_t tag, const QString& detail = QString());
+    QString text(std::int32_t tag) const;
+    QString deviceText(const QString& path) const;
+
+    std::unique_ptr<shell::bluetooth::TBluetoothDeviceSearch> search_;
+};

@@ -1,0 +1,90 @@
+// Connection > BlueTooth > New device in the main window: the submenu shows
+// before the port items and stays through a rebuild of the menu, its item
+// carries its text by Tag, and it opens the device dialog on BlueZ's bus, a
+// second time with a fresh search.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+#include "gui_common/BlueZMock.h"
+#include "gui_common/FindWidget.h"
+#include "gui_common/TemporaryHome.h"
+#include "ui/ComponentTag.h"
+
+namespace {
+
+using shell_test::BlueZMock;
+using shell_test::WaitFor;
+
+struct BluetoothMenu : gui_test::TemporaryHome {
+    BluetoothMenu() : TemporaryHome("bluetooth-menu") {}
+};
+
+// The submenu's place among the connection menu's items; -1 when it is not there.
+int PlaceOf(const QMenu& connection, const QMenu& submenu) {
+    return int(connection.actions().indexOf(submenu.menuAction()));
+}
+
+TEST_F(BluetoothMenu, NewDeviceShowsInTheConnectionMenuAndOpensTheDeviceDialog) {
+    BlueZMock bluez;
+    if (!bluez.BusRuns()) GTEST_SKIP() << "dbus-daemon could not be started";
+    ASSERT_TRUE(bluez.Runs());
+    bluez.AddAdapter();
+    bluez.AddDevice(QStringLiteral("20:13:00:00:00:01"), QStringLiteral("known"), 0x1F00);
+    paths.BluetoothBusAddress = bluez.Address();
+    ASSERT_TRUE(Stored().WriteInteger("4", 0));     // no close question
+    ASSERT_TRUE(Stored().WriteInteger("1005", 0));  // the preparation stays out: every discovery is the dialog's
+    auto window = Start();
+
+    auto* connection = gui_test::Find<QMenu>(*window, "menuPolaczenie");
+    auto* submenu = gui_test::Find<QMenu>(*window, "BlueTooth1");
+    auto* newDevice = gui_test::Find<QAction>(*window, "BTDevWizard");
+    auto* settings = gui_test::Find<QAction>(*window, "UstawieniaBluetooth1");
+    ASSERT_TRUE(connection && submenu && newDevice && settings);
+    const int place = PlaceOf(*connection, *submenu);
+    ASSERT_GT(place, 0);
+    EXPECT_TRUE(submenu->menuAction()->isVisible());
+    EXPECT_EQ(submenu->title().toStdString(), "BlueTooth");
+    // After the fixed items and before the port items, each side a separator.
+    EXPECT_TRUE(connection->actions().at(place - 1)->isSeparator());
+    ASSERT_LT(place + 1, connection->actions().size());
+    EXPECT_TRUE(connection->actions().at(place + 1)->isSeparator());
+    EXPECT_EQ(submenu->actions(), (QList<QAction*>{newDevice, settings}));
+    EXPECT_TRUE(newDevice->isVisible());
+    EXPECT_EQ(newDevice->text().toStdString(), "New device ...");
+    EXPECT_EQ(ui::Tag(newDevice), -301000115);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(ui::Tag(settings), 46);
+
+    window->BuildConnectionMenu();  // a rebuild keeps the submenu in its place
+    EXPECT_EQ(PlaceOf(*connection, *submenu), place);
+
+    newDevice->trigger();
+    auto* dialog = gui_test::Find<QWidget>(*window, "TFrmBluetoothDevices");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Bluetooth devices");
+    EXPECT_EQ(gui_test::Find<QPushButton>(*dialog, "btnSparuj")->text().toStdString(), "Pair");
+    EXPECT_EQ(gui_test::Find<QPushButton>(*dialog, "btnZamknij")->text().toStdString(), "Close");
+    auto* list = gui_test::Find<QListWidget>(*dialog, "lstUrzadzenia");
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }, 10000));
+    EXPECT_EQ(list->item(0)->text().toStdString(), "known  (20:13:00:00:00:01)");
+    const QString adapter = QStringLiteral("/org/bluez/hci0");
+    ASSERT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StartDiscovery")) == 1; }, 10000));
+
+    dialog->close();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StopDiscovery")) == 1; }, 10000));
+    newDevice->trigger();  // opened again: a search of its own
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StartDiscovery")) == 2; }, 10000));
+
+    window->close();
+    window.reset();  // the window's end ends the search
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StopDiscovery")) == 2; }, 10000));
+}
+
+}  // namespace
