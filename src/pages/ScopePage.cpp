@@ -611,6 +611,7 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
         detached_->layout()->addWidget(panel_);
         panel_->show();
         if (Hooks.SetScopeTabVisible) Hooks.SetScopeTabVisible(false);
+        language_.TranslateForm(detached_.get());
         if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*detached_);
     }
     if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);
