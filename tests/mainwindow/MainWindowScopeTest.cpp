@@ -320,7 +320,13 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     panel->resize(900, 460);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
-    // One trace left out is seen.
+    // One trace left out is seen, and so is the report button.
+    auto* report = gui_test::Find<QToolButton>(*panel, "spdbtnWyslijZgloszenie");
+    ASSERT_NE(report, nullptr);
+    report->hide();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
+    report->show();
+    QApplication::processEvents();
     for (wykres& t : scope->Traces())
         if (t.id == 3) t.visible = false;
     scope->Redraw();
