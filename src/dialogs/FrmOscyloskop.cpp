@@ -4,8 +4,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "ui/ComponentTag.h"
+
 TFrmOscyloskop::TFrmOscyloskop(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FrmOscyloskop"));
+    ui::SetTag(this, kFormTag);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

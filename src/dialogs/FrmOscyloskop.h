@@ -3,12 +3,15 @@
 // back. It stays on top of the main window, and closing it by the user gives
 // the panel back (the close callback) unless the window itself docks it.
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class TFrmOscyloskop : public QWidget {
 public:
     static constexpr int kMinimumWidth = 600;
     static constexpr int kMinimumHeight = 400;
+    // Its caption, [4]12 "Oscilloscope".
+    static constexpr std::int32_t kFormTag = 12;
 
     explicit TFrmOscyloskop(QWidget* owner);
 

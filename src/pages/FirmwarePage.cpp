@@ -23,6 +23,7 @@
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "pages/FirmwareUploadRules.h"
+#include "pages/InfoRows.h"
 #include "platform/ResourceArchive.h"
 #include "protocol/FirmwareImage.h"
 #include "shell/LayoutScaling.h"
@@ -59,17 +60,6 @@ constexpr const char* kNoImagesKey = "188";
 
 QColor StateColour(bool ok) { return ok ? QColor(0, 255, 0) : QColor(255, 0, 0); }
 
-// A program-state panel: one line, as wide as its longest state text needs.
-QLabel* MakeStatePanel(QWidget* parent, const char* name) {
-    auto* panel = new QLabel(parent);
-    panel->setObjectName(name);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setMargin(2);
-    panel->setMinimumWidth(120);
-    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return panel;
-}
-
 void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
@@ -83,20 +73,6 @@ void SetPanel(QLabel* panel, const QColor& colour, const std::string& text) {
 // take the rest.
 constexpr int kInfoRows = 4;
 constexpr int kCatalogStretch = shell::layout::kInfoPanelRows - kInfoRows;
-
-// An information row: the caption on the left, the value in a layout of its
-// own that starts it where the layout step says and centres it in the row at
-// the height that step gives it.
-QLabel* MakeInfoRow(QWidget* parent, const char* name, QWidget* value) {
-    auto* row = new QLabel(parent);
-    row->setObjectName(name);
-    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    row->setFrameShape(QFrame::StyledPanel);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(value);
-    return row;
-}
 
 QLineEdit* MakeInfoValue(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -161,14 +137,11 @@ void TFirmwarePage::buildControllerInfo(QWidget& sheet, QGridLayout& layout) {
     edtInfoBWersjaOprogramowania = MakeInfoValue(&sheet, "edtInfoBWersjaOprogramowania");
     edtInfoBNumerSeryjny = MakeInfoValue(&sheet, "edtInfoBNumerSeryjny");
     ShowAsControllerVersion(*edtInfoBWersjaOprogramowania);
-    // The state panel stands in its row as the values do in theirs (the layout step sizes them alike).
     pnlStanProgramu = MakeStatePanel(&sheet, "pnlStanProgramu");
-    pnlStanProgramu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     pnlInfoBSterownik = MakeInfoRow(&sheet, "pnlInfoBSterownik", edtInfoBSterownik);
     pnlInfoBWersjaOprogramowania = MakeInfoRow(&sheet, "pnlInfoBWersjaOprogramowania", edtInfoBWersjaOprogramowania);
     pnlInfoBNumerSeryjny = MakeInfoRow(&sheet, "pnlInfoBNumerSeryjny", edtInfoBNumerSeryjny);
-    pnlInfoBStanProgramu = MakeInfoRow(&sheet, "pnlInfoBStanProgramu", pnlStanProgramu);
-    pnlInfoBStanProgramu->layout()->setAlignment(pnlStanProgramu, Qt::AlignLeft);
+    pnlInfoBStanProgramu = MakeStateRow(&sheet, "pnlInfoBStanProgramu", pnlStanProgramu);
     int row = 0;
     for (QLabel* info : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
         layout.addWidget(info, row, 0, 1, 2);
@@ -634,40 +607,16 @@ void TFirmwarePage::LiveFrame(const std::uint8_t* record, std::size_t size) {
 }
 
 void TFirmwarePage::ScaleLayout() {
-    const auto setSize = [](QWidget* widget, int size) {
-        QFont font = widget->font();
-        if (font.pointSize() == size) return;
-        font.setPointSize(size);
-        widget->setFont(font);
-    };
-    // The caption's text height at the new size, as the font measures any text of it.
-    const auto textHeight = [this](int size) {
-        QFont font = pnlInfoBSterownik->font();
-        font.setPointSize(size);
-        return QFontMetrics(font).height();
-    };
-    const shell::layout::TInfoPanelScale scale = shell::layout::InfoPanelScale(
-        pnlInfoBSterownik->parentWidget()->height(), pnlInfoBSterownik->width(), textHeight);
-    // Every value takes the same height, the state panel that of
-    // edtInfoBNumerSeryjny, never less than the tallest text needs; a row
-    // lower than that gives its value all it has. A row's minimum holds its
-    // caption and its value and nothing more.
+    const std::array<QLabel*, kInfoRows> rows{pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny,
+                                              pnlInfoBStanProgramu};
+    // The state panel takes the height of edtInfoBNumerSeryjny, as every value does.
     const std::array<QWidget*, kInfoRows> values{edtInfoBSterownik, edtInfoBWersjaOprogramowania, edtInfoBNumerSeryjny,
                                                  pnlStanProgramu};
-    int valueMinimum = 0;
-    for (QWidget* value : values) {
-        setSize(value, scale.fontSize);
-        valueMinimum = std::max(valueMinimum, value->minimumSizeHint().height());
-    }
-    for (QWidget* value : values) value->setMaximumHeight(std::max(valueMinimum, scale.valueHeight));
-    // A caption's own hint would not do: a label's hint grows to its minimum.
-    const int rowMinimum = std::max(valueMinimum, scale.textHeight) + 2 * pnlInfoBSterownik->frameWidth();
-    for (QLabel* row : {pnlInfoBSterownik, pnlInfoBWersjaOprogramowania, pnlInfoBNumerSeryjny, pnlInfoBStanProgramu}) {
-        setSize(row, scale.fontSize);
-        row->layout()->setContentsMargins(scale.valueLeft, 0, 0, 0);
-        row->setMinimumHeight(rowMinimum);
-    }
-    setSize(memoInfoBoot, shell::layout::kBootMemoFontSize);
+    ScaleInfoRows(rows, values);
+    QFont font = memoInfoBoot->font();
+    if (font.pointSize() == shell::layout::kBootMemoFontSize) return;
+    font.setPointSize(shell::layout::kBootMemoFontSize);
+    memoInfoBoot->setFont(font);
 }
 
 void TFirmwarePage::Translate() {

@@ -57,6 +57,7 @@ void TFrmGui::createScopePage() {
     hooks.ShowRecordedIgnitionState = [this](int state) { ShowRecordedIgnitionState(state); };
     hooks.ShowWorkMode = [this](int mode) { ShowWorkMode(mode); };
     hooks.RecordUnderCursor = [this](int index, int size) { OnScopeRecordToMap(index, size); };
+    hooks.SendReport = [this] { spdbtnWyslijZgloszenieClick(); };
     scope.Build(*PageControlMain->widget(PageIndex(TPageId::Scope)));
     // The stored AFR points and units, before the window's first translation.
     p.afrUnits = std::make_unique<TAfrUnits>(*Sterownik, *ModulJezyka, Opcje(), p.Afr, scope.Scope());

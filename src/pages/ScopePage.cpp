@@ -22,6 +22,7 @@
 #include "pages/ReadingIds.h"
 #include "pages/ReadingNames.h"
 #include "pages/ScopeCsvExport.h"
+#include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
@@ -37,7 +38,8 @@ namespace {
 constexpr const char* kZeroLineOption = "26";
 // The pause button's Tag is 183 running, 184 paused; its hint is section [6] key "%04u01" of it.
 constexpr std::int32_t kPauseTagRunning = 183;
-// The save button's caption.
+// The report button's texts by its Tag: [6]050500 its caption, [6]050501 its hint.
+constexpr std::int32_t kReportTag = 505;
 // The section of the buttons' captions.
 constexpr const char* kCaptionSection = "6";
 // The views' axis texts: time per division and the cursors' letter (section 10), seconds (a unit code).
@@ -109,8 +111,9 @@ void TScopePage::Build(QWidget& sheet) {
     pause_->setText(QStringLiteral("||"));
     bar->addWidget(pause_);
     // A button with a key takes its caption from the language; a sign reads the same in every one.
-    auto add = [&](const char* name, const char* text, std::function<void()> click, const char* key = nullptr) {
-        QToolButton* button = toolButton(name, 0, std::move(click));
+    auto add = [&](const char* name, const char* text, std::function<void()> click, const char* key = nullptr,
+                   std::int32_t tag = 0) {
+        QToolButton* button = toolButton(name, tag, std::move(click));
         button->setText(QString::fromUtf8(text));
         bar->addWidget(button);
         if (key) captions_.emplace_back(button, key);
@@ -130,6 +133,8 @@ void TScopePage::Build(QWidget& sheet) {
     add("spdbtnScopeExportCSV", "CSV", [this] { spdbtnScopeExportCSVClick(); });
     add("spdbtnScopeZapiszObraz", "Picture", [this] { spdbtnScopeZapiszObrazClick(); }, "050200");
     add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); }, "050300");
+    add("spdbtnWyslijZgloszenie", "Report", [this] { if (Hooks.SendReport) Hooks.SendReport(); },
+        DecodeComponentTag(kReportTag).Key().c_str(), kReportTag);
     bar->addStretch(1);
 
     scope_ = new TScope(panel_);
@@ -611,6 +616,7 @@ void TScopePage::Oscyloskopwnowymoknie1Click() {
         detached_->layout()->addWidget(panel_);
         panel_->show();
         if (Hooks.SetScopeTabVisible) Hooks.SetScopeTabVisible(false);
+        language_.TranslateForm(detached_.get());
         if (Hooks.ShowAuxiliary) Hooks.ShowAuxiliary(*detached_);
     }
     if (Hooks.SetReadingBarsHeight) Hooks.SetReadingBarsHeight(true);

@@ -66,6 +66,8 @@ struct TScopePageHooks {
     std::function<std::string()> DataFolder;
     // The record under the cursor of a recording, by index and size (the map chart's operating point follows it).
     std::function<void(int index, int size)> RecordUnderCursor;
+    // The problem report: the recording saved for it, its window to follow.
+    std::function<void()> SendReport;
 };
 
 class TScopePage : public TPage {
@@ -209,7 +211,7 @@ private:
     TScope* scope_ = nullptr;
     QToolButton* pause_ = nullptr;
     // The buttons whose captions follow the language, with their keys in section 6.
-    std::vector<std::pair<QToolButton*, const char*>> captions_;
+    std::vector<std::pair<QToolButton*, std::string>> captions_;
     QToolButton* zeroLine_ = nullptr;
     std::unique_ptr<TFrmOscyloskop> detached_;
     std::unique_ptr<TFrmUstawieniaWykresu> plotLine_;

@@ -18,8 +18,8 @@
 #include "dialogs/RGBSwitchForm.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
+#include "pages/InfoRows.h"
 #include "pages/SwitchPicture.h"
-#include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SwitchThemes.h"
@@ -45,6 +45,9 @@ constexpr int kPanelMargins[] = {8, 2, 8, 2};
 // [5]54 "Show/hide switch panel".
 constexpr std::intptr_t kShowHideMenuTag = 54;
 constexpr int kFactorySettingsCommand = 4, kPanelDevice = 4, kFactoryTimeOutMs = 250;
+// The information rows' captions by their Tags ([6] Tag x 100), in the rows' order, as the
+// controller's information has them: "Gas switch", "Software version", "Serial number", "Program state".
+constexpr std::int32_t kInfoCaptionTags[] = {484, 519, 520, 521};
 
 void SetPanelColour(QLabel* label, const QColor& colour) {
     label->setAutoFillBackground(colour.isValid());
@@ -118,9 +121,14 @@ void TSwitchPanelPage::Build(QWidget& sheet) {
         return l;
     };
     infoName_ = label("infoCentralkiNazwa");
-    infoState_ = label("infoCentralkiStanProgramu");
     infoVersion_ = label("infoCentralkiWersja");
     infoSerial_ = label("infoCentralkiNumerSeryjny");
+    infoState_ = pages::MakeStatePanel(&sheet, "infoCentralkiStanProgramu");
+    infoRows_ = {pages::MakeInfoRow(&sheet, "pnlInfoCentralkiNazwa", infoName_),
+                 pages::MakeInfoRow(&sheet, "pnlInfoCentralkiWersja", infoVersion_),
+                 pages::MakeInfoRow(&sheet, "pnlInfoCentralkiSerial", infoSerial_),
+                 pages::MakeStateRow(&sheet, "pnlInfoCentralkiStanProgramu", infoState_)};
+    for (std::size_t i = 0; i < infoRows_.size(); ++i) ui::SetTag(infoRows_[i], kInfoCaptionTags[i]);
     const auto button = [&sheet](const char* name, std::int32_t tag) {
         auto* b = new QPushButton(&sheet);
         b->setObjectName(name);
@@ -132,7 +140,7 @@ void TSwitchPanelPage::Build(QWidget& sheet) {
     exchange_ = button("btnWymianaFirmwareCentralka", 274);
     button11_ = button("Button11", 346);
     int row = 0;
-    for (QLabel* info : {infoName_, infoState_, infoVersion_, infoSerial_}) grid->addWidget(info, row++, 0, 1, 2);
+    for (QLabel* info : infoRows_) grid->addWidget(info, row++, 0, 1, 2);
     grid->addWidget(readInfo_, row, 0);
     grid->addWidget(button9_, row++, 1);
     grid->addWidget(button11_, row, 0);
@@ -156,13 +164,7 @@ void TSwitchPanelPage::Build(QWidget& sheet) {
 
 void TSwitchPanelPage::ScaleLayout() {
     // The switch's information follows the height of the pages (the firmware page's, which every page shares).
-    const int size = shell::layout::InfoPanelFontSize(infoName_->parentWidget()->height());
-    for (QLabel* info : {infoName_, infoState_, infoVersion_, infoSerial_}) {
-        QFont font = info->font();
-        if (font.pointSize() == size) continue;
-        font.setPointSize(size);
-        info->setFont(font);
-    }
+    pages::ScaleInfoRows(infoRows_, std::array<QWidget*, kInfoRows>{infoName_, infoVersion_, infoSerial_, infoState_});
 }
 
 void TSwitchPanelPage::Activate(TPageId shown) {
@@ -178,6 +180,7 @@ void TSwitchPanelPage::Translate() {
     readInfo_->setText(QString::fromStdString(language_.GetText("6", "030300")));
     exchange_->setText(QString::fromStdString(language_.GetText("6", "027400")));
     button11_->setText(QString::fromStdString(language_.GetText("6", "034600")));
+    for (QLabel* caption : infoRows_) caption->setText(QString::fromStdString(language_.TextByTag(ui::Tag(caption))));
     // A panel's state shown in words ("OK") follows the language too.
     if (stateShowsOk_) infoState_->setText(QString::fromStdString(language_.GetText("10", "039")));
     dialog_->TranslateItems([this](const char* section, const char* key) { return language_.FindText(section, key); });

@@ -8,6 +8,7 @@
 // panel. The page reaches the window only through its hooks. GUI thread only.
 #include <QImage>
 #include <QPoint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -150,6 +151,10 @@ private:
     QPoint fixedMouse_;        // PozycjaMyszyCentralki
     StatusPlace pressedAt_ = StatusPlace::None;  // the place of the left button's press, until its release
 
+    // pnlInfoCentralkiNazwa, pnlInfoCentralkiWersja, pnlInfoCentralkiSerial, pnlInfoCentralkiStanProgramu:
+    // the captions, each holding its value.
+    static constexpr std::size_t kInfoRows = 4;
+    std::array<QLabel*, kInfoRows> infoRows_{};
     QLabel* infoName_ = nullptr;     // infoCentralkiNazwa
     QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu
     bool stateShowsOk_ = false;      // the state panel shows [10]039, which a language change writes again

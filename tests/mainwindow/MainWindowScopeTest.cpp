@@ -1,7 +1,8 @@
 // The oscilloscope tab in the main window, connected to the simulated
 // controller through the line: it records the live frames with the traces
 // the identification selects, pauses, zooms and reports values under the
-// cursor, and a recording saved to a file opens again whole.
+// cursor, a recording saved to a file opens again whole, and the
+// oscilloscope's own window is captioned in the window's language.
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
@@ -31,8 +32,10 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
 #include "sim/DemoDrive.h"
+#include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 
 namespace {
@@ -317,7 +320,13 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     panel->resize(900, 460);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
-    // One trace left out is seen.
+    // One trace left out is seen, and so is the report button.
+    auto* report = gui_test::Find<QToolButton>(*panel, "spdbtnWyslijZgloszenie");
+    ASSERT_NE(report, nullptr);
+    report->hide();
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "scope-tab-recording");
+    report->show();
+    QApplication::processEvents();
     for (wykres& t : scope->Traces())
         if (t.id == 3) t.visible = false;
     scope->Redraw();
@@ -331,6 +340,38 @@ TEST_F(MainWindowSession, AScopeFileOnTheCommandLineShowsItsRecording) {
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetLoadedFileName() == again.string(); }));
     EXPECT_EQ(TFrmGuiProbe(window).ScopeRecording(), recording);
     ui::SetFileDialogHook(previousDialogs);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The oscilloscope in its own window: captioned in the window's language when it opens, again when a
+// language is chosen while it shows, and in the language chosen while it was docked when it opens again.
+TEST_F(MainWindowSession, TheScopesOwnWindowIsCaptionedInTheWindowsLanguage) {
+    TFrmGui window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    const auto choose = [&window](int language) {
+        QAction item;
+        ui::SetTag(&item, language);
+        window.SelectLanguage(&item);
+    };
+    auto* own = gui_test::Find<QWidget>(window, "FrmOscyloskop");
+    auto* panel = gui_test::Find<QWidget>(window, "pnlOscyloskop");
+    window.Oscyloskopwnowymoknie1Click();
+    ASSERT_TRUE(own->isVisible());
+    ASSERT_TRUE(own->isAncestorOf(panel));
+    EXPECT_EQ(own->windowTitle(), "Oscilloscope");
+    choose(ljPolish);
+    EXPECT_EQ(own->windowTitle(), "Oscyloskop");
+
+    window.Oscyloskopwnowymoknie1Click();
+    ASSERT_FALSE(own->isVisible());
+    ASSERT_FALSE(own->isAncestorOf(panel));
+    choose(ljEnglish);
+    window.Oscyloskopwnowymoknie1Click();
+    ASSERT_TRUE(own->isVisible());
+    EXPECT_EQ(own->windowTitle(), "Oscilloscope");
+    window.Oscyloskopwnowymoknie1Click();
+    EXPECT_FALSE(own->isVisible());
     window.PotwierdzZamkniecie = false;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <tuple>
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
@@ -36,6 +37,17 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     EXPECT_TRUE(pages->isTabVisible(tab));
     auto* serial = sheet->findChild<QLabel*>("infoCentralkiNumerSeryjny");
     EXPECT_EQ(serial->text(), "SIM-PANEL-0042");
+    // Each value stands beside its caption, in the window's language.
+    for (const auto& [caption, text, value] :
+         {std::tuple{"pnlInfoCentralkiNazwa", "Gas switch", "infoCentralkiNazwa"},
+          std::tuple{"pnlInfoCentralkiWersja", "Software version", "infoCentralkiWersja"},
+          std::tuple{"pnlInfoCentralkiSerial", "Serial number", "infoCentralkiNumerSeryjny"},
+          std::tuple{"pnlInfoCentralkiStanProgramu", "Program state", "infoCentralkiStanProgramu"}}) {
+        auto* row = sheet->findChild<QLabel*>(caption);
+        ASSERT_NE(row, nullptr) << caption;
+        EXPECT_EQ(row->text().toStdString(), text);
+        EXPECT_TRUE(row->isAncestorOf(sheet->findChild<QLabel*>(value))) << value;
+    }
     // Opening the page shows the serial number the model holds and reads the panel's information anew.
     serial->clear();
     const auto serialByte = [&] { return window.Sterownik->GetSwitchPanelInfo()[model::switchinfo::kSerial]; };

@@ -5,20 +5,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <csignal>
 #include <memory>
+#include <tuple>
 
 #include "common/SevenZip.h"
 #include "common/SmtpServer.h"
 #include "dialogs/FrmWysylanieZgloszenia.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
+#include "gui_common/GuiEvents.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
+#include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 
 namespace mainwindow_test {
@@ -152,6 +157,64 @@ TEST_F(MainWindowSession, TheSessionsEndDuringASendEndsTheProgramAtOnce) {
     const Clock::time_point ending = Clock::now();
     window.reset();
     EXPECT_LT(Clock::now() - ending, std::chrono::seconds(kMailTimeoutSeconds / 2));
+}
+
+// The oscilloscope tab's report button, beside the menu item: captioned and hinted in the window's
+// language, and its click starts the report the item starts: refused the same way while the account
+// is missing, then the recording saved and the report window shown with it.
+TEST_F(MainWindowSession, TheScopeTabsReportButtonStartsTheReportTheMenuItemStarts) {
+    RecordingWindow window(paths, "");
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    boxes.clear();
+    window.ShowTab(PageIndex(TPageId::Scope), true);
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::Scope));
+    auto* button = sheet->findChild<QToolButton*>("spdbtnWyslijZgloszenie");
+    ASSERT_NE(button, nullptr) << "on the oscilloscope tab";
+    EXPECT_TRUE(gui_test::Find<QWidget>(window, "pnlOscyloskop")->isAncestorOf(button)) << "in the tool bar";
+    EXPECT_EQ(ui::Tag(button), 505);
+    EXPECT_EQ(button->text(), "Report");
+    EXPECT_EQ(button->toolTip(), "Send to Technical Department");
+    EXPECT_TRUE(button->isVisible());
+
+    gui_test::Find<QAction>(window, "menuWyslijZgloszenie")->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::vector<std::string> itemRefusal = boxes;
+    boxes.clear();
+    gui_test::Click(button, button->rect().center());
+    EXPECT_EQ(boxes, itemRefusal);
+    const std::string dataFolder = window.UstawieniaSystemowe.FolderDanych;
+    EXPECT_TRUE(ReportFiles(dataFolder).empty());
+    boxes.clear();
+
+    test_common::SmtpServer mailServer;
+    SetMailAccount(TFrmGuiProbe(window).Opcje(), mailServer);
+    window.ImieNazwisko = "Jan Nowak";
+    window.recording.assign(512 * 10, 0x5A);
+    gui_test::Click(button, button->rect().center());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    const std::vector<fs::path> files = ReportFiles(dataFolder);
+    ASSERT_EQ(files.size(), 1u);
+    TFrmWysylanieZgloszenia& report = *ReportWindow(window);
+    ASSERT_TRUE(report.isVisible());
+    EXPECT_EQ(report.edtImieNazwisko->text(), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(report.edtZalacznik1->text().toStdString(), files[0].string());
+    test_common::ScratchDir dir;
+    EXPECT_EQ(test_common::SevenZipExtract(files[0].string(), window.Sterownik->ArchivePassword(),
+                                           model::kRecordingEntry, dir),
+              window.recording);
+    report.close();
+
+    // A language chosen captions and hints it again.
+    for (const auto& [language, caption, hint] :
+         {std::tuple{ljPolish, "Zgłoszenie", "Wyślij do Działu Technicznego"},
+          std::tuple{ljEnglish, "Report", "Send to Technical Department"}}) {
+        QAction item;
+        ui::SetTag(&item, language);
+        window.SelectLanguage(&item);
+        EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+    }
 }
 
 TEST_F(MainWindowSession, TheReportItemIsCaptionedByEachLanguagePassAndGoesWithTheControllerFeatures) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,6 +36,7 @@
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -239,6 +241,54 @@ TEST_F(RgbPage, TheTabShowsThePanelAndTheDialogItsBlock) {
     EXPECT_FALSE(InDialog<QWidget>("GridPanel33")->isVisibleTo(&dialog()));
     EXPECT_EQ(InDialog<QTabBar>("TabSet1")->tabText(1).toStdString(), language.GetText("5", "12"))
         << "the dialog's own tabs in the page's language";
+}
+
+// The panel's information captioned as the controller's is: each value in a row of its own beside the
+// row's caption, from the middle of the row on, in the page's language; a picture of the rows as the
+// simulated panel fills them shows every caption and value.
+TEST_F(RgbPage, EachInformationValueStandsBesideItsCaption) {
+    Connect();
+    const struct {
+        const char* row;
+        const char* value;
+        std::intptr_t tag;
+        const char* english;
+        const char* polish;
+    } rows[] = {
+        {"pnlInfoCentralkiNazwa", "infoCentralkiNazwa", 484, "Gas switch", "Przełącznik"},
+        {"pnlInfoCentralkiWersja", "infoCentralkiWersja", 519, "Software version", "Wersja oprogramowania"},
+        {"pnlInfoCentralkiSerial", "infoCentralkiNumerSeryjny", 520, "Serial number", "Numer seryjny"},
+        {"pnlInfoCentralkiStanProgramu", "infoCentralkiStanProgramu", 521, "Program state", "Stan programu"},
+    };
+    sheet.resize(720, 420);
+    sheet.show();
+    QApplication::processEvents();
+    page.ScaleLayout();
+    QApplication::processEvents();
+    QRect shown;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        auto* row = Find<QLabel>(sheet, r.row);
+        auto* value = Find<QLabel>(sheet, r.value);
+        ASSERT_TRUE(row && value);
+        EXPECT_EQ(row->text().toStdString(), r.english);
+        EXPECT_EQ(ui::Tag(row), r.tag);
+        EXPECT_TRUE(row->isAncestorOf(value));
+        EXPECT_EQ(value->mapTo(row, QPoint()).x(), row->contentsRect().x() + row->width() / 2) << "mid-row";
+        EXPECT_FALSE(value->text().isEmpty());
+        shown |= QRect(row->mapTo(&sheet, QPoint()), row->size());
+    }
+    // The rows in the order of the controller's; the picture shows each caption, value and the state's colour.
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        EXPECT_LT(Find<QLabel>(sheet, rows[i - 1].row)->y(), Find<QLabel>(sheet, rows[i].row)->y());
+    EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet).copy(shown), "switch-panel-information");
+    auto* serial = Find<QLabel>(sheet, "pnlInfoCentralkiSerial");
+    serial->setText({});
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet).copy(shown), "switch-panel-information");
+
+    language.LoadLanguage(ljPolish);
+    page.Translate();
+    for (const auto& r : rows) EXPECT_EQ(Find<QLabel>(sheet, r.row)->text().toStdString(), r.polish) << r.row;
 }
 
 // A serial number that fills its 32 characters is shown whole, from its first character to its last,
