@@ -31,6 +31,12 @@ struct MenuCommands : gui_test::TemporaryHome {
     int answer = ui::idNo;
 
     static QAction* Item(const TFrmGui& window, const char* name) { return gui_test::Find<QAction>(window, name); }
+    // The installer picks the item; false when the window has none of that name.
+    static bool Pick(const TFrmGui& window, const char* name) {
+        QAction* item = Item(window, name);
+        if (item) item->trigger();
+        return item != nullptr;
+    }
     static void ChooseLanguage(TFrmGui& window, int id) {
         for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
             if (ui::Tag(item) == id) item->trigger();
@@ -86,7 +92,7 @@ TEST_F(MenuCommands, RefreshPortListListsAPortThatAppearedSinceTheMenuWasBuilt) 
     std::filesystem::create_symlink(adapter.path, link);
     EXPECT_EQ(gui_test::FindOrNull<QAction>(*window, portItem), nullptr);  // the menu as it was built
 
-    Item(*window, "ScanPorts1")->trigger();
+    ASSERT_TRUE(Pick(*window, "ScanPorts1"));
     QAction* listed = gui_test::FindOrNull<QAction>(*window, portItem);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(ui::Tag(listed), std::int32_t(number));
@@ -122,7 +128,7 @@ TEST_F(MenuCommands, FirmwareUpdateShowsTheFirmwarePageUnlessAFirmwareLockIsOn) 
         ASSERT_EQ(pages->currentIndex(), PageIndex(TPageId::Map));
         window->BlokadaZapisuFirmware = c.writing;
         window->BlokadaAktualizacjiFirmware = c.updateLocked;
-        Item(*window, "menuAktualizacjaFirmware")->trigger();
+        ASSERT_TRUE(Pick(*window, "menuAktualizacjaFirmware"));
         Settle();
         EXPECT_EQ(pages->currentIndex(), PageIndex(c.shown));
         EXPECT_TRUE(pages->isVisibleTo(window.get()));
@@ -144,7 +150,7 @@ TEST_F(MenuCommands, CloseAllOpenWindowsClosesTheAuxiliaryWindowsAndLeavesThePro
         open.push_back(form);
     }
     boxes.clear();
-    Item(*window, "Zamknijwszystkieotwarteokna1")->trigger();
+    ASSERT_TRUE(Pick(*window, "Zamknijwszystkieotwarteokna1"));
     for (QWidget* form : open) EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(boxes.empty());  // no question: only the windows close
@@ -168,7 +174,7 @@ TEST_F(MenuCommands, ExitClosesTheObdChooserFirstThenAsksTheCloseQuestion) {
     window->ShowSubWindow(speedFilter, true, TFrmGui::TPlacement::OwnerCentre, false);
     boxes.clear();
     answer = ui::idNo;
-    Item(*window, "menuZakoncz")->trigger();
+    ASSERT_TRUE(Pick(*window, "menuZakoncz"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, window->ModulJezyka->GetText("11", "028"));
     EXPECT_EQ(boxes[0].buttons, ui::MessageButtons::YesNo);
@@ -180,7 +186,7 @@ TEST_F(MenuCommands, ExitClosesTheObdChooserFirstThenAsksTheCloseQuestion) {
     chooser->SetCloseRefused(true);
     chooser->open();
     boxes.clear();
-    Item(*window, "menuZakoncz")->trigger();
+    ASSERT_TRUE(Pick(*window, "menuZakoncz"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_TRUE(window->isVisible());
@@ -189,7 +195,7 @@ TEST_F(MenuCommands, ExitClosesTheObdChooserFirstThenAsksTheCloseQuestion) {
     // Yes: the window closes.
     boxes.clear();
     answer = ui::idYes;
-    Item(*window, "menuZakoncz")->trigger();
+    ASSERT_TRUE(Pick(*window, "menuZakoncz"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_FALSE(window->isVisible());
@@ -200,7 +206,7 @@ TEST_F(MenuCommands, ExitWithoutTheCloseQuestionClosesAtOnce) {
     auto window = Start();
     window->PotwierdzZamkniecie = false;
     boxes.clear();
-    Item(*window, "menuZakoncz")->trigger();
+    ASSERT_TRUE(Pick(*window, "menuZakoncz"));
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(window->isVisible());
 }
