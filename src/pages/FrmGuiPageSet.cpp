@@ -291,6 +291,7 @@ void TFrmGui::createPages() {
     createProgramSettings();
     createFileMenus();
     createAfrMenus();
+    createProgramCloseItems();
     createWindowKeys();
     createHelpMenu();
 

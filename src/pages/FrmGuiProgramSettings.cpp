@@ -1,14 +1,16 @@
-// The program settings dialog, the main window's side: the Program menu's two
+// The program settings dialog, the main window's side: the Program menu's
 // items, filling the dialog from the window's option members, storing what
-// the installer changed, the factory settings and erasing every option. The
-// dialog (src/dialogs/FrmUstawieniaProgramu.h) holds the widgets and the page
-// keys' editors.
+// the installer changed, the factory settings and erasing every option; and
+// the menu's closing items at its end (every auxiliary window, the program).
+// The dialog (src/dialogs/FrmUstawieniaProgramu.h) holds the widgets and the
+// page keys' editors.
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmUstawieniaProgramu.h"
 #include "pages/WindowPages.h"
 #include "shell/ComponentTagKey.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr std::int32_t kProgramMenuTag = 81;
 constexpr std::int32_t kProgramSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 2);
 constexpr std::int32_t kEraseSettingsTag = 82;
+// The closing items: [5]37 "Close all" (the auxiliary windows) and [6]001900 "Close" (the program).
+constexpr std::int32_t kCloseAllWindowsTag = 37;
+constexpr std::int32_t kCloseProgramTag = -600601900;
 
 // Writes a check box into its member and option when they differ; an unchanged box writes nothing.
 void storeWhenChanged(TOpcjeProgramuRejestr& options, const QCheckBox& box, bool& member, const char* name) {
@@ -52,6 +57,31 @@ void TFrmGui::createProgramSettings() {
     Skasujustawienia1->setObjectName(QStringLiteral("Skasujustawienia1"));
     ui::SetTag(Skasujustawienia1, kEraseSettingsTag);
     connect(Skasujustawienia1, &QAction::triggered, this, [this] { Skasujustawienia1Click(); });
+}
+
+void TFrmGui::createProgramCloseItems() {
+    const auto add = [this](const char* name, std::int32_t tag) {
+        QAction* item = menuProgram->addAction(QString::fromStdString(ModulJezyka->MenuItemText(tag)));
+        item->setObjectName(QString::fromLatin1(name));
+        ui::SetTag(item, tag);
+        return item;
+    };
+    menuProgram->addSeparator();
+    Zamknijwszystkieotwarteokna1 = add("Zamknijwszystkieotwarteokna1", kCloseAllWindowsTag);
+    connect(Zamknijwszystkieotwarteokna1, &QAction::triggered, this, [this] { Zamknijwszystkieotwarteokna1Click(); });
+    menuProgram->addSeparator();
+    menuZakoncz = add("menuZakoncz", kCloseProgramTag);
+    connect(menuZakoncz, &QAction::triggered, this, [this] { menuZakonczClick(); });
+}
+
+void TFrmGui::Zamknijwszystkieotwarteokna1Click() { CloseAuxiliaryWindows(); }
+
+void TFrmGui::menuZakonczClick() { CloseQuietly(); }
+
+void TFrmGui::CloseQuietly() {
+    // The OBD source chooser first; while it waits for a choice it refuses, as it refuses any close.
+    pages_->obd->Chooser().close();
+    close();  // the close question of option "4" still applies
 }
 
 TFrmUstawieniaProgramu& TFrmGui::ProgramSettingsDialog() { return *pages_->programSettings; }

@@ -28,6 +28,7 @@ void TFrmGui::createServiceCommands() {
         return sound && sound->isVisible() ? sound : nullptr;
     };
     hooks.ShowControllerInfo = [this] { ShowTab(PageIndex(TPageId::ControllerInfo), true); };
+    hooks.ShowFirmwarePage = [this] { ShowTab(PageIndex(TPageId::Firmware), true); };
     hooks.ShowEmergencyStarts = [this] {
         auto* dialog = static_cast<TFrmStartyAwaryjne*>(settingDialog(DialogClassName(TDialogForm::EmergencyStarts)));
         dialog->SetCounter(QString::number(Sterownik->GetSetting(kEmergencyStartsSetting).value));
@@ -71,6 +72,8 @@ void TFrmGui::btnNastawyFabryczneClick() { pages_->service->FactorySettings(); }
 void TFrmGui::menuSzybkieWgrywanieUstawien1Click() { pages_->service->QuickLoadSettings(); }
 
 void TFrmGui::menuInformacjeSterownikClick() { pages_->service->ShowControllerInfo(); }
+
+void TFrmGui::menuAktualizacjaFirmwareClick() { pages_->service->ShowFirmwarePage(); }
 
 void TFrmGui::menuMasterSlaveClick() { pages_->service->menuMasterSlaveClick(); }
 

@@ -19,10 +19,10 @@
 
 namespace {
 
-// The menu items' texts: language section 5, key = Tag.
+// The menu items' texts: language section 5, key = Tag; the firmware item's is [6]027400 "Firmware update".
 constexpr std::int32_t kMenuTag = 60, kInformationTag = 61, kBeeperTag = 62, kSwitchTestTag = 63, kGasTag = 64,
                        kPetrolTag = 65, kTightnessTag = 66, kQuickLoadTag = 67, kHistoryTag = 68, kRefuelTag = 69,
-                       kMasterSlaveTag = 70, kMasterTag = 71, kSlaveTag = 72;
+                       kMasterSlaveTag = 70, kMasterTag = 71, kSlaveTag = 72, kFirmwareUpdateTag = -600627400;
 // The buttons' texts: language section 6, key = Tag x 100.
 constexpr std::int32_t kBeeperButtonTag = 470, kTightnessButtonTag = 471, kFactoryButtonTag = 472;
 // The model's news is shown once the handler that brought it has returned.
@@ -49,7 +49,7 @@ TServiceCommands::~TServiceCommands() {
 }
 
 QAction* TServiceCommands::item(QMenu& menu, const char* name, std::int32_t tag, void (TServiceCommands::*handler)()) {
-    QAction* action = menu.addAction(QString::fromStdString(language_.GetText("5", std::to_string(tag))));
+    QAction* action = menu.addAction(QString::fromStdString(language_.MenuItemText(tag)));
     action->setObjectName(QString::fromLatin1(name));
     ui::SetTag(action, tag);
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
@@ -67,6 +67,7 @@ void TServiceCommands::BuildMenu(QMenuBar& bar) {
     connect(menuSterownik_, &QMenu::aboutToShow, this, [this] { menuSterownikClick(); });
     QMenu& m = *menuSterownik_;
     item(m, "menuInformacjeSterownik", kInformationTag, &TServiceCommands::ShowControllerInfo);
+    item(m, "menuAktualizacjaFirmware", kFirmwareUpdateTag, &TServiceCommands::ShowFirmwarePage);
     item(m, "menuHistoriaZmianSterownikaNoweOkno", kHistoryTag, &TServiceCommands::ShowChangeHistoryWindow);
     m.addSeparator();
     item(m, "menuTestBeepera", kBeeperTag, &TServiceCommands::BeeperTest);
@@ -200,6 +201,11 @@ void TServiceCommands::QuickLoadSettings() {
 void TServiceCommands::ShowControllerInfo() {
     if (Hooks.Busy && Hooks.Busy()) return;
     if (Hooks.ShowControllerInfo) Hooks.ShowControllerInfo();
+}
+
+void TServiceCommands::ShowFirmwarePage() {
+    if (Hooks.Busy && Hooks.Busy()) return;
+    if (Hooks.ShowFirmwarePage) Hooks.ShowFirmwarePage();
 }
 
 void TServiceCommands::ShowChangeHistoryWindow() {

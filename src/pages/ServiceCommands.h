@@ -37,6 +37,8 @@ struct TServiceCommandsHooks {
     std::function<QWidget*()> VisibleSoundWindow;
     // The controller information tab shown and activated.
     std::function<void()> ShowControllerInfo;
+    // The firmware tab shown and activated.
+    std::function<void()> ShowFirmwarePage;
     // The change-history window.
     std::function<void()> ShowChangeHistoryWindow;
     // The gas level window with its refuelling register.
@@ -74,6 +76,7 @@ public:
     void FactorySettings();
     void QuickLoadSettings();
     void ShowControllerInfo();
+    void ShowFirmwarePage();
     void ShowChangeHistoryWindow();
     void ShowEmergencyStarts();
     // The sub-menu opens, or a choice was made: its check marks follow the model's target device.

@@ -165,6 +165,7 @@ public:
     void RescanPorts();
     int ScanFtdiDevices(int unused);  // the number of FTDI devices listed
     void BuildConnectionMenu();
+    void ScanPorts1Click();  // "Refresh port list": the FTDI devices and the ports listed again, the menu rebuilt
     // --- status ---
     void ShowConnectionState(std::int32_t state);  // 1-9
     void ShowIgnitionState(std::int32_t state);          // the live state: a change is logged
@@ -531,6 +532,7 @@ public:
     void btnNastawyFabryczneClick();
     void menuSzybkieWgrywanieUstawien1Click();
     void menuInformacjeSterownikClick();
+    void menuAktualizacjaFirmwareClick();  // the firmware page; nothing while a firmware lock is on
     void menuMasterSlaveClick();
     void menuMasterClick();
     void menuSlaveClick();
@@ -575,6 +577,10 @@ public:
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
     void RestoreDefaultOptions();        // the dialog's factory-settings button
     void Skasujustawienia1Click();       // erases every option and closes the program
+    void Zamknijwszystkieotwarteokna1Click();  // every open auxiliary window closed
+    void menuZakonczClick();                   // the program's exit: CloseQuietly
+    // The OBD source chooser closed, then the window, through its close question.
+    void CloseQuietly();
 
     // --- the Help menu: About box, documentation, driver installers, update item
     //     (src/pages/FrmGuiAbout.cpp) ---
@@ -657,7 +663,10 @@ private:
     QMenu* menuProgram = nullptr;
     QAction* menuUstawieniaProgramu = nullptr;
     QAction* Skasujustawienia1 = nullptr;
+    QAction* Zamknijwszystkieotwarteokna1 = nullptr;
+    QAction* menuZakoncz = nullptr;
     void createProgramSettings();
+    void createProgramCloseItems();  // at the menu's end, after the other topics' items
 
     // The Program menu's file items (src/pages/FrmGuiFileMenus.cpp).
     QMenu* menuPlikiUstawien = nullptr;

@@ -17,7 +17,7 @@
 namespace {
 
 // The port items' texts, addressed as a Tag is (the menu is rebuilt outside a translation).
-constexpr std::int32_t kScanPortsTag = -600649100;    // [6]049100 "Scan ports"
+constexpr std::int32_t kRefreshPortListTag = -301000114;  // [10]114 "Refresh port list"
 constexpr std::int32_t kAddPortTag = -600649200;      // [6]049200 "Add port..."
 constexpr std::int32_t kAddPortTitleTag = -600649300;  // [6]049300 "Add port"
 constexpr std::int32_t kDevicePathTag = -600649400;    // [6]049400 "Device path:"
@@ -43,20 +43,22 @@ void TFrmGui::RescanPorts() {
     StartBluetoothPortsInstall();
 }
 
+void TFrmGui::ScanPorts1Click() {
+    ScanFtdiDevices(0);  // the FTDI devices are items of this menu as much as the serial ports
+    RescanPorts();
+    BuildConnectionMenu();
+}
+
 
 void TFrmGui::BuildConnectionMenu() {
     menuPolaczenie->clear();
     menuPolaczenie->addAction(menuPolaczRozlacz);
     menuPolaczenie->addSeparator();
     const auto text = [this](std::int32_t tag) { return QString::fromStdString(ModulJezyka->TextByTag(tag)); };
-    QAction* scan = menuPolaczenie->addAction(text(kScanPortsTag));
-    scan->setObjectName(QStringLiteral("menuSkanujPorty"));
-    ui::SetTag(scan, kScanPortsTag);
-    connect(scan, &QAction::triggered, this, [this] {
-        ScanFtdiDevices(0);
-        RescanPorts();
-        BuildConnectionMenu();
-    });
+    QAction* scan = menuPolaczenie->addAction(text(kRefreshPortListTag));
+    scan->setObjectName(QStringLiteral("ScanPorts1"));
+    ui::SetTag(scan, kRefreshPortListTag);
+    connect(scan, &QAction::triggered, this, [this] { ScanPorts1Click(); });
     QAction* add = menuPolaczenie->addAction(text(kAddPortTag));
     add->setObjectName(QStringLiteral("menuDodajPort"));
     ui::SetTag(add, kAddPortTag);

@@ -65,6 +65,7 @@ std::string TModulJezyka::WorkModeText(int mode) { return GetText("1", std::to_s
 std::string TModulJezyka::IgnitionText(int state) { return GetText("2", std::to_string(state)); }
 std::string TModulJezyka::ConnectionStateText(int state) { return GetText("3", std::to_string(state)); }
 std::string TModulJezyka::MenuText(int number) { return GetText("5", std::to_string(number)); }
+std::string TModulJezyka::MenuItemText(std::int32_t tag) { return tag > 0 ? MenuText(tag) : TextByTag(tag); }
 std::string TModulJezyka::FormText(unsigned number) { return numbered("6", "%04u00", number); }
 std::string TModulJezyka::FormHintText(unsigned number) { return numbered("6", "%04u01", number); }
 std::string TModulJezyka::UnitText(int unitCode) { return GetText("7", std::to_string(unitCode)); }

@@ -62,6 +62,8 @@ public:
     std::string IgnitionText(int state);
     std::string ConnectionStateText(int state);
     std::string MenuText(int number);
+    // A menu item's caption by its Tag: [5]Tag for a positive Tag, the encoded text for a negative one.
+    std::string MenuItemText(std::int32_t tag);
     std::string FormText(unsigned number);
     std::string FormHintText(unsigned number);
     std::string UnitText(int unitCode);

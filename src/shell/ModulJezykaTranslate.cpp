@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kFormCaptionSection = "4";
-constexpr const char* kMenuSection = "5";
 
 using ui::Q;
 
@@ -58,7 +57,7 @@ void TModulJezyka::translateComponent(QObject* component) {
     const std::string section = at.Section();
 
     if (auto* action = qobject_cast<QAction*>(component)) {
-        action->setText(Q(tag > 0 ? GetText(kMenuSection, std::to_string(tag)) : GetText(section, at.Key())));
+        action->setText(Q(MenuItemText(tag)));
         return;
     }
     auto* widget = qobject_cast<QWidget*>(component);

@@ -63,7 +63,7 @@ struct MenuRow {
 const MenuRow kMenus[] = {
     {"menuPolaczenie", Always, Always},
     {"menuPolaczRozlacz", Always, Always},
-    {"menuSkanujPorty", Always, Always},
+    {"ScanPorts1", Always, Always},
     {"menuDodajPort", Always, Always},
     {"menuTrybPracy", Always, Unlocked},
     {"menuTrybPodstawowy", Always, Always},
@@ -72,6 +72,8 @@ const MenuRow kMenus[] = {
     {"menuWskazniki", WithController, Unlocked},
     {"menuProgram", Always, Unlocked},
     {"menuUstawieniaProgramu", Always, Always},
+    {"Zamknijwszystkieotwarteokna1", Always, Always},
+    {"menuZakoncz", Always, Always},
     {"menuPlikiUstawien", WithController, Unlocked},  // a submenu follows its menu
     {"menuOdczytajUstawienia", WithController, Always},
     {"menuZapiszUstawienia", WithController, Always},
@@ -79,6 +81,7 @@ const MenuRow kMenus[] = {
     {"menuOdczytajOscyloskop", WithController, Always},
     {"menuZapiszOscyloskop", WithController, Always},
     {"menuSterownik", WithController, Unlocked},
+    {"menuAktualizacjaFirmware", Always, Always},  // its own rule: nothing while a firmware lock is on
     {"menuKolorystyka", WithController, Unlocked},  // the map chart's colours
     {"menuWykresBenzyna", Always, Always},
     {"menuWykresGaz", Always, Always},
