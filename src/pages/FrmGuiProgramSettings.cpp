@@ -24,9 +24,9 @@ namespace {
 constexpr std::int32_t kProgramMenuTag = 81;
 constexpr std::int32_t kProgramSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 2);
 constexpr std::int32_t kEraseSettingsTag = 82;
-// The closing items: [5]37 "Close all" (the auxiliary windows) and [6]001900 "Close" (the program).
-constexpr std::int32_t kCloseAllWindowsTag = 37;
-constexpr std::int32_t kCloseProgramTag = -600601900;
+// The closing items: [5]96 "Close all open windows" (the auxiliary windows) and [5]97 "Exit" (the program).
+constexpr std::int32_t kCloseAllWindowsTag = 96;
+constexpr std::int32_t kCloseProgramTag = 97;
 
 // Writes a check box into its member and option when they differ; an unchanged box writes nothing.
 void storeWhenChanged(TOpcjeProgramuRejestr& options, const QCheckBox& box, bool& member, const char* name) {

@@ -54,8 +54,8 @@ TEST_F(MenuCommands, EachItemCarriesItsTagAndReadsItsTextInTheLanguageChosen) {
     } items[] = {
         {"ScanPorts1", "menuPolaczenie", -301000114, "Refresh port list", "Odśwież listę portów"},
         {"menuAktualizacjaFirmware", "menuSterownik", -600627400, "Firmware update", "Aktualizacja firmware"},
-        {"Zamknijwszystkieotwarteokna1", "menuProgram", 37, "Close all", "Zamknij wszystkie"},
-        {"menuZakoncz", "menuProgram", -600601900, "Close", "Zamknij"},
+        {"Zamknijwszystkieotwarteokna1", "menuProgram", 96, "Close all open windows", "Zamknij wszystkie otwarte okna"},
+        {"menuZakoncz", "menuProgram", 97, "Exit", "Zakończ"},
     };
     for (const auto& [language, polish] : {std::pair{ljEnglish, false}, std::pair{ljPolish, true}}) {
         ChooseLanguage(*window, language);
@@ -69,7 +69,7 @@ TEST_F(MenuCommands, EachItemCarriesItsTagAndReadsItsTextInTheLanguageChosen) {
             EXPECT_EQ(action->text().toStdString(), polish ? item.polish : item.english);
         }
     }
-    // Exit is the Program menu's last item, "Close all" the one before it (a separator between).
+    // Exit is the Program menu's last item, "Close all open windows" the one before it (a separator between).
     const QList<QAction*> program = gui_test::Find<QMenu>(*window, "menuProgram")->actions();
     ASSERT_GE(program.size(), 3);
     EXPECT_EQ(program.back(), Item(*window, "menuZakoncz"));
