@@ -1,6 +1,7 @@
 #pragma once
 // What the setting dialogs share: a tool window named after its form class,
-// the form's message text at the top and the named panels its setting
+// the form's message text at the top (or under the panels, where the form
+// puts it) and the named panels its setting
 // controls go in, in the order the form lays them out. The small setting
 // dialogs (a caption Tag in the forms' registry) add the settings heading
 // over the panels and the close button under them; Esc closes them, and
@@ -28,7 +29,7 @@ public:
     TDialogForm Form() const { return form_; }
     // A panel of the form by object name (also one inside a group), or null.
     QWidget* Container(const char* name) const;
-    // The message text above the panels.
+    // The form's message text.
     void SetMessage(const std::string& text);
     // The form's texts by Tag and its message in the current language.
     void Translate(TModulJezyka& language);

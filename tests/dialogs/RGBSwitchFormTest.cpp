@@ -226,6 +226,8 @@ TEST_F(SwitchDialog, TheCombinedPicturesHintsFollowTheLanguage) {
 // each button's colour) and the reserve level's row. Each language gives its word; one that lacks it leaves
 // the word they had.
 TEST_F(SwitchDialog, TheReservePanelsTakeTheReservesNameInEveryLanguage) {
+    for (const char* name : {"Panel23", "Panel89", "Panel97"})
+        ASSERT_NE(dialog.findChild<QLabel*>(name), nullptr) << name;
     auto* grid = qobject_cast<QGridLayout*>(Grid()->layout());
     ASSERT_NE(grid, nullptr);
     const auto at = [&](const char* name) {
@@ -530,9 +532,11 @@ TEST_F(SwitchDialog, GridAndPictureViewsAsDrawn) {
     gui_test::KeyPress(Grid(), Qt::Key_Right, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
-    Get<QWidget>("Panel89")->hide();  // a reserve slot left out
+    auto* reserveSlot = dialog.findChild<QWidget*>("Panel89");
+    ASSERT_NE(reserveSlot, nullptr);
+    reserveSlot->hide();  // a reserve slot left out
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
-    Get<QWidget>("Panel89")->show();
+    reserveSlot->show();
     gui_test::Click(Cell(4, 4), QPoint(4, 12));  // the selection of two cells left out for one elsewhere
     QApplication::processEvents();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");

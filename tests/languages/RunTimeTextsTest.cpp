@@ -88,7 +88,10 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
             if (button->property("halvanePage").toInt() == page) return button->text();
         return QStringLiteral("no button");
     };
-    const auto label = [&window](const char* name) { return gui_test::Find<QLabel>(window, name)->text(); };
+    const auto label = [&window](const char* name) {
+        const auto* shown = window.findChild<QLabel*>(QString::fromLatin1(name));
+        return shown ? shown->text() : QStringLiteral("no label");
+    };
     const auto name = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->name); };
     const auto unit = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->unit); };
     const struct Step {
