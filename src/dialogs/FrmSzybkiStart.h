@@ -1,5 +1,5 @@
 #pragma once
-// The fast start's settings with its message.
+// The fast start's settings with its message under them.
 #include "dialogs/SettingDialogForm.h"
 
 class TFrmSzybkiStart : public TSettingDialogForm {

@@ -1,10 +1,8 @@
 #include "dialogs/FrmTypWtrysku.h"
 
-#include <QFormLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
-#include "ui/ComponentTag.h"
+#include "dialogs/SharedTextTags.h"
 
 namespace {
 // [6]005900 "Detected injection type".
@@ -12,17 +10,15 @@ constexpr std::int32_t kDetectedTypeTag = 59;
 }  // namespace
 
 TFrmTypWtrysku::TFrmTypWtrysku(QWidget* owner) : TSettingDialogForm(TDialogForm::PetrolInjection, owner, {"grdpnl"}) {
-    auto* row = new QFormLayout;
-    auto* caption = new QLabel(this);
-    caption->setObjectName(QStringLiteral("lblWykrytyTypWtrysku"));
-    ui::SetTag(caption, kDetectedTypeTag);
+    // Under the settings: how to run the engine for the detection, then what it detects.
+    PutMessageUnderPanels();
+    AddHeading("Panel1", dialogs::kAdditionalInformationTag, "rchedtKomunikat");
     pnlWykrytyTypWtrysku = new QLabel(this);
     pnlWykrytyTypWtrysku->setObjectName(QStringLiteral("pnlWykrytyTypWtrysku"));
     pnlWykrytyTypWtrysku->setFrameShape(QFrame::StyledPanel);
     pnlWykrytyTypWtrysku->setAlignment(Qt::AlignCenter);
-    row->addRow(caption, pnlWykrytyTypWtrysku);
-    // Under the detection message, over the settings.
-    static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+    AddUnderPanels(pnlWykrytyTypWtrysku);
+    AddHeading("Panel2", kDetectedTypeTag, "pnlWykrytyTypWtrysku");
 }
 
 void TFrmTypWtrysku::ShowDetectedType(const std::string& text) {

@@ -36,6 +36,7 @@ namespace {
 constexpr int kBrightnessMax = 127, kBrightnessPage = 26;
 constexpr int kLoudnessMax = 4;
 constexpr int kPreviewPetrolItem = 5;
+constexpr int kReserveRow = 5;  // the grid view's row of block level 0
 constexpr int kButtonSoundTest = 3;  // the sound the loudness test plays
 // The event list's items 0-3 stand for events 0, 1, 3 and 4 (2 is not used).
 constexpr int kEventOfItem[] = {0, 1, 3, 4};
@@ -187,7 +188,8 @@ void TRGBSwitchForm::buildSettingsGroup() {
     const char* const labels[] = {"Przycisk", "4", "3", "2", "1", "0"};
     for (int r = 0; r < sc::kRows; ++r) {
         auto* label = new QLabel(QString::fromUtf8(labels[r]), gridPanel7_);
-        label->setObjectName(QString("RowLabel%1").arg(r));
+        // The reserve level's row takes the reserve's name with the language.
+        label->setObjectName(r == kReserveRow ? QString("Panel97") : QString("RowLabel%1").arg(r));
         if (r == 0) ui::SetTag(label, kButtonRowTag);
         label->setAutoFillBackground(true);
         label->setAlignment(Qt::AlignCenter);
@@ -213,8 +215,19 @@ void TRGBSwitchForm::buildSettingsGroup() {
         cell->installEventFilter(this);
         cells_.push_back(cell);
     }
-    grid->addWidget(petrol, 0, 1, 1, 2);
-    grid->addWidget(gas, 0, 3, 1, 2);
+    grid->addWidget(petrol, 0, 2);
+    grid->addWidget(gas, 0, 4);
+    // The button row's slots left of each button colour stand for no colour (selection bits 20 and 22).
+    const std::pair<const char*, int> slots[] = {{"Panel23", 1}, {"Panel89", 3}};
+    for (std::size_t i = 0; i < std::size(slots); ++i) {
+        auto* slot = new QLabel(QString::fromUtf8("Rezerwa"), gridPanel7_);
+        slot->setObjectName(slots[i].first);
+        slot->setAlignment(Qt::AlignCenter);
+        slot->setEnabled(false);
+        grid->addWidget(slot, 0, slots[i].second);
+        reservePanels_[i] = slot;
+    }
+    reservePanels_[2] = rowLabels_[kReserveRow];
 
     views_->addWidget(panel101_);
     views_->addWidget(gridPanel7_);

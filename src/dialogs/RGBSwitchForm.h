@@ -213,6 +213,8 @@ private:
     QComboBox* comboBox3_;
     QWidget* gridPanel7_;  // grid view
     std::array<QLabel*, 6> rowLabels_{};
+    // Captioned with the reserve's text: the button row's two slots without a colour, the reserve's row label.
+    std::array<QLabel*, 3> reservePanels_{};
     std::vector<dialogs::TSwitchCell*> cells_;  // levels 4..0 x LEDs 0..3, then petrol, gas
     QWidget* gridPanel22_;  // brightness, loudness, signal, intro
     QScrollBar* scrollBar1_;

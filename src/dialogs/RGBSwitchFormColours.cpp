@@ -72,7 +72,8 @@ void TRGBSwitchForm::refreshCellFrames() {
     for (auto* cell : cells_) {
         const bool selected = (selection_.mask & sc::kAllCells & sc::CellBit(cell->column(), cell->row())) != 0;
         int cursorColumn = selection_.cursorColumn;
-        if (selection_.cursorRow == 0 && cursorColumn > 0) cursorColumn += cursorColumn % 2;  // the two-column cells
+        // The cursor on a button-row slot without a colour shows on the button right of it.
+        if (selection_.cursorRow == 0 && cursorColumn > 0) cursorColumn += cursorColumn % 2;
         const bool cursor = gridFocused && selection_.cursorRow == cell->row() && cursorColumn == cell->column();
         cell->setState(selected, hot_ == cell, gridFocused, cursor);
     }

@@ -1,6 +1,7 @@
 // The switch dialog's own tabs and list items in the window's language: the
 // design holds them in Polish, and a translation by Tag reaches no list item.
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QWidget>
@@ -33,6 +34,8 @@ void TRGBSwitchForm::TranslateItems(const TTextLookup& lookup) {
     WriteItems(*comboBox2_, {{0, petrol}, {1, text("1", "2")}});
     WriteItems(*comboBox3_, {{0, text("6", "035200")}, {5, reserve}});
     WriteItems(*comboBox1_, {{4, reserve}, {5, petrol}});
+    if (!reserve.isEmpty())
+        for (QLabel* panel : reservePanels_) panel->setText(reserve);
     // The button cells name their fuel; the switch-off cell takes its palette's hint.
     if (!petrol.isEmpty()) findChild<QWidget*>(QStringLiteral("Panel24"))->setToolTip(petrol);
     if (const QString gas = text("1", "2"); !gas.isEmpty()) findChild<QWidget*>(QStringLiteral("Panel25"))->setToolTip(gas);

@@ -32,7 +32,8 @@ QLabel* Heading(QWidget& form, const char* name, std::intptr_t tag) {
 
 }  // namespace
 
-TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels)
+TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::initializer_list<const char*> panels,
+                                       const char* settingsHeading)
     : QWidget(owner, Qt::Tool), form_(form) {
     const TDialogFormEntry& entry = DialogFormEntry(form);
     setObjectName(QString::fromLatin1(DialogClassName(form)));
@@ -45,7 +46,7 @@ TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::in
     if (small) {
         ui::SetTag(this, entry.captionTag);
         if (entry.staysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint);
-        column->addWidget(Heading(*this, "Panel3", kSettingsHeadingTag));
+        column->addWidget(Heading(*this, settingsHeading, kSettingsHeadingTag));
     }
     for (const char* name : panels) {
         auto* panel = new QWidget(this);
@@ -74,8 +75,32 @@ void TSettingDialogForm::AddHeading(const char* name, std::intptr_t tag, const c
     column->insertWidget(column->indexOf(Container(panel)), Heading(*this, name, tag));
 }
 
+QWidget* TSettingDialogForm::AddGroup(const char* name, const char* heading, std::intptr_t tag,
+                                      std::initializer_list<const char*> panels) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* group = new QWidget(this);
+    group->setObjectName(QString::fromLatin1(name));
+    auto* groupColumn = new QVBoxLayout(group);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    groupColumn->addWidget(Heading(*this, heading, tag));
+    const int at = column->indexOf(Container(*panels.begin()));
+    for (const char* panel : panels) groupColumn->addWidget(Container(panel));  // leaves the form's column
+    column->insertWidget(at, group);
+    return group;
+}
+
+void TSettingDialogForm::PutMessageUnderPanels() {
+    layout()->removeWidget(message_);
+    AddUnderPanels(message_);
+}
+
+void TSettingDialogForm::AddUnderPanels(QWidget* part) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(close_ ? column->indexOf(close_) : column->count(), part);
+}
+
 QWidget* TSettingDialogForm::Container(const char* name) const {
-    return findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    return findChild<QWidget*>(QString::fromLatin1(name));
 }
 
 void TSettingDialogForm::SetMessage(const std::string& text) { message_->setText(QString::fromStdString(text)); }

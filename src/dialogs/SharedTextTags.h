@@ -6,6 +6,7 @@
 namespace dialogs {
 
 inline constexpr std::int32_t kCloseTag = 19;      // "Close"
+inline constexpr std::int32_t kAdditionalInformationTag = 60;  // "Additional information"
 inline constexpr std::int32_t kDefaultTag = 372;   // "Default"
 inline constexpr std::int32_t kCancelTag = 7133;   // "Cancel"
 inline constexpr std::int32_t kStartCalibrationTag = 7450;  // "Start calibration"

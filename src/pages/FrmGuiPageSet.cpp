@@ -190,10 +190,11 @@ void TFrmGui::createPages() {
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     controls.ShowHelp = [this](Vcl::Ixenctrls::TKontrolkaNastaw* control) { ShowSettingHelp(control); };
     // The injectors window shows the picture of the controller's channel count; the OBD protocol
-    // dialog the ECU address and user PIDs.
+    // dialog the ECU address and user PIDs; the engine-type dialog the groups of the engine type.
     controls.AfterRefresh = [this] {
         GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels);
         if (pages_->obd) pages_->obd->ShowAdvancedObd();
+        ShowEngineTypePanels();
     };
     controls.AfterWrite = [this](int settingId, int position, int previous) {
         SettingWritten(settingId, position, previous);

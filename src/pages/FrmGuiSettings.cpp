@@ -1,6 +1,7 @@
 // The main window's operations on the settings controls and the setting
 // dialogs: one-line forwards to the settings page and the dialogs, and what
 // the window does after the installer's edit of a setting.
+#include "dialogs/FrmTypSilnika.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/WindowPages.h"
@@ -33,6 +34,11 @@ void TFrmGui::ApplySettingControlFonts() { SettingsControls().ApplyFonts(); }
 
 void TFrmGui::RefreshSettingControls(TRefresh variant) {
     SettingsControls().Refresh(variant == TRefresh::SettingsFile);
+}
+
+void TFrmGui::ShowEngineTypePanels() {
+    static_cast<TFrmTypSilnika*>(settingDialog(DialogClassName(TDialogForm::EngineType)))
+        ->ShowTypePanels(Sterownik->GetSetting(kEngineType).value);
 }
 
 void TFrmGui::SettingWritten(int settingId, int position, int previousValue) {

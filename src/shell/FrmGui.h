@@ -744,6 +744,8 @@ private:
     // After the installer's edit of a setting reached the model: what else follows that setting
     // (src/pages/FrmGuiSettings.cpp).
     void SettingWritten(int settingId, int position, int previousValue);
+    // After each refresh of the settings controls: the engine-type dialog's groups by setting 0.
+    void ShowEngineTypePanels();
     // The dialogs the window made (each in its page's src/pages/FrmGui<Page>.cpp); tests find them by name.
     QWidget* SettingDialogWindow(const std::string& form) const;  // a setting dialog's window, or null
     TFrmWskaznikPoziomuGazu& GasLevelWindow();

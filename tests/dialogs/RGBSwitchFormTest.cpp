@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -20,7 +21,9 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QUrl>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "controls/Spinner.h"
@@ -217,6 +220,55 @@ TEST_F(SwitchDialog, TheCombinedPicturesHintsFollowTheLanguage) {
     }
     Get<QComboBox>("ComboBox3")->setCurrentIndex(1);
     EXPECT_EQ(hintOver(1), QString()) << "a single level";
+}
+
+// The grid view names the reserve where it keeps it: the button row's slots that hold no colour (left of
+// each button's colour) and the reserve level's row. Each language gives its word; one that lacks it leaves
+// the word they had.
+TEST_F(SwitchDialog, TheReservePanelsTakeTheReservesNameInEveryLanguage) {
+    for (const char* name : {"Panel23", "Panel89", "Panel97"})
+        ASSERT_NE(dialog.findChild<QLabel*>(name), nullptr) << name;
+    auto* grid = qobject_cast<QGridLayout*>(Grid()->layout());
+    ASSERT_NE(grid, nullptr);
+    const auto at = [&](const char* name) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        const int index = grid->indexOf(Get<QWidget>(name));
+        if (index >= 0) grid->getItemPosition(index, &row, &column, &rows, &columns);
+        return std::array{row, column, columns};
+    };
+    EXPECT_EQ(at("Panel23"), (std::array{0, 1, 1}));
+    EXPECT_EQ(at("Panel24"), (std::array{0, 2, 1})) << "petrol";
+    EXPECT_EQ(at("Panel89"), (std::array{0, 3, 1}));
+    EXPECT_EQ(at("Panel25"), (std::array{0, 4, 1})) << "gas";
+    EXPECT_EQ(at("Panel97"), (std::array{5, 0, 1})) << "the reserve level's row";
+    EXPECT_EQ(Get<QLabel>("Panel97")->text(), "0") << "as designed";
+
+    const auto translate = [this](int languageId) {
+        TModulJezyka language;
+        ASSERT_TRUE(language.LoadLanguage(languageId));
+        language.TranslateForm(&dialog);
+        dialog.TranslateItems(
+            [&language](const char* section, const char* key) { return language.FindText(section, key); });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+        QString reserve;
+    } steps[] = {
+        {"English", [&] { translate(ljEnglish); }, "Reserve"},
+        {"Polish", [&] { translate(ljPolish); }, "Rezerwa"},
+        {"Hungarian", [&] { translate(ljHungarian); }, QString::fromUtf8("Tartalék")},
+        {"a language without the word",
+         [&] { dialog.TranslateItems([](const char*, const char*) { return std::string(); }); },
+         QString::fromUtf8("Tartalék")},
+        {"English again", [&] { translate(ljEnglish); }, "Reserve"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.choose();
+        for (const char* name : {"Panel23", "Panel89", "Panel97"})
+            EXPECT_EQ(Get<QLabel>(name)->text(), step.reserve) << name;
+    }
 }
 
 // Translated into English, neither panel kind's dialog keeps a caption of its Polish design.
@@ -480,6 +532,11 @@ TEST_F(SwitchDialog, GridAndPictureViewsAsDrawn) {
     gui_test::KeyPress(Grid(), Qt::Key_Right, Qt::ShiftModifier);
     QApplication::processEvents();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
+    auto* reserveSlot = dialog.findChild<QWidget*>("Panel89");
+    ASSERT_NE(reserveSlot, nullptr);
+    reserveSlot->hide();  // a reserve slot left out
+    EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");
+    reserveSlot->show();
     gui_test::Click(Cell(4, 4), QPoint(4, 12));  // the selection of two cells left out for one elsewhere
     QApplication::processEvents();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "switch_dialog_grid");

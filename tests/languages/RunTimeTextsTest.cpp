@@ -88,6 +88,10 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
             if (button->property("halvanePage").toInt() == page) return button->text();
         return QStringLiteral("no button");
     };
+    const auto label = [&window](const char* name) {
+        const auto* shown = window.findChild<QLabel*>(QString::fromLatin1(name));
+        return shown ? shown->text() : QStringLiteral("no label");
+    };
     const auto name = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->name); };
     const auto unit = [](TScope* view) { return QString::fromStdString(mainwindow_test::Trace(*view, kRpmReading)->unit); };
     const struct Step {
@@ -114,6 +118,9 @@ TEST_F(RunTimeTexts, EachStepShowsTheChosenLanguagesText) {
         {"freeze frame's error text", "15", frozenCode, [&] { return frames->Caption()->text(); }},
         {"start view's settings button", "6", "014000", [&] { return startButton(PageIndex(TPageId::Settings)); }},
         {"start view's firmware button", "6", "048700", [&] { return startButton(PageIndex(TPageId::Firmware)); }},
+        {"switch dialog's first reserve slot", "6", "033300", [&] { return label("Panel23"); }},
+        {"switch dialog's second reserve slot", "6", "033300", [&] { return label("Panel89"); }},
+        {"switch dialog's reserve row", "6", "033300", [&] { return label("Panel97"); }},
     };
     for (const int language : {ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech,
                                ljEnglish}) {

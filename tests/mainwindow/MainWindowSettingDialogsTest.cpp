@@ -157,6 +157,61 @@ TEST_F(MainWindowSession, TheCalibrationsPressureCheckFollowsEveryEngineTypeChan
     window.PotwierdzZamkniecie = false;
 }
 
+// The engine-type dialog shows the turbo settings for a turbocharged engine and the valvetronic settings for
+// a valvetronic one, whether the installer chose the type in the dialog or the controller holds it; a type
+// it has no groups for leaves them as they stood.
+TEST_F(MainWindowSession, TheEngineTypeDialogShowsTheGroupsOfTheEngineType) {
+    constexpr int kEngineType = 0;
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    gui_test::SettingControl(window, kEngineType, "pnlNastawyPierwszy")->Button()->click();
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmTypSilnika");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    auto* turbo = dialog->findChild<QWidget*>("pnlTurbo");
+    auto* valvetronic = dialog->findChild<QWidget*>("pnlValvetronic");
+    ASSERT_TRUE(turbo && valvetronic);
+    EXPECT_EQ(dialog->findChild<QLabel*>("pnlTypSilnika")->text(), "Settings");
+    EXPECT_EQ(turbo->findChild<QLabel*>("lblTurbo")->text(), "Turbocharged settings");
+    EXPECT_EQ(valvetronic->findChild<QLabel*>("lblValvetronic")->text(), "Valvetronic settings");
+    EXPECT_EQ(dialog->findChild<QLabel*>("rchedtKomunikat")->text().toStdString(),
+              window.ModulJezyka->GetText("11", "048"));
+    // Each group holds its settings' controls.
+    EXPECT_NE(gui_test::SettingControl(*dialog, 7, "grdpnlTurbo"), nullptr);
+    for (const int setting : {21, 22})
+        EXPECT_NE(gui_test::SettingControl(*dialog, setting, "grdpnlUstawieniaMaf"), nullptr);
+
+    TKontrolkaNastaw* type = gui_test::SettingControl(*dialog, kEngineType, "grdpnl");
+    ASSERT_NE(type, nullptr);
+    struct TypeStep {
+        int engineType;
+        bool byInstaller;  // else the controller's own value, read from it
+        bool turbo, valvetronic;
+    };
+    const TypeStep steps[] = {
+        {1, true, true, false}, {2, true, false, true}, {0, true, false, false}, {1, true, true, false},
+        {3, true, false, false}, {2, true, false, true}, {7, false, false, true}, {1, false, true, false},
+        {9, false, true, false}, {0, true, false, false},
+    };
+    for (const TypeStep& s : steps) {
+        SCOPED_TRACE(s.engineType);
+        if (s.byInstaller) {
+            auto* list = type->ComboBox();
+            list->setCurrentIndex(s.engineType);
+            list->OnChange(list);
+            ASSERT_TRUE(PumpUntil([&] { return Stored(*server, kEngineType) == s.engineType; }));
+        } else {
+            server->withBus(
+                [&](sim::Bus& b) { b.master().memory().area(8)[kEngineType] = std::uint8_t(s.engineType); });
+            ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ReadSettingValues(); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(kEngineType).value == s.engineType; }));
+        EXPECT_EQ(turbo->isVisible(), s.turbo);
+        EXPECT_EQ(valvetronic->isVisible(), s.valvetronic);
+    }
+    dialog->CloseButton()->click();
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowSession, TheSwitchOverDelayDialogLooksAsDrawn) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
