@@ -12,7 +12,8 @@ inline constexpr std::int32_t kDisconnectTag = -301000021;
 
 inline constexpr std::int32_t kFirstFtdiTag = 1024;
 inline constexpr std::int32_t kLanItemTag = -1;
-// Connect searches the checked port item from this menu position on.
-inline constexpr int kFirstPortItem = 5;
+// Connect searches the checked port item from this menu position on, after the fixed items
+// (connect, refresh, add port, the Bluetooth submenu) and their separators.
+inline constexpr int kFirstPortItem = 7;
 
 }  // namespace shell
