@@ -137,11 +137,15 @@ Opener ShownOverAFile(int page) {
 Opener Modal(const char* opener, const char* name) {
     return [opener, name](TFrmGui& window, const std::function<void()>& check) {
         bool checked = false;
-        QTimer::singleShot(0, &window, [&] {
+        // Owned here, so a window that never shows leaves no check pending past this opener.
+        QTimer whileShown;
+        whileShown.setSingleShot(true);
+        QObject::connect(&whileShown, &QTimer::timeout, &window, [&] {
             check();
             checked = true;
             gui_test::Find<QWidget>(window, name)->close();
         });
+        whileShown.start(0);
         gui_test::Find<QAction>(window, opener)->trigger();
         EXPECT_TRUE(checked) << name << " did not show";
     };
