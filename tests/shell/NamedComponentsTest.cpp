@@ -181,6 +181,16 @@ const std::vector<WindowTable>& Tables() {
              {"tbsObdUstawienia", 140, "Settings"},
              {"tbsObdBledy", 139, "Errors"},
              {"tbsKasowanieBledowObd", 248, "Automatic errors erasing"},
+             // the start view: a button per page whose tab shows, in page order (the page is kept
+             // otherwise than by the button's Tag)
+             {"btMenuOpt01", kAnyTag, "Vehicle data"},
+             {"btMenuOpt02", kAnyTag, "Settings"},
+             {"btMenuOpt03", kAnyTag, "Calibration"},
+             {"btMenuOpt04", kAnyTag, "Maps"},
+             {"btMenuOpt05", kAnyTag, "Oscilloscope"},
+             {"btMenuOpt06", kAnyTag, "Errors"},
+             {"btMenuOpt07", kAnyTag, "Information"},
+             {"btMenuOpt08", kAnyTag, "Firmware"},
              // the single-page view
              {"btMenuB02", -600603500, "Back"},
              // the side panel's toggle and state panels, without a connection
@@ -203,6 +213,19 @@ const std::vector<WindowTable>& Tables() {
              // the OBD pages
              {"CheckBox17", kAnyTag, "Erasing of all errors"},
              {"Panel58", kAnyTag, "No OBD errors"},
+         }},
+        // the single-page view of the calibration page: its neighbours' buttons and its caption
+        {"FrmGui",
+         [](TFrmGui& window, const std::function<void()>& check) {
+             window.ShowTab(PageIndex(TPageId::Calibration), true);
+             check();
+             window.btMenuB02Click();
+         },
+         {
+             {"btMenuB01", kAnyTag, "Settings"},
+             {"Panel134", kAnyTag, "Calibration"},
+             {"btMenuB03", kAnyTag, "Maps"},
+             {"btMenuB02", -600603500, "Back"},
          }},
         // the small setting dialogs, each opened by its setting's detail button
         {"TFrmFiltrObrotow",
@@ -335,6 +358,23 @@ const std::vector<WindowTable>& Tables() {
              {"Panel2", 17, "Gas injectors"},
              {"Panel10", 250, "Bank 1"},
              {"Panel13", 251, "Bank 2"},
+             // the bank cells, each captioned with its injector number
+             {"pnlBank1WG1", 11, "1"},
+             {"pnlBank1WG2", 12, "2"},
+             {"pnlBank1WG3", 13, "3"},
+             {"pnlBank1WG4", 14, "4"},
+             {"pnlBank1WG5", 15, "5"},
+             {"pnlBank1WG6", 16, "6"},
+             {"pnlBank1WG7", 17, "7"},
+             {"pnlBank1WG8", 18, "8"},
+             {"pnlBank2WG1", 21, "1"},
+             {"pnlBank2WG2", 22, "2"},
+             {"pnlBank2WG3", 23, "3"},
+             {"pnlBank2WG4", 24, "4"},
+             {"pnlBank2WG5", 25, "5"},
+             {"pnlBank2WG6", 26, "6"},
+             {"pnlBank2WG7", 27, "7"},
+             {"pnlBank2WG8", 28, "8"},
              {"Panel35", 63, "Opening correction"},
              {"Panel12", 64, "Flow correction"},
              {"btnZamknijOkno", 19, "Close"},
