@@ -5,6 +5,7 @@
 // fails its row.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -151,7 +152,7 @@ Opener Modal(const char* opener, const char* name) {
     };
 }
 
-// Closing, texts as their windows give them: every form's caption and its named components.
+// The windows in the order the test brings them up, each with its caption and its named components.
 const std::vector<WindowTable>& Tables() {
     static const std::vector<WindowTable> tables = {
         {"FrmGui",
