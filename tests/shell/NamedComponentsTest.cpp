@@ -161,6 +161,11 @@ const std::vector<WindowTable>& Tables() {
              // menus
              {"menuPolaczenie", 4, "Connection"},
              {"menuPolaczRozlacz", -301000020, "Connect"},
+             {"ScanPorts1", -301000114, "Refresh port list"},
+             {"BTDevWizard", -301000115, "New device ..."},
+             {"menuAktualizacjaFirmware", -600627400, "Firmware update"},
+             {"Zamknijwszystkieotwarteokna1", 96, "Close all open windows"},
+             {"menuZakoncz", 97, "Exit"},
              {"menuJezyk", 2, "Language"},
              {"menuBiezaceWartosciOBD", -500053, "Current OBD values in new window"},
              {"menuPokazUkryjCentralke", 54, "Show/hide switch panel"},
@@ -211,6 +216,13 @@ const std::vector<WindowTable>& Tables() {
              {"btnCzytajInfoCentralki", kAnyTag, "Read information"},
              {"btnWymianaFirmwareCentralka", kAnyTag, "Firmware update"},
              {"Button11", kAnyTag, "Choose .."},
+             // the switch panel page's information captions
+             {"pnlInfoCentralkiNazwa", 484, "Gas switch"},
+             {"pnlInfoCentralkiWersja", 519, "Software version"},
+             {"pnlInfoCentralkiSerial", 520, "Serial number"},
+             {"pnlInfoCentralkiStanProgramu", 521, "Program state"},
+             // the oscilloscope page's report button
+             {"spdbtnWyslijZgloszenie", 505, "Report"},
              // the OBD pages
              {"CheckBox17", kAnyTag, "Erasing of all errors"},
              {"Panel58", kAnyTag, "No OBD errors"},
@@ -241,6 +253,8 @@ const std::vector<WindowTable>& Tables() {
          {
              {"TFrmTypWtrysku", 4, "Detecting injection type"},
              {"Panel3", 179, "Settings"},
+             {"Panel1", 60, "Additional information"},
+             {"Panel2", 59, "Detected injection type"},
              {"btnZamknijOkno", 19, "Close"},
          }},
         {"TFrmAdaptacja",
@@ -263,6 +277,7 @@ const std::vector<WindowTable>& Tables() {
          {
              {"TFrmSzybkiStart", 10, "Fast start - settings"},
              {"Panel3", 179, "Settings"},
+             {"pnlInfo", 60, "Additional information"},
              {"rchedtKomunikat", kAnyTag,
               "CAUTION !!! Temperature of fast start below 40 C deg. may cause incorrect switching-over. User sets it "
               "for its own responsibility."},
@@ -279,6 +294,10 @@ const std::vector<WindowTable>& Tables() {
          DetailOf(0),
          {
              {"TFrmTypSilnika", 22, "Engine type - settings"},
+             {"pnlTypSilnika", 179, "Settings"},
+             // the turbo and valvetronic groups (pnlTurbo, pnlValvetronic), each under its heading
+             {"lblTurbo", 181, "Turbocharged settings"},
+             {"lblValvetronic", 180, "Valvetronic settings"},
              {"rchedtKomunikat", kAnyTag,
               "After any changes in above settings, it is necessary to pick up the points on petrol and gas map "
               "again."},
@@ -351,6 +370,10 @@ const std::vector<WindowTable>& Tables() {
              {"Button11", kAnyTag, "Test"},
              {"Button12", kAnyTag, "Test"},
              {"CheckBox41", kAnyTag, "Intro"},
+             // the reserve slots, captioned by the language pass
+             {"Panel23", kAnyTag, "Reserve"},
+             {"Panel89", kAnyTag, "Reserve"},
+             {"Panel97", kAnyTag, "Reserve"},
          }},
         {"FrmWtryskiwaczGazowy",
          DetailOf(9),
@@ -483,6 +506,11 @@ const std::vector<WindowTable>& Tables() {
          Modal("menuUstawieniaAVR", "FrmUstawieniaAFR"),
          {
              {"FrmUstawieniaAFR", 37, "AFR settings"},
+         }},
+        {"FrmOscyloskop",
+         Through("spdbtnOscyloskopNoweOkno"),
+         {
+             {"FrmOscyloskop", 12, "Oscilloscope"},
          }},
         // calibration
         {"TFrmKalibracjaStart",
