@@ -128,7 +128,7 @@ TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
     const struct {
         QSize size;
         const char* suffix;
-    } sizes[] = {{kDefaultWindow, "1024"}, {gui_test::kSmallWindow, "800"}};
+    } sizes[] = {{kDefaultWindow, "1024"}, {gui_test::SmallScreenWindow(*window), "800"}};
     const struct {
         TPageId page;
         const char* picture;
