@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -381,6 +382,21 @@ TEST(TextFitFinder, AWrappingHeaderShowsANarrowColumnsCaptionWhole) {
     EXPECT_TRUE(std::any_of(cut.begin(), cut.end(), [](const gui_test::CutText& c) {
         return c.where.startsWith(QStringLiteral("wrapping/")) && c.text == QStringLiteral("Oscilloscope time");
     })) << "held at one line's height";
+}
+
+// The menus a narrow menu bar folds behind its extension button are out of
+// sight, not cut: the toolkit's way with a bar too short for them all.
+TEST(TextFitFinder, MenusFoldedBehindTheExtensionButtonAreNotCut) {
+    QMainWindow window;
+    for (const char* title : {"Connection", "Language", "Work mode", "Gauges", "Controller", "Program", "Help"})
+        window.menuBar()->addMenu(QString::fromLatin1(title));
+    window.resize(220, 100);
+    window.show();
+    QApplication::processEvents();
+    const auto* extension = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_TRUE(extension && extension->isVisible()) << "the bar folds its last menus";
+    for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+        ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
 }
 
 // A text in a font too small to read is reported however much room it has;
