@@ -17,7 +17,7 @@ endfunction()
 
 # halvane_gui_test(<name> [DEPS targets...] [SOURCES files...] [LABELS gui-asan] [SCREENS file])
 # A GoogleTest program for widgets: its main (tests/gui_common) runs the tests in
-# an offscreen QApplication with DejaVu Sans, on one 800 x 600 screen or on the
+# an offscreen QApplication with DejaVu Sans, on the platform's one 800 x 800 screen or on the
 # monitors of the SCREENS file (the offscreen platform's JSON screen list, its
 # configfile option in the tests' QT_QPA_PLATFORM). Reference pictures live in the
 # folder's reference/ directory; a picture that does not match is written to

@@ -1,6 +1,7 @@
 #include "controls/Suwak.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -158,22 +159,14 @@ void TSuwak::DrawBackground() {
     line(light_, cx - 31, 6, cx - 31, h - 7);
     line(dark_, cx - 30, h - 7, cx + 30, h - 7);
     line(dark_, cx + 30, 6, cx + 30, h - 7);
-    // The scale: a tick and two labels every kValuesPerTick values.
-    QFont font = this->font();
-    font.setPointSize(8);
-    font.setBold(false);
-    p.setFont(font);
+    // The scale: a tick every kValuesPerTick values (their numbers are painted over the picture).
     p.setPen(ui::ToQColor(ui::clNavy));
     const int ticks = (maximum_ - minimum_) / kValuesPerTick;
-    if (ticks > 0 && box_.trackLength > 0) {
+    if (ticks > 0 && box_.trackLength > 0)
         for (int i = 0; i <= ticks; ++i) {
             const int y = box_.trackBottom - box_.trackLength * i / ticks;
             p.drawLine(cx - 15, y, cx + 14, y);
-            const QString label = QString::number(minimum_ / kValuesPerTick + i);
-            p.drawText(QRect(cx - 27, y - 7, 40, 20), Qt::AlignLeft | Qt::AlignTop, label);
-            p.drawText(QRect(cx + 20, y - 7, 40, 20), Qt::AlignLeft | Qt::AlignTop, label);
         }
-    }
     // The slot.
     if (box_.trackLength > 0) {
         p.setPen(Qt::NoPen);
@@ -183,6 +176,28 @@ void TSuwak::DrawBackground() {
     CreateFocusEdit();
 }
 
+void TSuwak::PaintScaleNumbers(QPainter& p) const {
+    const int ticks = (maximum_ - minimum_) / kValuesPerTick;
+    if (ticks <= 0) return;
+    QFont font = this->font();
+    font.setPointSize(8);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(ui::ToQColor(ui::clNavy));
+    // Two numbers by every tick where the ticks stand a line apart; on a shorter track only every
+    // step-th number (0 among them), so that none runs into the next.
+    const int line = QFontMetrics(font).height();
+    const int step = std::max(1, (line * ticks + box_.trackLength - 1) / box_.trackLength);
+    for (int i = 0; i <= ticks; ++i) {
+        const int number = minimum_ / kValuesPerTick + i;
+        if (number % step != 0) continue;
+        const int y = box_.trackBottom - box_.trackLength * i / ticks;
+        const QString label = QString::number(number);
+        p.drawText(QRect(box_.centerX - 27, y - 7, 40, 20), Qt::AlignLeft | Qt::AlignTop, label);
+        p.drawText(QRect(box_.centerX + 20, y - 7, 40, 20), Qt::AlignLeft | Qt::AlignTop, label);
+    }
+}
+
 void TSuwak::paintEvent(QPaintEvent*) {
     if (!isVisible()) return;
     UpdateGeometry();
@@ -190,6 +205,7 @@ void TSuwak::paintEvent(QPaintEvent*) {
     if (background_.size() != size()) DrawBackground();
     p.drawImage(0, 0, background_);
     if (box_.trackLength <= 0) return;  // too low for a track: no knob either
+    PaintScaleNumbers(p);
     const int cx = box_.centerX, ky = box_.knobY;
     p.setPen(ui::ToQColor(enabled_ ? ui::clBlack : ui::clGray));
     p.setBrush(ui::ToQColor(enabled_ ? ui::clWhite : base_));

@@ -14,6 +14,7 @@
 #include "ui/VclColor.h"
 
 class QLineEdit;
+class QPainter;
 
 namespace Vcl::Ixenctrls {
 
@@ -63,6 +64,7 @@ protected:
 private:
     void UpdateGeometry();
     void DrawBackground();
+    void PaintScaleNumbers(QPainter& p) const;
     void CreateFocusEdit();
 
     QImage background_;

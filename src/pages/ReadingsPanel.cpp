@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,13 +89,23 @@ TReadingsPanel::TReadingsPanel(TSterownik& model, TModulJezyka& language, const 
 
 TReadingsPanel::~TReadingsPanel() {
     // Widgets the window never took are freed here.
-    if (!sideColumn_->parent()) delete sideColumn_;
+    if (!sideArea_->parent()) delete sideArea_;
     if (!pnlReadings_->parent()) delete pnlReadings_;
 }
 
+QWidget* TReadingsPanel::SideColumn() const { return sideArea_; }
+
 void TReadingsPanel::BuildSideColumn() {
+    // The column fills the area and scrolls where its items, held at their smallest readable height, need
+    // more: the window's minimum stays what it was.
+    sideArea_ = new QScrollArea;
+    sideArea_->setObjectName(QStringLiteral("sboxBocznyWarstwa1"));
+    sideArea_->setFrameShape(QFrame::NoFrame);
+    sideArea_->setWidgetResizable(true);
+    sideArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideColumn_ = new QWidget;
     sideColumn_->setObjectName(QStringLiteral("pnlBocznyWarstwa1"));
+    sideArea_->setWidget(sideColumn_);
     auto* column = new QVBoxLayout(sideColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -429,7 +440,7 @@ void TReadingsPanel::ComputeReadingItemSize() {
     const auto size =
         boxHeight_ > 0
             ? ::ComputeReadingItemSize(boxHeight_, StackedReadings(), captionWidth)
-            : ::ComputeReadingItemSize(sideColumn_->height() - pnlCzasWtryskuNaglowek_->height() - 1,
+            : ::ComputeReadingItemSize(sideArea_->height() - pnlCzasWtryskuNaglowek_->height() - 1,
                                        InjectionRowsShown(mode_, model_.ChannelCount()) + StackedReadings(),
                                        captionWidth);
     if (!size) return;
@@ -467,6 +478,8 @@ void TReadingsPanel::StackReadingItems() {
         item->setGeometry(0, top, sboxParametryBiezace_->width(), itemHeight_);
         top += itemHeight_;
     }
+    // Items at their smallest that the box cannot hold make the column scroll.
+    if (sboxParametryBiezace_->minimumHeight() != top) sboxParametryBiezace_->setMinimumHeight(top);
     sboxParametryBiezace_->setUpdatesEnabled(true);
 }
 

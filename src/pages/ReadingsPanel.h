@@ -22,6 +22,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 class TAfr;
 class TModulJezyka;
@@ -77,9 +78,10 @@ public:
     TReadingsPanel(const TReadingsPanel&) = delete;
     TReadingsPanel& operator=(const TReadingsPanel&) = delete;
 
-    // The side column (injection-time panel over the readings box) and the
-    // bottom panel, both without a parent until the window places them.
-    QWidget* SideColumn() const { return sideColumn_; }
+    // The side column (injection-time panel over the readings box, scrolling
+    // where its items at their smallest do not fit) and the bottom panel, both
+    // without a parent until the window places them.
+    QWidget* SideColumn() const;
     QWidget* BottomPanel() const { return pnlReadings_; }
 
     // The twelve fixed readings and the eight injection-time items.
@@ -182,6 +184,7 @@ private:
     std::vector<TKontrolkaCW*> injectionItems_;
     bool live_ = true;  // false from the link's end to the next live frame
     std::vector<TReadingRow> gridInjection_, gridReadings_;
+    QScrollArea* sideArea_ = nullptr;  // holds sideColumn_
     QWidget* sideColumn_ = nullptr;
     QWidget* pnlCzasWtrysku_ = nullptr;
     QWidget* pnlCzasWtryskuNaglowek_ = nullptr;

@@ -19,8 +19,9 @@ int InjectionPanelHeight(int mode, int headerHeight, int cylinders, int itemHeig
 
 std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibleReadings, int captionWidth) {
     if (visibleReadings <= 0) return std::nullopt;
-    const int item = boxHeight / visibleReadings;
-    return TReadingItemSize{item, std::min(item - kBarMargin, captionWidth / kCaptionWidthPerBar - kBarMargin)};
+    const int item = std::max(boxHeight / visibleReadings, kSmallestReadingBar + kBarMargin);
+    const int bar = std::min(item - kBarMargin, captionWidth / kCaptionWidthPerBar - kBarMargin);
+    return TReadingItemSize{item, std::max(bar, kSmallestReadingBar)};
 }
 
 int ValueCellFontHeight(int height, int width, int textLength) {

@@ -19,9 +19,14 @@ struct TReadingItemSize {
     int itemHeight;
     int barSize;  // the colour mark's side and the caption font height
 };
+// The smallest bar: a caption line of 10 px keeps a pixel for the label's rounding and draws its text
+// 9 px high, the smallest that reads.
+constexpr int kSmallestReadingBar = 10;
 // The side column's item size: the box shared by the visible readings; the bar
-// at most item height - 3 and a seventh of the caption width - 3. Nothing when
-// no reading is visible (the sizes stay as they are).
+// at most item height - 3 and a seventh of the caption width - 3. Never below
+// the smallest bar (and an item of it): a box too low for its readings at that
+// size scrolls rather than shrink their text past reading. Nothing when no
+// reading is visible (the sizes stay as they are).
 std::optional<TReadingItemSize> ComputeReadingItemSize(int boxHeight, int visibleReadings, int captionWidth);
 
 // Font heights of the bottom panel's cells, never below 10 pixels: a value

@@ -56,18 +56,6 @@ void TFrmGui::ButtonResize(QWidget* control) {
     if (!button || button->isHidden()) return;
     using namespace shell::layout;
     const bool inStartView = button->parentWidget() == grdTabButtons;
-    if (inStartView && !button->icon().isNull()) {
-        // The largest picture that fits beside the caption, at most the picture's own size.
-        std::vector<TImageList> lists;
-        for (const int size : kTabIconSizes)
-            if (size <= kPageIconSize) lists.push_back({size, kPageCount});
-        const std::optional<int> list = TabButtonIconList(true, button->width(), button->height(), 0, lists);
-        const int side = list ? lists[std::size_t(*list)].size : 0;
-        if (button->iconSize() != QSize(side, side)) button->setIconSize(QSize(side, side));
-    }
-    const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
-    const int height = button->height() - kButtonFrame;
-    const int width = button->width() - kButtonFrame - icon;
     // A caption wider than its button would be cut off: the font shrinks until it fits (never below
     // the smallest height the rule gives), and a start-view caption that fits no line at all takes two.
     // Its one line break stands for a space, so the page's caption is the text with the break read back.
@@ -86,6 +74,20 @@ void TFrmGui::ButtonResize(QWidget* control) {
         for (const QString& line : lines(lineBreak)) widest = std::max(widest, metrics.horizontalAdvance(line));
         return widest;
     };
+    if (inStartView && !button->icon().isNull()) {
+        // The largest picture that fits beside the caption, at most the picture's own size, smaller
+        // where a long word would not fit beside it even at the smallest height.
+        std::vector<TImageList> lists;
+        for (const int size : kTabIconSizes)
+            if (size <= kPageIconSize) lists.push_back({size, kPageCount});
+        const std::optional<int> list = TabButtonIconList(true, button->width(), button->height(), 0, lists);
+        const int side = StartViewIconSize(list ? lists[std::size_t(*list)].size : 0, button->width(),
+                                           int(words.size()) - 1, widestLine);
+        if (button->iconSize() != QSize(side, side)) button->setIconSize(QSize(side, side));
+    }
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
+    const int height = button->height() - kButtonFrame;
+    const int width = button->width() - kButtonFrame - icon;
     const TCaptionFit fit = FitTabButtonCaption(TabButtonFontHeight(height, width, inStartView),
                                                 TabButtonCaptionRoom(button->width(), icon),
                                                 inStartView ? int(words.size()) - 1 : 0, widestLine);

@@ -161,6 +161,10 @@ void TFrmGui::fitOnMonitor() {
     // monitor's work area; pages that need more than that scroll.
     const QSize fitted = shell::ClientFittedInside(frameGeometry(), size(), monitor->availableGeometry());
     if (fitted != size()) resize(fitted);
+    // A first start (no place kept from the last run: nothing moved the window) opens at the centre
+    // of the work area; a kept place stays where it was.
+    if (!testAttribute(Qt::WA_Moved))
+        move(shell::FrameCentredOn(frameGeometry().size(), monitor->availableGeometry()));
     PlaceOnOwnerMonitor(this);
 }
 

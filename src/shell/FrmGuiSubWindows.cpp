@@ -58,7 +58,7 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
     // Centred on the owner (or on the owner's monitor) with the size it has.
     const auto centre = [&] {
         const QRect around = placement == TPlacement::OwnerCentre ? frameGeometry() : screen()->availableGeometry();
-        form->move(around.center() - QRect(QPoint(), form->frameGeometry().size()).center());
+        form->move(shell::FrameCentredOn(form->frameGeometry().size(), around));
     };
     if (TSelfSizedWindowGuard::Wanted(*form))
         new TSelfSizedWindowGuard(*form, [owner = QPointer<TFrmGui>(this)](QWidget* grown) {

@@ -124,6 +124,16 @@ TCaptionFit FitTabButtonCaption(int rulePixels, int room, int spaces,
     return {largest(best).value_or(kTabButtonMinFont), best};
 }
 
+int StartViewIconSize(int largest, int width, int spaces, const std::function<int(int pixels, int lineBreak)>& widestLine) {
+    for (auto size = kTabIconSizes.rbegin(); size != kTabIconSizes.rend(); ++size) {
+        if (*size > largest) continue;
+        const int room = TabButtonCaptionRoom(width, *size);
+        const TCaptionFit fit = FitTabButtonCaption(kTabButtonMinFont, room, spaces, widestLine);
+        if (widestLine(fit.pixels, fit.lineBreak) <= room) return *size;
+    }
+    return 0;
+}
+
 int LockButtonIconSize(int height, int width, int topMargin, int bottomMargin) {
     const int beside = (height * kLockCaptionNumerator + kLockCaptionDenominator / 2) / kLockCaptionDenominator;
     int icon = kLockIconSizes.front();

@@ -136,6 +136,10 @@ struct TCaptionFit {
 };
 TCaptionFit FitTabButtonCaption(int rulePixels, int room, int spaces,
                                 const std::function<int(int pixels, int lineBreak)>& widestLine);
+// The picture beside a start-view caption gives way to it: of the icon sizes up to `largest` (the largest
+// that fits the button; 0 for none), the largest at which the caption still fits its room in one or two
+// lines at the smallest height, else no picture. widestLine as for FitTabButtonCaption.
+int StartViewIconSize(int largest, int width, int spaces, const std::function<int(int pixels, int lineBreak)>& widestLine);
 // The lock button's icon sizes, smallest first.
 inline constexpr std::array<int, 4> kLockIconSizes{24, 32, 48, 64};
 // The lock button's icon size: the smallest of kLockIconSizes, or the largest of the others (in turn)

@@ -4,6 +4,8 @@
 
 namespace shell {
 
+QPoint FrameCentredOn(const QSize& frame, const QRect& area) { return area.center() - QRect(QPoint(), frame).center(); }
+
 QPoint FrameMovedInside(const QRect& frame, const QRect& work) {
     const int left = std::max(frame.left() + std::min(work.right() - frame.right(), 0), work.left());
     const int top = std::max(frame.top() + std::min(work.bottom() - frame.bottom(), 0), work.top());

@@ -7,6 +7,9 @@
 
 namespace shell {
 
+// Where a frame of this size stands centred on an area (halves rounded as QRect::center rounds them).
+QPoint FrameCentredOn(const QSize& frame, const QRect& area);
+
 // Where a frame sticking out of the work area to the right or bottom moves back in; when it is
 // larger than the area, its left and top edges win.
 QPoint FrameMovedInside(const QRect& frame, const QRect& work);

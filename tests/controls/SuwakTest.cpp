@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStringList>
+#include <algorithm>
 #include <memory>
 
 #include "SpinnerFixture.h"
 #include "controls/Suwak.h"
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 
@@ -105,6 +108,42 @@ TEST_F(SuwakTest, TooLowForATrackItDrawsNoKnobAndDividesByNothing) {
         gui_test::MouseRelease(slider, QPoint(37, 0), Qt::LeftButton, Qt::NoButton);
         gui_test::Render(slider);
         EXPECT_EQ(slider->Position(), 0) << h;
+    }
+}
+
+// The scale's numbers on either side of the track: by every tick where the
+// ticks stand a line apart (the reference picture's 200 px), and where the
+// panel is lower (the calibration page alone on an 800 x 600 screen, 173 px)
+// every second, third or fifth number, 0 among them: none runs into the next.
+TEST_F(SuwakTest, TheScaleNumbersNeverRunIntoEachOther) {
+    const struct {
+        int height;
+        QStringList numbers;  // top to bottom, on each side
+    } cases[] = {
+        {200, {"5", "4", "3", "2", "1", "0", "-1", "-2", "-3", "-4", "-5"}},
+        {173, {"4", "2", "0", "-2", "-4"}},
+        {110, {"3", "0", "-3"}},
+        {90, {"5", "0", "-5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        slider->resize(TSuwak::kWidth, c.height);
+        std::vector<gui_test::DrawnText> left, right;
+        for (const gui_test::DrawnText& drawn : gui_test::DrawnTexts(*slider)) {
+            bool number = false;
+            drawn.text.toInt(&number);
+            if (number) (drawn.at.center().x() < slider->width() / 2 ? left : right).push_back(drawn);
+        }
+        for (auto* side : {&left, &right}) {
+            std::sort(side->begin(), side->end(),
+                      [](const gui_test::DrawnText& a, const gui_test::DrawnText& b) { return a.at.top() < b.at.top(); });
+            QStringList shown;
+            for (const gui_test::DrawnText& drawn : *side) shown << drawn.text;
+            EXPECT_EQ(shown, c.numbers);
+            for (std::size_t i = 1; i < side->size(); ++i)
+                EXPECT_FALSE((*side)[i].at.intersects((*side)[i - 1].at))
+                    << (*side)[i - 1].text.toStdString() << " runs into " << (*side)[i].text.toStdString();
+        }
     }
 }
 

@@ -18,7 +18,7 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 }
 
 int main(int argc, char** argv) {
-    // One 800 x 600 screen, or the monitors a test program's ctest entries give the offscreen platform
+    // The platform's one 800 x 800 screen, or the monitors a test program's ctest entries give the offscreen platform
     // (halvane_gui_test SCREENS).
     if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "1");

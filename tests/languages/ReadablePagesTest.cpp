@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintDevice>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTabBar>
 #include <algorithm>
@@ -30,6 +32,8 @@ using gui_test::kDefaultWindow;
 constexpr int kLayoutRounds = 8;
 constexpr int kOpeningTilt = 0, kOpeningTurn = 90;  // the map chart's 3-D angle when it is made
 constexpr char kProgramFolder[] = "/opt/halvane-system/bin";
+// A window 80 px lower than the 800 x 600 screen's: a desktop's taller title bar and its panel.
+constexpr int kLowWindowHeight = 516;
 
 struct ReadablePages : gui_test::TemporaryHome {
     ReadablePages() : TemporaryHome("readable-pages") {}
@@ -113,6 +117,33 @@ TEST_F(ReadablePages, SettingsAndReadingsAtTheDefaultSize) {
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(window.get()), "settings-1024");
 }
 
+// The side readings in a window lower than the screen's work area (a desktop
+// whose title bar and panel take more of the 800 x 600 screen): the column
+// keeps every reading readable and scrolls to the last, and the window keeps
+// the size asked for.
+TEST_F(ReadablePages, TheSideReadingsScrollRatherThanShrinkTheirTextInALowWindow) {
+    auto window = StartWithTheReadingsShown();
+    window->PotwierdzZamkniecie = false;
+    const QSize low(gui_test::SmallScreenWindow(*window).width(), kLowWindowHeight);
+    window->resize(low);
+    for (int round = 0; round < kLayoutRounds; ++round) QApplication::processEvents();
+    ASSERT_EQ(window->size(), low);
+    auto* side = gui_test::Find<QWidget>(*window, "pnlBoczny");
+    for (const gui_test::CutText& cut : gui_test::CutTexts({side}))
+        ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+    auto* area = gui_test::Find<QScrollArea>(*window, "sboxBocznyWarstwa1");
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << "the readings need more than the column has";
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const auto readings = gui_test::Find<QWidget>(*window, "sboxParametryBiezace")->findChildren<Vcl::Ixenctrls::TKontrolkaPB*>();
+    const Vcl::Ixenctrls::TKontrolkaPB* last = nullptr;
+    for (const auto* reading : readings)
+        if (reading->isVisible() && (!last || reading->y() > last->y())) last = reading;
+    ASSERT_NE(last, nullptr);
+    const QRect shown(last->mapTo(area->viewport(), QPoint()), last->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the last reading is reached";
+}
+
 // Every page in a small window, as the installer reaches it from the start
 // view: nothing cut, overlapping or too small on any page (every list shows
 // several rows; every view of the map chart, its RPM correction grid too),
@@ -128,7 +159,7 @@ TEST_F(ReadablePages, EveryPageReadsAt1024x700AndAt800x600) {
     const struct {
         QSize size;
         const char* suffix;
-    } sizes[] = {{kDefaultWindow, "1024"}, {gui_test::kSmallWindow, "800"}};
+    } sizes[] = {{kDefaultWindow, "1024"}, {gui_test::SmallScreenWindow(*window), "800"}};
     const struct {
         TPageId page;
         const char* picture;

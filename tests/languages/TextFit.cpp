@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
@@ -112,11 +113,15 @@ struct Finder {
                 Check(tabs, tabs->tabText(i), TextSize(tabs, tabs->tabText(i)) + QSize(2 * kButtonPadding, 0),
                       tabs->tabRect(i).intersected(tabs->rect()).size());
     }
-    // An item the bar has no room for goes into its overflow menu: out of sight.
+    // An item the bar has no room for goes into its overflow menu behind the extension button, which
+    // the bar shows from where the first such item would stand: out of sight, not cut.
     void MenuBar(const QMenuBar* bar) {
+        const auto* extension = bar->findChild<const QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        const int folded = extension && extension->isVisible() ? extension->x() : bar->width();
         for (QAction* item : bar->actions()) {
             if (!item->isVisible() || item->isSeparator()) continue;
             const QRect at = bar->actionGeometry(item);
+            if (at.right() >= folded) continue;
             Check(bar, item->text(), at.isEmpty() ? QSize(1, 1) : at.size(), at.intersected(bar->rect()).size());
         }
     }
@@ -301,6 +306,10 @@ std::vector<CutText> ForeignCaptions(const std::vector<QWidget*>& windows, const
             if (w->isVisibleTo(window)) finder.Widget(w);
     }
     return found;
+}
+
+QSize SmallScreenWindow(const QWidget& shown) {
+    return shown.screen()->availableGeometry().size() - (shown.frameGeometry().size() - shown.size());
 }
 
 std::vector<CutText> CutTexts(const std::vector<QWidget*>& windows) {

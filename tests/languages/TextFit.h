@@ -23,10 +23,14 @@ namespace gui_test {
 // label's rounding), draws this; anything smaller is a layout that went wrong.
 constexpr int kReadableLineHeight = 9;
 
-// The main window's default size, at which every page must read, and the
-// smallest screen it must still serve whole.
+// The main window's default size, at which every page must read.
 constexpr QSize kDefaultWindow{1024, 700};
-constexpr QSize kSmallWindow{800, 600};
+
+// The smallest screen the window must still serve whole is this program's one
+// (screens.json: 800 x 600): the window on it has its work area less the
+// window's frame, as the first show fits it (the window shown, so that it has
+// its frame).
+QSize SmallScreenWindow(const QWidget& shown);
 
 struct CutText {
     QString where;  // object name path

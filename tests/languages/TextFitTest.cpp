@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <initializer_list>
 #include <QVBoxLayout>
 #include <set>
@@ -27,6 +30,11 @@
 #include "ShownTexts.h"
 #include "TextFit.h"
 #include "controls/Scope.h"
+#include "model/ControllerEvent.h"
+#include "model/Sterownik.h"
+#include "platform/OptionsFile.h"
+#include "shell/LanguageMenu.h"
+#include "shell/WindowCodes.h"
 #include "gui_common/FindWidget.h"
 #include "pages/AfrUnits.h"
 #include "shell/PageRegistry.h"
@@ -68,23 +76,79 @@ TEST_F(TextFit, EveryTextFitsItsControlInEveryLanguage) {
     }
 }
 
-// The same in a small window (800 x 600), in English: every page of the
+// The same on the 800 x 600 screen, in English: every page of the
 // connected window, its lists with their rows, the map chart's headings.
 TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     window.PotwierdzZamkniecie = false;
     answer = ui::idNo;
-    window.resize(gui_test::kSmallWindow);
+    const QSize small = gui_test::SmallScreenWindow(window);
+    window.resize(small);
     std::set<QString> reported;
     OpenEverything(window, [&](const std::vector<QWidget*>& windows) {
-        EXPECT_EQ(window.size(), gui_test::kSmallWindow);
+        EXPECT_EQ(window.size(), small);
         for (const gui_test::CutText& cut : gui_test::CutTexts(windows))
             if (reported.insert(cut.where + cut.text).second && reported.size() <= 60)
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
     });
     CloseOthers(window);
 }
+
+// The first start on an 800 x 600 screen in the language the last run chose,
+// connected: as the first show fits the window to the screen's work area,
+// frame and all, every page the controller offers reads whole, before any
+// language is chosen: in the tab view beside the readings and alone from the
+// start view (the calibration page with its slider shown), and the start
+// view's buttons.
+struct FirstStart : TextFit, testing::WithParamInterface<int> {};
+
+TEST_P(FirstStart, EveryPageReadsOnASmallScreen) {
+    platform::OptionsFile((std::filesystem::path(paths.OptionsFolder) / "options.ini").string())
+        .WriteInteger(kLanguageOption, GetParam());
+    TFrmGui window(paths, "");
+    // Connected as in ConnectThroughTheLine, the connection panel in the window's language.
+    portName = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
+    ASSERT_TRUE(PumpUntil([&] { return window.PolaczenieGotowe && window.Sterownik->GetLinkStatus() == csConnected; }));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    ASSERT_EQ(window.size(), gui_test::SmallScreenWindow(window));
+    const auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+    std::set<QString> reported;
+    const auto read = [&](const char* view, int page) {
+        for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            if (reported.insert(cut.where + cut.text).second && reported.size() <= 30)
+                ADD_FAILURE() << view << " page " << page << ": " << cut.where.toStdString() << " \""
+                              << cut.text.toStdString() << "\" " << cut.why.toStdString();
+    };
+    window.btMenuB02Click();
+    read("the start view,", -1);
+    for (const bool alone : {false, true})
+        for (int page = 0; page < kPageCount; ++page) {
+            if (!pages->isTabVisible(page)) continue;
+            if (alone) window.btMenuB02Click();
+            else window.RestoreTabSheets();
+            window.ShowTab(page, true);
+            const bool calibration = TPageId(page) == TPageId::Calibration;
+            if (calibration) {
+                window.Sterownik->GetTransmission().calibration.sliderVisible = 1;
+                window.OnControllerEvent(ceCalibrationStage, nullptr, 0);
+            }
+            read(alone ? "alone," : "the tab view,", page);
+            if (calibration) window.Sterownik->GetTransmission().calibration.sliderVisible = 0;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheLastRunsLanguage, FirstStart, testing::Values(ljEnglish, ljRussian, ljGreek),
+                         [](const testing::TestParamInfo<int>& language) {
+                             return std::string(language.param == ljEnglish ? "English"
+                                                : language.param == ljRussian ? "Russian" : "Greek");
+                         });
 
 // The oscilloscope with the US units chosen, live from the controller, at
 // 1024 x 700 and 800 x 600: its traces' labels (the gas pressure in psi, the
@@ -96,7 +160,7 @@ TEST_F(TextFit, TheScopesLabelsFitInUsUnitsInASmallWindow) {
     answer = ui::idNo;
     window.SetUnits(TAfrUnits::Us);
     auto* scope = gui_test::Find<TScope>(window, "Scope");
-    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+    for (const QSize size : {kDefaultWindow, gui_test::SmallScreenWindow(window)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         window.resize(size);
         window.ShowTab(PageIndex(TPageId::Scope), true);
@@ -117,8 +181,8 @@ TEST_F(TextFit, TheScopesLabelsFitInUsUnitsInASmallWindow) {
 
 // The page tabs of the tab view at 1024 x 700 and 800 x 600, connected (the
 // OBD and switch-panel tabs shown too), in every language: every tab stands
-// inside the bar, without scroll arrows, in a readable font; in English every
-// caption shows whole.
+// inside the bar, without scroll arrows, in a readable font, every caption
+// whole.
 TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -126,7 +190,7 @@ TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
     answer = ui::idNo;
     auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
     QTabBar* tabs = pages->tabBar();
-    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+    for (const QSize size : {kDefaultWindow, gui_test::SmallScreenWindow(window)}) {
         window.resize(size);
         for (const int language : kAllLanguages) {
             SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", language " << language);
@@ -148,9 +212,8 @@ TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
                     << tabs->tabText(i).toStdString() << " stands outside the bar";
             }
             EXPECT_GE(shown, kPageCount - 3) << "every page but the wizard, the digital switch panel's and the OBD module's";
-            if (language == ljEnglish)
-                for (const gui_test::CutText& cut : gui_test::CutTexts({tabs}))
-                    ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+            for (const gui_test::CutText& cut : gui_test::CutTexts({tabs}))
+                ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
         }
     }
     Choose(window, ljEnglish);
@@ -164,7 +227,7 @@ TEST_F(TextFit, EveryStartViewButtonShowsItsCaptionWholeInEveryLanguage) {
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     window.PotwierdzZamkniecie = false;
     auto* buttons = gui_test::Find<QWidget>(window, "grdTabButtons");
-    for (const QSize size : {kDefaultWindow, gui_test::kSmallWindow}) {
+    for (const QSize size : {kDefaultWindow, gui_test::SmallScreenWindow(window)}) {
         window.resize(size);
         for (const int language : kAllLanguages) {
             SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", language " << language);
@@ -319,6 +382,21 @@ TEST(TextFitFinder, AWrappingHeaderShowsANarrowColumnsCaptionWhole) {
     EXPECT_TRUE(std::any_of(cut.begin(), cut.end(), [](const gui_test::CutText& c) {
         return c.where.startsWith(QStringLiteral("wrapping/")) && c.text == QStringLiteral("Oscilloscope time");
     })) << "held at one line's height";
+}
+
+// The menus a narrow menu bar folds behind its extension button are out of
+// sight, not cut: the toolkit's way with a bar too short for them all.
+TEST(TextFitFinder, MenusFoldedBehindTheExtensionButtonAreNotCut) {
+    QMainWindow window;
+    for (const char* title : {"Connection", "Language", "Work mode", "Gauges", "Controller", "Program", "Help"})
+        window.menuBar()->addMenu(QString::fromLatin1(title));
+    window.resize(220, 100);
+    window.show();
+    QApplication::processEvents();
+    const auto* extension = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_TRUE(extension && extension->isVisible()) << "the bar folds its last menus";
+    for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+        ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
 }
 
 // A text in a font too small to read is reported however much room it has;

@@ -87,7 +87,7 @@ struct CalibrationWindow : MainWindowSession {
 TEST_F(CalibrationWindow, TheCalibrationOscilloscopeRecordsTheFramesAndIsDrawnOnThePage) {
     FrameKeepingWindow window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    window.resize(1100, 760);  // after the first show, which fits the window inside the 800 x 600 screen
+    window.resize(1100, 760);  // after the first show, which fits the window inside the screen
     TScope* view = CalibrationScope(window);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->parentWidget()->objectName(), "pnlKalibracja");

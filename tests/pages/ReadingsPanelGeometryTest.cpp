@@ -15,14 +15,25 @@ TEST(ReadingsPanelGeometry, InjectionPanelModeStaysInRangeAndSetsTheHeight) {
     EXPECT_EQ(InjectionPanelHeight(2, 20, 4, 19), 21);
 }
 
-TEST(ReadingsPanelGeometry, ItemSizeSharesTheBoxAndSurvivesNoVisibleReading) {
-    const auto size = ComputeReadingItemSize(400, 12, 200);
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->itemHeight, 33);
-    EXPECT_EQ(size->barSize, 200 / 7 - 3);  // the caption width limits it
-    const auto narrow = ComputeReadingItemSize(120, 12, 700);
-    ASSERT_TRUE(narrow);
-    EXPECT_EQ(narrow->barSize, 7);  // the item height limits it
+// The box shared by the readings, the bar limited by the item and the
+// caption; neither goes below a readable caption (a low box scrolls instead).
+TEST(ReadingsPanelGeometry, ItemSizeSharesTheBoxStaysReadableAndSurvivesNoVisibleReading) {
+    const struct {
+        int box, readings, caption;
+        TReadingItemSize size;
+    } cases[] = {
+        {400, 12, 200, {33, 200 / 7 - 3}},  // the caption width limits the bar
+        {200, 12, 700, {16, 13}},           // the item height limits it
+        {120, 12, 700, {13, 10}},           // 10 a reading: held at the smallest readable item
+        {100, 13, 700, {13, 10}},           // 7 a reading (the first start's 5 px text): the same
+        {400, 12, 70, {33, 10}},            // a narrow caption: the bar no smaller either
+    };
+    for (const auto& c : cases) {
+        const auto size = ComputeReadingItemSize(c.box, c.readings, c.caption);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->itemHeight, c.size.itemHeight) << c.box << " / " << c.readings;
+        EXPECT_EQ(size->barSize, c.size.barSize) << c.box << " / " << c.readings;
+    }
     EXPECT_FALSE(ComputeReadingItemSize(400, 0, 200));
 }
 

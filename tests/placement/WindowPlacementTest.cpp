@@ -60,11 +60,9 @@ TEST_F(WindowPlacement, ASecondStartComesBackWhereTheFirstLeft) {
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root / "config");
-        QPoint designedLeft;
         QSize designedSize;
         {
             auto window = Start();
-            designedLeft = window->pos();
             designedSize = window->size();
             // What the program settings dialog does when the user ticks the boxes.
             TFrmGuiProbe(*window).Opcje().SetRememberPosition(c.rememberPosition);
@@ -91,7 +89,9 @@ TEST_F(WindowPlacement, ASecondStartComesBackWhereTheFirstLeft) {
             EXPECT_TRUE(window->isMaximized());
             continue;
         }
-        EXPECT_EQ(window->pos(), c.rememberPosition ? c.left : designedLeft);
+        // A place not kept: centred on the work area, with whatever size the start restored.
+        if (c.rememberPosition) EXPECT_EQ(window->pos(), c.left);
+        else EXPECT_EQ(window->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         EXPECT_EQ(window->size(), c.rememberSize ? c.size : designedSize);
         window.reset();
         // The second run stored the same placement again.

@@ -23,6 +23,7 @@
 #include "gui_common/WindowParts.h"
 #include "model/ControllerEvent.h"
 #include "model/Sterownik.h"
+#include "pages/ReadingsPanelGeometry.h"
 #include "shell/LayoutScaling.h"
 #include "shell/PageRegistry.h"
 
@@ -274,10 +275,11 @@ TEST_F(LayoutPass, TheSidePanelHoldsTheStatusPanelsOverTheReadingsAndGivesTheRea
         EXPECT_GT(placed(injection).top(), placed(connection).bottom());
         EXPECT_EQ(placed(box).top(), placed(injection).bottom() + 1);
         EXPECT_EQ(side->width(), SidePanelWidth(size.width));
-        // The stacked readings share the box's share of the panel; the injection rows take their height.
+        // The stacked readings share the box's share of the panel, never below a readable item (the
+        // 800 x 560 window's share would draw their text 8 px high); the injection rows take their height.
         const std::vector<int> items = readings();
         ASSERT_FALSE(items.empty());
-        const int item = share() / int(items.size());
+        const int item = ComputeReadingItemSize(share(), int(items.size()), side->width())->itemHeight;
         EXPECT_EQ(items, std::vector<int>(items.size(), item));
         EXPECT_EQ(injection->height(), header->height() + 1 + window->Sterownik->ChannelCount() * item);
         EXPECT_GT(item, previousItem);  // a taller window, taller readings

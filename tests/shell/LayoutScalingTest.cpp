@@ -2,6 +2,7 @@
 // the settings font search over a probe that measures text like a font does.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -218,6 +219,33 @@ TEST(LayoutScaling, AStartViewCaptionShrinksOnOneLineThenBreaksWhereItsWiderLine
         const TCaptionFit fit = FitTabButtonCaption(c.rule, c.room, int(words.size()) - 1, widest);
         EXPECT_EQ(fit.pixels, c.fit.pixels) << c.caption;
         EXPECT_EQ(fit.lineBreak, c.fit.lineBreak) << c.caption;
+    }
+}
+
+// The picture beside a start-view caption (measured as above) gives way, size
+// by size, to a caption that would not fit beside it even at the smallest
+// height on one line or two.
+TEST(LayoutScaling, AStartViewPictureGivesWayToACaptionThatWouldNotFitBesideIt) {
+    const struct {
+        const char* caption;
+        int largest, width, icon;
+    } cases[] = {
+        {"Maps", 96, 200, 96},               // 24 wide at 12 px: room enough beside the largest
+        {"Ylikologismiko", 64, 181, 64},     // 84 wide in a room of 105
+        {"Ylikologismiko", 64, 150, 48},     // a room of 74 beside 64, 90 beside 48
+        {"Vehicle data", 48, 100, 32},       // "Vehicle" (42) in 40 beside 48, in 56 beside 32
+        {"Abcdefghijklmnopqrstuvwxyz", 96, 100, 0},  // too wide whatever the picture: none
+        {"Maps", 0, 20, 0},                  // no picture fits the button
+    };
+    for (const auto& c : cases) {
+        const QStringList words = QString::fromLatin1(c.caption).split(QLatin1Char(' '));
+        const auto widest = [&](int pixels, int lineBreak) {
+            if (lineBreak == kOneLine) return int(words.join(QLatin1Char(' ')).size()) * pixels / 2;
+            return int(std::max(words.mid(0, lineBreak + 1).join(QLatin1Char(' ')).size(),
+                                words.mid(lineBreak + 1).join(QLatin1Char(' ')).size())) * pixels / 2;
+        };
+        EXPECT_EQ(StartViewIconSize(c.largest, c.width, int(words.size()) - 1, widest), c.icon)
+            << c.caption << " " << c.width;
     }
 }
 

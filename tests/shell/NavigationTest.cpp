@@ -46,7 +46,7 @@ struct Navigation : ::testing::Test {
         previous = ui::SetMessageBoxHook([](const ui::MessageRequest&) { return int(ui::idOk); });
         window = std::make_unique<TFrmGui>(paths, "");
         window->show();
-        window->resize(800, 500);  // after the first show, which fits the window inside the 800 x 600 screen
+        window->resize(800, 500);  // after the first show, which fits the window inside the screen
         QApplication::processEvents();
     }
     ~Navigation() override {
