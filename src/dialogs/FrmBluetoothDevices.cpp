@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/BluetoothPairingRules.h"
 #include "dialogs/SharedTextTags.h"
 #include "shell/BluetoothDeviceSearch.h"
 #include "ui/ComponentTag.h"
@@ -25,7 +26,6 @@ constexpr std::int32_t kPairTag = 621;
 constexpr std::int32_t kSearchingTag = 622;
 constexpr std::int32_t kPairingTag = 623;
 constexpr std::int32_t kPairedTag = 624;
-constexpr std::int32_t kPairingFailedTag = 625;
 constexpr std::int32_t kNoBlueZTag = 626;
 constexpr std::int32_t kNoAdapterTag = 627;
 
@@ -130,9 +130,12 @@ void TFrmBluetoothDevices::PairSelected() {
     enablePair();
 }
 
-void TFrmBluetoothDevices::pairingEnded(const QString& device, bool paired, const QString& reason) {
+void TFrmBluetoothDevices::pairingEnded(const QString& device, bool paired, const QString& error, const QString& reason) {
     if (paired) status(kPairedTag, deviceText(device));
-    else status(kPairingFailedTag, deviceText(device) + QStringLiteral(": ") + reason);
+    else
+        lblStan->setText(ui::Q(bluetooth_devices::PairingFailedStatus(
+            [this](std::int32_t tag) { return text(tag).toStdString(); }, deviceText(device).toStdString(),
+            error.toStdString(), reason.toStdString())));
     enablePair();
     if (paired && Hooks.Paired) Hooks.Paired();
 }

@@ -3,7 +3,9 @@
 // devices BlueZ knows and those its discovery finds, and the pairing of the
 // chosen one through the program's agent (shell/BluetoothDeviceSearch.h). It
 // never waits for BlueZ: a pairing under way, refused or failed leaves it
-// usable, and says how it ended; no BlueZ or no adapter is said plainly.
+// usable, and says how it ended, a failure in the installer's words with what
+// to check (dialogs/BluetoothPairingRules.h); no BlueZ or no adapter is said
+// plainly, and an adapter switched on or plugged in meanwhile is searched.
 // Closing it ends the search, and the discovery it started with it.
 #include <QDialog>
 #include <cstdint>
@@ -50,7 +52,7 @@ protected:
 private:
     void showState();
     void showDevices();
-    void pairingEnded(const QString& device, bool paired, const QString& reason);
+    void pairingEnded(const QString& device, bool paired, const QString& error, const QString& reason);
     void enablePair();
     // "text: device" in the status line.
     void status(std::int32_t tag, const QString& detail = QString());

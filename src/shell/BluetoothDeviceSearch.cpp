@@ -1,7 +1,10 @@
 #include "shell/BluetoothDeviceSearch.h"
 
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/DiagnosticLog.h"
 #include "shell/BluetoothAgent.h"
@@ -13,11 +16,17 @@ namespace {
 const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
-std::vector<TBluetoothDevice> devicesOf(const TManagedObjects& objects) {
+bool contains(const std::vector<QString>& paths, const QString& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// The devices of the adapters switched on: one of an adapter switched off or gone cannot be paired.
+std::vector<TBluetoothDevice> devicesOf(const TManagedObjects& objects, const std::vector<QString>& adapters) {
     std::vector<TBluetoothDevice> devices;
     for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
         const auto device = it.value().constFind(kDeviceInterface);
         if (device == it.value().cend()) continue;
+        if (!contains(adapters, device->value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path())) continue;
         TBluetoothDevice d;
         d.path = it.key().path();
         d.address = device->value(QStringLiteral("Address")).toString();
@@ -44,45 +53,41 @@ TBluetoothDeviceSearch::TBluetoothDeviceSearch(const std::string& busAddress, co
         return;
     }
     agent_ = new TBluetoothAgent(QString::fromStdString(pin), this);
-    reading_ = true;
-    bluez_.ReadObjects(this, [this](const QDBusMessage& reply) { firstRead(reply); });
+    // Following before the first read: nothing that changes between the two is missed.
+    follow(true);
+    readAgain();
 }
 
 TBluetoothDeviceSearch::~TBluetoothDeviceSearch() {
+    if (!agent_) return;  // no bus: nothing was asked
+    follow(false);
     for (const QString& adapter : discovering_) bluez_.Call(this, adapter, kAdapterInterface, QStringLiteral("StopDiscovery"), {});
     if (!pairing_.isEmpty()) bluez_.Call(this, pairing_, kDeviceInterface, QStringLiteral("CancelPairing"), {});
 }
 
-void TBluetoothDeviceSearch::firstRead(const QDBusMessage& reply) {
-    reading_ = false;
-    if (reply.type() != QDBusMessage::ReplyMessage) return setState(TState::NoBlueZ);  // no BlueZ on the bus
-    const TManagedObjects objects = ManagedObjects(reply);
-    const std::vector<QString> adapters = PoweredAdapters(objects);
-    if (adapters.empty()) return setState(TState::NoAdapter);
+void TBluetoothDeviceSearch::follow(bool on) {
     QDBusConnection& bus = bluez_.Bus();
-    for (const char* name : {"InterfacesAdded", "InterfacesRemoved"})
-        bus.connect(kBlueZService, QString(), kObjectManager, QString::fromLatin1(name), this, SLOT(objectsChanged()));
-    bus.connect(kBlueZService, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    devices_ = devicesOf(objects);
-    bluez_.RegisterAgent(this, agent_, [](const QDBusMessage& answer) {
-        if (answer.type() != QDBusMessage::ReplyMessage)
-            platform::DiagnosticLog("Bluetooth: the pairing agent was refused (" + ErrorText(answer).toStdString() + ")");
-    });
-    // Each discovery asked is stopped at the end, answered or not.
-    for (const QString& adapter : adapters) bluez_.Call(this, adapter, kAdapterInterface, QStringLiteral("StartDiscovery"), {});
-    discovering_ = adapters;
-    setState(TState::Searching);
-    Q_EMIT DevicesChanged();
+    for (const char* name : {"InterfacesAdded", "InterfacesRemoved"}) {
+        if (on) bus.connect(kBlueZService, QString(), kObjectManager, QString::fromLatin1(name), this, SLOT(objectsChanged()));
+        else bus.disconnect(kBlueZService, QString(), kObjectManager, QString::fromLatin1(name), this, SLOT(objectsChanged()));
+    }
+    const QString changed = QStringLiteral("PropertiesChanged");
+    const char* slot = SLOT(propertiesChanged(QString, QVariantMap, QStringList));
+    if (on) bus.connect(kBlueZService, QString(), kProperties, changed, this, slot);
+    else bus.disconnect(kBlueZService, QString(), kProperties, changed, this, slot);
 }
 
 void TBluetoothDeviceSearch::propertiesChanged(const QString& interface, const QVariantMap& changed,
                                                const QStringList& invalidated) {
-    if (interface != kDeviceInterface) return;
-    for (const char* shown : {"Paired", "Alias", "Name"}) {
-        const QString name = QString::fromLatin1(shown);
-        if (changed.contains(name) || invalidated.contains(name)) return objectsChanged();
-    }
+    const auto anyOf = [&](std::initializer_list<const char*> names) {
+        return std::any_of(names.begin(), names.end(), [&](const char* shown) {
+            const QString name = QString::fromLatin1(shown);
+            return changed.contains(name) || invalidated.contains(name);
+        });
+    };
+    if ((interface == kDeviceInterface && anyOf({"Paired", "Alias", "Name"})) ||
+        (interface == kAdapterInterface && anyOf({"Powered"})))
+        objectsChanged();
 }
 
 void TBluetoothDeviceSearch::objectsChanged() {
@@ -101,14 +106,34 @@ void TBluetoothDeviceSearch::readAgain() {
 
 void TBluetoothDeviceSearch::objectsRead(const QDBusMessage& reply) {
     reading_ = false;
-    if (reply.type() == QDBusMessage::ReplyMessage) {
-        std::vector<TBluetoothDevice> devices = devicesOf(ManagedObjects(reply));
-        if (!sameDevices(devices, devices_)) {
-            devices_ = std::move(devices);
-            Q_EMIT DevicesChanged();
-        }
-    }
+    if (reply.type() == QDBusMessage::ReplyMessage) apply(ManagedObjects(reply));
+    else if (state_ == TState::Starting) setState(TState::NoBlueZ);  // no BlueZ on the bus
     if (changed_) readAgain();
+}
+
+void TBluetoothDeviceSearch::apply(const TManagedObjects& objects) {
+    const std::vector<QString> adapters = PoweredAdapters(objects);
+    // An adapter switched off or gone ended its discovery; switched on again, it needs a new one.
+    std::erase_if(discovering_, [&](const QString& adapter) { return !contains(adapters, adapter); });
+    if (!adapters.empty() && !agentAsked_) {
+        agentAsked_ = true;
+        bluez_.RegisterAgent(this, agent_, [](const QDBusMessage& answer) {
+            if (answer.type() != QDBusMessage::ReplyMessage)
+                platform::DiagnosticLog("Bluetooth: the pairing agent was refused (" + ErrorText(answer).toStdString() + ")");
+        });
+    }
+    // Each discovery asked is stopped at the end, answered or not.
+    for (const QString& adapter : adapters) {
+        if (contains(discovering_, adapter)) continue;
+        bluez_.Call(this, adapter, kAdapterInterface, QStringLiteral("StartDiscovery"), {});
+        discovering_.push_back(adapter);
+    }
+    setState(adapters.empty() ? TState::NoAdapter : TState::Searching);
+    std::vector<TBluetoothDevice> devices = devicesOf(objects, adapters);
+    if (!sameDevices(devices, devices_)) {
+        devices_ = std::move(devices);
+        Q_EMIT DevicesChanged();
+    }
 }
 
 bool TBluetoothDeviceSearch::Pair(const QString& device) {
@@ -123,13 +148,14 @@ bool TBluetoothDeviceSearch::Pair(const QString& device) {
             pairing_.clear();
             agent_->SetPairing(QString());
             const bool paired = reply.type() == QDBusMessage::ReplyMessage;
+            const QString error = paired ? QString() : reply.errorName();
             const QString reason = paired ? QString() : ErrorText(reply);
             if (paired) {
                 platform::DiagnosticLog("Bluetooth: " + address + " paired");
                 for (TBluetoothDevice& d : devices_) d.paired = d.paired || d.path == device;
                 Q_EMIT DevicesChanged();
             } else platform::DiagnosticLog("Bluetooth: pairing with " + address + " failed (" + reason.toStdString() + ")");
-            Q_EMIT PairingEnded(device, paired, reason);
+            Q_EMIT PairingEnded(device, paired, error, reason);
             objectsChanged();  // BlueZ's tree says the device's state
         },
         kPairTimeoutMs);
@@ -137,6 +163,7 @@ bool TBluetoothDeviceSearch::Pair(const QString& device) {
 }
 
 void TBluetoothDeviceSearch::setState(TState state) {
+    if (state == state_) return;
     state_ = state;
     Q_EMIT StateChanged();
 }

@@ -2,9 +2,11 @@
 // The BlueZ side of the Bluetooth device dialog: the devices BlueZ knows and
 // those a discovery of its own finds, kept up to date from BlueZ's signals,
 // and the pairing of the one the installer chooses, our agent answering with
-// the PIN setting. Every call is asynchronous, so the dialog never waits for
-// BlueZ; the search ends with the object, which stops the discovery it
-// started and cancels a pairing under way.
+// the PIN setting. The adapters are followed too: one switched on or plugged
+// in while the search runs is searched as well, and the search says when the
+// last one went. Every call is asynchronous, so the dialog never waits for
+// BlueZ; the search ends with the object, which stops the discoveries it
+// started, cancels a pairing under way and follows BlueZ no longer.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ public:
     TBluetoothDeviceSearch& operator=(const TBluetoothDeviceSearch&) = delete;
 
     TState State() const { return state_; }
-    // In BlueZ's order of its objects (by adapter and address).
+    // The devices of the adapters switched on, in BlueZ's order of its objects (by adapter and address).
     const std::vector<TBluetoothDevice>& Devices() const { return devices_; }
     // Pairs the device at that path; false while another pairing runs or before the search runs.
     bool Pair(const QString& device);
@@ -46,28 +48,33 @@ public:
     const QString& Pairing() const { return pairing_; }
 
 Q_SIGNALS:
+    // Told only when the state changes.
     void StateChanged();
     void DevicesChanged();
-    // reason: BlueZ's error when not paired.
-    void PairingEnded(const QString& device, bool paired, const QString& reason);
+    // When not paired: error, BlueZ's error name; reason, its name and message.
+    void PairingEnded(const QString& device, bool paired, const QString& error, const QString& reason);
 
 private Q_SLOTS:
     // An object came or went: the tree is read again.
     void objectsChanged();
-    // A device's pairing or name changed: the tree is read again (signal strengths, which a
-    // discovery changes many times a second, are left alone).
+    // A device's pairing or name, or an adapter's power, changed: the tree is read again (signal
+    // strengths, which a discovery changes many times a second, are left alone).
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
-    void firstRead(const QDBusMessage& reply);
+    // Subscribes to BlueZ's signals (on) or drops the subscriptions.
+    void follow(bool on);
     void readAgain();
     void objectsRead(const QDBusMessage& reply);
+    // The tree as read: the adapters searched, the devices shown and the state.
+    void apply(const TManagedObjects& objects);
     void setState(TState state);
 
     TBlueZConnection bluez_;
     TBluetoothAgent* agent_ = nullptr;
+    bool agentAsked_ = false;  // registered with the first adapter switched on
     TState state_ = TState::Starting;
-    std::vector<QString> discovering_;  // adapters we asked to discover
+    std::vector<QString> discovering_;  // adapters switched on that we asked to discover
     std::vector<TBluetoothDevice> devices_;
     bool reading_ = false;  // a read of the tree is under way
     bool changed_ = false;  // and the tree changed since it was asked

@@ -2,7 +2,8 @@
 // private bus: the devices BlueZ knows and those its discovery finds, a
 // pairing answered by our agent with the PIN setting (the mock's Pair asks the
 // agent while the dialog waits, so a dialog that blocked on Pair would never
-// answer), a refused pairing, no adapter, no BlueZ, and closing.
+// answer), a refused pairing in the installer's words, no adapter, no BlueZ,
+// an adapter switched on, plugged in or gone while it shows, and closing.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ using shell_test::WaitFor;
 
 constexpr quint32 kController = 0x1F00;
 const QString kAdapter = QStringLiteral("/org/bluez/hci0");
+const QString kSecondAdapter = QStringLiteral("/org/bluez/hci1");
+const std::string kSearching = "Searching for devices ...";
+const std::string kNoAdapter = "This computer has no Bluetooth adapter switched on.";
 
 #define REQUIRE_MOCK(mock)                                                     \
     if (!(mock).BusRuns()) GTEST_SKIP() << "dbus-daemon could not be started"; \
@@ -121,7 +125,12 @@ TEST_F(BluetoothDevicesDialog, ARefusedPairingSaysWhyAndLeavesTheDialogUsable) {
     ASSERT_TRUE(Choose(QStringLiteral("20:13:00:00:00:05")));
     ClickPair();
     ASSERT_TRUE(WaitFor([&] { return Status().rfind("Pairing failed: ", 0) == 0; }, 30000)) << Status();
-    EXPECT_EQ(Status(), "Pairing failed: refusing  (20:13:00:00:00:05): org.bluez.Error.AuthenticationFailed: refused");
+    // What failed and what to check, then BlueZ's reason.
+    EXPECT_EQ(Status(),
+              "Pairing failed: refusing  (20:13:00:00:00:05)\n"
+              "The device did not accept the pairing. Check that the Bluetooth PIN in the program options (BluetoothPin) is "
+              "the PIN of the controller's Bluetooth adapter, and that the adapter is ready to pair.\n"
+              "(org.bluez.Error.AuthenticationFailed: refused)");
     EXPECT_FALSE(bluez.Paired(refusing));
     EXPECT_EQ(paired, 0);
     EXPECT_EQ(Items()[0], "refusing  (20:13:00:00:00:05)");
@@ -179,7 +188,7 @@ TEST_F(BluetoothDevicesDialog, TheDialogLooksAsDesigned) {
 // No adapter and no BlueZ are said plainly; nothing can be chosen, and no agent or discovery is asked for.
 TEST_F(BluetoothDevicesDialog, SaysSoWhenThereIsNoBlueZOrNoAdapter) {
     const std::string noBlueZ = "No Bluetooth service (BlueZ) is running on this computer.";
-    const std::string noAdapter = "This computer has no Bluetooth adapter switched on.";
+    const std::string noAdapter = kNoAdapter;
     const auto nothingToChoose = [&] {
         EXPECT_TRUE(Items().empty());
         EXPECT_FALSE(dialog.lstUrzadzenia->isEnabled());
@@ -204,6 +213,100 @@ TEST_F(BluetoothDevicesDialog, SaysSoWhenThereIsNoBlueZOrNoAdapter) {
     nothingToChoose();
     dialog.close();
     EXPECT_EQ(noAdapterMock.Calls(QStringLiteral("/org/bluez"), QStringLiteral("RegisterAgent")), 0);
+}
+
+// An adapter switched on while the dialog shows is searched at once, and one switched off is said to be
+// gone; the agent is registered once, with the first adapter switched on.
+TEST_F(BluetoothDevicesDialog, SearchesOnAnAdapterSwitchedOnWhileItShows) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    bluez.AddAdapter();
+    bluez.AddDevice(QStringLiteral("20:13:00:00:00:01"), QStringLiteral("known"), kController);
+    bluez.PowerAdapter(kAdapter, false);
+    Open(bluez.Address());
+    ASSERT_TRUE(StatusIs(kNoAdapter)) << Status();
+    EXPECT_TRUE(Items().empty());  // a switched-off adapter's devices cannot be paired
+    EXPECT_FALSE(dialog.lstUrzadzenia->isEnabled());
+
+    bluez.PowerAdapter(kAdapter, true);
+    ASSERT_TRUE(StatusIs(kSearching)) << Status();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")) == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return Items().size() == 1; }, 10000));
+    EXPECT_TRUE(dialog.lstUrzadzenia->isEnabled());
+    ASSERT_TRUE(Choose(QStringLiteral("20:13:00:00:00:01")));
+    EXPECT_TRUE(dialog.btnSparuj->isEnabled());
+
+    // Switched off: BlueZ ended the discovery with it, and the dialog says so.
+    bluez.PowerAdapter(kAdapter, false);
+    ASSERT_TRUE(StatusIs(kNoAdapter)) << Status();
+    EXPECT_TRUE(Items().empty());
+    EXPECT_FALSE(dialog.lstUrzadzenia->isEnabled());
+    EXPECT_FALSE(dialog.btnSparuj->isEnabled());
+
+    // On again: a discovery of its own once more.
+    bluez.PowerAdapter(kAdapter, true);
+    ASSERT_TRUE(StatusIs(kSearching)) << Status();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")) == 2; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return Items().size() == 1; }, 10000));
+    EXPECT_EQ(bluez.Calls(QStringLiteral("/org/bluez"), QStringLiteral("RegisterAgent")), 1);
+
+    dialog.close();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StopDiscovery")) == 1; }, 10000));
+}
+
+// An adapter plugged in while the dialog shows is searched, a second one too, the first left searching;
+// unplugged, its devices leave the list, and the last one gone is said.
+TEST_F(BluetoothDevicesDialog, SearchesOnAnAdapterPluggedInWhileItShowsAndSaysWhenTheLastGoes) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    Open(bluez.Address());
+    ASSERT_TRUE(StatusIs(kNoAdapter)) << Status();
+
+    bluez.AddAdapter();
+    bluez.AddDevice(QStringLiteral("20:13:00:00:00:01"), QStringLiteral("first"), kController);
+    ASSERT_TRUE(StatusIs(kSearching)) << Status();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")) == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Items().size() == 1; }, 10000));
+
+    bluez.AddAdapter(QStringLiteral("hci1"));
+    bluez.AddDevice(QStringLiteral("20:13:00:00:00:02"), QStringLiteral("second"), kController, QStringLiteral("hci1"));
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kSecondAdapter, QStringLiteral("StartDiscovery")) == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Items().size() == 2; }, 10000));
+    EXPECT_EQ(bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")), 1);
+    EXPECT_EQ(Status(), kSearching);
+
+    bluez.RemoveAdapter(QStringLiteral("hci1"));
+    ASSERT_TRUE(WaitFor([&] { return Items().size() == 1; }, 10000));
+    EXPECT_EQ(Items()[0], "first  (20:13:00:00:00:01)");
+    EXPECT_EQ(Status(), kSearching);
+
+    bluez.RemoveAdapter(QStringLiteral("hci0"));
+    ASSERT_TRUE(StatusIs(kNoAdapter)) << Status();
+    EXPECT_TRUE(Items().empty());
+    EXPECT_FALSE(dialog.lstUrzadzenia->isEnabled());
+}
+
+// Closing ends the search as before: the discovery stops, and the dialog's connection goes with its
+// subscriptions, so that BlueZ's news no longer starts anything.
+TEST_F(BluetoothDevicesDialog, ClosingStopsTheDiscoveryAndFollowsBlueZNoLonger) {
+    BlueZMock bluez;
+    REQUIRE_MOCK(bluez);
+    bluez.AddAdapter();
+    const int connections = bluez.Connections();
+    Open(bluez.Address());
+    ASSERT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")) == 1; }, 10000));
+    EXPECT_EQ(bluez.Connections(), connections + 1);
+
+    dialog.close();
+    EXPECT_TRUE(WaitFor([&] { return bluez.Calls(kAdapter, QStringLiteral("StopDiscovery")) == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return bluez.Connections() == connections; }, 10000));
+
+    bluez.PowerAdapter(kAdapter, false);
+    bluez.PowerAdapter(kAdapter, true);
+    bluez.AddAdapter(QStringLiteral("hci1"));
+    WaitFor([] { return false; }, 1000);  // time for a search still following to react
+    EXPECT_EQ(bluez.Calls(kAdapter, QStringLiteral("StartDiscovery")), 1);
+    EXPECT_EQ(bluez.Calls(kSecondAdapter, QStringLiteral("StartDiscovery")), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // BlueZ as python3-dbusmock's bluez5 template plays it, on a private bus: the
-// test adds adapters and devices, gives devices a class of device and makes
-// their Pair ask the registered agent for the PIN, as a legacy adapter does.
+// test adds, switches and removes adapters, adds devices, gives devices a
+// class of device and makes their Pair ask the registered agent for the PIN,
+// as a legacy adapter does.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +16,10 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
+#include <QVariantMap>
+#include <algorithm>
 #include <string>
 
 #include "common/PrivateBus.h"
@@ -72,15 +76,23 @@ public:
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << method.toStdString() << ": " << reply.errorMessage().toStdString();
         return reply;
     }
-    // "/org/bluez/hci0", address 00:01:02:03:04:05.
-    QString AddAdapter() {
-        return Call(QStringLiteral("/"), kMock, QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("workshop")})
+    // "/org/bluez/hci0", address 00:01:02:03:04:05 (the template numbers the address by the name's
+    // last digit), switched on.
+    QString AddAdapter(const QString& name = QStringLiteral("hci0")) {
+        return Call(QStringLiteral("/"), kMock, QStringLiteral("AddAdapter"), {name, QStringLiteral("workshop")})
             .arguments()
             .value(0)
             .toString();
     }
-    QString AddDevice(const QString& address, const QString& name, quint32 deviceClass) {
-        const QString path = Call(QStringLiteral("/"), kMock, QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, name})
+    // Unplugged: the adapter's object goes; its devices stay in the tree, as after a crash of BlueZ.
+    void RemoveAdapter(const QString& name) { Call(QStringLiteral("/"), kMock, QStringLiteral("RemoveAdapter"), {name}); }
+    void PowerAdapter(const QString& path, bool on) {
+        Call(path, kDbusMock, QStringLiteral("UpdateProperties"),
+             {QStringLiteral("org.bluez.Adapter1"), QVariantMap{{QStringLiteral("Powered"), on}}});
+    }
+    QString AddDevice(const QString& address, const QString& name, quint32 deviceClass,
+                      const QString& adapter = QStringLiteral("hci0")) {
+        const QString path = Call(QStringLiteral("/"), kMock, QStringLiteral("AddDevice"), {adapter, address, name})
                                  .arguments()
                                  .value(0)
                                  .toString();
@@ -148,6 +160,15 @@ self.UpdateProperties('org.bluez.Device1', {'Paired': dbus.Boolean(True, variant
         }
         calls.endArray();
         return count;
+    }
+
+    // The connections on the bus: a client that closed its own is gone from it.
+    int Connections() {
+        const QDBusMessage list = bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+        const QStringList names = list.arguments().value(0).toStringList();
+        return int(std::count_if(names.begin(), names.end(), [](const QString& n) { return n.startsWith(QLatin1Char(':')); }));
     }
 
     QDBusConnection bus{QString()};
