@@ -2,12 +2,16 @@
 // of the "ADM" menu and wired once, the model's log handed to it while it is
 // open, and the buttons it leaves to the window.
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
+#include <algorithm>
+#include <cstdint>
 
 #include "controls/Scope.h"
 #include "model/Sterownik.h"
 #include "dialogs/FrmAdministracja.h"
 #include "pages/WindowPages.h"
+#include "shell/WindowFit.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -60,17 +64,25 @@ void TFrmGui::createAdministration() {
     admin.SetAbsolutePressure(Sterownik->IsAbsolutePressure());
     p.maps->Hooks.OfflineMapCursor = [this] { return pages_->admin->OfflineMapCursor(); };
 
-    // Top left of the work area, the designed width, the work area's height.
+    // Top left of the work area, the work area's height and the designed width where the monitor is
+    // as wide. Until shown the window has no frame: its client takes these sizes for now.
     const QRect work = screen()->availableGeometry();
-    admin.resize(admin.width(), work.height());
+    admin.resize(std::min(admin.width(), work.width()), work.height());
     admin.move(work.topLeft());
 }
 
 void TFrmGui::menuAdministracjaClick() {
-    if (!pages_->admin) createAdministration();
+    const bool making = !pages_->admin;
+    if (making) createAdministration();
     Sterownik->SetLogHandler(TControllerLogHandler(this, &TFrmGui::AdminLog));
     TFrmAdministracja& admin = *pages_->admin;
     admin.show();
+    if (making) {
+        // Shown, it has its frame, which goes inside the work area too.
+        const QRect work = screen()->availableGeometry();
+        admin.resize(shell::ClientFittedInside(admin.frameGeometry(), admin.size(), work));
+        admin.move(work.topLeft());
+    }
     admin.raise();
     admin.activateWindow();
 }
