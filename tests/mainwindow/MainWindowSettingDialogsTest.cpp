@@ -2,9 +2,10 @@
 // controller behind a pseudo-terminal: each opens from the detail button of
 // its setting with its caption, its settings controls and its close button,
 // an edit in it reaches the controller's memory, and Esc closes it; opened
-// again, each takes the size of what it shows then; the emergency-starts dialog opens from the controller information tab; the
-// map chart's Adaptation button opens the adaptation dialog; a double click
-// on a setting or on a nozzle calculator label shows its help.
+// again, each takes the size of what it shows then; the emergency-starts
+// dialog opens from the controller information tab; the map chart's
+// Adaptation button opens the adaptation dialog; a double click on a setting
+// or on a nozzle calculator label shows its help.
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
