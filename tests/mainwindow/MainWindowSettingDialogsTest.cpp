@@ -1,10 +1,11 @@
 // The small setting dialogs in the main window, against the simulated
 // controller behind a pseudo-terminal: each opens from the detail button of
 // its setting with its caption, its settings controls and its close button,
-// an edit in it reaches the controller's memory, and Esc closes it; the
-// emergency-starts dialog opens from the controller information tab; the
-// map chart's Adaptation button opens the adaptation dialog; a double click
-// on a setting or on a nozzle calculator label shows its help.
+// an edit in it reaches the controller's memory, and Esc closes it; opened
+// again, each takes the size of what it shows then; the emergency-starts
+// dialog opens from the controller information tab; the map chart's
+// Adaptation button opens the adaptation dialog; a double click on a setting
+// or on a nozzle calculator label shows its help.
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,7 +15,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSize>
 #include <QToolButton>
+#include <string>
 
 #include "MainWindowFixture.h"
 #include "controls/KontrolkaNastaw.h"
@@ -28,6 +31,7 @@
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/DialogForms.h"
 #include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
@@ -51,6 +55,32 @@ void Edit(TKontrolkaNastaw* control) {
     auto* list = control->ComboBox();
     list->setCurrentIndex(list->currentIndex() == 0 ? 1 : 0);
     list->OnChange(list);
+}
+
+// What a first open gives a setting dialog: the size of a window that has none of its own yet, which
+// its layout gives it for what it shows.
+std::string FirstOpenSize(QWidget& dialog) {
+    const QSize shown = dialog.size();
+    dialog.adjustSize();
+    const QSize first = dialog.size();
+    dialog.resize(shown);
+    return std::to_string(first.width()) + " x " + std::to_string(first.height());
+}
+std::string SizeOf(const QWidget& dialog) {
+    return std::to_string(dialog.width()) + " x " + std::to_string(dialog.height());
+}
+
+// The parts a dialog shows with less height than they need (a wrapped text the height of its lines).
+std::string Squashed(const QWidget& dialog) {
+    std::string parts;
+    for (const QWidget* part : dialog.findChildren<QWidget*>()) {
+        if (!part->isVisible() || !part->parentWidget()->layout()) continue;
+        const int needs = part->hasHeightForWidth() ? part->heightForWidth(part->width()) : part->sizeHint().height();
+        if (part->height() < needs)
+            parts += part->objectName().toStdString() + " " + std::to_string(part->height()) + " of " +
+                     std::to_string(needs) + " px; ";
+    }
+    return parts;
 }
 
 TEST_F(MainWindowSession, EverySmallSettingDialogOpensEditsTheControllerAndClosesOnEsc) {
@@ -209,6 +239,110 @@ TEST_F(MainWindowSession, TheEngineTypeDialogShowsTheGroupsOfTheEngineType) {
         EXPECT_EQ(valvetronic->isVisible(), s.valvetronic);
     }
     dialog->CloseButton()->click();
+    window.PotwierdzZamkniecie = false;
+}
+
+// The engine type changed while the engine-type dialog is closed, on the settings page or in the controller:
+// opened again, the dialog takes the size of the groups it now shows, as a first open with that type does,
+// neither squashing the settings of a group that came nor keeping the room of one that went.
+TEST_F(MainWindowSession, TheEngineTypeDialogOpenedAgainTakesTheSizeOfItsNewGroups) {
+    constexpr int kEngineType = 0;
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    TKontrolkaNastaw* onPage = gui_test::SettingControl(window, kEngineType, "pnlNastawyPierwszy");
+    ASSERT_NE(onPage, nullptr);
+    auto* dialog = window.findChild<TSettingDialogForm*>("TFrmTypSilnika");
+    ASSERT_NE(dialog, nullptr);
+    const auto setType = [&](int type, bool onThePage) {
+        if (onThePage) {
+            auto* list = onPage->ComboBox();
+            list->setCurrentIndex(type);
+            list->OnChange(list);
+            ASSERT_TRUE(PumpUntil([&] { return Stored(*server, kEngineType) == type; }));
+        } else {
+            server->withBus([&](sim::Bus& b) { b.master().memory().area(8)[kEngineType] = std::uint8_t(type); });
+            ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ReadSettingValues(); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetSetting(kEngineType).value == type; }));
+    };
+    const auto open = [&] {
+        onPage->Button()->click();
+        ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
+        QApplication::processEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(setType(3, true));
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(SizeOf(*dialog), FirstOpenSize(*dialog)) << "a first open";
+    dialog->CloseButton()->click();
+
+    struct Reopen {
+        int lastShown, shownAgain;
+        bool onThePage;  // else read from the controller
+    };
+    const Reopen reopens[] = {
+        {3, 2, true}, {2, 0, true}, {0, 1, false}, {1, 2, false}, {2, 1, true},
+        {1, 3, true}, {3, 1, true}, {1, 0, false}, {0, 2, false}, {2, 3, false},
+    };
+    for (const Reopen& r : reopens) {
+        SCOPED_TRACE(std::to_string(r.lastShown) + " then " + std::to_string(r.shownAgain));
+        ASSERT_NO_FATAL_FAILURE(setType(r.lastShown, true));
+        ASSERT_NO_FATAL_FAILURE(open());
+        dialog->CloseButton()->click();
+        ASSERT_FALSE(dialog->isVisible());
+        ASSERT_NO_FATAL_FAILURE(setType(r.shownAgain, r.onThePage));
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(SizeOf(*dialog), FirstOpenSize(*dialog));
+        EXPECT_EQ(Squashed(*dialog), "");
+        dialog->CloseButton()->click();
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+// A setting that the controller's firmware offers or not shows or hides its control in its dialog while the
+// dialog is closed: opened again, every setting dialog takes the size of what it now shows, as a first open
+// does. In this order: the first open shows the dialog without the control, so that the control comes to a
+// dialog sized without it.
+TEST_F(MainWindowSession, EverySettingDialogOpenedAgainTakesTheSizeOfWhatItNowShows) {
+    TFrmGui window(paths, "");
+    window.show();
+    const auto open = [&](QWidget* dialog) {
+        window.ShowSubWindow(dialog, true, TFrmGui::TPlacement::OwnerCentre, true);
+        QApplication::processEvents();
+    };
+    struct Reopen {
+        bool lastShown, shownAgain;  // the control, when the dialog was last open and when it opens again
+    };
+    const Reopen reopens[] = {{false, true}, {true, false}};
+    int checked = 0;
+    for (const TDialogFormEntry& entry : kDialogForms) {
+        auto* dialog = window.findChild<TSettingDialogForm*>(QString::fromLatin1(entry.className));
+        if (!dialog) continue;  // a window class of its own
+        const auto controls = dialog->findChildren<TKontrolkaNastaw*>();
+        if (controls.empty()) continue;
+        SCOPED_TRACE(entry.className);
+        const bool calibrationStart = entry.form == TDialogForm::CalibrationStart;
+        TKontrolkaNastaw* control = controls.front();
+        for (const Reopen& r : reopens) {
+            SCOPED_TRACE(r.shownAgain ? "the control comes" : "the control goes");
+            control->setVisible(r.lastShown);
+            open(dialog);
+            if (&r == reopens) {
+                EXPECT_EQ(SizeOf(*dialog), FirstOpenSize(*dialog)) << "a first open";
+            }
+            dialog->close();
+            control->setVisible(r.shownAgain);
+            open(dialog);
+            EXPECT_EQ(SizeOf(*dialog), FirstOpenSize(*dialog));
+            // The calibration start dialog needs more height than Qt gives a new window on this screen (two
+            // thirds of it), at its first open too: that is its fit to the screen, not its reopening.
+            if (!calibrationStart) {
+                EXPECT_EQ(Squashed(*dialog), "");
+            }
+            dialog->close();
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
     window.PotwierdzZamkniecie = false;
 }
 
