@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "dialogs/FrmSposobObslugiObd.h"
@@ -108,6 +109,50 @@ TEST_F(MenuCommands, RefreshPortListListsAPortThatAppearedSinceTheMenuWasBuilt) 
     ASSERT_NE(refresh, nullptr);
     EXPECT_EQ(refresh->text().toStdString(), "Refresh port list");
     EXPECT_EQ(ui::Tag(refresh), -301000114);
+}
+
+// A serial port's item reads its name, " - " and the description the port gives of itself: a Bluetooth
+// port its device's name, a built-in port what kind of port it is, an adapter its product string (or its
+// kind without one); a path the installer added, that path. A port that describes itself in no way goes
+// by its name alone.
+TEST_F(MenuCommands, ASerialPortItemReadsItsNameADashAndItsDescription) {
+    auto window = Start();
+    const auto port = [](const char* name, const char* kind, const char* product, const char* device, bool native) {
+        TCommEnumerator::TCommPortInfo info(name);
+        info.DeviceDesc = kind;
+        info.BusDescription = product;
+        info.BluetoothName = device;
+        info.Native = native;
+        info.FriendlyName = info.DeviceDesc + " (" + info.PortName + ")";
+        return info;
+    };
+    const struct {
+        TCommEnumerator::TCommPortInfo info;
+        const char* caption;
+    } cases[] = {
+        {port("COM1", "Serial Port", "", "", true), "COM1 - Serial Port"},
+        {port("COM3", "USB Serial Port", "FT232R USB UART", "", false), "COM3 - FT232R USB UART"},
+        {port("COM4", "USB Serial Port", "", "", false), "COM4 - USB Serial Port"},
+        {port("COM7", "Bluetooth serial port", "", "HALVANE-BT 0042", false), "COM7 - HALVANE-BT 0042"},
+        {port("COM9", "", "", "", true), "COM9"},
+    };
+    window->PortyCom.Clear();
+    for (const auto& c : cases) window->PortyCom.Add(c.info);
+    window->BuildConnectionMenu();
+    for (const auto& c : cases) {
+        QAction* item = Item(*window, ("port" + c.info.PortName).c_str());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text().toStdString(), c.caption);
+        EXPECT_EQ(item->toolTip().toStdString(), c.info.PortName);  // the hint: the port's name
+    }
+
+    testing_pty::PtyPair adapter;
+    ASSERT_FALSE(adapter.path.empty());
+    const unsigned number = window->AddPortPath(adapter.path);
+    ASSERT_GT(number, 0u);
+    QAction* added = Item(*window, QStringLiteral("portCOM%1").arg(number).toLatin1().constData());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text().toStdString(), "COM" + std::to_string(number) + " - " + adapter.path);
 }
 
 // The firmware item shows the firmware page and activates it; while controller firmware is
