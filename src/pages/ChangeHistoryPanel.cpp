@@ -69,9 +69,10 @@ void TChangeHistoryPanel::Build(QWidget& sheet) {
 void TChangeHistoryPanel::FillChangeHistoryGrid() {
     if (!sgridHistoriaZmian) return;
     const std::vector<THistoryRow> rows = ChangeHistoryRows(model_.GetChangeHistory(), language_);
+    // Date, change and the identity of the PC that made it (the record's text).
     const QStringList headers{QString::fromStdString(language_.GetText("10", "013")),
                               QString::fromStdString(language_.GetText("10", "014")),
-                              QString::fromStdString(language_.GetText("6", "038400"))};
+                              QString::fromStdString(language_.GetText("10", "015"))};
     // The window follows too when the controller has no history: it never
     // shows another car's changes.
     FillGrid(*sgridHistoriaZmian, rows, headers);

@@ -24,7 +24,8 @@ namespace {
 constexpr std::int32_t kProgramMenuTag = 81;
 constexpr std::int32_t kProgramSettingsTag = -static_cast<std::int32_t>(4 * kTagSectionFactor + 2);
 constexpr std::int32_t kEraseSettingsTag = 82;
-// The closing items: [5]96 "Close all open windows" (the auxiliary windows) and [5]97 "Exit" (the program).
+// The closing items: [5]96 "Close all open windows" (every window beside the main one) and [5]97 "Exit"
+// (the program).
 constexpr std::int32_t kCloseAllWindowsTag = 96;
 constexpr std::int32_t kCloseProgramTag = 97;
 
@@ -74,7 +75,7 @@ void TFrmGui::createProgramCloseItems() {
     connect(menuZakoncz, &QAction::triggered, this, [this] { menuZakonczClick(); });
 }
 
-void TFrmGui::Zamknijwszystkieotwarteokna1Click() { CloseAuxiliaryWindows(); }
+void TFrmGui::Zamknijwszystkieotwarteokna1Click() { CloseAllWindows(); }
 
 void TFrmGui::menuZakonczClick() { CloseQuietly(); }
 

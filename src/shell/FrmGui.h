@@ -415,7 +415,8 @@ public:
     enum class TPlacement { OwnerCentre, ScreenCentre };  // where a window opens the first time
     void ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool translate);
     void PlaceOnOwnerMonitor(QWidget* form);  // keeps a window inside its monitor's work area
-    void CloseAuxiliaryWindows();
+    void CloseAuxiliaryWindows();  // the windows a connection being set up and the close question close
+    void CloseAllWindows();        // every window beside the main one ("Close all open windows")
 
     // --- live readings, gauge windows and settings controls (src/pages/FrmGuiReadings.cpp) ---
     TAfr& Afr();
@@ -577,7 +578,7 @@ public:
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed
     void RestoreDefaultOptions();        // the dialog's factory-settings button
     void Skasujustawienia1Click();       // erases every option and closes the program
-    void Zamknijwszystkieotwarteokna1Click();  // every open auxiliary window closed
+    void Zamknijwszystkieotwarteokna1Click();  // every open window beside the main one closed
     void menuZakonczClick();                   // the program's exit: CloseQuietly
     // The OBD source chooser closed, then the window, through its close question.
     void CloseQuietly();
@@ -762,6 +763,7 @@ private:
     void createAdministration();   // the administration window and its wiring (src/pages/FrmGuiAdministration.cpp)
     QAction* menuAdministracja = nullptr;  // "ADM", hidden until the administration password is given
     TSettingDialogForm* settingDialog(const std::string& form) const;  // a setting dialog by its class name
+    void closeOwnWindows(bool all);  // the auxiliary windows, or every window beside the main one (FrmGuiSubWindows.cpp)
     void showInjectionPanel(bool on);  // the controller features' injection panel
     void applyInjectionPanelMode();    // TrybPaneluCzasowWtrysku to the readings' injection panel
     void createObdPage();  // the OBD page, its menu and its handling timer (src/pages/FrmGuiObd.cpp)

@@ -91,7 +91,6 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         ui::SetHint(pnlStanPolaczenia, Q(t.GetText("10", "004")));
         // The start view's buttons and the single-page view name the pages by their (new) tab captions.
         UpdateTabButtons();
-        if (grdTabFull->isVisibleTo(this)) DockTabSheet(PageControlMain->currentIndex());
 
         // The message history window, when it is open.
         if (FrmPGKomunikaty && FrmPGKomunikaty->isVisible()) t.TranslateForm(FrmPGKomunikaty);

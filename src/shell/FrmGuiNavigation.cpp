@@ -231,6 +231,14 @@ void TFrmGui::UpdateTabButtons() {
                 used = true;
         grid->setRowStretch(row, used ? 1 : 0);
     }
+    // The single-page view's heading and neighbours are those of the page it shows. A page whose tab
+    // goes away (the oscilloscope moved into its own window) leaves the body to the page the page
+    // control turned to; with none left, the start view shows.
+    if (grdTabFull->isVisibleTo(this)) {
+        const int shown = PageControlMain->currentIndex();
+        if (shown >= 0 && PageControlMain->isTabVisible(shown)) DockTabSheet(shown);
+        else btMenuB02Click();
+    }
     RequestLayout();
 }
 

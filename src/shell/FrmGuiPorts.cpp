@@ -37,6 +37,7 @@ void TFrmGui::RescanPorts() {
         if (listed.count(number) || !std::filesystem::exists(path, missing)) continue;
         TCommEnumerator::TCommPortInfo& info = PortyCom.Add(TCommEnumerator::TCommPortInfo("COM" + std::to_string(number)));
         info.DevicePath = path;
+        info.DeviceDesc = path;  // what the menu describes it by
         info.FriendlyName = path;
     }
     PortyCom.Sort();
@@ -75,8 +76,9 @@ void TFrmGui::BuildConnectionMenu() {
     for (const TCommEnumerator::TCommPortInfo& port : PortyCom.Items) {
         const unsigned number = platform::ComPortAliases::ParseComName(port.PortName);
         if (number == 0) continue;  // never port number 0
-        const std::string caption =
-            port.PortName + (port.FriendlyName.empty() ? std::string() : "  " + port.FriendlyName);
+        // "COMn - description"; a port that describes itself in no way goes by its name alone.
+        const std::string description = port.GetDeviceDescription();
+        const std::string caption = description.empty() ? port.PortName : port.PortName + " - " + description;
         QAction* item = addPortItem(group, caption, port.PortName, static_cast<std::int32_t>(number));
         item->setObjectName(QString::fromStdString("port" + port.PortName));
         item->setChecked(ParametryPolaczenia.Rodzaj == ckComPort && ParametryPolaczenia.Numer == std::int32_t(number));

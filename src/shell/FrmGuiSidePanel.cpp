@@ -19,6 +19,7 @@
 
 #include "shell/FrmGui.h"
 #include "shell/LayoutScaling.h"
+#include "ui/Hint.h"
 #include "ui/WindowUpdateFreeze.h"
 
 namespace {
@@ -130,6 +131,8 @@ void TFrmGui::buildSidePanel(QLayout* column) {
     pnlTrybPracy = StatusPanel(statusPanels, "pnlTrybPracy");
     pnlStanStacyjki = StatusPanel(statusPanels, "pnlStanStacyjki");
     pnlStanPolaczenia = StatusPanel(statusPanels, "pnlStanPolaczenia");
+    // The work-mode panel always shows its hint; the connection panel's follows its state.
+    ui::SetShowHint(pnlTrybPracy, true);
     grid->addWidget(pnlTrybPracy, 0, 0);
     grid->addWidget(pnlStanStacyjki, 0, 1);
     grid->addWidget(pnlStanPolaczenia, 1, 0, 1, 2);

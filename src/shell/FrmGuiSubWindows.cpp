@@ -1,6 +1,7 @@
 // Auxiliary windows: the one way to show, place and close them, so that each
 // opens where the installer can see all of it and none stays open over a
-// connection being set up.
+// connection being set up; and "Close all open windows", which closes every
+// window beside the main one.
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +19,55 @@
 #include "shell/WindowFit.h"
 
 namespace {
+
+// Every window beside the main one, in the order they close; a window its topic has not made yet is
+// skipped. The setting dialogs are the windows of their form classes ("T" + name). The auxiliary ones
+// close also over a connection being set up and before the close question; the others (the program's
+// own dialogs, the service, Bluetooth and nozzle windows, the freeze frames, the calibration notice and
+// the windows a step of the model or the OBD check holds open) close only when the installer asks for
+// all. The OBD source chooser refuses while it waits for the installer's choice, as it refuses any
+// close (it is window-modal then, so the item cannot be reached anyway).
+struct TOwnWindow {
+    const char* name;
+    bool auxiliary;
+};
+constexpr TOwnWindow kOwnWindows[] = {
+    {"FrmFiltrObrotow", true},
+    {"FrmTypWtrysku", true},
+    {"FrmWtryskiwaczGazowy", true},
+    {"FrmWskaznikPoziomuGazu", true},
+    {"FrmDzwiekPrzelaczenia", true},
+    {"FrmOpoznieniePrzelaczenia", true},
+    {"FrmSzybkiStart", true},
+    {"FrmAdaptacja", true},
+    {"FrmHistoriaZmianSterownik", true},
+    {"FrmPGKomunikaty", true},
+    {"FrmKalibracjaStart", true},
+    {"FrmTypSilnika", true},
+    {"FrmOscyloskop", true},
+    {"FrmUstawieniaWykresu", true},
+    {"FrmNastawaPomoc", true},
+    {"FrmWysylanieZgloszenia", true},
+    {"FrmPodrzewanieWtryskiwaczy", true},
+    {"FrmRejestrStanuPracy", true},
+    {"FrmOpcjePrzyspieszenia", true},
+    {"FrmWgrywanieUstawienPostep", true},
+    {"FrmProtokolOBD", true},
+    {"FrmWartosciOBD", true},
+    {"FrmDotryskiBenzynowe", true},
+    {"FrmStartyAwaryjne", true},
+    {"WndNozzleCalc", false},
+    {"FrmRamkiZamrozone", false},
+    {"FrmKalibracjaPomijanie", false},
+    {"FrmSposobObslugiObd", false},
+    {"FrmOdczytWgrywanieUstawien", false},
+    {"WndPasswordLock", false},
+    {"FrmBluetoothDevices", false},
+    {"FrmAdministracja", false},
+    {"FrmUstawieniaAFR", false},
+    {"FrmAbout", false},
+    {"FrmUstawieniaProgramu", false},
+};
 
 // A window that sizes itself to what it shows (its layout fixes its size) can grow while it is
 // open, past the work area's edge: each of its resizes keeps it inside again.
@@ -108,21 +159,17 @@ void TFrmGui::PlaceOnOwnerMonitor(QWidget* form) {
     if (inside != bounds.topLeft()) form->move(inside);
 }
 
-void TFrmGui::CloseAuxiliaryWindows() {
-    // In this order; a window its topic has not made yet is skipped. The
-    // setting dialogs are the windows of their form classes ("T" + name).
-    static constexpr const char* kAuxiliaryWindows[] = {
-        "FrmFiltrObrotow", "FrmTypWtrysku", "FrmWtryskiwaczGazowy", "FrmWskaznikPoziomuGazu",
-        "FrmDzwiekPrzelaczenia", "FrmOpoznieniePrzelaczenia", "FrmSzybkiStart", "FrmAdaptacja",
-        "FrmHistoriaZmianSterownik", "FrmPGKomunikaty", "FrmKalibracjaStart", "FrmTypSilnika", "FrmOscyloskop",
-        "FrmUstawieniaWykresu", "FrmNastawaPomoc", "FrmWysylanieZgloszenia", "FrmPodrzewanieWtryskiwaczy",
-        "FrmRejestrStanuPracy", "FrmOpcjePrzyspieszenia", "FrmWgrywanieUstawienPostep", "FrmProtokolOBD",
-        "FrmWartosciOBD", "FrmDotryskiBenzynowe"};
-    for (const char* name : kAuxiliaryWindows) {
+void TFrmGui::CloseAuxiliaryWindows() { closeOwnWindows(false); }
+
+void TFrmGui::CloseAllWindows() { closeOwnWindows(true); }
+
+void TFrmGui::closeOwnWindows(bool all) {
+    for (const auto& [name, auxiliary] : kOwnWindows) {
+        if (!auxiliary && !all) continue;
         const std::string formClass = std::string("T") + name;
         QWidget* form = std::string_view(name) == "FrmPGKomunikaty" ? FrmPGKomunikaty : SettingDialogWindow(formClass);
-        // A dialog with a class of its own is the window's child named after its class, or after its
-        // form alone (the windows of the pages: gas level, gas injectors, oscilloscope, plot line, OBD values).
+        // A dialog with a class of its own is the window's child named after its class, or after its form
+        // alone: the core closes the windows the pages make without their headers.
         if (!form) form = findChild<QWidget*>(QString::fromStdString(formClass), Qt::FindDirectChildrenOnly);
         if (!form) form = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (form && form->isVisible()) form->close();

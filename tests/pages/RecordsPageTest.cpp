@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <string>
+#include <vector>
 
 #include "dialogs/FrmRamkiZamrozone.h"
 #include "gui_common/ReferenceImage.h"
@@ -431,6 +433,39 @@ TEST_F(RecordsPage, AChangeHistoryFromTheControllerAndANewControllersEmptyOne) {
         EXPECT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 0), nullptr);
         EXPECT_EQ(shownInWindow->item(0, 0), nullptr);
+    }
+}
+
+// The change history's columns, on the page and in its window: the date, the change and the PC that made
+// it (the record's text), in each language as its own file words them.
+TEST_F(RecordsPage, TheChangeHistoryColumnsAreTheDateTheChangeAndThePcId) {
+    QTableWidget* onPage = infoSheet.findChild<QTableWidget*>("sgridHistoriaZmian");
+    QTableWidget* inWindow = window.findChild<QWidget*>("TFrmHistoriaZmianSterownik")->findChild<QTableWidget*>();
+    ASSERT_NE(onPage, nullptr);
+    ASSERT_NE(inWindow, nullptr);
+    const auto headings = [](const QTableWidget& grid) {
+        std::vector<std::string> texts;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            texts.push_back(grid.horizontalHeaderItem(c) ? grid.horizontalHeaderItem(c)->text().toStdString() : "");
+        return texts;
+    };
+    for (const int id : {ljEnglish, ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(language.LoadLanguage(id));
+        history.FillChangeHistoryGrid();
+        TModulJezyka own([id](int wanted) { return wanted == id ? CarriedLanguageFile(id) : std::nullopt; });
+        ASSERT_TRUE(own.LoadLanguage(id));
+        std::vector<std::string> expected;
+        for (const char* key : {"013", "014", "015"}) {
+            std::string text;
+            ASSERT_TRUE(own.TryGetText("10", key, text)) << key;
+            expected.push_back(text);
+        }
+        EXPECT_EQ(headings(*onPage), expected);
+        EXPECT_EQ(headings(*inWindow), expected);
+        if (id == ljEnglish) {
+            EXPECT_EQ(expected, (std::vector<std::string>{"Date", "Change", "Pc ID"}));
+        }
     }
 }
 

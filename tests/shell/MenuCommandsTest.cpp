@@ -2,14 +2,21 @@
 // from the offscreen window: each found by its component name with its Tag
 // and text, and what it does when the installer picks it.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/TemporaryHome.h"
+#include "gui_common/WindowOpeners.h"
+#include "model/Sterownik.h"
 #include "platform/ComPortAliases.h"
 #include "platform/PtyPair.h"
 #include "shell/ModulJezyka.h"
@@ -104,6 +111,50 @@ TEST_F(MenuCommands, RefreshPortListListsAPortThatAppearedSinceTheMenuWasBuilt) 
     EXPECT_EQ(ui::Tag(refresh), -301000114);
 }
 
+// A serial port's item reads its name, " - " and the description the port gives of itself: a Bluetooth
+// port its device's name, a built-in port what kind of port it is, an adapter its product string (or its
+// kind without one); a path the installer added, that path. A port that describes itself in no way goes
+// by its name alone.
+TEST_F(MenuCommands, ASerialPortItemReadsItsNameADashAndItsDescription) {
+    auto window = Start();
+    const auto port = [](const char* name, const char* kind, const char* product, const char* device, bool native) {
+        TCommEnumerator::TCommPortInfo info(name);
+        info.DeviceDesc = kind;
+        info.BusDescription = product;
+        info.BluetoothName = device;
+        info.Native = native;
+        info.FriendlyName = info.DeviceDesc + " (" + info.PortName + ")";
+        return info;
+    };
+    const struct {
+        TCommEnumerator::TCommPortInfo info;
+        const char* caption;
+    } cases[] = {
+        {port("COM1", "Serial Port", "", "", true), "COM1 - Serial Port"},
+        {port("COM3", "USB Serial Port", "FT232R USB UART", "", false), "COM3 - FT232R USB UART"},
+        {port("COM4", "USB Serial Port", "", "", false), "COM4 - USB Serial Port"},
+        {port("COM7", "Bluetooth serial port", "", "HALVANE-BT 0042", false), "COM7 - HALVANE-BT 0042"},
+        {port("COM9", "", "", "", true), "COM9"},
+    };
+    window->PortyCom.Clear();
+    for (const auto& c : cases) window->PortyCom.Add(c.info);
+    window->BuildConnectionMenu();
+    for (const auto& c : cases) {
+        QAction* item = Item(*window, ("port" + c.info.PortName).c_str());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text().toStdString(), c.caption);
+        EXPECT_EQ(item->toolTip().toStdString(), c.info.PortName);  // the hint: the port's name
+    }
+
+    testing_pty::PtyPair adapter;
+    ASSERT_FALSE(adapter.path.empty());
+    const unsigned number = window->AddPortPath(adapter.path);
+    ASSERT_GT(number, 0u);
+    QAction* added = Item(*window, QStringLiteral("portCOM%1").arg(number).toLatin1().constData());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text().toStdString(), "COM" + std::to_string(number) + " - " + adapter.path);
+}
+
 // The firmware item shows the firmware page and activates it; while controller firmware is
 // written or the firmware-update view is locked in, it does nothing.
 TEST_F(MenuCommands, FirmwareUpdateShowsTheFirmwarePageUnlessAFirmwareLockIsOn) {
@@ -136,24 +187,100 @@ TEST_F(MenuCommands, FirmwareUpdateShowsTheFirmwarePageUnlessAFirmwareLockIsOn) 
     window->BlokadaZapisuFirmware = window->BlokadaAktualizacjiFirmware = false;
 }
 
-TEST_F(MenuCommands, CloseAllOpenWindowsClosesTheAuxiliaryWindowsAndLeavesTheProgramOpen) {
+// The windows the main window holds beside itself, its menus aside.
+std::vector<QWidget*> OwnWindows(const TFrmGui& window) {
+    std::vector<QWidget*> windows;
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->windowType() != Qt::Popup) windows.push_back(child);
+    return windows;
+}
+
+// Every window the installer can have open beside the main one, each brought up as he brings it up, and
+// the menus' three modal windows open over them, the last one when he picks the item: only the main
+// window is left, and nothing is asked.
+TEST_F(MenuCommands, CloseAllOpenWindowsLeavesOnlyTheMainWindow) {
+    using namespace gui_test;
     auto window = Start();
-    window->FillMessageHistory();  // the message history window is made with its first filling
-    std::vector<QWidget*> open;
-    // The message history, two setting dialogs (by their form classes) and the pages' windows.
-    for (const char* name : {"FrmPGKomunikaty", "TFrmFiltrObrotow", "TFrmTypSilnika", "FrmWskaznikPoziomuGazu",
-                             "FrmWtryskiwaczGazowy", "FrmWartosciOBD", "FrmUstawieniaWykresu"}) {
-        QWidget* form = gui_test::Find<QWidget>(*window, name);
-        ASSERT_NE(form, nullptr);
-        window->ShowSubWindow(form, true, TFrmGui::TPlacement::OwnerCentre, false);
-        ASSERT_TRUE(form->isVisible()) << name;
-        open.push_back(form);
-    }
-    boxes.clear();
-    ASSERT_TRUE(Pick(*window, "Zamknijwszystkieotwarteokna1"));
-    for (QWidget* form : open) EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString();
-    EXPECT_TRUE(window->isVisible());
+    window->ShowAdminFeatures();  // the administration menu
+    const Opener modeless[] = {
+        // the setting dialogs, each by its setting's detail button
+        DetailOf(3), DetailOf(4), DetailOf(184), DetailOf(34), DetailOf(177), DetailOf(0), DetailOf(37), DetailOf(57),
+        DetailOf(248), DetailOf(39), DetailOf(192), DetailOf(9), Through("spdbtnLicznikAwaryjnyWiecej"),
+        // the menus' windows
+        Through("MenuNozzleCalc"), Through("BTDevWizard"), Through("menuAdministracja"),
+        Through("menuHistoriaZmianSterownikaNoweOkno"),
+        // the pages' windows
+        ShownOverAFile(0), Through("btnHistoriaKomunikatow"), Through("btRejestrStanuPracyNoweOkno"),
+        Through("spdbtnOscyloskopNoweOkno"), SubWindow("FrmUstawieniaWykresu"), SubWindow("FrmWartosciOBD"),
+        SubWindow("FrmSposobObslugiObd"), SubWindow("TWndPasswordLock"), SubWindow("TFrmOdczytWgrywanieUstawien"),
+        SubWindow("TFrmWgrywanieUstawienPostep"), SubWindow("TFrmKalibracjaStart"),
+        SubWindow("FrmKalibracjaPomijanie"), SubWindow("TFrmNastawaPomoc"),
+        [](TFrmGui& w, const std::function<void()>& check) {
+            w.ShowReportWindow();
+            check();
+        },
+        // one freeze frame read, its window open
+        [](TFrmGui& w, const std::function<void()>& check) {
+            constexpr int kFreezeFrameBytes = 64;
+            std::uint8_t* frame = w.Sterownik->images().freezeFrames;
+            frame[0] = 5;  // its error code
+            std::fill(frame + kFreezeFrameBytes, frame + 8 * kFreezeFrameBytes, std::uint8_t{0});
+            w.Sterownik->BuildFreezeFrames();
+            w.FillFrozenFramesGrid(false);
+            check();
+        },
+    };
+    for (const Opener& open : modeless) open(*window, [] {});
+    const auto expectOnlyTheMainWindow = [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown != window.get() && shown->isVisible())
+                ADD_FAILURE() << "left open: " << shown->objectName().toStdString() << " ("
+                              << shown->metaObject()->className() << ")";
+        EXPECT_TRUE(window->isVisible());
+    };
+    bool picked = false;
+    Modal("menuUstawieniaProgramu", "TFrmUstawieniaProgramu")(*window, [&] {
+        Modal("menuOProgramie", "TFrmAbout")(*window, [&] {
+            Modal("menuUstawieniaAVR", "FrmUstawieniaAFR")(*window, [&] {
+                Settle();
+                // Each window the main window has made is open: none is left out of the test.
+                for (QWidget* own : OwnWindows(*window)) EXPECT_TRUE(own->isVisible()) << own->objectName().toStdString();
+                boxes.clear();
+                picked = Pick(*window, "Zamknijwszystkieotwarteokna1");
+                expectOnlyTheMainWindow();  // the modal windows too, before their openers end
+            });
+        });
+    });
+    ASSERT_TRUE(picked);
+    Settle();
+    expectOnlyTheMainWindow();
     EXPECT_TRUE(boxes.empty());  // no question: only the windows close
+}
+
+// A connection being set up closes the auxiliary windows, the emergency-start dialog with the other setting
+// dialogs; the service, Bluetooth and nozzle windows stay, as they stay over the close question: only the
+// item closes those.
+TEST_F(MenuCommands, AConnectionBeingSetUpClosesTheAuxiliaryWindowsAndLeavesTheOthers) {
+    using namespace gui_test;
+    auto window = Start();
+    window->ShowAdminFeatures();
+    const struct {
+        Opener open;
+        const char* name;
+        bool closed;
+    } windows[] = {
+        {DetailOf(3), "TFrmFiltrObrotow", true},
+        {Through("spdbtnLicznikAwaryjnyWiecej"), "TFrmStartyAwaryjne", true},
+        {Through("btnHistoriaKomunikatow"), "FrmPGKomunikaty", true},
+        {Through("MenuNozzleCalc"), "WndNozzleCalc", false},
+        {Through("BTDevWizard"), "TFrmBluetoothDevices", false},
+        {Through("menuAdministracja"), "FrmAdministracja", false},
+    };
+    for (const auto& w : windows) w.open(*window, [] {});
+    for (const auto& w : windows) ASSERT_TRUE(Find<QWidget>(*window, w.name)->isVisible()) << w.name;
+    window->SetConnectingLock(true);
+    for (const auto& w : windows) EXPECT_EQ(Find<QWidget>(*window, w.name)->isVisible(), !w.closed) << w.name;
+    window->SetConnectingLock(false);
 }
 
 // Exit closes as the close box does: the OBD source chooser first, then the window through

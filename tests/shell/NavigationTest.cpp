@@ -159,6 +159,70 @@ TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {
     EXPECT_EQ(std::count(restored.begin(), restored.end(), Caption(v[2])), 1);
 }
 
+// The single-page view's heading and its "<<" and ">>" always name the page whose body shows. The
+// oscilloscope shown alone and moved into its own window leaves its place to the page the view turns
+// to, named as that page; docked back (its window closed, or its button again) it shows alone as
+// before. A work mode that hides the page shown alone does the same.
+TEST_F(Navigation, TheSinglePageViewNamesThePageItShowsWhenThatPageGoesAway) {
+    auto* pages = gui_test::Find<QTabWidget>(*window, "PageControlMain");
+    const auto expectHeadingOfTheShownPage = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(window->SinglePageViewShowing());
+        const int shown = pages->currentIndex();
+        ASSERT_TRUE(pages->isTabVisible(shown));
+        EXPECT_TRUE(pages->currentWidget()->isVisible());
+        EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text().toStdString(), Caption(shown).toStdString());
+        const std::vector<int> v = Visible();
+        const auto at = std::size_t(std::find(v.begin(), v.end(), shown) - v.begin());
+        auto* before = gui_test::Find<QPushButton>(*window, "btMenuB01");
+        auto* after = gui_test::Find<QPushButton>(*window, "btMenuB03");
+        EXPECT_EQ(before->isHidden(), at == 0);
+        EXPECT_EQ(after->isHidden(), at + 1 == v.size());
+        if (at > 0) {
+            EXPECT_EQ(before->text().toStdString(), Caption(v[at - 1]).toStdString());
+        }
+        if (at + 1 < v.size()) {
+            EXPECT_EQ(after->text().toStdString(), Caption(v[at + 1]).toStdString());
+        }
+    };
+    const auto expectTheOscilloscopeAlone = [&](const char* when) {
+        expectHeadingOfTheShownPage(when);
+        EXPECT_EQ(pages->currentIndex(), PageIndex(TPageId::Scope)) << when;
+        EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB01")->text().toStdString(), "Maps") << when;
+        EXPECT_EQ(gui_test::Find<QPushButton>(*window, "btMenuB03")->text().toStdString(), "Errors") << when;
+    };
+    const std::vector<int> v = Visible();
+    const auto startButton = [&](TPageId page) {
+        return gui_test::StartViewButtons(*window)[std::size_t(std::find(v.begin(), v.end(), PageIndex(page)) - v.begin())];
+    };
+    auto* own = gui_test::Find<QWidget>(*window, "FrmOscyloskop");
+    auto* detach = gui_test::Find<QWidget>(*window, "spdbtnOscyloskopNoweOkno");
+
+    Click(startButton(TPageId::Scope));
+    expectTheOscilloscopeAlone("shown alone");
+    Click(detach);
+    ASSERT_TRUE(own->isVisible());
+    expectHeadingOfTheShownPage("in its own window");
+    EXPECT_NE(pages->currentIndex(), PageIndex(TPageId::Scope));
+    own->close();  // the installer closes its window
+    expectTheOscilloscopeAlone("its window closed");
+    Click(detach);
+    expectHeadingOfTheShownPage("in its own window again");
+    Click(detach);  // its button, in its window
+    EXPECT_FALSE(own->isVisible());
+    expectTheOscilloscopeAlone("docked by its button");
+
+    // The settings page shown alone, then the basic mode, which has no settings page.
+    ASSERT_TRUE(pages->isTabVisible(PageIndex(TPageId::Settings)));
+    window->btMenuB02Click();
+    Click(startButton(TPageId::Settings));
+    expectHeadingOfTheShownPage("settings alone");
+    gui_test::Find<QAction>(*window, "menuTrybPodstawowy")->trigger();
+    ASSERT_FALSE(pages->isTabVisible(PageIndex(TPageId::Settings)));
+    expectHeadingOfTheShownPage("in the basic mode");
+    gui_test::Find<QAction>(*window, "menuTrybZaawansowany")->trigger();
+}
+
 TEST_F(Navigation, NoPageChangesWhileControllerFirmwareIsWritten) {
     const std::vector<int> v = Visible();
     ASSERT_GE(v.size(), 5u);

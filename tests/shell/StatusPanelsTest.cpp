@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -34,8 +35,11 @@
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
 #include "shell/MessageHistoryModel.h"
+#include "shell/ModulJezyka.h"
+#include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
 #include "ui/FixedRowsView.h"
+#include "ui/Hint.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -118,6 +122,41 @@ TEST_F(StatusPanels, EachConnectionStateHasItsTextColourAndCursor) {
         EXPECT_EQ(panel->cursor().shape(), look.cursor);
         EXPECT_EQ(window->LicznikPrzelacznika, look.resetsSwitchCounter ? 0u : 5u);
         EXPECT_EQ(window->OstatniStanPolaczenia, look.state);
+    }
+}
+
+// Hovered, the work-mode panel and the connection panel show their hints, in each language of the
+// language menu, as that language's own file words them (no English standing in for a missing text).
+TEST_F(StatusPanels, TheWorkModeAndConnectionPanelsShowTheirHintsOnHover) {
+    window->show();
+    window->ShowConnectionState(1);  // no connection: the panel invites a click
+    const struct {
+        const char* panel;
+        const char* key;  // in section 10
+    } hints[] = {{"pnlTrybPracy", "003"}, {"pnlStanPolaczenia", "004"}};
+    const QList<QAction*> languages = gui_test::Find<QMenu>(*window, "menuJezyk")->actions();
+    ASSERT_EQ(languages.size(), 9);
+    for (QAction* item : languages) {
+        const int language = int(ui::Tag(item));
+        SCOPED_TRACE(language);
+        item->trigger();
+        TModulJezyka own([language](int id) { return id == language ? CarriedLanguageFile(id) : std::nullopt; });
+        ASSERT_TRUE(own.LoadLanguage(language));
+        for (const auto& hint : hints) {
+            SCOPED_TRACE(hint.panel);
+            std::string expected;
+            ASSERT_TRUE(own.TryGetText("10", hint.key, expected));
+            ASSERT_FALSE(expected.empty());
+            QLabel* panel = gui_test::Find<QLabel>(*window, hint.panel);
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), panel->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(panel, &help);
+            EXPECT_EQ(QToolTip::text().toStdString(), expected);
+            QToolTip::hideText();
+        }
+        if (language == ljEnglish) {
+            EXPECT_EQ(ui::Hint(gui_test::Find<QLabel>(*window, "pnlTrybPracy")).toStdString(),
+                      "Click in order to change working mode");
+        }
     }
 }
 
