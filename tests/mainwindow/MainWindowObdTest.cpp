@@ -20,6 +20,7 @@
 #include "controls/Scope.h"
 #include "controls/KontrolkaNastaw.h"
 #include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/FrmWartosciOBD.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
@@ -564,6 +565,39 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAP
     chooser->btnWyborSterownik->click();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
+    window.PotwierdzZamkniecie = false;
+}
+
+// Both sources answer and the installer chooses the module, then opens its values window through the menu
+// at once, the OBD link being up: the live frames that come before the module's PID selection find no row
+// to read, and the selection then fills the window with the chosen PIDs and their values.
+TEST_F(MainWindowObd, TheValuesWindowOpenedRightAfterTheModuleIsChosenShowsThePidsOnceTheSelectionComes) {
+    SetUpCar(false);
+    server->withBus([](sim::Bus& onBus) { onBus.obdModule()->settings[kObdProtocolSetting] = 1; });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    window.findChild<TFrmSposobObslugiObd*>()->btnWyborModul->click();
+    ASSERT_EQ(window.Sterownik->ObdSource(), osModule);
+    auto* open = gui_test::Find<QAction>(window, "menuBiezaceWartosciOBD");
+    ASSERT_TRUE(PumpUntil([&] { return open->isEnabled() && window.Sterownik->IsObdLinkUp(); }));
+    open->trigger();
+    auto* values = window.findChild<TFrmWartosciOBD*>();
+    ASSERT_NE(values, nullptr);
+    ASSERT_TRUE(values->isVisible());
+    // The PIDs the source reads as the window opens (none until its selection came), each a whole row.
+    QTableWidget* grid = values->sgridObdPidy;
+    std::vector<QString> chosen, shown;
+    for (const TPidObd& pid : window.Sterownik->GetPids())
+        if (pid.required || pid.selected) chosen.push_back(QString::asprintf("0x%02X", pid.pid));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        ASSERT_TRUE(grid->item(row, 0) && grid->item(row, 1) && grid->item(row, 2)) << row;
+        shown.push_back(grid->item(row, 0)->text());
+    }
+    EXPECT_EQ(shown, chosen);
+    ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1 && !grid->item(0, 2)->text().isEmpty(); }))
+        << grid->rowCount();
+    EXPECT_EQ(grid->item(0, 0)->text(), "0x0C");
+    EXPECT_EQ(grid->item(0, 2)->text(), "1,726 RPM");
     window.PotwierdzZamkniecie = false;
 }
 

@@ -160,6 +160,53 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     std::string chooserText;
     bool chooserStayed = false;
 
+    // The PIDs the values window shows, each a whole row, and those the source reads.
+    std::vector<QString> ShownPids() {
+        QTableWidget* grid = page.ValuesWindow().sgridObdPidy;
+        std::vector<QString> shown;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            EXPECT_TRUE(grid->item(row, 1) && grid->item(row, 2)) << row;
+            shown.push_back(grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+        }
+        return shown;
+    }
+    std::vector<QString> ChosenPids() {
+        std::vector<QString> chosen;
+        for (const TPidObd& pid : model.GetPids())
+            if (pid.required || pid.selected) chosen.push_back(QString::asprintf("0x%02X", pid.pid));
+        return chosen;
+    }
+    // Live frames flow from the link's start; the source's PID selection comes once the handling check ran
+    // and the OBD link is up. The values window shown before it shows no row while the frames pass; opened
+    // through its menu item the moment the OBD link is up it shows the PIDs the source reads then (none
+    // before the selection came); then the chosen PIDs with their values.
+    void ShowTheValuesWindowBeforeTheSelection() {
+        const auto frames = [&] { return Count(ceLiveFrame) + Count(ceObdLiveFrame); };
+        TFrmWartosciOBD& values = page.ValuesWindow();
+        QTableWidget* grid = values.sgridObdPidy;
+        ASSERT_TRUE(ConnectToLive());
+        values.show();
+        const int shownAt = frames();
+        ASSERT_TRUE(RunUntil([&] { return frames() >= shownAt + 2; }));
+        ASSERT_EQ(Count(ceObdPidsSelected), 0);
+        EXPECT_EQ(grid->rowCount(), 0);
+
+        values.hide();
+        page.tmrObslugaOBDTimer();  // as the window does once the link is set up
+        ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
+        page.menuBiezaceWartosciOBDClick();
+        ASSERT_TRUE(values.isVisible());
+        EXPECT_EQ(ShownPids(), ChosenPids());
+        ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "0x0C");
+        EXPECT_EQ(grid->item(0, 1)->text().toStdString(), language.ObdPidText("010C"));
+        ASSERT_TRUE(RunUntil([&] { return !grid->item(0, 2)->text().isEmpty(); }));
+        TPidObd rpm;
+        model.GetPid(0x0C, rpm);
+        EXPECT_EQ(grid->item(0, 2)->text().toStdString(), model::FormatObdPidValue(rpm, true));
+    }
+
     // The protocol dialog's texts that are no hexadecimal number of their field's width, saved under every
     // protocol: each save is refused over the dialog with the form the field takes, the typed text stays,
     // and the source's settings and the line see nothing. A readable text still saves.
@@ -648,6 +695,18 @@ TEST_F(ObdPageWithoutModule, TheControllersObdAloneNeedsNoChoiceAndHidesTheModul
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(sheet.findChild<QWidget*>(SubSheetName(TSubSheetId::ObdModule)))))
         << "no module's firmware";
     EXPECT_EQ(page.EraseSlots().size(), 8u);
+}
+
+TEST_F(ObdPage, TheValuesWindowShownBeforeTheModulesPidSelectionShowsNothingUntilItComes) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ShowTheValuesWindowBeforeTheSelection());
+    EXPECT_EQ(model.ObdSource(), osModule);
+}
+
+TEST_F(ObdPageWithoutModule, TheValuesWindowShownBeforeTheControllersPidSelectionShowsNothingUntilItComes) {
+    SetUpCar(false);
+    ASSERT_NO_FATAL_FAILURE(ShowTheValuesWindowBeforeTheSelection());
+    EXPECT_EQ(model.ObdSource(), osController);
 }
 
 TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
