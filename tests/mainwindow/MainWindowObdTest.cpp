@@ -687,8 +687,8 @@ TEST_F(MainWindowObd, TheValuesWindowOpenedRightAfterTheModuleIsChosenShowsThePi
     for (const TPidObd& pid : window.Sterownik->GetPids())
         if (pid.required || pid.selected) chosen.push_back(QString::asprintf("0x%02X", pid.pid));
     for (int row = 0; row < grid->rowCount(); ++row) {
-        ASSERT_TRUE(grid->item(row, 0) && grid->item(row, 1) && grid->item(row, 2)) << row;
-        shown.push_back(grid->item(row, 0)->text());
+        EXPECT_TRUE(grid->item(row, 0) && grid->item(row, 1) && grid->item(row, 2)) << row;
+        shown.push_back(grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
     }
     EXPECT_EQ(shown, chosen);
     ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1 && !grid->item(0, 2)->text().isEmpty(); }))
