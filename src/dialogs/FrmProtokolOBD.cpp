@@ -42,6 +42,8 @@ TFrmProtokolOBD::TFrmProtokolOBD(QWidget* owner)
     connect(spdbtnZapiszAdresECU, &QPushButton::clicked, this, [this] {
         if (OnSaveEcuAddress) OnSaveEcuAddress();
     });
+    // Only the installer's own edits mark a text as typed: a text the program sets never does.
+    connect(edtAdresECU, &QLineEdit::textEdited, this, [this] { addressTyped_ = true; });
 
     QWidget& pidPanel = *Container("pnlUserPid");
     auto* pidRow = new QGridLayout;
@@ -49,6 +51,8 @@ TFrmProtokolOBD::TFrmProtokolOBD(QWidget* owner)
     for (int i = 0; i < kUserPidCount; ++i) {
         edtUserPid[std::size_t(i)] = HexEdit(pidPanel, QStringLiteral("edtUserPid%1").arg(i), kPidDigits);
         pidRow->addWidget(edtUserPid[std::size_t(i)], 0, i);
+        connect(edtUserPid[std::size_t(i)], &QLineEdit::textEdited, this,
+                [this, i] { pidTyped_[std::size_t(i)] = true; });
     }
     btnZapisz = SaveButton(pidPanel, "btnZapisz", kSavePidsTag);
     pidRow->addWidget(btnZapisz, 0, kUserPidCount);
@@ -59,14 +63,21 @@ TFrmProtokolOBD::TFrmProtokolOBD(QWidget* owner)
 }
 
 void TFrmProtokolOBD::ShowValues(const std::string& ecuAddress, const PidTexts& pids, bool userEcu) {
-    SetEcuAddressText(ecuAddress);
-    SetUserPidTexts(pids);
+    if (!addressTyped_) edtAdresECU->setText(QString::fromStdString(ecuAddress));
+    for (std::size_t i = 0; i < kUserPidCount; ++i)
+        if (!pidTyped_[i]) edtUserPid[i]->setText(QString::fromStdString(pids[i]));
     userEcu_ = userEcu;
     updateEnabled();
 }
 
+void TFrmProtokolOBD::ForgetEdits() {
+    addressTyped_ = false;
+    pidTyped_.fill(false);
+}
+
 void TFrmProtokolOBD::SetFileView(bool on) {
     fileView_ = on;
+    if (on) ForgetEdits();
     updateEnabled();
 }
 
@@ -78,11 +89,18 @@ TFrmProtokolOBD::PidTexts TFrmProtokolOBD::UserPidTexts() const {
     return texts;
 }
 
-void TFrmProtokolOBD::SetEcuAddressText(const std::string& text) { edtAdresECU->setText(QString::fromStdString(text)); }
+void TFrmProtokolOBD::SetEcuAddressText(const std::string& text) {
+    edtAdresECU->setText(QString::fromStdString(text));
+    addressTyped_ = false;
+}
 
 void TFrmProtokolOBD::SetUserPidTexts(const PidTexts& texts) {
-    for (int i = 0; i < kUserPidCount; ++i)
-        edtUserPid[std::size_t(i)]->setText(QString::fromStdString(texts[std::size_t(i)]));
+    for (int i = 0; i < kUserPidCount; ++i) SetUserPidText(i, texts[std::size_t(i)]);
+}
+
+void TFrmProtokolOBD::SetUserPidText(int index, const std::string& text) {
+    edtUserPid[std::size_t(index)]->setText(QString::fromStdString(text));
+    pidTyped_[std::size_t(index)] = false;
 }
 
 void TFrmProtokolOBD::updateEnabled() {

@@ -1,8 +1,10 @@
 #pragma once
 // The OBD protocol and the user ECU settings, with the ECU address and the
 // four user PIDs the OBD source asks for. The window wires the two save
-// buttons and fills the edits at every settings refresh; while a file is
-// shown nothing here can be edited or saved. GUI thread only.
+// buttons and fills the edits at every settings refresh, except an edit the
+// installer typed in and has not saved: his text stays for his Save until
+// another controller's settings come. While a file is shown nothing here can
+// be edited or saved. GUI thread only.
 #include <array>
 #include <functional>
 #include <string>
@@ -22,15 +24,20 @@ public:
     std::function<void()> OnSaveEcuAddress;
     std::function<void()> OnSaveUserPids;
 
-    // The values the controller or the file holds; the address edit and its button
-    // only for a user-set ECU.
+    // The values the controller or the file holds, in every edit but those typed in and not saved; the
+    // address edit and its button only for a user-set ECU.
     void ShowValues(const std::string& ecuAddress, const PidTexts& pids, bool userEcu);
+    // Another controller's settings, or a file's, come: the next values replace every edit.
+    void ForgetEdits();
+    // A file shown (on) forgets the typed texts too: its values are shown, never typed over.
     void SetFileView(bool on);
 
     std::string EcuAddressText() const;
     PidTexts UserPidTexts() const;
+    // Texts saved (normalised) or set for the installer: the edits hold no unsaved text any more.
     void SetEcuAddressText(const std::string& text);
     void SetUserPidTexts(const PidTexts& texts);
+    void SetUserPidText(int index, const std::string& text);
 
 private:
     void updateEnabled();
@@ -41,4 +48,7 @@ private:
     QPushButton* btnZapisz = nullptr;
     bool userEcu_ = false;
     bool fileView_ = false;
+    // The installer typed in the edit, and what he typed is not saved.
+    bool addressTyped_ = false;
+    std::array<bool, kUserPidCount> pidTyped_{};
 };

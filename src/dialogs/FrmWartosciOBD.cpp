@@ -23,7 +23,8 @@ TFrmWartosciOBD::TFrmWartosciOBD(QWidget* owner) : QDialog(owner) {
     setMinimumSize(kDesignedSize);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    sgridObdPidy = new QTableWidget(1, kColumns, this);
+    // No row until the chosen PIDs fill it.
+    sgridObdPidy = new QTableWidget(0, kColumns, this);
     sgridObdPidy->setObjectName(QStringLiteral("sgridObdPidy"));
     sgridObdPidy->setItemDelegate(new ui::CentredCells(sgridObdPidy));
     sgridObdPidy->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,7 +41,7 @@ bool TFrmWartosciOBD::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmWartosciOBD::fitColumns() {
-    sgridObdPidy->setColumnWidth(0, kPidWidth);
-    sgridObdPidy->setColumnWidth(2, kValueWidth);
-    sgridObdPidy->setColumnWidth(1, sgridObdPidy->width() - kPidWidth - kValueWidth - kScrollBarRoom);
+    sgridObdPidy->setColumnWidth(kPidColumn, kPidWidth);
+    sgridObdPidy->setColumnWidth(kValueColumn, kValueWidth);
+    sgridObdPidy->setColumnWidth(kNameColumn, sgridObdPidy->width() - kPidWidth - kValueWidth - kScrollBarRoom);
 }

@@ -11,6 +11,7 @@ class QTableWidget;
 class TFrmWartosciOBD : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kPidColumn = 0, kNameColumn = 1, kValueColumn = 2;
     static constexpr int kPidWidth = 60;
     static constexpr int kValueWidth = 180;
     // Room for the vertical scroll bar and the grid's frame.

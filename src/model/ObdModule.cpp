@@ -170,15 +170,14 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
+    if (obd_.source != osController && obd_.source != osModule) return true;
+    // The model shows the new values at once, whichever source keeps them: what is written next from the
+    // settings (the MAF source's PID) builds on them, not on the values before.
+    for (int i = 0; i < 4; ++i) StoreSettingValue(kFirstFilter + i, std::uint8_t(record.values[i]));
     if (obd_.source == osController) {
-        for (int i = 0; i < 4; ++i) {
-            images_->settingValues[kFirstFilter + i] = std::uint8_t(record.values[i]);
-            GetSetting(kFirstFilter + i).value = std::uint8_t(record.values[i]);
-        }
         WriteSettings(kFirstFilter, 4);
         ReadSettingValues();
-    } else if (obd_.source == osModule) {
-        for (int i = 0; i < 4; ++i) images_->obdModuleSettings[kFirstFilter + i] = std::uint8_t(record.values[i]);
+    } else {
         WriteObdModuleSettings(kFirstFilter, 4);
         SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
     }

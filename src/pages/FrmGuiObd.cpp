@@ -73,6 +73,7 @@ void TFrmGui::createObdPage() {
 void TFrmGui::StartObdHandlingTimer() { findChild<QTimer*>(QStringLiteral("tmrObslugaOBD"))->start(); }
 void TFrmGui::tmrObslugaOBDTimer() { pages_->obd->tmrObslugaOBDTimer(); }
 void TFrmGui::CloseObdChooser() { pages_->obd->CloseChooser(); }
+void TFrmGui::ForgetObdAdvancedEdits() { pages_->obd->ForgetAdvancedEdits(); }
 void TFrmGui::ObdModeChosen(QObject* button) { pages_->obd->ObdModeChosen(button); }
 
 void TFrmGui::ApplyAdminObdSource(int source) { Sterownik->SetObdSource(source); }

@@ -1,7 +1,8 @@
 // The OBD protocol dialog's ECU address and user PIDs: shown from the
-// settings (200-203 and 208-211), saved through the model in the form the
-// OBD source reads (an unreadable text, or an address the protocol cannot
-// hold, is refused over the dialog), and only shown while a file is.
+// settings (200-203 and 208-211) but where the installer typed and has not
+// saved, saved through the model in the form the OBD source reads (an
+// unreadable text, or an address the protocol cannot hold, is refused over
+// the dialog), and only shown while a file is.
 #include <cstdio>
 #include <string>
 
@@ -32,10 +33,21 @@ std::string TwoHexDigits(int value) {
 }
 
 // The texts as the model reads them (hexadecimal, the unreadable ones marked), to be shown again normalised.
-TZaawansowaneOBDWartosci Formatted(const TFrmProtokolOBD& dialog) {
-    const TFrmProtokolOBD::PidTexts pids = dialog.UserPidTexts();
+TZaawansowaneOBDWartosci Formatted(const std::string& address, const TFrmProtokolOBD::PidTexts& pids) {
     const std::string texts[TFrmProtokolOBD::kUserPidCount] = {pids[0], pids[1], pids[2], pids[3]};
-    return TSterownik::FormatAdvancedObd(dialog.EcuAddressText(), texts);
+    return TSterownik::FormatAdvancedObd(address, texts);
+}
+
+// The user PIDs the settings hold, as the dialog shows them.
+TFrmProtokolOBD::PidTexts StoredUserPids(TSterownik& model) {
+    TFrmProtokolOBD::PidTexts pids;
+    for (int i = 0; i < TFrmProtokolOBD::kUserPidCount; ++i)
+        pids[std::size_t(i)] = TwoHexDigits(model.GetSetting(kFirstUserPidSetting + i).value);
+    return pids;
+}
+
+TZaawansowaneOBDWartosci Formatted(const TFrmProtokolOBD& dialog) {
+    return Formatted(dialog.EcuAddressText(), dialog.UserPidTexts());
 }
 
 }  // namespace
@@ -69,25 +81,26 @@ void TObdPage::SaveEcuAddress() {
     protocolDialog_->SetEcuAddressText(model_.EcuAddressText());
 }
 
-// Over the dialog the installer saved from; a save the MAF source's change made with the dialog closed
-// warns over the window.
+// Over the dialog the installer saved from.
 void TObdPage::warnOverProtocolDialog(const std::string& text) {
-    if (Hooks.Warn) Hooks.Warn(protocolDialog_->isVisible() ? protocolDialog_ : nullptr, text);
+    if (Hooks.Warn) Hooks.Warn(protocolDialog_, text);
 }
 
 void TObdPage::ShowAdvancedObd() {
     if (!protocolDialog_) return;
-    TFrmProtokolOBD::PidTexts pids;
-    for (int i = 0; i < TFrmProtokolOBD::kUserPidCount; ++i)
-        pids[std::size_t(i)] = TwoHexDigits(model_.GetSetting(kFirstUserPidSetting + i).value);
-    protocolDialog_->ShowValues(model_.EcuAddressText(), pids, model_.GetSetting(kUserEcuSetting).value != 0);
+    protocolDialog_->ShowValues(model_.EcuAddressText(), StoredUserPids(model_),
+                                model_.GetSetting(kUserEcuSetting).value != 0);
 }
 
+void TObdPage::ForgetAdvancedEdits() {
+    if (protocolDialog_) protocolDialog_->ForgetEdits();
+}
+
+// The PIDs the source holds go back with the fourth changed alone: a PID the installer typed in another
+// field and has not saved stays his to save (or to have refused), never written by the MAF source's edit.
 void TObdPage::MafSourceChanged(int position) {
-    if (!protocolDialog_) return;
-    TFrmProtokolOBD::PidTexts pids = protocolDialog_->UserPidTexts();
+    TFrmProtokolOBD::PidTexts pids = StoredUserPids(model_);
     pids[kMafPidSlot] = position == kMafFromObd1 || position == kMafFromObd2 ? kMafPid : kNoPid;
-    protocolDialog_->SetUserPidTexts(pids);
-    SaveObdUserPids();
+    model_.WriteAdvancedObdB(Formatted(model_.EcuAddressText(), pids));
+    if (protocolDialog_) protocolDialog_->SetUserPidText(kMafPidSlot, pids[kMafPidSlot]);
 }
-

@@ -283,11 +283,13 @@ void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
 }
 
 // A settings file shown: the protocol dialog's values and the auto-erase list with its erase-all box and
-// the counter's reset (which write the settings as the list does) are looked at only.
+// the counter's reset (which write the settings as the list does) are looked at only. The dialog shows the
+// file's values, also where texts were typed for the controller before.
 void TObdPage::FileView(bool on) {
     if (on == fileView_) return;  // every connection attempt says off
     fileView_ = on;
     if (protocolDialog_) protocolDialog_->SetFileView(on);
+    if (on) ShowAdvancedObd();
     CheckBox17_->setEnabled(!on);
     Button1_->setEnabled(!on);
     applyControls();

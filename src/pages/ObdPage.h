@@ -142,8 +142,12 @@ public:
     void AttachProtocolDialog(TFrmProtokolOBD& dialog);
     void SaveObdUserPids();
     void SaveEcuAddress();
-    // At every settings refresh: the dialog shows the controller's values, or the file's.
+    // At every settings refresh: the dialog shows the controller's values, or the file's, but in the edits
+    // the installer typed in and has not saved.
     void ShowAdvancedObd();
+    // A connection starts: whatever controller answers, its settings replace what was typed for the link
+    // before.
+    void ForgetAdvancedEdits();
     // The MAF source was set: the fourth user PID asks for the MAF (PID 04) or for nothing.
     void MafSourceChanged(int position);
 

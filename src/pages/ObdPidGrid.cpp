@@ -200,9 +200,10 @@ void TObdPage::FillObdValuesWindow() {
         if (!pid.required && !pid.selected) continue;
         const int at = grid->rowCount();
         grid->insertRow(at);
-        grid->setItem(at, 0, new QTableWidgetItem(sgridObdPidy_->item(row, kPidColumn)->text()));
-        grid->setItem(at, 1, new QTableWidgetItem(sgridObdPidy_->item(row, kNameColumn)->text()));
-        grid->setItem(at, 2, new QTableWidgetItem);
+        const auto copied = [&](int column) { return new QTableWidgetItem(sgridObdPidy_->item(row, column)->text()); };
+        grid->setItem(at, TFrmWartosciOBD::kPidColumn, copied(kPidColumn));
+        grid->setItem(at, TFrmWartosciOBD::kNameColumn, copied(kNameColumn));
+        grid->setItem(at, TFrmWartosciOBD::kValueColumn, new QTableWidgetItem);
     }
 }
 
@@ -210,9 +211,13 @@ void TObdPage::RefreshObdValues() {
     if (!valuesWindow_->isVisible()) return;
     QTableWidget* grid = valuesWindow_->sgridObdPidy;
     for (int row = 0; row < grid->rowCount(); ++row) {
+        // Only the rows the chosen PIDs filled carry a PID and a value cell.
+        const QTableWidgetItem* pidCell = grid->item(row, TFrmWartosciOBD::kPidColumn);
+        QTableWidgetItem* valueCell = grid->item(row, TFrmWartosciOBD::kValueColumn);
+        if (!pidCell || !valueCell) continue;
         TPidObd pid;
-        model_.GetPid(pages::ParseObdPidText(grid->item(row, 0)->text().toStdString()), pid);
-        grid->item(row, 2)->setText(QString::fromStdString(model::FormatObdPidValue(pid, true)));
+        model_.GetPid(pages::ParseObdPidText(pidCell->text().toStdString()), pid);
+        valueCell->setText(QString::fromStdString(model::FormatObdPidValue(pid, true)));
     }
 }
 
@@ -221,5 +226,7 @@ void TObdPage::menuBiezaceWartosciOBDClick() {
         if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(88));
         return;
     }
+    // The PIDs the source reads now, none before its selection came: the window never shows another link's.
+    FillObdValuesWindow();
     if (Hooks.ShowWindow) Hooks.ShowWindow(*valuesWindow_);
 }

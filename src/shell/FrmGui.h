@@ -260,6 +260,8 @@ public:
     virtual void StartIgnitionWireWarningTimer();
     virtual void StartObdHandlingTimer();  // the link set-up's end: the OBD handling check follows
     virtual void CloseObdChooser();        // a new identification closes an open OBD source chooser
+    // A connection starts: the OBD protocol dialog's unsaved texts give way to the settings of whatever answers.
+    virtual void ForgetObdAdvancedEdits();
     // The switch panel's status picture: a live frame's level and fuel, the link's state
     // (src/pages/FrmGuiSwitchPanel.cpp).
     void UpdateSwitchPanelPicture(int fuelState, int level);

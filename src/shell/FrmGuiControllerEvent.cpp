@@ -159,6 +159,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         setConnectItem(true);
         SetFirmwareUpdateLock(false);
         ShowConnectionState(csChecking);
+        ForgetObdAdvancedEdits();
         break;
     case ceSlavePresent: ShowMasterSlaveMenu(true); break;
     case ceSlaveAbsent: ShowMasterSlaveMenu(false); break;

@@ -4,8 +4,10 @@
 // chosen reach the car, its codes show with their texts in the window's
 // language and are erased after the question, the auto-erase list reaches the
 // source's settings, the protocol dialog's ECU address and user PIDs reach
-// them too, and the module's information shows on the page. The fuel-trim
-// traces of a controller that comes back without its OBD are hidden.
+// them too (what was typed kept until it is saved), and the module's
+// information shows on the page. The values window opened before the PID
+// selection came waits for it. The fuel-trim traces of a controller that
+// comes back without its OBD are hidden.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "controls/Scope.h"
 #include "controls/KontrolkaNastaw.h"
 #include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/FrmWartosciOBD.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
@@ -433,6 +436,101 @@ struct MainWindowObd : MainWindowSession {
         dialog->close();
     }
 
+    // What the installer typed in the protocol dialog and has not saved stays through the settings refreshes
+    // his other edits bring, and his Save writes it: the protocol picked in the same dialog, the MAF source
+    // picked among the settings, the other save button. A typo stays to be refused. Each case starts from
+    // protocol 1, address 5A and PIDs 11 22 33 44 in the source.
+    void KeepTypedTextsUntilSave(TFrmGui& window, bool module) {
+        auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+        dialog->show();
+        const auto edit = [&](const char* name) { return gui_test::Find<QLineEdit>(*dialog, name); };
+        auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+        auto* savePids = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+        Vcl::Ixenctrls::TKontrolkaNastaw* protocol = gui_test::SettingControl(*dialog, 192, "grdpnlProtokolObd");
+        Vcl::Ixenctrls::TKontrolkaNastaw* maf = nullptr;
+        for (auto* c : gui_test::SettingControls(window))
+            if (c->SettingId == kMafSourceSetting) maf = c;
+        ASSERT_TRUE(protocol && maf);
+        const auto pick = [](Vcl::Ixenctrls::TKontrolkaNastaw* control, int value) {
+            control->OnScroll(control, Vcl::Ixenctrls::scEndScroll, value);
+        };
+        using sim::Bytes;
+        const Bytes oldEcu{0x5A, 0, 0, 0}, oldPids{0x11, 0x22, 0x33, 0x44}, mafPids{0x11, 0x22, 0x33, 0x04};
+        const struct {
+            const char* field;
+            const char* typed;
+            const char* between;
+            Bytes ecu, pids;  // settings 200-203 and 208-211 after Save
+            bool refused;
+        } cases[] = {
+            {"edtAdresECU", "7E8", "protocol", {0xE8, 0x07, 0, 0}, oldPids, false},
+            {"edtUserPid0", "1F", "MAF source", oldEcu, {0x1F, 0x22, 0x33, 0x04}, false},
+            {"edtUserPid0", "1F", "address saved", oldEcu, {0x1F, 0x22, 0x33, 0x44}, false},
+            {"edtAdresECU", "42", "PIDs saved", {0x42, 0, 0, 0}, oldPids, false},
+            {"edtUserPid1", "zz", "address saved", oldEcu, oldPids, true},
+        };
+        const std::string refusedPids =
+            "The user PIDs have not been saved: each PID field takes one or two hexadecimal digits (00-FF).";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.typed + ", " + c.between);
+            // Saved through the dialog, in line behind whatever the case before left on its way.
+            if (window.Sterownik->GetSetting(kMafSourceSetting).value != 1) pick(maf, 1);
+            ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, 1));
+            ASSERT_TRUE(PumpAsking([&] {
+                return Stored(module, kEcuAddressSetting, 4) == oldEcu && Stored(module, kFirstUserPidSetting, 4) == oldPids;
+            }, [&] {
+                const char* texts[][2] = {{"edtAdresECU", "5A"}, {"edtUserPid0", "11"}, {"edtUserPid1", "22"},
+                                          {"edtUserPid2", "33"}, {"edtUserPid3", "44"}};
+                for (const auto& [name, text] : texts) {
+                    edit(name)->clear();
+                    gui_test::TypeText(edit(name), text);
+                }
+                saveAddress->click();
+                savePids->click();
+            }));
+            PumpUntil([] { return false; }, 1000);  // the read-backs landed
+            edit(c.field)->clear();
+            gui_test::TypeText(edit(c.field), c.typed);
+
+            const std::string between = c.between;
+            if (between == "protocol") {
+                pick(protocol, 2);
+                ASSERT_NO_FATAL_FAILURE(SetProtocol(window, module, 2));
+            } else if (between == "MAF source") {
+                pick(maf, 4);
+                ASSERT_TRUE(PumpAsking([&] { return Stored(module, kFirstUserPidSetting, 4) == mafPids; },
+                                       [&] {
+                                           pick(maf, 1);
+                                           pick(maf, 4);
+                                       }));
+            } else {
+                (between == "address saved" ? saveAddress : savePids)->click();
+                PumpUntil([] { return false; }, 1000);
+            }
+            // Kept through the refreshes, and nothing between wrote it.
+            EXPECT_EQ(edit(c.field)->text().toStdString(), c.typed);
+            EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), oldEcu);
+            EXPECT_EQ(Stored(module, kFirstUserPidSetting, 4), between == "MAF source" ? mafPids : oldPids);
+
+            boxes.clear();
+            QPushButton* save = std::string(c.field) == "edtAdresECU" ? saveAddress : savePids;
+            save->click();
+            if (c.refused) {
+                EXPECT_EQ(boxes, std::vector<std::string>{refusedPids});
+                PumpUntil([] { return false; }, 1000);
+            } else {
+                EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            }
+            // Saved again should a busy machine lose the write: the edits hold the normalised texts.
+            EXPECT_TRUE(PumpAsking([&] {
+                return Stored(module, kEcuAddressSetting, 4) == c.ecu && Stored(module, kFirstUserPidSetting, 4) == c.pids;
+            }, [&] { if (!c.refused) save->click(); }))
+                << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4))
+                << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        }
+        dialog->close();
+    }
+
     // A typed code and a listed code moved to the list reach the source's settings in list order.
     void EditEraseList(TFrmGui& window, bool module, int slotCount) {
         ASSERT_TRUE(PumpUntil([&] { return int(Panels(window, "sbxKasowanieBledowObd").size()) == slotCount; }));
@@ -564,6 +662,58 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAP
     chooser->btnWyborSterownik->click();
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
+    window.PotwierdzZamkniecie = false;
+}
+
+// Both sources answer and the installer chooses the module, then opens its values window through the menu
+// at once, the OBD link being up: the live frames that come before the module's PID selection find no row
+// to read, and the selection then fills the window with the chosen PIDs and their values.
+TEST_F(MainWindowObd, TheValuesWindowOpenedRightAfterTheModuleIsChosenShowsThePidsOnceTheSelectionComes) {
+    SetUpCar(false);
+    server->withBus([](sim::Bus& onBus) { onBus.obdModule()->settings[kObdProtocolSetting] = 1; });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    window.findChild<TFrmSposobObslugiObd*>()->btnWyborModul->click();
+    ASSERT_EQ(window.Sterownik->ObdSource(), osModule);
+    auto* open = gui_test::Find<QAction>(window, "menuBiezaceWartosciOBD");
+    ASSERT_TRUE(PumpUntil([&] { return open->isEnabled() && window.Sterownik->IsObdLinkUp(); }));
+    open->trigger();
+    auto* values = window.findChild<TFrmWartosciOBD*>();
+    ASSERT_NE(values, nullptr);
+    ASSERT_TRUE(values->isVisible());
+    // The PIDs the source reads as the window opens (none until its selection came), each a whole row.
+    QTableWidget* grid = values->sgridObdPidy;
+    std::vector<QString> chosen, shown;
+    for (const TPidObd& pid : window.Sterownik->GetPids())
+        if (pid.required || pid.selected) chosen.push_back(QString::asprintf("0x%02X", pid.pid));
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_TRUE(grid->item(row, 0) && grid->item(row, 1) && grid->item(row, 2)) << row;
+        shown.push_back(grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+    }
+    EXPECT_EQ(shown, chosen);
+    ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1 && !grid->item(0, 2)->text().isEmpty(); }))
+        << grid->rowCount();
+    EXPECT_EQ(grid->item(0, 0)->text(), "0x0C");
+    EXPECT_EQ(grid->item(0, 2)->text(), "1,726 RPM");
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheModuleTypedEcuAddressesAndPidsStayUntilSaved) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(window, true));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheControllersObdTypedEcuAddressesAndPidsStayUntilSaved) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    chooser->btnWyborSterownik->click();
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(window, false));
     window.PotwierdzZamkniecie = false;
 }
 

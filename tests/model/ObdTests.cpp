@@ -867,6 +867,27 @@ TEST(ObdAdvanced, TheEcuAddressIsWrittenInTheFormOfTheProtocolOrNotAtAll) {
     EXPECT_EQ(f.link.requests.front().offset, 208u);
 }
 
+// The user PIDs saved are the model's settings at once, for the module as for the controller: the MAF
+// source's PID, written next from the settings, builds on them, not on the PIDs before, also while the
+// source's settings are still on their way back.
+TEST(ObdAdvanced, SavedUserPidsAreTheModelsSettingsAtOnceForBothSources) {
+    for (TObdSource source : {osController, osModule}) {
+        SCOPED_TRACE(source == osController ? "controller" : "module");
+        Obd f(source);
+        const std::string texts[4] = {"1F", "0A", "7", "04"};
+        ASSERT_TRUE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", texts)));
+        const Bytes written{0x1F, 0x0A, 0x07, 0x04};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(f.model.GetSetting(208 + i).value, written[std::size_t(i)]) << i;
+        const std::uint8_t* image =
+            source == osController ? f.model.images().settingValues : f.model.images().obdModuleSettings;
+        EXPECT_EQ(Bytes(image + 208, image + 212), written);
+        ASSERT_FALSE(f.link.requests.empty());
+        EXPECT_EQ(f.link.requests.front().offset, 208u);
+        EXPECT_EQ(f.link.requests.front().data, written);
+        EXPECT_TRUE(source == osController ? f.Sent(1, 0x80) : f.Sent(6, 139)) << "read back";
+    }
+}
+
 // What the protocol dialog shows is what settings 200-203 hold, and saving the shown address again writes
 // the same bytes: before and after the source's settings are read back, for every protocol's form.
 TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {

@@ -2,9 +2,10 @@
 // car, in process on virtual time: the source chosen in the chooser, the PID
 // grid and the selection that reaches the source, the values window, the
 // trouble codes with their texts, erasing them in the car, the auto-erase
-// list that reaches the source's settings, and the protocol dialog's
-// unreadable ECU addresses and user PIDs, refused over it without a write;
-// the grid, the codes and the state panel compared with reference pictures.
+// list that reaches the source's settings, the protocol dialog's
+// unreadable ECU addresses and user PIDs, refused over it without a write,
+// and its typed texts, kept through refreshes until they are saved; the
+// grid, the codes and the state panel compared with reference pictures.
 #include "pages/ObdPage.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             return answer;
         };
         page.Hooks.ShowWindow = [](QWidget& w) { w.show(); };
+        page.Hooks.RefreshSettingControls = [this] { page.ShowAdvancedObd(); };
         page.Hooks.OpenChooser = [this](TFrmSposobObslugiObd& chooser) {
             chooserText = chooser.rchedtKomunikat->toPlainText().toStdString();
             // Neither the close box nor Esc ends it.
@@ -88,11 +90,17 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
         case ceObdStoredCodes: page.ShowObdErrors(okStored, true); break;
         case ceObdPendingCodes: page.ShowObdErrors(okPending, false); break;
         case ceObdPermanentCodes: page.ShowObdErrors(okPermanent, false); break;
+        // The settings controls' refresh, which fills the protocol dialog.
+        case ceSettingChanged:
+        case ceObdSettingsRefresh:
+        case ceObdModuleOnly: page.ShowAdvancedObd(); break;
         case ceSettingsRead:
         case ceObdSettingsRead:
+            page.ShowAdvancedObd();
             page.RebuildObdEraseSlots();
             page.ShowObdEraseList();
             break;
+        case ceConnectStarted: page.ForgetAdvancedEdits(); break;
         case ceLiveFrame:
         case ceObdLiveFrame: page.ShowObdLive(); break;
         case ceIdentified: page.ShowControllerSheets(); break;
@@ -159,6 +167,53 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
     }
     std::string chooserText;
     bool chooserStayed = false;
+
+    // The PIDs the values window shows, each a whole row, and those the source reads.
+    std::vector<QString> ShownPids() {
+        QTableWidget* grid = page.ValuesWindow().sgridObdPidy;
+        std::vector<QString> shown;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            EXPECT_TRUE(grid->item(row, 1) && grid->item(row, 2)) << row;
+            shown.push_back(grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
+        }
+        return shown;
+    }
+    std::vector<QString> ChosenPids() {
+        std::vector<QString> chosen;
+        for (const TPidObd& pid : model.GetPids())
+            if (pid.required || pid.selected) chosen.push_back(QString::asprintf("0x%02X", pid.pid));
+        return chosen;
+    }
+    // Live frames flow from the link's start; the source's PID selection comes once the handling check ran
+    // and the OBD link is up. The values window shown before it shows no row while the frames pass; opened
+    // through its menu item the moment the OBD link is up it shows the PIDs the source reads then (none
+    // before the selection came); then the chosen PIDs with their values.
+    void ShowTheValuesWindowBeforeTheSelection() {
+        const auto frames = [&] { return Count(ceLiveFrame) + Count(ceObdLiveFrame); };
+        TFrmWartosciOBD& values = page.ValuesWindow();
+        QTableWidget* grid = values.sgridObdPidy;
+        ASSERT_TRUE(ConnectToLive());
+        values.show();
+        const int shownAt = frames();
+        ASSERT_TRUE(RunUntil([&] { return frames() >= shownAt + 2; }));
+        ASSERT_EQ(Count(ceObdPidsSelected), 0);
+        EXPECT_EQ(grid->rowCount(), 0);
+
+        values.hide();
+        page.tmrObslugaOBDTimer();  // as the window does once the link is set up
+        ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp(); }));
+        page.menuBiezaceWartosciOBDClick();
+        ASSERT_TRUE(values.isVisible());
+        EXPECT_EQ(ShownPids(), ChosenPids());
+        ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > 0; }));
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), "0x0C");
+        EXPECT_EQ(grid->item(0, 1)->text().toStdString(), language.ObdPidText("010C"));
+        ASSERT_TRUE(RunUntil([&] { return !grid->item(0, 2)->text().isEmpty(); }));
+        TPidObd rpm;
+        model.GetPid(0x0C, rpm);
+        EXPECT_EQ(grid->item(0, 2)->text().toStdString(), model::FormatObdPidValue(rpm, true));
+    }
 
     // The protocol dialog's texts that are no hexadecimal number of their field's width, saved under every
     // protocol: each save is refused over the dialog with the form the field takes, the typed text stays,
@@ -231,6 +286,128 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
         ASSERT_TRUE(RunUntil([&] { return Logged(written) == 2; }));
         Run(300);
         EXPECT_EQ(stored(), (std::vector<std::uint8_t>{0xE8, 0x07, 0, 0, 0xA5, 0xA5, 0xA5, 0xA5, 0x1F, 0x0A, 0x07, 0x04}));
+    }
+
+    // What the installer typed in the protocol dialog and has not saved stays through whatever refreshes the
+    // settings controls between his typing and his Save: Save writes it, or refuses a typo as ever, and
+    // nothing before it writes it. Only another controller's settings (a new connection) replace it. Each case
+    // starts on a new connection to the same settings: protocol 1, address 5A, PIDs 11 22 33 44.
+    enum class Typed { Address, Pid, PidTypo };
+    enum class Between { Protocol, MafSource, OtherSave, ReadBack, OtherSetting, NewConnection };
+    void KeepTypedTextsUntilSave(bool module) {
+        using sim::Bytes;
+        TFrmProtokolOBD dialog(nullptr);
+        page.AttachProtocolDialog(dialog);
+        dialog.show();
+        auto* address = dialog.findChild<QLineEdit*>("edtAdresECU");
+        auto* pid0 = dialog.findChild<QLineEdit*>("edtUserPid0");
+        auto* pid1 = dialog.findChild<QLineEdit*>("edtUserPid1");
+        auto* saveAddress = dialog.findChild<QPushButton*>("spdbtnZapiszAdresECU");
+        auto* savePids = dialog.findChild<QPushButton*>("btnZapisz");
+        const auto settings = [&] {
+            return module ? bus.obdModule()->settings.data() : bus.master().memory().area(8).data();
+        };
+        const auto stored = [&](std::size_t first) { return Bytes(settings() + first, settings() + first + 4); };
+        const auto storeInDevice = [&](const Bytes& ecu, const Bytes& pids) {
+            for (std::uint8_t* device : {settings(), bus.master().memory().area(8).data()}) {
+                device[192] = 1;
+                device[199] = 1;  // the installer gives the ECU address
+            }
+            std::copy(ecu.begin(), ecu.end(), settings() + 200);
+            std::copy(pids.begin(), pids.end(), settings() + 208);
+        };
+        // Connected again, the handling check run, the dialog filled from the settings read.
+        const auto connect = [&](const char* shownAddress, const TFrmProtokolOBD::PidTexts& shownPids) {
+            model.Disconnect();
+            Run(500);
+            ASSERT_TRUE(ConnectToLive());
+            Run(2000);
+            page.tmrObslugaOBDTimer();
+            ASSERT_TRUE(RunUntil([&] {
+                return address->text() == shownAddress && dialog.UserPidTexts() == shownPids && address->isEnabled();
+            })) << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+        };
+        const Bytes oldEcu{0x5A, 0, 0, 0}, oldPids{0x11, 0x22, 0x33, 0x44};
+        const Bytes otherEcu{0x33, 0, 0, 0}, otherPids{0x55, 0x22, 0x33, 0x44};  // another controller's
+        const Bytes mafPids{0x11, 0x22, 0x33, 0x04};                             // the MAF source's edit writes
+        const struct {
+            Typed typed;
+            const char* text;
+            Between between;
+            Bytes ecu, pids;  // settings 200-203 and 208-211 after Save
+        } cases[] = {
+            {Typed::Address, "7E8", Between::Protocol, {0xE8, 0x07, 0, 0}, oldPids},
+            {Typed::Address, "42", Between::MafSource, {0x42, 0, 0, 0}, mafPids},
+            {Typed::Address, "42", Between::OtherSave, {0x42, 0, 0, 0}, oldPids},
+            {Typed::Address, "42", Between::ReadBack, {0x42, 0, 0, 0}, oldPids},
+            {Typed::Address, "42", Between::OtherSetting, {0x42, 0, 0, 0}, oldPids},
+            {Typed::Address, "42", Between::NewConnection, otherEcu, otherPids},
+            {Typed::Pid, "1F", Between::Protocol, oldEcu, {0x1F, 0x22, 0x33, 0x44}},
+            {Typed::Pid, "1F", Between::MafSource, oldEcu, {0x1F, 0x22, 0x33, 0x04}},
+            {Typed::Pid, "1F", Between::OtherSave, oldEcu, {0x1F, 0x22, 0x33, 0x44}},
+            {Typed::Pid, "1F", Between::ReadBack, oldEcu, {0x1F, 0x22, 0x33, 0x44}},
+            {Typed::Pid, "1F", Between::OtherSetting, oldEcu, {0x1F, 0x22, 0x33, 0x44}},
+            {Typed::Pid, "1F", Between::NewConnection, otherEcu, otherPids},
+            // Refused at Save, whatever came between; another controller's PID replaces it.
+            {Typed::PidTypo, "zz", Between::Protocol, oldEcu, oldPids},
+            {Typed::PidTypo, "zz", Between::MafSource, oldEcu, mafPids},
+            {Typed::PidTypo, "zz", Between::OtherSave, oldEcu, oldPids},
+            {Typed::PidTypo, "zz", Between::ReadBack, oldEcu, oldPids},
+            {Typed::PidTypo, "zz", Between::OtherSetting, oldEcu, oldPids},
+            {Typed::PidTypo, "zz", Between::NewConnection, otherEcu, otherPids},
+        };
+        const std::string refusedPids =
+            "The user PIDs have not been saved: each PID field takes one or two hexadecimal digits (00-FF).";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " between " + std::to_string(int(c.between)));
+            storeInDevice(oldEcu, oldPids);
+            ASSERT_NO_FATAL_FAILURE(connect("0000005A", {"11", "22", "33", "44"}));
+            QLineEdit* edit = c.typed == Typed::Address ? address : c.typed == Typed::Pid ? pid0 : pid1;
+            edit->clear();
+            gui_test::TypeText(edit, c.text);
+
+            const bool replaced = c.between == Between::NewConnection;
+            switch (c.between) {
+            case Between::Protocol:
+                model.SetSettingValue(192, 2);  // the dialog's protocol control
+                ASSERT_TRUE(RunUntil([&] { return settings()[192] == 2; }));
+                break;
+            case Between::MafSource:
+                model.SetSettingValue(20, 4);  // the MAF read from the car, as the window follows it up
+                page.MafSourceChanged(4);
+                ASSERT_TRUE(RunUntil([&] { return stored(208) == mafPids; }));
+                break;
+            case Between::OtherSave:
+                (c.typed == Typed::Address ? savePids : saveAddress)->click();
+                break;
+            case Between::ReadBack: {
+                const int reads = Count(ceSettingsRead) + Count(ceObdSettingsRead);
+                if (module) model.SendObdModuleCommand(139);
+                else model.ReadSettingValues();
+                ASSERT_TRUE(RunUntil([&] { return Count(ceSettingsRead) + Count(ceObdSettingsRead) > reads; }));
+                break;
+            }
+            case Between::OtherSetting: model.SetSettingValue(36, model.GetSetting(36).value + 1); break;
+            case Between::NewConnection:
+                storeInDevice(otherEcu, otherPids);
+                ASSERT_NO_FATAL_FAILURE(connect("00000033", {"55", "22", "33", "44"}));
+                break;
+            }
+            Run(1000);
+            // Nothing between wrote what was typed; the edit still holds it, unless another controller came.
+            EXPECT_EQ(stored(200), replaced ? otherEcu : oldEcu);
+            EXPECT_EQ(stored(208), replaced ? otherPids : c.between == Between::MafSource ? mafPids : oldPids);
+            if (replaced) EXPECT_NE(edit->text().toStdString(), c.text);
+            else EXPECT_EQ(edit->text().toStdString(), c.text);
+
+            boxes.clear();
+            (c.typed == Typed::Address ? saveAddress : savePids)->click();
+            const bool refused = c.typed == Typed::PidTypo && !replaced;
+            EXPECT_EQ(boxes, refused ? std::vector<std::string>{refusedPids} : std::vector<std::string>{});
+            EXPECT_TRUE(RunUntil([&] { return stored(200) == c.ecu && stored(208) == c.pids; }, 3000))
+                << ::testing::PrintToString(stored(200)) << ::testing::PrintToString(stored(208));
+            model.SetSettingValue(20, 1);  // the MAF source back as the next case starts it
+        }
     }
 };
 
@@ -650,6 +827,18 @@ TEST_F(ObdPageWithoutModule, TheControllersObdAloneNeedsNoChoiceAndHidesTheModul
     EXPECT_EQ(page.EraseSlots().size(), 8u);
 }
 
+TEST_F(ObdPage, TheValuesWindowShownBeforeTheModulesPidSelectionShowsNothingUntilItComes) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ShowTheValuesWindowBeforeTheSelection());
+    EXPECT_EQ(model.ObdSource(), osModule);
+}
+
+TEST_F(ObdPageWithoutModule, TheValuesWindowShownBeforeTheControllersPidSelectionShowsNothingUntilItComes) {
+    SetUpCar(false);
+    ASSERT_NO_FATAL_FAILURE(ShowTheValuesWindowBeforeTheSelection());
+    EXPECT_EQ(model.ObdSource(), osController);
+}
+
 TEST_F(ObdPage, OpeningTheValuesWindowWithoutAnObdLinkIsRefused) {
     page.menuBiezaceWartosciOBDClick();
     EXPECT_FALSE(page.ValuesWindow().isVisible());
@@ -661,6 +850,44 @@ TEST_F(ObdPage, UnreadableEcuAddressesAndUserPidsAreRefusedOverTheDialogAndWrite
     ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
     ASSERT_EQ(model.ObdSource(), osModule);
     ASSERT_NO_FATAL_FAILURE(RefuseUnreadableAdvancedTexts(true));
+}
+
+TEST_F(ObdPage, TypedEcuAddressesAndUserPidsStayUntilSavedAndReachTheModule) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(true));
+}
+
+TEST_F(ObdPageWithoutModule, TypedEcuAddressesAndUserPidsStayUntilSavedAndReachTheController) {
+    SetUpCar(false);
+    ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(false));
+}
+
+// A settings file shown is not the controller the installer typed for: its values replace the typed texts,
+// only to be looked at.
+TEST_F(ObdPage, ASettingsFileShownReplacesTheTypedEcuAddressAndUserPids) {
+    SetUpCar(true);
+    bus.obdModule()->settings[199] = 1;  // the installer gives the ECU address
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    TFrmProtokolOBD dialog(nullptr);
+    page.AttachProtocolDialog(dialog);
+    page.ShowAdvancedObd();
+    dialog.show();
+    auto* address = dialog.findChild<QLineEdit*>("edtAdresECU");
+    auto* pid0 = dialog.findChild<QLineEdit*>("edtUserPid0");
+    ASSERT_TRUE(address->isEnabled());
+    address->clear();
+    gui_test::TypeText(address, "42");
+    pid0->clear();
+    gui_test::TypeText(pid0, "1F");
+    // The file's settings in the model and the controls refreshed, then the window shows the file.
+    const int file[] = {0x66, 0, 0, 0, 0, 0, 0, 0, 0x77, 0x01, 0x02, 0x03};
+    for (int i = 0; i < 12; ++i) model.GetSetting(200 + i).value = file[i];
+    page.ShowAdvancedObd();
+    page.FileView(true);
+    EXPECT_EQ(address->text(), "00000066");
+    EXPECT_EQ(dialog.UserPidTexts(), (TFrmProtokolOBD::PidTexts{"77", "01", "02", "03"}));
+    EXPECT_FALSE(address->isEnabled());
+    EXPECT_FALSE(pid0->isEnabled());
 }
 
 TEST_F(ObdPageWithoutModule, UnreadableEcuAddressesAndUserPidsAreRefusedOverTheDialogAndWriteNothingToTheController) {

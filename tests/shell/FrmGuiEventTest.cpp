@@ -124,6 +124,7 @@ public:
     RECORD0(ShowObdLive)
     RECORD0(StartObdHandlingTimer)
     RECORD0(CloseObdChooser)
+    RECORD0(ForgetObdAdvancedEdits)
     RECORD0(ObdModuleOnlyPages)
     RECORD0(ShowObdEraseSheet)
     RECORD1(ShowMasterSlaveMenu, bool)
@@ -248,7 +249,8 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {61, {"ShowObdFirmwareProgress(2)"}, "", none},
         {63, {"ShowObdLive"}, "", none},
         {64, {"RefreshSettingControls(live)", "ApplyWorkModeVisibility(0)", "ObdModuleOnlyPages"}, "", none},
-        {65, {}, "", "Checking..."},
+        // A connection starts: what was typed in the OBD protocol dialog gives way to what answers.
+        {65, {"ForgetObdAdvancedEdits"}, "", "Checking..."},
         {66, {"ShowMasterSlaveMenu(1)"}, "", none},
         {67, {"ShowMasterSlaveMenu(0)"}, "", none},
         {68, {}, "Chosen file was saved with newer version of application.", none},
