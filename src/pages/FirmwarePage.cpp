@@ -91,6 +91,10 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, int columns) {
     grid->verticalHeader()->hide();
     // The grid takes the room the window gives; it never raises the window's minimum.
     grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // The last column takes the rest of the grid's width, down to the header's smallest section: a
+    // stretched section never shrinks below the width it had before, and a narrow page would scroll
+    // the grid sideways under its rows.
+    grid->horizontalHeader()->resizeSection(columns - 1, grid->horizontalHeader()->minimumSectionSize());
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setSortIndicatorShown(true);
     grid->horizontalHeader()->setSortIndicator(kDateColumn, Qt::DescendingOrder);
@@ -107,22 +111,28 @@ QProgressBar* MakeBar(QWidget* parent, const char* name) {
     return bar;
 }
 
-// Notes that ask the window for no height of their own: a share of their
-// area's room (the layout gives it), or, with lines, so many lines the grid
-// above gives way to.
-QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines = 0) {
+// Notes as high as so many lines of them.
+int MemoHeight(const QPlainTextEdit& memo, int lines) {
+    return lines * memo.fontMetrics().lineSpacing() + 2 * (memo.frameWidth() + int(memo.document()->documentMargin()));
+}
+
+// Notes that show their lines and ask the window for no more: with fixed,
+// just so many lines the grid above gives way to; otherwise a share of
+// their area's room (the layout gives it), never lower than those lines.
+QPlainTextEdit* MakeMemo(QWidget* parent, const char* name, int lines, bool fixed) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setReadOnly(true);
     memo->setMaximumHeight(60);
-    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    if (lines > 0) {
-        memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() +
-                             2 * (memo->frameWidth() + int(memo->document()->documentMargin())));
-        memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
+    memo->setSizePolicy(QSizePolicy::Expanding, fixed ? QSizePolicy::Fixed : QSizePolicy::Ignored);
+    if (fixed) memo->setFixedHeight(MemoHeight(*memo, lines));
+    else memo->setMinimumHeight(MemoHeight(*memo, lines));
     return memo;
 }
+
+// The switch panel's notes wrap onto a second line where its page is narrow (a long language beside
+// the side panel).
+constexpr int kSwitchNoteLines = 2;
 
 
 }  // namespace
@@ -176,7 +186,7 @@ void TFirmwarePage::Build(QWidget& page, QWidget& obdArea, QWidget& switchArea) 
     layout->addLayout(filters, kInfoRows, 0, 1, 2);
     asgridFirmware = MakeGrid(&sheet, "asgridFirmware", kGridColumns);
     layout->addWidget(asgridFirmware, kInfoRows + 1, 0, 1, 2);
-    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2);  // a lock note and the catalog's
+    memoInfoBoot = MakeMemo(&sheet, "memoInfoBoot", 2, true);  // a lock note and the catalog's
     layout->addWidget(memoInfoBoot, kInfoRows + 2, 0, 1, 2);
     pbarAktualizacja = MakeBar(&sheet, "pbarAktualizacja");
     layout->addWidget(pbarAktualizacja, kInfoRows + 3, 0);
@@ -201,8 +211,9 @@ void TFirmwarePage::Build(QWidget& page, QWidget& obdArea, QWidget& switchArea) 
     auto* panel = new QVBoxLayout(&switchArea);
     AdvStringGrid1 = MakeGrid(&switchArea, "AdvStringGrid1", kGridColumns);
     panel->addWidget(AdvStringGrid1, 3);
-    // The switch panel's page has no height to spare: its notes take a share of the catalog's room.
-    Memo1 = MakeMemo(&switchArea, "Memo1");
+    // The switch panel's page has no height to spare: its notes take a share of the catalog's room,
+    // down to their lines (the page scrolls rather than hide them).
+    Memo1 = MakeMemo(&switchArea, "Memo1", kSwitchNoteLines, false);
     panel->addWidget(Memo1, 1);
     pBarWymianaFirmwareCentralka = MakeBar(&switchArea, "pBarWymianaFirmwareCentralka");
     panel->addWidget(pBarWymianaFirmwareCentralka);

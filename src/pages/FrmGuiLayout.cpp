@@ -3,6 +3,7 @@
 // control, applied to the groups that follow the window (0, 2 and 5).
 #include <QFontMetrics>
 
+#include "pages/SettingsPage.h"
 #include "pages/WindowPages.h"
 #include "shell/LayoutScaling.h"
 
@@ -43,11 +44,23 @@ void TFrmGui::FitSettingControls() {
     RozmiarCzcionkiNastaw = fit.fontSize;
     SzerokoscOpisowNastaw = fit.captionWidth;
 
-    for (TSettingsControls::Control* c : controls) {
-        const auto group = SettingGroupFit(c->Group, SzerokoscOpisowNastaw);
-        if (!group) continue;
-        c->FontSize = RozmiarCzcionkiNastaw;
-        c->Indent = group->captionWidth;
-        c->SetFontAndMargin(RozmiarCzcionkiNastaw, group->captionWidth);
+    const auto apply = [&] {
+        for (TSettingsControls::Control* c : controls) {
+            const auto group = SettingGroupFit(c->Group, SzerokoscOpisowNastaw);
+            if (!group) continue;
+            c->FontSize = RozmiarCzcionkiNastaw;
+            c->Indent = group->captionWidth;
+            c->SetFontAndMargin(RozmiarCzcionkiNastaw, group->captionWidth);
+        }
+    };
+    apply();
+    // A list asks for its longest item beside its caption and detail button, and the fit above counts
+    // a list as at most half a row: where the settings page is narrower than its widest row then asks
+    // for, it would scroll sideways and hide the rows' ends, so the font goes down a point at a time
+    // until its rows fit the page.
+    while (RozmiarCzcionkiNastaw > kSettingFontMin && pages_->settings->ExcessWidth() > 0) {
+        --RozmiarCzcionkiNastaw;
+        SzerokoscOpisowNastaw = TextWidth(first, RozmiarCzcionkiNastaw, caption);
+        apply();
     }
 }

@@ -1,6 +1,5 @@
 #include "pages/ScopePage.h"
 
-#include <QHBoxLayout>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +26,7 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
+#include "ui/FlowLayout.h"
 #include "ui/GridCells.h"
 #include "util/DelphiFormat.h"
 
@@ -94,8 +94,7 @@ QToolButton* TScopePage::toolButton(const char* name, std::int32_t tag, std::fun
 
 void TScopePage::Build(QWidget& sheet) {
     sheet_ = &sheet;
-    // A page narrower than the button row (its captions in a long language, the side panel beside
-    // the page on a small monitor) scrolls rather than widen the window past the monitor.
+    // A window too low for the page scrolls it rather than grow past the monitor.
     dock_ = ui::ScrollingColumn(sheet);
     dock_->setContentsMargins(0, 0, 0, 0);
     panel_ = new QWidget(&sheet);
@@ -104,7 +103,9 @@ void TScopePage::Build(QWidget& sheet) {
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QHBoxLayout;
+    // The buttons take a second line where the page is narrower than their row (long captions, the
+    // side panel beside the page on a small monitor): the view and its values stay in sight.
+    auto* bar = new ui::FlowLayout;
     column->addLayout(bar);
 
     pause_ = toolButton("spdbtnScopePause", kPauseTagRunning, [this] { spdbtnScopePauseClick(); });
@@ -135,7 +136,6 @@ void TScopePage::Build(QWidget& sheet) {
     add("spdbtnOscyloskopNoweOkno", "Window", [this] { Oscyloskopwnowymoknie1Click(); }, "050300");
     add("spdbtnWyslijZgloszenie", "Report", [this] { if (Hooks.SendReport) Hooks.SendReport(); },
         DecodeComponentTag(kReportTag).Key().c_str(), kReportTag);
-    bar->addStretch(1);
 
     scope_ = new TScope(panel_);
     scope_->setObjectName(QStringLiteral("Scope"));

@@ -2,7 +2,9 @@
 
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "controls/KontrolkaNastaw.h"
 #include "dialogs/SettingDialogForm.h"
 #include "shell/DialogForms.h"
 
@@ -45,6 +47,18 @@ QWidget* TSettingsPage::Container(const std::string& name) const {
 }
 
 int TSettingsPage::ViewHeight() const { return scroll_ ? scroll_->viewport()->height() : 0; }
+
+int TSettingsPage::ExcessWidth() const {
+    if (!scroll_ || !scroll_->isVisible()) return 0;
+    // Each row's own minimum, which follows its font at once (the column's own follows only once its
+    // layouts have run again), with the room the column takes around it.
+    int excess = 0;
+    for (const auto* row : column_->findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>())
+        if (row->isVisible())
+            excess = std::max(excess, row->minimumSizeHint().width() + column_->width() - row->width() -
+                                          scroll_->viewport()->width());
+    return excess;
+}
 
 void TSettingsPage::AdoptDialog(TSettingDialog form, QWidget& dialog) { adopted_[DialogClassName(form)] = &dialog; }
 

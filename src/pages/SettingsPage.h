@@ -44,6 +44,9 @@ public:
     TSettingsControls& Controls() { return controls_; }
     // The height the page shows its rows in (its scrolled view), 0 before Build.
     int ViewHeight() const;
+    // How much wider its rows ask to be than the page shows them while it is shown (it would scroll
+    // sideways); 0 when they fit, and while the page is hidden (its view has no width to go by).
+    int ExcessWidth() const;
     // The grid of the main pages' rows (null before Build): frozen while its controls are refitted.
     QWidget* Grid() const { return column_; }
     // A main page's container made by Build (the vehicle page's GridPanel2), or null: the page that

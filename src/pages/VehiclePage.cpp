@@ -12,7 +12,10 @@
 #include <QValidator>
 #include <algorithm>
 #include <QVBoxLayout>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <tuple>
 
 #include "controls/Spinner.h"
 #include "dialogs/WndPasswordLock.h"
@@ -145,6 +148,7 @@ TVehiclePage::~TVehiclePage() = default;
 void TVehiclePage::Build(QWidget& sheet) {
     QVBoxLayout* column = ui::ScrollingColumn(sheet);
     QWidget& content = *column->parentWidget();
+    view_ = content.parentWidget();
     const auto group = [&](const char* name, int tag) {
         auto* box = new QGroupBox(&content);
         box->setObjectName(QString::fromLatin1(name));
@@ -165,7 +169,8 @@ void TVehiclePage::Build(QWidget& sheet) {
     QGroupBox* controller = group("grpInfoSterownik", 0);  // its first caption names it
     buildController(*controller);
     captionGroups_ = {CaptionGroup{vehicle, 2}, CaptionGroup{installer, 1}, CaptionGroup{service, 1},
-                      CaptionGroup{controller, 2}};
+                      CaptionGroup{controller, kControllerPairs}};
+    placeControllerCells(kControllerPairs);
     column->addStretch(1);
     Translate();
 }
@@ -255,7 +260,7 @@ void TVehiclePage::buildInstaller(QGroupBox& group) {
 
 // The controller's identity, working times and emergency starts: shown, never edited.
 void TVehiclePage::buildController(QGroupBox& group) {
-    auto* grid = new QGridLayout(&group);
+    new QGridLayout(&group);  // the cells go in as the page's width allows (placeControllerCells)
     const auto value = [&group](const char* name) {
         QLineEdit* edit = TextEdit(group, name, false);
         edit->setReadOnly(true);
@@ -274,15 +279,9 @@ void TVehiclePage::buildController(QGroupBox& group) {
     } cells[] = {{kControllerNameTag, edtInfoNazwaSterownika}, {kSerialTag, edtInfoNumerSeryjny},
                  {kSoftwareVersionTag, edtInfWersjaFirmware},  {kEmergencyStartsTag, edtLicznikAwaryjnych},
                  {kPetrolTimeTag, edtInfoCzasPracyBenzyna},   {kGasTimeTag, edtInfoCzasPracyGaz}};
-    int cell = 0;
-    for (const auto& c : cells) {
-        const int row = cell / 2, column = 2 * (cell % 2);
-        grid->addWidget(ui::Tagged(new QLabel(&group), c.tag), row, column);
-        grid->addWidget(c.edit, row, column + 1);
-        ++cell;
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    static_assert(std::size(cells) == std::tuple_size_v<decltype(controllerCells_)>);
+    for (std::size_t cell = 0; cell < controllerCells_.size(); ++cell)
+        controllerCells_[cell] = {ui::Tagged(new QLabel(&group), cells[cell].tag), cells[cell].edit};
 }
 
 void TVehiclePage::ShowControllerIdentity() {
@@ -299,6 +298,7 @@ void TVehiclePage::ShowControllerIdentity() {
                            info.numbers[kGasSecondsNumber]};
     edtInfoCzasPracyBenzyna->setText(QString::fromStdString(WorkingTimeText(petrol, gas)));
     edtInfoCzasPracyGaz->setText(QString::fromStdString(WorkingTimeText(gas, petrol)));
+    arrangeController();
 }
 
 void TVehiclePage::buildService(QGroupBox& group) {
@@ -497,6 +497,7 @@ void TVehiclePage::ShowServiceSettings() {
     ShowInspectionInterval(active, true);
     UpdateLockButton();
     edtLicznikAwaryjnych->setText(QString::number(model_.GetSetting(kEmergencyStartsSetting).value));
+    arrangeController();
 }
 
 // --- working-time lock ---

@@ -8,6 +8,7 @@
 // reaches the window only through its hooks. GUI thread only.
 #include <QObject>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,6 +105,10 @@ private:
     void spinnerScroll(TSpinner* spinner, int code, int position);
     bool lockActive() const;
     void shareCaptions(QGroupBox& group, int pairs) const;
+    // The controller's values each as wide as its text needs, two pairs to a row where they all stand
+    // whole beside their captions in the page's width, one otherwise.
+    void arrangeController();
+    void placeControllerCells(int pairs);
     void fitLockIcon();
 
     QWidget& window_;
@@ -117,6 +122,16 @@ private:
         int pairs;
     };
     std::array<CaptionGroup, 4> captionGroups_{};
+    static constexpr std::size_t kControllerGroup = 3;
+    // Where the page's groups stand: the room they have across.
+    QWidget* view_ = nullptr;
+    // The controller's captions and values in reading order.
+    struct ControllerCell {
+        QLabel* caption;
+        QLineEdit* value;
+    };
+    static constexpr int kControllerPairs = 2;
+    std::array<ControllerCell, 6> controllerCells_{};
     QWidget* settingsGrid_ = nullptr;
     QComboBox* edtInfoMarka = nullptr;
     QComboBox* edtInfoModel = nullptr;

@@ -1,20 +1,28 @@
 // The vehicle page's share of the layout pass: its captions and edits a point
-// above the fitted settings font, each caption and edit pair split as the
-// rule has it, the inspection button square beside its list and the largest
-// padlock the lock button has room for. The grids centre each edit in its row.
+// above the fitted settings font, the controller's values whole (two pairs to
+// a row where the page is wide enough), each caption and edit pair split as
+// the rule has it, the inspection button square beside its list and the
+// largest padlock the lock button has room for. The grids centre each edit in
+// its row.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <tuple>
 
 #include "controls/KontrolkaNastaw.h"
+#include "pages/CaptionPairs.h"
 #include "pages/VehiclePage.h"
 #include "shell/LayoutScaling.h"
 
@@ -23,6 +31,21 @@ namespace {
 constexpr int kSerialFontStep = 2;
 // Room between a settings row's caption and its editor.
 constexpr int kCaptionGap = 5;
+// A line edit draws its text this far inside its frame on either side (the toolkit's own margin,
+// which it does not publish).
+constexpr int kEditTextMargin = 2;
+
+// The width an edit needs to show its whole text in its font, frame and margins included.
+int WholeTextWidth(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    const QFontMetrics metrics(edit.font());
+    const QMargins margins = edit.textMargins();
+    const QSize text(metrics.horizontalAdvance(edit.text()) + 2 * kEditTextMargin + margins.left() + margins.right(),
+                     metrics.height());
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width();
+}
 
 // The captions and edits of a group take the panels' font, the one named
 // smaller two points less; its buttons keep theirs.
@@ -65,6 +88,7 @@ void TVehiclePage::ScaleLayout() {
             }
         }
     }
+    arrangeController();
     for (const CaptionGroup& g : captionGroups_) shareCaptions(*g.group, g.pairs);
     // The list never narrower than its longest entry ("Switched off", in the language's words) at the page's
     // font (its own hint is taken once, at the first font); the button as tall as the list, and square.
@@ -97,11 +121,49 @@ void TVehiclePage::shareCaptions(QGroupBox& group, int pairs) const {
     // Columns after the last pair's edit (the inspection button) keep their own width, out of its edit's.
     int after = 0;
     for (int column = 2 * pairs; column < grid->columnCount(); ++column)
-        after += grid->cellRect(0, column).width() + spacing;
+        if (const int width = grid->cellRect(0, column).width(); width > 0) after += width + spacing;
     for (int pair = 0; pair < pairs; ++pair) {
         grid->setColumnStretch(2 * pair, std::max(1, margin - spacing));
         grid->setColumnStretch(2 * pair + 1, std::max(1, row - margin - (pair == pairs - 1 ? after : 0)));
     }
+}
+
+void TVehiclePage::arrangeController() {
+    if (!view_) return;
+    QGroupBox& group = *captionGroups_[kControllerGroup].group;
+    auto* grid = static_cast<QGridLayout*>(group.layout());
+    std::array<pages::TPairWidths, std::tuple_size_v<decltype(controllerCells_)>> widths;
+    for (std::size_t cell = 0; cell < controllerCells_.size(); ++cell) {
+        const auto& [caption, value] = controllerCells_[cell];
+        // The grid never gives a value less than its text needs.
+        const int whole = WholeTextWidth(*value);
+        if (value->minimumWidth() != whole) value->setMinimumWidth(whole);
+        widths[cell] = {caption->minimumSizeHint().width(), whole};
+    }
+    // The room across the page, less what the column and the group take around the grid's cells (the
+    // group itself may stand wider, held by the values of the last arrangement).
+    const QMargins column = group.parentWidget()->layout()->contentsMargins();
+    const int room = view_->width() - column.left() - column.right() - (group.width() - grid->contentsRect().width());
+    if (room <= 0) return;  // not laid out yet
+    placeControllerCells(pages::PairsPerRow(room, grid->horizontalSpacing(), kControllerPairs, widths));
+}
+
+void TVehiclePage::placeControllerCells(int pairs) {
+    CaptionGroup& controller = captionGroups_[kControllerGroup];
+    auto* grid = static_cast<QGridLayout*>(controller.group->layout());
+    if (pairs == controller.pairs && grid->count() > 0) return;  // placed so already
+    for (const auto& [caption, value] : controllerCells_) {
+        grid->removeWidget(caption);
+        grid->removeWidget(value);
+    }
+    for (int column = 0; column < grid->columnCount(); ++column) grid->setColumnStretch(column, 0);
+    for (std::size_t cell = 0; cell < controllerCells_.size(); ++cell) {
+        const int row = int(cell) / pairs, column = 2 * (int(cell) % pairs);
+        grid->addWidget(controllerCells_[cell].caption, row, column);
+        grid->addWidget(controllerCells_[cell].value, row, column + 1);
+        grid->setColumnStretch(column + 1, 1);
+    }
+    controller.pairs = pairs;
 }
 
 void TVehiclePage::fitLockIcon() {

@@ -4,19 +4,27 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStringList>
 #include <QTableView>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
 
@@ -41,6 +49,9 @@ constexpr int kGroupTitlePadding = 16;
 constexpr int kUnboundedHeight = 10000;
 // Two texts touching by a pixel or two (a frame's edge, a rounded position) do not hide each other.
 constexpr int kOverlapSlack = 2;
+// A line edit draws its text this far inside its contents on the left and right (the toolkit's own
+// margin, which it does not publish).
+constexpr int kLineEditTextMargin = 2;
 
 QString Plain(QString text) { return text.remove(QLatin1Char('&')); }
 
@@ -134,6 +145,51 @@ struct Finder {
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         Check(combo, combo->currentText(), TextSize(combo, combo->currentText()), field.size());
     }
+    // A value the program shows in a read-only edit, whole in the edit's text
+    // room (an edit the installer types in scrolls to what he types).
+    void Edit(const QLineEdit* edit) {
+        if (!edit->isReadOnly() || edit->text().isEmpty()) return;
+        // A folder the installer chose has no length an edit could be made for: the edit scrolls it.
+        if (QDir::isAbsolutePath(edit->text())) return;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QRect room = edit->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins())
+                               .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
+        const QFontMetrics metrics(edit->font());
+        Check(edit, edit->text(), {metrics.horizontalAdvance(edit->text()), metrics.height()}, room.size());
+    }
+    // Notes: at least their first line shows, whether they hold one yet or not.
+    void Notes(const QAbstractScrollArea* notes, const QTextDocument& document) {
+        const int line = QFontMetrics(notes->font()).height() + 2 * int(document.documentMargin());
+        if (notes->viewport()->height() >= line) return;
+        found.push_back({PathOf(notes), QStringLiteral("(its lines)"),
+                         QStringLiteral("shows %1 px of its lines, one line needs %2").arg(notes->viewport()->height()).arg(line)});
+    }
+    // A page (a scrolled column) as wide as the room it stands in: scrolled sideways, what stands at
+    // its right is out of sight.
+    void Sideways(const QScrollArea* area) {
+        const QScrollBar* bar = area->horizontalScrollBar();
+        if (!bar->isVisible() || bar->maximum() <= 0) return;
+        found.push_back({PathOf(area), QStringLiteral("(its right side)"),
+                         QStringLiteral("scrolls %1 px sideways").arg(bar->maximum())});
+    }
+    // A control shown with no room at all: nothing of it is seen.
+    bool Collapsed(const QWidget* w) {
+        // A view sizes its headers to their sections: an empty list's row header has none.
+        if ((w->width() > 0 && w->height() > 0) || qobject_cast<const QHeaderView*>(w)) return false;
+        // The parts of a collapsed control collapse with it: the control is the finding.
+        if (const QWidget* parent = w->parentWidget(); parent && (parent->width() <= 0 || parent->height() <= 0))
+            return true;
+        const QSize wants = w->minimumSizeHint().expandedTo(w->minimumSize());
+        if (wants.width() <= 0 && wants.height() <= 0) return false;
+        found.push_back({PathOf(w), QStringLiteral("(the control)"),
+                         QStringLiteral("collapsed to %1 x %2").arg(w->width()).arg(w->height())});
+        return true;
+    }
+
     // A settings control: its caption ends before its editor starts and stands
     // in the row's height; the editor stands in it too.
     void Setting(const Vcl::Ixenctrls::TKontrolkaNastaw* setting) {
@@ -230,6 +286,7 @@ struct Finder {
     static bool OwnControl(const QWidget* w) { return !QByteArray(w->metaObject()->className()).startsWith('Q'); }
 
     void Widget(QWidget* w) {
+        if (Collapsed(w)) return;
         if (auto* label = qobject_cast<QLabel*>(w)) Label(label);
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) Button(button);
         else if (auto* group = qobject_cast<QGroupBox*>(w)) Group(group);
@@ -243,6 +300,10 @@ struct Finder {
         else if (auto* scope = dynamic_cast<TScope*>(w))
             Drawn(w, DrawnTexts(*w, [scope](QPaintDevice& device) { scope->DrawPictureOn(device); }));
         else if (auto* list = qobject_cast<QAbstractItemView*>(w)) List(list);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) Edit(edit);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) Notes(plain, *plain->document());
+        else if (auto* rich = qobject_cast<QTextEdit*>(w)) Notes(rich, *rich->document());
+        else if (auto* area = qobject_cast<QScrollArea*>(w)) Sideways(area);
         else if (OwnControl(w)) Drawn(w, DrawnTexts(*w));
         Overlaps(w);
     }

@@ -5,9 +5,12 @@
 // captions beside their editors, the editors' chosen texts, and menu bar
 // items pushed out of the bar, and the texts the program's own controls paint
 // (a chart's captions) past their control's edge, too small or over one
-// another; besides, captions whose controls overlap and lists showing fewer
-// than a few rows. Each finding names the control and the room its text lacks (or the
-// height it is drawn at), so a failing test says what to fix.
+// another, and values the program shows in read-only edits; besides,
+// captions whose controls overlap, lists showing fewer than a few rows,
+// notes showing less than their first line, controls collapsed to no room at
+// all and pages scrolled sideways (what stands at their right out of sight).
+// Each finding names the control and the room its text lacks (or the height
+// it is drawn at), so a failing test says what to fix.
 #include <QSize>
 #include <QString>
 #include <set>

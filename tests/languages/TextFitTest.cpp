@@ -9,21 +9,29 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <initializer_list>
 #include <QVBoxLayout>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "LanguageSession.h"
 #include "gui_common/DrawnTexts.h"
@@ -31,7 +39,9 @@
 #include "TextFit.h"
 #include "controls/Scope.h"
 #include "model/ControllerEvent.h"
+#include "model/ControllerState.h"
 #include "model/Sterownik.h"
+#include "pages/ControllerIdentity.h"
 #include "platform/OptionsFile.h"
 #include "shell/LanguageMenu.h"
 #include "shell/WindowCodes.h"
@@ -99,8 +109,8 @@ TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
 // connected: as the first show fits the window to the screen's work area,
 // frame and all, every page the controller offers reads whole, before any
 // language is chosen: in the tab view beside the readings and alone from the
-// start view (the calibration page with its slider shown), and the start
-// view's buttons.
+// start view (the calibration page with its slider shown, the switch panel's
+// page once the panel's information came), and the start view's buttons.
 struct FirstStart : TextFit, testing::WithParamInterface<int> {};
 
 TEST_P(FirstStart, EveryPageReadsOnASmallScreen) {
@@ -118,6 +128,8 @@ TEST_P(FirstStart, EveryPageReadsOnASmallScreen) {
     answer = ui::idNo;
     ASSERT_EQ(window.size(), gui_test::SmallScreenWindow(window));
     const auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+    // The switch panel's page comes with the panel's information, which the connection reads last.
+    ASSERT_TRUE(PumpUntil([&] { return pages->isTabVisible(PageIndex(TPageId::SwitchPanel)); }));
     std::set<QString> reported;
     const auto read = [&](const char* view, int page) {
         for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
@@ -149,6 +161,55 @@ INSTANTIATE_TEST_SUITE_P(InTheLastRunsLanguage, FirstStart, testing::Values(ljEn
                              return std::string(language.param == ljEnglish ? "English"
                                                 : language.param == ljRussian ? "Russian" : "Greek");
                          });
+
+// The vehicle page's controller values at the longest each field's format
+// gives (the longest model's name, a version of four three-digit numbers,
+// a serial filling its 32 characters, the working times' largest hours, a
+// one-byte count of emergency starts), connected, at 1024 x 700 and 800 x
+// 600, in the tab view and alone, in every language: each shows whole.
+TEST_F(TextFit, TheControllersLongestValuesShowWholeOnTheVehiclePage) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    TInformacjeSterownik& info = window.Sterownik->ControllerInfo();
+    info.fullName = "Halvane Sequent 25";
+    info.versionText = "255.255.255.255";
+    info.productionDate = "2099-12-31";
+    info.serial = "HLV-PRO7-2026-01-15-000000012345";
+    const int petrolAndGas[] = {65535, 59, 59, 65535, 59, 59};  // numbers 1-6: hours, minutes, seconds of each
+    std::copy(std::begin(petrolAndGas), std::end(petrolAndGas), info.numbers + 1);
+    window.ShowControllerIdentity();
+    window.Sterownik->StoreSettingValue(kEmergencyStartsSetting, 255);
+    window.ShowServiceSettings();
+    const std::pair<const char*, const char*> shown[] = {
+        {"edtInfoNazwaSterownika", "Halvane Sequent 25"},
+        {"edtInfWersjaFirmware", "255.255.255.255  (2099-12-31)"},
+        {"edtInfoNumerSeryjny", "HLV-PRO7-2026-01-15-000000012345"},
+        {"edtInfoCzasPracyBenzyna", "65535-59-59      50 %"},
+        {"edtLicznikAwaryjnych", "255"},
+    };
+    for (const QSize size : {kDefaultWindow, gui_test::SmallScreenWindow(window)}) {
+        window.resize(size);
+        for (const int language : kAllLanguages) {
+            Choose(window, language);
+            for (const bool alone : {false, true}) {
+                SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", language " << language
+                                                << (alone ? ", alone" : ", in the tab view"));
+                if (alone) window.btMenuB02Click();
+                else window.RestoreTabSheets();
+                window.ShowTab(PageIndex(TPageId::Vehicle), true);
+                for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+                for (const auto& [name, text] : shown)
+                    ASSERT_EQ(gui_test::Find<QLineEdit>(window, name)->text().toStdString(), text);
+                for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+                    ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" "
+                                  << cut.why.toStdString();
+            }
+        }
+    }
+    Choose(window, ljEnglish);
+}
 
 // The oscilloscope with the US units chosen, live from the controller, at
 // 1024 x 700 and 800 x 600: its traces' labels (the gas pressure in psi, the
@@ -264,6 +325,10 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
     auto* grid = new QTableWidget(0, 1, &window);
     grid->setHorizontalHeaderLabels({QStringLiteral("Oscilloscope time")});
     grid->horizontalHeader()->setStretchLastSection(true);  // the column takes the grid's width
+    // A value shown in a read-only edit: its text inside the frame and the edit's margins.
+    auto* value = new QLineEdit(QStringLiteral("1.4.83.2  (2026-01-15)"), &window);
+    value->setReadOnly(true);
+    const int valueText = QFontMetrics(value->font()).horizontalAdvance(value->text());
     // A caption on two lines needs its wider line's width and both lines' height.
     auto* twoLines = new QToolButton(&window);
     twoLines->setText(QStringLiteral("Vehicle\ndata"));
@@ -282,6 +347,7 @@ TEST(TextFitFinder, FindsEachKindOfCutText) {
         {tabs, tabs->sizeHint(), {tabs->sizeHint().width() / 2, tabs->sizeHint().height()}},
         {grid, {300, 160}, {70, 160}},
         {twoLines, twoLinesRoomy, twoLinesRoomy - QSize(0, 3)},
+        {value, {valueText + 20, value->sizeHint().height()}, {valueText, value->sizeHint().height()}},
     };
     // One under another, apart: controls standing on each other would be a finding of their own.
     int top = 0;
@@ -351,6 +417,57 @@ TEST(TextFitFinder, FindsAListOfTooFewRowsAndCaptionsOverEachOther) {
     cut = gui_test::CutTexts({&window});
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut.front().text, QStringLiteral("ERASE"));
+}
+
+// Controls that show nothing of what they hold are found, each with room
+// enough not: notes lower than their first line, a control collapsed to no
+// height (its own parts not found again), and a page scrolled sideways. A
+// value typed into an edit may scroll in it, and so may a folder's path.
+TEST(TextFitFinder, FindsNotesWithoutALineCollapsedControlsAndASidewaysPage) {
+    QWidget window;
+    auto* notes = new QPlainTextEdit(&window);
+    notes->setPlainText(QStringLiteral("New firmware for connected device is available."));
+    const int line = QFontMetrics(notes->font()).height() + 2 * int(notes->document()->documentMargin());
+    auto* list = new QComboBox(&window);
+    list->addItem(QStringLiteral("Switched off"));
+    auto* page = new QScrollArea(&window);
+    page->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    rows->setMinimumWidth(300);
+    page->setWidget(rows);
+    auto* typed = new QLineEdit(QStringLiteral("A name typed longer than its edit is wide"), &window);
+    auto* folder = new QLineEdit(QStringLiteral("/home/installer/Documents/Halvane System/Oscilloscope"), &window);
+    folder->setReadOnly(true);
+    window.resize(400, 600);
+    notes->setGeometry(0, 0, 300, line + 2 * notes->frameWidth());
+    list->setGeometry(0, 100, 200, list->sizeHint().height());
+    page->setGeometry(0, 200, 320, 200);
+    typed->setGeometry(0, 450, 60, typed->sizeHint().height());
+    folder->setGeometry(0, 500, 60, folder->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+        ADD_FAILURE() << "with room: " << cut.where.toStdString() << " " << cut.why.toStdString();
+
+    const auto foundOn = [&window](const QWidget* control) {
+        std::vector<std::string> why;
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            if (cut.where.startsWith(gui_test::PathOf(control))) why.push_back(cut.why.toStdString());
+        return why;
+    };
+    notes->resize(300, line + 2 * notes->frameWidth() - 1);
+    EXPECT_EQ(foundOn(notes), std::vector<std::string>{"shows " + std::to_string(line - 1) + " px of its lines, one line needs " +
+                                                      std::to_string(line)});
+    notes->resize(300, 0);
+    EXPECT_EQ(foundOn(notes), std::vector<std::string>{"collapsed to 300 x 0"});
+    notes->resize(300, line + 2 * notes->frameWidth());
+    list->resize(200, 0);
+    EXPECT_EQ(foundOn(list), std::vector<std::string>{"collapsed to 200 x 0"});
+    list->resize(200, list->sizeHint().height());
+    page->resize(280, 200);
+    QApplication::processEvents();
+    const int hidden = 300 - page->viewport()->width();
+    EXPECT_EQ(foundOn(page), std::vector<std::string>{"scrolls " + std::to_string(hidden) + " px sideways"});
 }
 
 // A column narrower than its caption: cut on one line, shown whole by a

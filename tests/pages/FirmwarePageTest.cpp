@@ -14,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "model/ModelFakes.h"
 #include "pages/FirmwarePage.h"
 #include "shell/ModulJezyka.h"
+#include "ui/GridCells.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -417,6 +421,23 @@ TEST_F(FirmwarePage, TheCatalogsLookAsDrawn) {
     moduleGrid->setRowHidden(0, true);
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&obdArea), "firmware-obd-module");
     QLocale::setDefault(previousLocale);
+}
+
+// The switch panel's image list and notes on the panel's page as narrow and
+// low as the tab view leaves it on an 800 x 600 screen: the list shows three
+// rows under its captions without a scroll bar across them, the notes two
+// lines; the page scrolls for the room they need rather than squeeze them.
+TEST_F(FirmwarePage, TheSwitchPanelsListShowsThreeRowsAndItsNotesTwoLinesOnASmallPage) {
+    ui::ScrollingColumn(window)->addWidget(&panelArea);
+    window.resize(499, 120);
+    window.show();
+    QApplication::processEvents();
+    auto* grid = panelArea.findChild<QTableWidget*>("AdvStringGrid1");
+    auto* notes = panelArea.findChild<QPlainTextEdit*>("Memo1");
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "the list scrolls sideways";
+    EXPECT_GE(grid->viewport()->height(), ui::kListRowsShown * ui::ListRowHeight(*grid));
+    EXPECT_GE(notes->viewport()->height(),
+              2 * notes->fontMetrics().lineSpacing() + 2 * int(notes->document()->documentMargin()));
 }
 
 // The information rows follow the page's height both ways: taller, each

@@ -20,9 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "common/SevenZip.h"
 #include "controls/Spinner.h"
@@ -32,6 +35,7 @@
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
+#include "pages/CaptionPairs.h"
 #include "pages/ControllerIdentity.h"
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
@@ -606,6 +610,67 @@ TEST_F(VehiclePage, ThePagePictureWithKnownData) {
     // One value left out must show.
     Get<QLineEdit>("edtInfoKodSilnika")->clear();
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), "vehicle-page");
+}
+
+// Pairs to a row: as many as let every column hold its widest caption and
+// its widest value side by side, the columns' gaps between them.
+TEST(CaptionPairs, TwoPairsToARowWhereEveryCaptionAndValueFitsOneOtherwise) {
+    using pages::TPairWidths;
+    const std::vector<TPairWidths> cells{{80, 120}, {100, 60}, {90, 130}, {150, 20}};
+    const struct {
+        int room, spacing, most;
+        int pairs;
+    } cases[] = {
+        // Column 1: 90 + 130, column 2: 150 + 60, three gaps of 6: 448.
+        {448, 6, 2, 2},
+        {447, 6, 2, 1},
+        {1000, 6, 1, 1},  // never more than the group's own count
+        {10, 6, 2, 1},    // never fewer than one, whatever the room
+    };
+    for (const auto& c : cases) EXPECT_EQ(pages::PairsPerRow(c.room, c.spacing, c.most, cells), c.pairs) << c.room;
+    // Three to a row: columns {80,120} over {150,20}, {100,60}, {90,130}; five gaps.
+    EXPECT_EQ(pages::PairsPerRow(150 + 120 + 160 + 220 + 5 * 6, 6, 3, cells), 3);
+    EXPECT_EQ(pages::PairsPerRow(150 + 120 + 160 + 220 + 5 * 6 - 1, 6, 3, cells), 2);
+}
+
+// The controller's values from the simulated controller, each whole in its
+// edit: two caption and value pairs to a row on a wide page, one to a row
+// on a page as narrow as the tab view leaves it on an 800 x 600 screen, and
+// two again once the page is wide again.
+TEST_F(VehiclePage, TheControllersValuesStandWholeTwoPairsToARowWhereTheyFit) {
+    ASSERT_TRUE(Connect());
+    page.ShowServiceSettings();
+    page.Hooks.SettingFontSize = [] { return std::optional<int>(7); };  // as fitted at 800 x 600
+    window.show();
+    const char* values[] = {"edtInfoNazwaSterownika", "edtInfoNumerSeryjny", "edtInfWersjaFirmware",
+                            "edtLicznikAwaryjnych",   "edtInfoCzasPracyBenzyna", "edtInfoCzasPracyGaz"};
+    // The room an edit has for its text: inside its frame and the margins it keeps beside the text.
+    const auto textRoom = [](const QLineEdit& edit) {
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+        return edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit).width() - 2 * 2;
+    };
+    const struct {
+        int width, pairs;
+    } pages[] = {{1000, 2}, {513, 1}, {1000, 2}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.width);
+        sheet.resize(p.width, 520);
+        window.resize(p.width, 520);
+        QCoreApplication::processEvents();
+        page.ScaleLayout();
+        QCoreApplication::processEvents();
+        std::set<int> rows;
+        for (const char* name : values) {
+            auto* edit = Get<QLineEdit>(name);
+            ASSERT_FALSE(edit->text().isEmpty()) << name;
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), textRoom(*edit))
+                << name << " \"" << edit->text().toStdString() << "\"";
+            rows.insert(edit->y());
+        }
+        EXPECT_EQ(int(rows.size()), 6 / p.pairs) << "rows of values";
+    }
 }
 
 TEST_F(VehiclePage, TheLayoutPassSplitsEachRowFollowsTheSettingsFontAndFitsTheLockIcon) {
