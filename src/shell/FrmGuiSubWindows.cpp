@@ -74,7 +74,22 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
     }
     PlaceOnOwnerMonitor(form);
     form->show();
-    // Shown, it has its frame: centred and kept inside with that too.
+    // Shown, its parts have their sizes and it has its frame. Its wrapped texts take their lines at the
+    // width it has (a window only as tall as its layout's minimum squeezes the rows under them); it is
+    // no larger than its monitor's work area (down to its minimum size; a window whose contents scroll
+    // shows them so); centred and kept inside with that.
+    if (QLayout* layout = form->layout()) {
+        layout->activate();
+        if (layout->hasHeightForWidth())
+            if (const int needed = layout->totalHeightForWidth(form->width()); form->height() < needed)
+                form->resize(form->width(), needed);
+    }
+    const QScreen* monitor = QGuiApplication::screenAt(form->frameGeometry().center());
+    if (!monitor) monitor = form->screen();
+    if (monitor)
+        if (const QSize fitted = shell::ClientFittedInside(form->frameGeometry(), form->size(), monitor->availableGeometry());
+            fitted != form->size())
+            form->resize(fitted);
     if (opening) centre();
     PlaceOnOwnerMonitor(form);
     form->raise();

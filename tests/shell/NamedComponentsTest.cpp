@@ -5,7 +5,6 @@
 // fails its row.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -15,16 +14,14 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "controls/KontrolkaNastaw.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/TemporaryHome.h"
+#include "gui_common/WindowOpeners.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 
@@ -39,9 +36,15 @@ struct Component {
     const char* text;
 };
 
-// What the installer does to bring a window up; `check` runs while it shows
-// (a modal window shows only inside its opener).
-using Opener = std::function<void(TFrmGui& window, const std::function<void()>& check)>;
+using gui_test::AdministrationWindow;
+using gui_test::AsItIs;
+using gui_test::DetailOf;
+using gui_test::GasLevelPage;
+using gui_test::Modal;
+using gui_test::Opener;
+using gui_test::ReportWindow;
+using gui_test::SubWindow;
+using gui_test::Through;
 
 struct WindowTable {
     const char* window;  // its object name; the main window is "FrmGui"
@@ -83,73 +86,6 @@ void ExpectComponent(const QObject& window, const Component& row) {
     }
     // Blanks around a text are layout (room for a check box inside a button), not its words.
     EXPECT_EQ(ShownText(*found).trimmed().toStdString(), QString::fromUtf8(row.text).trimmed().toStdString());
-}
-
-// --- how the windows come up ---
-
-void AsItIs(TFrmGui&, const std::function<void()>& check) { check(); }
-
-// An auxiliary window shown the one way the program shows one: translated, centred on its owner.
-Opener SubWindow(const char* name) {
-    return [name](TFrmGui& window, const std::function<void()>& check) {
-        QWidget* form = gui_test::Find<QWidget>(window, name);
-        ASSERT_NE(form, nullptr);
-        window.ShowSubWindow(form, true, TFrmGui::TPlacement::OwnerCentre, true);
-        check();
-    };
-}
-
-// A setting's detail window, opened by the detail button of its settings control.
-Opener DetailOf(int settingId) {
-    return [settingId](TFrmGui& window, const std::function<void()>& check) {
-        window.ShowTab(PageIndex(TPageId::Settings), true);
-        Vcl::Ixenctrls::TKontrolkaNastaw* control = nullptr;
-        for (auto* candidate : window.findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>())
-            if (candidate->SettingId == settingId && candidate->Button()) control = candidate;
-        ASSERT_NE(control, nullptr) << "no settings control with a detail button for setting " << settingId;
-        control->Button()->click();
-        check();
-    };
-}
-
-// A window opened by a button or menu item of the main window.
-Opener Through(const char* opener) {
-    return [opener](TFrmGui& window, const std::function<void()>& check) {
-        QObject* found = gui_test::Find<QObject>(window, opener);
-        ASSERT_NE(found, nullptr);
-        if (auto* action = qobject_cast<QAction*>(found)) action->trigger();
-        if (auto* button = qobject_cast<QAbstractButton*>(found)) button->click();
-        check();
-    };
-}
-
-// The gas level window on one of its pages. It opens for a live controller or over a settings
-// file; the file view is the state a test sets up without one.
-Opener ShownOverAFile(int page) {
-    return [page](TFrmGui& window, const std::function<void()>& check) {
-        window.SetFileViewMode(true);
-        window.ShowGasLevelWindow(page);
-        check();
-        window.SetFileViewMode(false);
-    };
-}
-
-// A modal window, checked while its opener runs and then closed.
-Opener Modal(const char* opener, const char* name) {
-    return [opener, name](TFrmGui& window, const std::function<void()>& check) {
-        bool checked = false;
-        // Owned here, so a window that never shows leaves no check pending past this opener.
-        QTimer whileShown;
-        whileShown.setSingleShot(true);
-        QObject::connect(&whileShown, &QTimer::timeout, &window, [&] {
-            check();
-            checked = true;
-            gui_test::Find<QWidget>(window, name)->close();
-        });
-        whileShown.start(0);
-        gui_test::Find<QAction>(window, opener)->trigger();
-        EXPECT_TRUE(checked) << name << " did not show";
-    };
 }
 
 // The windows in the order the test brings them up, each with its caption and its named components.
@@ -229,7 +165,7 @@ const std::vector<WindowTable>& Tables() {
          }},
         // the single-page view of the calibration page: its neighbours' buttons and its caption
         {"FrmGui",
-         [](TFrmGui& window, const std::function<void()>& check) {
+         [](TFrmGui& window, const gui_test::WindowCheck& check) {
              window.ShowTab(PageIndex(TPageId::Calibration), true);
              check();
              window.btMenuB02Click();
@@ -354,7 +290,7 @@ const std::vector<WindowTable>& Tables() {
          }},
         // the gas windows
         {"FrmWskaznikPoziomuGazu",
-         ShownOverAFile(0),
+         GasLevelPage(0),
          {
              {"FrmWskaznikPoziomuGazu", 7, "Gas level indicator - settings"},
              {"Label6", -500901600, "Level 1"},
@@ -363,7 +299,7 @@ const std::vector<WindowTable>& Tables() {
              {"Label9", -500901900, "Level 4"},
          }},
         {"TRGBSwitchForm",
-         ShownOverAFile(1),
+         GasLevelPage(1),
          {
              {"Button8", kAnyTag, "Test"},
              {"CheckBox40", kAnyTag, "Auto"},
@@ -465,10 +401,7 @@ const std::vector<WindowTable>& Tables() {
              {"Button1", kAnyTag, "Lock!"},
          }},
         {"TFrmWysylanieZgloszenia",
-         [](TFrmGui& window, const std::function<void()>& check) {
-             window.ShowReportWindow();
-             check();
-         },
+         ReportWindow,
          {
              {"TFrmWysylanieZgloszenia", 26, "Send to Technical Department"},
          }},
@@ -526,11 +459,7 @@ const std::vector<WindowTable>& Tables() {
         // the service window: its texts stand as designed, untranslated (its buttons' page numbers
         // and bit masks are no text keys)
         {"FrmAdministracja",
-         [](TFrmGui& window, const std::function<void()>& check) {
-             window.ShowAdminFeatures();
-             gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-             check();
-         },
+         AdministrationWindow,
          {
              {"FrmAdministracja", kAnyTag, "Administracja"},
              {"btnBootOn", kAnyTag, "Boot ON"},
