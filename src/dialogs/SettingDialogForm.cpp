@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
@@ -140,5 +141,10 @@ void TSettingDialogForm::keyPressEvent(QKeyEvent* event) {
 
 void TSettingDialogForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // What a closed dialog shows can change before it opens again (the groups of an engine type, the
+    // settings a firmware offers): each show sizes it to what it shows now, as its first show did, rather
+    // than squash what came or keep the room of what went. Only here, with its parts shown, do the
+    // panels' layouts hold what they show.
+    if (!event->spontaneous()) adjustSize();
     if (focusTimer_) focusTimer_->start();
 }

@@ -60,6 +60,15 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
         const QRect around = placement == TPlacement::OwnerCentre ? frameGeometry() : screen()->availableGeometry();
         form->move(shell::FrameCentredOn(form->frameGeometry().size(), around));
     };
+    // Larger than the work area of the monitor it opens on, frame and all: it takes the area's size as
+    // far as its minimum allows (what it shows then scrolls or gives way).
+    const auto fit = [form] {
+        const QScreen* monitor = QGuiApplication::screenAt(form->frameGeometry().center());
+        if (!monitor) monitor = form->screen();
+        if (!monitor) return;
+        const QSize fitted = shell::ClientFittedInside(form->frameGeometry(), form->size(), monitor->availableGeometry());
+        if (fitted != form->size()) form->resize(fitted);
+    };
     if (TSelfSizedWindowGuard::Wanted(*form))
         new TSelfSizedWindowGuard(*form, [owner = QPointer<TFrmGui>(this)](QWidget* grown) {
             if (owner) owner->PlaceOnOwnerMonitor(grown);
@@ -71,26 +80,16 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
         if (QLayout* layout = form->layout()) layout->activate();
         if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
         centre();
+        fit();
+        centre();
     }
     PlaceOnOwnerMonitor(form);
     form->show();
-    // Shown, its parts have their sizes and it has its frame. Its wrapped texts take their lines at the
-    // width it has (a window only as tall as its layout's minimum squeezes the rows under them); it is
-    // no larger than its monitor's work area (down to its minimum size; a window whose contents scroll
-    // shows them so); centred and kept inside with that.
-    if (QLayout* layout = form->layout()) {
-        layout->activate();
-        if (layout->hasHeightForWidth())
-            if (const int needed = layout->totalHeightForWidth(form->width()); form->height() < needed)
-                form->resize(form->width(), needed);
+    // Shown, it has its frame: fitted, centred and kept inside with that too.
+    if (opening) {
+        fit();
+        centre();
     }
-    const QScreen* monitor = QGuiApplication::screenAt(form->frameGeometry().center());
-    if (!monitor) monitor = form->screen();
-    if (monitor)
-        if (const QSize fitted = shell::ClientFittedInside(form->frameGeometry(), form->size(), monitor->availableGeometry());
-            fitted != form->size())
-            form->resize(fitted);
-    if (opening) centre();
     PlaceOnOwnerMonitor(form);
     form->raise();
     form->activateWindow();

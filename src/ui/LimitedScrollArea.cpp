@@ -45,10 +45,10 @@ void LimitedScrollArea::FitToMonitor() {
     QSize whole = layout->totalSizeHint();
     if (layout->hasHeightForWidth()) whole.setHeight(layout->totalHeightForWidth(shown->width()));
     const QSize others = whole - sizeHint();
-    SetLimit((monitor->availableGeometry().size() - frame - others).expandedTo(QSize(0, 0)));
+    setLimit((monitor->availableGeometry().size() - frame - others).expandedTo(QSize(0, 0)));
 }
 
-void LimitedScrollArea::SetLimit(const QSize& limit) {
+void LimitedScrollArea::setLimit(const QSize& limit) {
     if (limit == limit_) return;
     limit_ = limit;
     updateGeometry();

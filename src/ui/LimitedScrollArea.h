@@ -25,9 +25,6 @@ public:
     // window's frame (its owner's while it has none yet) and what the window's other parts ask for.
     // A window not shown yet opens on its owner's monitor.
     void FitToMonitor();
-    // The most the area asks for; an invalid size asks for all of its contents.
-    void SetLimit(const QSize& limit);
-    QSize Limit() const { return limit_; }
 
     QSize sizeHint() const override;
     // Within its limit the area takes what it asks for: it scrolls rather than shrinks.
@@ -38,6 +35,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The most the area asks for; an invalid size asks for all of its contents.
+    void setLimit(const QSize& limit);
+
     QSize limit_;
     bool watchingMonitor_ = false;
 };
