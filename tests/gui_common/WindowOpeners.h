@@ -1,9 +1,7 @@
 #pragma once
-// How the installer brings up each window of the program, for the tests that
-// look at every window: an opener does what the installer does (a settings
-// control's detail button, a button or menu item of the main window, the one
-// way the program shows an auxiliary window) and runs a check while the
-// window shows (a modal window shows only inside its opener).
+// How the installer brings up each window of the main window, for the tests
+// that go through every window: an opener brings its window up and runs a
+// check while it shows (a modal window shows only inside its opener).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,21 +14,18 @@
 
 #include "controls/KontrolkaNastaw.h"
 #include "gui_common/FindWidget.h"
-#include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/PageRegistry.h"
 
 namespace gui_test {
 
-using WindowCheck = std::function<void()>;
-using Opener = std::function<void(TFrmGui& window, const WindowCheck& check)>;
+using Opener = std::function<void(TFrmGui& window, const std::function<void()>& check)>;
 
-// The main window as it stands.
-inline void AsItIs(TFrmGui&, const WindowCheck& check) { check(); }
+inline void AsItIs(TFrmGui&, const std::function<void()>& check) { check(); }
 
 // An auxiliary window shown the one way the program shows one: translated, centred on its owner.
 inline Opener SubWindow(const char* name) {
-    return [name](TFrmGui& window, const WindowCheck& check) {
+    return [name](TFrmGui& window, const std::function<void()>& check) {
         QWidget* form = Find<QWidget>(window, name);
         ASSERT_NE(form, nullptr);
         window.ShowSubWindow(form, true, TFrmGui::TPlacement::OwnerCentre, true);
@@ -40,7 +35,7 @@ inline Opener SubWindow(const char* name) {
 
 // A setting's detail window, opened by the detail button of its settings control.
 inline Opener DetailOf(int settingId) {
-    return [settingId](TFrmGui& window, const WindowCheck& check) {
+    return [settingId](TFrmGui& window, const std::function<void()>& check) {
         window.ShowTab(PageIndex(TPageId::Settings), true);
         Vcl::Ixenctrls::TKontrolkaNastaw* control = nullptr;
         for (auto* candidate : window.findChildren<Vcl::Ixenctrls::TKontrolkaNastaw*>())
@@ -53,7 +48,7 @@ inline Opener DetailOf(int settingId) {
 
 // A window opened by a button or menu item of the main window.
 inline Opener Through(const char* opener) {
-    return [opener](TFrmGui& window, const WindowCheck& check) {
+    return [opener](TFrmGui& window, const std::function<void()>& check) {
         QObject* found = Find<QObject>(window, opener);
         ASSERT_NE(found, nullptr);
         if (auto* action = qobject_cast<QAction*>(found)) action->trigger();
@@ -62,21 +57,21 @@ inline Opener Through(const char* opener) {
     };
 }
 
-// The gas level window on one of its pages, as the installer opens it over a live controller; a
-// window without one opens it over a settings file, the state a test sets up without a controller.
-inline Opener GasLevelPage(int page) {
-    return [page](TFrmGui& window, const WindowCheck& check) {
-        const bool overAFile = !window.Sterownik->IsLive();
-        if (overAFile) window.SetFileViewMode(true);
+// The gas level window on one of its pages. It opens for a live controller or over a settings
+// file; the file view is the state a test sets up without one.
+inline Opener ShownOverAFile(int page) {
+    return [page](TFrmGui& window, const std::function<void()>& check) {
+        window.SetFileViewMode(true);
         window.ShowGasLevelWindow(page);
         check();
-        if (overAFile) window.SetFileViewMode(false);
+        window.SetFileViewMode(false);
     };
 }
 
-// A modal window, checked while it shows and then closed: `open` brings it up and returns once it closed.
+// A modal window, checked while it shows and then closed: `open` brings it up and returns once it
+// closed.
 inline Opener ModalBy(std::function<void(TFrmGui& window)> open, const char* name) {
-    return [open = std::move(open), name](TFrmGui& window, const WindowCheck& check) {
+    return [open = std::move(open), name](TFrmGui& window, const std::function<void()>& check) {
         bool checked = false;
         // Owned here, so a window that never shows leaves no check pending past this opener.
         QTimer whileShown;
@@ -98,14 +93,14 @@ inline Opener Modal(const char* opener, const char* name) {
 }
 
 // The service window, after the administration password was accepted.
-inline void AdministrationWindow(TFrmGui& window, const WindowCheck& check) {
+inline void AdministrationWindow(TFrmGui& window, const std::function<void()>& check) {
     window.ShowAdminFeatures();
     Find<QAction>(window, "menuAdministracja")->trigger();
     check();
 }
 
 // The problem report's window, as a saved recording brings it up.
-inline void ReportWindow(TFrmGui& window, const WindowCheck& check) {
+inline void ReportWindow(TFrmGui& window, const std::function<void()>& check) {
     window.ShowReportWindow();
     check();
 }

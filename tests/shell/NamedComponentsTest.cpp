@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,13 +37,11 @@ struct Component {
     const char* text;
 };
 
-using gui_test::AdministrationWindow;
 using gui_test::AsItIs;
 using gui_test::DetailOf;
-using gui_test::GasLevelPage;
 using gui_test::Modal;
 using gui_test::Opener;
-using gui_test::ReportWindow;
+using gui_test::ShownOverAFile;
 using gui_test::SubWindow;
 using gui_test::Through;
 
@@ -165,7 +164,7 @@ const std::vector<WindowTable>& Tables() {
          }},
         // the single-page view of the calibration page: its neighbours' buttons and its caption
         {"FrmGui",
-         [](TFrmGui& window, const gui_test::WindowCheck& check) {
+         [](TFrmGui& window, const std::function<void()>& check) {
              window.ShowTab(PageIndex(TPageId::Calibration), true);
              check();
              window.btMenuB02Click();
@@ -290,7 +289,7 @@ const std::vector<WindowTable>& Tables() {
          }},
         // the gas windows
         {"FrmWskaznikPoziomuGazu",
-         GasLevelPage(0),
+         ShownOverAFile(0),
          {
              {"FrmWskaznikPoziomuGazu", 7, "Gas level indicator - settings"},
              {"Label6", -500901600, "Level 1"},
@@ -299,7 +298,7 @@ const std::vector<WindowTable>& Tables() {
              {"Label9", -500901900, "Level 4"},
          }},
         {"TRGBSwitchForm",
-         GasLevelPage(1),
+         ShownOverAFile(1),
          {
              {"Button8", kAnyTag, "Test"},
              {"CheckBox40", kAnyTag, "Auto"},
@@ -401,7 +400,7 @@ const std::vector<WindowTable>& Tables() {
              {"Button1", kAnyTag, "Lock!"},
          }},
         {"TFrmWysylanieZgloszenia",
-         ReportWindow,
+         gui_test::ReportWindow,
          {
              {"TFrmWysylanieZgloszenia", 26, "Send to Technical Department"},
          }},
@@ -459,7 +458,7 @@ const std::vector<WindowTable>& Tables() {
         // the service window: its texts stand as designed, untranslated (its buttons' page numbers
         // and bit masks are no text keys)
         {"FrmAdministracja",
-         AdministrationWindow,
+         gui_test::AdministrationWindow,
          {
              {"FrmAdministracja", kAnyTag, "Administracja"},
              {"btnBootOn", kAnyTag, "Boot ON"},

@@ -3,25 +3,21 @@
 // while the simulated controller is connected, with the main window filling
 // the monitor's work area: each window lies inside the work area with every
 // control in view or within a scroll area's reach, and none collapsed
-// (windowfit::FitsWorkArea). The check itself is shown to fail on windows
-// built to break each of its rules.
+// (windowfit::FitsWorkArea, shown to fail in WindowFitCheckTest). The gas
+// level window comes on its sensor page and on its switch page in both views
+// of the switch settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTabBar>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,13 +28,14 @@
 #include "gui_common/WindowParts.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "shell/FrmGui.h"
+#include "shell/PageRegistry.h"
 #include "windowfit/Monitors.h"
 #include "windowfit/WindowFitCheck.h"
 
 namespace {
 
 using gui_test::Opener;
-using gui_test::WindowCheck;
+using WindowCheck = std::function<void()>;
 
 using windowfit::kLaptop;
 using windowfit::kSmall;
@@ -75,15 +72,15 @@ Opener SwitchPageView(int tab) {
         ASSERT_TRUE(mainwindow_test::MainWindowSession::PumpUntil(
             [&] { return switchPage->isEnabled() && settings->PanelKind() == kRgbPanel; }));
         const int shownBefore = watching.switchSettingsShown;
-        gui_test::GasLevelPage(1)(window, [&] {
-            ASSERT_TRUE(mainwindow_test::MainWindowSession::PumpUntil(
-                [&] { return watching.switchSettingsShown > shownBefore && switchPage->isVisible(); }));
-            auto* tabs = gui_test::Find<QTabBar>(*settings, "TabSet1");
-            ASSERT_NE(tabs, nullptr);
-            tabs->setCurrentIndex(tab);
-            check();
-            tabs->setCurrentIndex(0);
-        });
+        // As the switch panel page's "Gas switch settings" button opens it.
+        window.ShowGasLevelWindow(1);
+        ASSERT_TRUE(mainwindow_test::MainWindowSession::PumpUntil(
+            [&] { return watching.switchSettingsShown > shownBefore && switchPage->isVisible(); }));
+        auto* tabs = gui_test::Find<QTabBar>(*settings, "TabSet1");
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentIndex(tab);
+        check();
+        tabs->setCurrentIndex(0);
     };
 }
 
@@ -169,7 +166,7 @@ const std::vector<WindowRow>& Rows() {
         {"OBD protocol", "TFrmProtokolOBD", DetailOf(192)},
         {"OBD values", "FrmWartosciOBD", SubWindow("FrmWartosciOBD")},
         // the gas windows
-        {"gas level sensor page", "FrmWskaznikPoziomuGazu", GasLevelPage(0)},
+        {"gas level sensor page", "FrmWskaznikPoziomuGazu", Through("menuRejestrOstatniegoTankowania")},
         {"gas switch page, basic view", "FrmWskaznikPoziomuGazu", SwitchPageView(0)},
         {"gas switch page, advanced view", "FrmWskaznikPoziomuGazu", SwitchPageView(1)},
         {"gas injectors", "FrmWtryskiwaczGazowy", DetailOf(9)},
@@ -236,7 +233,7 @@ TEST_P(EveryWindow, FitsTheWorkAreaOfItsMonitor) {
             Settle();
             // The one window the opener brought up.
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (top != &window && top->isVisible() && !top->isHidden()) {
+                if (top != &window && top->isVisible()) {
                     ASSERT_TRUE(shown.isNull()) << "two windows show: " << shown->objectName().toStdString() << " and "
                                               << top->objectName().toStdString();
                     shown = top;
