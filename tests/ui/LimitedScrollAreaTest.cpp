@@ -2,7 +2,8 @@
 // the size it takes within a limit (a table), and a window that sizes itself
 // to its layout around one: whole at its contents' size without a limit,
 // within the limit (its contents in reach, its other parts in sight) with one,
-// and within the work area of its monitor once shown.
+// and within the work area of its monitor once shown, following contents
+// that grow while it shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +80,19 @@ struct SelfSizedWindow {
 TEST(LimitedScrollArea, WithRoomItShowsTheContentsWholeAndAddsNothing) {
     SelfSizedWindow w({500, 400});
     EXPECT_EQ(w.area->size(), QSize(500, 400));
+    EXPECT_FALSE(w.area->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(w.area->horizontalScrollBar()->isVisible());
+    w.ExpectInside();
+}
+
+// Contents that grow while the window shows (their layout asks for more) take the window with them.
+TEST(LimitedScrollArea, TheWindowFollowsContentsThatGrowWhileItShows) {
+    SelfSizedWindow w({500, 400});
+    auto* grown = new QWidget;
+    grown->setMinimumSize(600, 450);
+    (new QVBoxLayout(w.contents))->addWidget(grown);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(w.area->size(), w.contents->sizeHint());
     EXPECT_FALSE(w.area->verticalScrollBar()->isVisible());
     EXPECT_FALSE(w.area->horizontalScrollBar()->isVisible());
     w.ExpectInside();
