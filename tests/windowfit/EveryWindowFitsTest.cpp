@@ -105,6 +105,13 @@ void ObdChooser(TFrmGui& window, const WindowCheck& check) {
     gui_test::Find<QPushButton>(*chooser, "btnWyborSterownik")->click();
 }
 
+// The OBD values window as its menu item shows it while the OBD link is up (which the simulated car
+// does not bring up here): filled with the chosen PIDs, then shown.
+void ObdValuesWindow(TFrmGui& window, const WindowCheck& check) {
+    window.FillObdValuesWindow();
+    gui_test::SubWindow("FrmWartosciOBD")(window, check);
+}
+
 // The setting help window, which a double click on a setting brings up.
 void SettingHelpWindow(TFrmGui& window, const WindowCheck& check) {
     window.ShowTab(PageIndex(TPageId::Settings), true);
@@ -164,7 +171,7 @@ const std::vector<WindowRow>& Rows() {
         {"setting help", "TFrmNastawaPomoc", SettingHelpWindow},
         // the OBD windows
         {"OBD protocol", "TFrmProtokolOBD", DetailOf(192)},
-        {"OBD values", "FrmWartosciOBD", SubWindow("FrmWartosciOBD")},
+        {"OBD values", "FrmWartosciOBD", ObdValuesWindow},
         // the gas windows
         {"gas level sensor page", "FrmWskaznikPoziomuGazu", Through("menuRejestrOstatniegoTankowania")},
         {"gas switch page, basic view", "FrmWskaznikPoziomuGazu", SwitchPageView(0)},

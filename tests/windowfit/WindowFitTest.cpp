@@ -34,6 +34,7 @@ using windowfit::kLaptop;
 using windowfit::kSmall;
 using windowfit::Settle;
 using windowfit::Work;
+
 constexpr int kAllLanguages[] = {ljEnglish, ljPolish, ljRussian, ljSpanish, ljTurkish,
                                  ljSerbian, ljGreek,   ljHungarian, ljCzech};
 
