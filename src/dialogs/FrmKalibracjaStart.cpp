@@ -35,6 +35,8 @@ TFrmKalibracjaStart::TFrmKalibracjaStart(QWidget* owner)
                           "pnlIloscCylindrow", "pnlCylindrowNaCewke", "pnlPoziomObrotow", "pnlWtryskiwaczGazowy",
                           "Panel37", "Panel38", "pnlBlokadaDotryskow"}) {
     ui::SetTag(this, kFormTag);
+    // Eleven settings under the live values and the choices: on a small monitor they scroll.
+    ScrollPanels("SettingsArea");
     auto* column = static_cast<QVBoxLayout*>(layout());
     int at = 0;
     Memo1 = new QLabel(this);

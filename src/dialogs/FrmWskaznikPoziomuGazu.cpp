@@ -17,6 +17,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
+#include "ui/LimitedScrollArea.h"
 #include "ui/WindowUpdateFreeze.h"
 
 using Vcl::Ixenctrls::TSpinner;
@@ -94,8 +95,16 @@ TFrmWskaznikPoziomuGazu::TFrmWskaznikPoziomuGazu(TSterownik& model, TModulJezyka
 
     buildSensorPage();
     buildSwitchPage();
-    column->addWidget(panel8_);
-    column->addWidget(panel9_);
+    // The pages scroll where the monitor is too small for them; the tabs and Close stay in sight.
+    pagesArea_ = new ui::LimitedScrollArea(this);
+    pagesArea_->setObjectName(QStringLiteral("PagesArea"));
+    auto* pages = new QWidget(pagesArea_);
+    auto* pagesColumn = new QVBoxLayout(pages);
+    pagesColumn->setContentsMargins(0, 0, 0, 0);
+    pagesColumn->addWidget(panel8_);
+    pagesColumn->addWidget(panel9_);
+    pagesArea_->setWidget(pages);
+    column->addWidget(pagesArea_);
     pages_ = {panel8_, panel9_};
 
     auto* close = new QPushButton(this);
@@ -323,7 +332,9 @@ void TFrmWskaznikPoziomuGazu::SelectPage(int page) {
 int TFrmWskaznikPoziomuGazu::CurrentPage() const { return tabSet1_->currentIndex(); }
 
 void TFrmWskaznikPoziomuGazu::FitWidth() {
-    // The window takes the width of its widest visible part: the layout's fixed size follows what shows.
+    // The window takes the width of its widest visible part: the layout's fixed size follows what shows,
+    // within what the monitor's work area leaves the pages (they scroll beyond it).
+    pagesArea_->FitToMonitor();
     layout()->invalidate();
     layout()->activate();
 }

@@ -23,6 +23,9 @@ class TSterownik;
 namespace Vcl::Ixenctrls {
 class TSpinner;
 }
+namespace ui {
+class LimitedScrollArea;
+}
 
 struct TGasLevelWindowHooks {
     // A file is viewed instead of a controller (the window then opens without one).
@@ -70,6 +73,8 @@ public:
     void ShowPage();
     void SelectPage(int page);
     int CurrentPage() const;
+    // The window's size: the width of its widest visible part, within the work area of the monitor it
+    // opens on; what that leaves too small scrolls, the tabs and Close staying in sight.
     void FitWidth();
 
     // GasLevelSpinners: the model sets up the threshold spinners (index 0-3: settings 16-19)
@@ -109,6 +114,7 @@ private:
     QWidget* panel1_ = nullptr;
     QWidget* panel9_ = nullptr;
     QWidget* pnlRejestTankowania_ = nullptr;
+    ui::LimitedScrollArea* pagesArea_ = nullptr;  // holds the pages
     QWidget* pnlWalidacjaPoziomow_ = nullptr;
     QLabel* pnlWynikTestu_ = nullptr;
     QLabel* pnlPoziomGazu_ = nullptr;

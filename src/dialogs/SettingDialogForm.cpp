@@ -7,9 +7,11 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/LimitedScrollArea.h"
 #include "ui/OneShotTimer.h"
 
 namespace {
@@ -55,6 +57,7 @@ TSettingDialogForm::TSettingDialogForm(TDialogForm form, QWidget* owner, std::in
         auto* panelColumn = new QVBoxLayout(panel);
         panelColumn->setContentsMargins(0, 0, 0, 0);
         column->addWidget(panel);
+        panels_.push_back(panel);
     }
     if (!small) return;
     close_ = new QPushButton(this);
@@ -78,16 +81,32 @@ void TSettingDialogForm::AddHeading(const char* name, std::intptr_t tag, const c
 
 QWidget* TSettingDialogForm::AddGroup(const char* name, const char* heading, std::intptr_t tag,
                                       std::initializer_list<const char*> panels) {
-    auto* column = static_cast<QVBoxLayout*>(layout());
     auto* group = new QWidget(this);
     group->setObjectName(QString::fromLatin1(name));
     auto* groupColumn = new QVBoxLayout(group);
     groupColumn->setContentsMargins(0, 0, 0, 0);
     groupColumn->addWidget(Heading(*this, heading, tag));
-    const int at = column->indexOf(Container(*panels.begin()));
-    for (const char* panel : panels) groupColumn->addWidget(Container(panel));  // leaves the form's column
-    column->insertWidget(at, group);
+    std::vector<QWidget*> moved;
+    for (const char* panel : panels) moved.push_back(Container(panel));
+    movePanels(*groupColumn, moved, *group);
     return group;
+}
+
+void TSettingDialogForm::ScrollPanels(const char* name) {
+    auto* area = new ui::LimitedScrollArea(this);
+    area->setObjectName(QString::fromLatin1(name));
+    auto* group = new QWidget(area);
+    auto* groupColumn = new QVBoxLayout(group);
+    groupColumn->setContentsMargins(0, 0, 0, 0);
+    movePanels(*groupColumn, panels_, *area);
+    area->setWidget(group);
+}
+
+void TSettingDialogForm::movePanels(QBoxLayout& column, const std::vector<QWidget*>& panels, QWidget& inTheirPlace) {
+    auto* formColumn = static_cast<QVBoxLayout*>(layout());
+    const int at = formColumn->indexOf(panels.front());
+    for (QWidget* panel : panels) column.addWidget(panel);  // leaves the form's column
+    formColumn->insertWidget(at, &inTheirPlace);
 }
 
 void TSettingDialogForm::PutMessageUnderPanels() {

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/DialogForms.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -50,13 +52,21 @@ protected:
     // first of them stood.
     QWidget* AddGroup(const char* name, const char* heading, std::intptr_t tag,
                       std::initializer_list<const char*> panels);
+    // The form's panels in a scrolling area of their own where the first of them stood, for a form
+    // taller than a small monitor has room for: the area shows all of them while the monitor has room,
+    // and scrolls within what it leaves.
+    void ScrollPanels(const char* name);
     // The message under the panels, for a message that speaks of the settings above it.
     void PutMessageUnderPanels();
     // A part of the form's own under the panels and the message, over the close button.
     void AddUnderPanels(QWidget* part);
 
 private:
+    // The panels, in order, into `column` of the part that takes the place of the first of them.
+    void movePanels(QBoxLayout& column, const std::vector<QWidget*>& panels, QWidget& inTheirPlace);
+
     TDialogForm form_;
+    std::vector<QWidget*> panels_;  // the form's panels for setting controls, top to bottom
     QLabel* message_ = nullptr;
     QPushButton* close_ = nullptr;
     QTimer* focusTimer_ = nullptr;

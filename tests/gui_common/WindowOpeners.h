@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "controls/KontrolkaNastaw.h"
 #include "gui_common/FindWidget.h"
@@ -67,9 +68,10 @@ inline Opener ShownOverAFile(int page) {
     };
 }
 
-// A modal window, checked while its opener runs and then closed.
-inline Opener Modal(const char* opener, const char* name) {
-    return [opener, name](TFrmGui& window, const std::function<void()>& check) {
+// A modal window, checked while it shows and then closed: `open` brings it up and returns once it
+// closed.
+inline Opener ModalBy(std::function<void(TFrmGui& window)> open, const char* name) {
+    return [open = std::move(open), name](TFrmGui& window, const std::function<void()>& check) {
         bool checked = false;
         // Owned here, so a window that never shows leaves no check pending past this opener.
         QTimer whileShown;
@@ -80,9 +82,27 @@ inline Opener Modal(const char* opener, const char* name) {
             Find<QWidget>(window, name)->close();
         });
         whileShown.start(0);
-        Find<QAction>(window, opener)->trigger();
+        open(window);
         EXPECT_TRUE(checked) << name << " did not show";
     };
+}
+
+// A modal window opened by a menu item of the main window.
+inline Opener Modal(const char* opener, const char* name) {
+    return ModalBy([opener](TFrmGui& window) { Find<QAction>(window, opener)->trigger(); }, name);
+}
+
+// The service window, after the administration password was accepted.
+inline void AdministrationWindow(TFrmGui& window, const std::function<void()>& check) {
+    window.ShowAdminFeatures();
+    Find<QAction>(window, "menuAdministracja")->trigger();
+    check();
+}
+
+// The problem report's window, as a saved recording brings it up.
+inline void ReportWindow(TFrmGui& window, const std::function<void()>& check) {
+    window.ShowReportWindow();
+    check();
 }
 
 }  // namespace gui_test

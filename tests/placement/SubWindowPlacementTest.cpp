@@ -3,10 +3,14 @@
 // the sizes of an installer's laptop, 1024 x 700 and 800 x 600, in a corner
 // of either monitor: every one opens centred on the main window and wholly
 // inside the work area of the main window's monitor, its bottom edge too, and
-// stays inside when it grows while open.
+// stays inside when it grows while open; where the monitor has room for it,
+// the gas level window shows its pages whole, as designed.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <string>
 #include <vector>
@@ -142,6 +146,40 @@ TEST_F(SubWindowPlacement, AWindowThatGrowsWhileOpenStaysInside) {
         EXPECT_TRUE(work.contains(gasLevel->frameGeometry())) << Describe(gasLevel->frameGeometry());
         gasLevel->close();
     }
+    window.PotwierdzZamkniecie = false;
+}
+
+// On a monitor with room for it, the gas level window shows each page whole as designed: its pages'
+// area adds nothing (no scroll bar, its view the size its contents ask for), on the sensor page and
+// on the switch page in both of its views.
+TEST_F(SubWindowPlacement, WithRoomTheGasLevelWindowShowsItsPagesWhole) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    auto* gasLevel = gui_test::Find<TFrmWskaznikPoziomuGazu>(window, "FrmWskaznikPoziomuGazu");
+    ASSERT_TRUE(PumpUntil([&] { return gasLevel->Panel9()->isEnabled(); }));
+    auto* pages = gui_test::Find<QScrollArea>(*gasLevel, "PagesArea");
+    auto* views = gui_test::Find<QTabBar>(*gui_test::Find<QWidget>(*gasLevel, "TRGBSwitchForm"), "TabSet1");
+    ASSERT_TRUE(pages && views);
+    PlaceOwner(window, kOwnerPlaces[0]);
+    const auto expectWhole = [&] {
+        QApplication::processEvents();
+        EXPECT_FALSE(pages->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(pages->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(pages->viewport()->size(), pages->widget()->sizeHint());
+    };
+    const struct {
+        const char* what;
+        int page, view;
+    } shown[] = {{"sensor page", 0, 0}, {"switch page, basic view", 1, 0}, {"switch page, advanced view", 1, 1}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.what);
+        views->setCurrentIndex(s.view);
+        window.ShowGasLevelWindow(s.page);
+        ASSERT_TRUE(PumpUntil([&] { return gasLevel->Panel8()->isVisible() == (s.page == 0); }));
+        expectWhole();
+        gasLevel->close();
+    }
+    views->setCurrentIndex(0);
     window.PotwierdzZamkniecie = false;
 }
 

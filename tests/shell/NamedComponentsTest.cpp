@@ -400,10 +400,7 @@ const std::vector<WindowTable>& Tables() {
              {"Button1", kAnyTag, "Lock!"},
          }},
         {"TFrmWysylanieZgloszenia",
-         [](TFrmGui& window, const std::function<void()>& check) {
-             window.ShowReportWindow();
-             check();
-         },
+         gui_test::ReportWindow,
          {
              {"TFrmWysylanieZgloszenia", 26, "Send to Technical Department"},
          }},
@@ -461,11 +458,7 @@ const std::vector<WindowTable>& Tables() {
         // the service window: its texts stand as designed, untranslated (its buttons' page numbers
         // and bit masks are no text keys)
         {"FrmAdministracja",
-         [](TFrmGui& window, const std::function<void()>& check) {
-             window.ShowAdminFeatures();
-             gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-             check();
-         },
+         gui_test::AdministrationWindow,
          {
              {"FrmAdministracja", kAnyTag, "Administracja"},
              {"btnBootOn", kAnyTag, "Boot ON"},

@@ -26,23 +26,21 @@
 #include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
+#include "windowfit/Monitors.h"
 
 namespace {
 
-constexpr int kLaptop = 0, kSmall = 1;  // the monitors, in screens.json's order
-constexpr int kLayoutRounds = 8;
+using windowfit::kLaptop;
+using windowfit::kSmall;
+using windowfit::Settle;
+using windowfit::Work;
+
 constexpr int kAllLanguages[] = {ljEnglish, ljPolish, ljRussian, ljSpanish, ljTurkish,
                                  ljSerbian, ljGreek,   ljHungarian, ljCzech};
-
-QRect Work(int monitor) { return QGuiApplication::screens().at(monitor)->availableGeometry(); }
 
 std::string Describe(const QRect& r) {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height());
-}
-
-void Settle() {
-    for (int round = 0; round < kLayoutRounds; ++round) QApplication::processEvents();
 }
 
 void Choose(TFrmGui& window, int language) {
