@@ -36,6 +36,7 @@
 #include "ui/ElidedLabel.h"
 #include "ui/FixedRowsView.h"
 #include "ui/GridCells.h"
+#include "ui/LimitedScrollArea.h"
 
 namespace gui_test {
 
@@ -169,8 +170,10 @@ struct Finder {
                          QStringLiteral("shows %1 px of its lines, one line needs %2").arg(notes->viewport()->height()).arg(line)});
     }
     // A page (a scrolled column) as wide as the room it stands in: scrolled sideways, what stands at
-    // its right is out of sight.
+    // its right is out of sight. A window's contents held to its monitor's work area scroll both ways
+    // on a small monitor by design; the window-fit table checks that all of them can be reached.
     void Sideways(const QScrollArea* area) {
+        if (dynamic_cast<const ui::LimitedScrollArea*>(area)) return;
         const QScrollBar* bar = area->horizontalScrollBar();
         if (!bar->isVisible() || bar->maximum() <= 0) return;
         found.push_back({PathOf(area), QStringLiteral("(its right side)"),
