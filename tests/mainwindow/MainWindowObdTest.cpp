@@ -181,6 +181,12 @@ struct MainWindowObd : MainWindowSession {
         window.tmrObslugaOBDTimer();
         ASSERT_TRUE(PumpUntil(settled));
     }
+    // Both sources answered: the installer picks the controller's built-in OBD in the chooser.
+    void ChooseTheControllersObd(TFrmGui& window) {
+        auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+        chooser->btnWyborSterownik->click();
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    }
 
     // Codes read, shown with their texts, erased after the question; the permanent one stays.
     void ReadAndEraseCodes(TFrmGui& window) {
@@ -635,8 +641,7 @@ TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheL
     QApplication::processEvents();
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_EQ(window.Sterownik->ObdSource(), osBoth);
-    chooser->btnWyborSterownik->click();
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     window.ShowTab(PageIndex(TPageId::Obd), true);
 
     ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
@@ -658,9 +663,7 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAP
     SetUpCar(false);
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
-    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
-    chooser->btnWyborSterownik->click();
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
     window.PotwierdzZamkniecie = false;
 }
@@ -710,9 +713,7 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTypedEcuAddressesAndPidsStayUntilS
     SetUpCar(false);
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
-    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
-    chooser->btnWyborSterownik->click();
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(window, false));
     window.PotwierdzZamkniecie = false;
 }

@@ -315,7 +315,9 @@ TEST_F(MainWindowSession, EverySettingDialogOpenedAgainTakesTheSizeOfWhatItNowSh
     const Reopen reopens[] = {{false, true}, {true, false}};
     int checked = 0;
     for (const TDialogFormEntry& entry : kDialogForms) {
-        auto* dialog = window.findChild<TSettingDialogForm*>(QString::fromLatin1(entry.className));
+        // Found as a widget and then cast: the setting dialogs' base has no meta-object of its own, so a
+        // typed find would take any widget of that name for one.
+        auto* dialog = dynamic_cast<TSettingDialogForm*>(window.findChild<QWidget*>(QString::fromLatin1(entry.className)));
         if (!dialog) continue;  // a window class of its own
         const auto controls = dialog->findChildren<TKontrolkaNastaw*>();
         if (controls.empty()) continue;
