@@ -42,6 +42,9 @@ void TRGBSwitchForm::TranslateItems(const TTextLookup& lookup) {
     QWidget* off = findChild<QWidget*>(QStringLiteral("Panel4"));
     off->setToolTip(off->parentWidget()->toolTip());
     WriteItems(*comboBox4_, {{0, text("6", "037300")}, {1, button}, {2, fault}, {3, emptyTank}});
+    // A combo box keeps the minimum width of the texts it first measured, and on a small monitor the
+    // window's contents give way down to their minimums: the list's minimum follows its new texts.
+    comboBox4_->setMinimumWidth(comboBox4_->sizeHint().width());
     // The combined picture's hints: LED 1 shows the reserve colour, LEDs 2-4 the gas level's.
     SetHintTexts(reserve.isEmpty() ? hintLed1_ : reserve, text("8", "00900"));
     // The signals a panel plays by default are marked, in English when the language has no word for it.

@@ -104,8 +104,13 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
         take();
         gui_test::Find<QAction>(window, "BTDevWizard")->trigger();
         take();
-        // The switch panel's settings dialog on the gas level window's second page.
+        // The switch panel's settings dialog on the gas level window's second page, which the window
+        // offers once the panel's information has come; opening it reads that information again, and the
+        // page is disabled until it comes.
+        auto* switchPage = gui_test::Find<QWidget>(*gui_test::Find<QWidget>(window, "FrmWskaznikPoziomuGazu"), "Panel9");
+        EXPECT_TRUE(PumpUntil([&] { return switchPage->isEnabled(); }));
         window.ShowGasLevelWindow(1);
+        EXPECT_TRUE(PumpUntil([&] { return switchPage->isVisible() && switchPage->isEnabled(); }));
         take();
         // The working-time lock window (its button waits for a controller that counts working time).
         QWidget* lock = gui_test::Find<QWidget>(window, "TWndPasswordLock");
