@@ -130,8 +130,9 @@ TEST_F(BluetoothDevicesDialog, ARefusedPairingSaysWhyAndLeavesTheDialogUsable) {
     EXPECT_EQ(Status(),
               "Pairing failed: refusing  (20:13:00:00:00:05)\n"
               "The device did not accept the pairing. Check that the adapter is ready to pair, and that the PIN the "
-              "program offers is the PIN of the controller's Bluetooth adapter: the program offers the value BluetoothPin "
-              "of its options file, or its built-in PIN when the file has no such value. The options file:\n"
+              "program offers is the PIN of the controller's Bluetooth adapter: the program offers the value "
+              "BluetoothPin of its options file, or its built-in PIN when the file has no such value. The options "
+              "file:\n"
               "/home/installer/.config/halvane-system/options.ini\n"
               "(org.bluez.Error.AuthenticationFailed: refused)");
     EXPECT_FALSE(bluez.Paired(refusing));

@@ -18,9 +18,9 @@ using bluetooth_devices::PairingFailedStatus;
 const std::string kDevice = "adapter  (20:13:00:00:00:05)";
 const std::string kOptionsFile = "/home/installer/.config/halvane-system/options.ini";
 const std::string kRefused =
-    "The device did not accept the pairing. Check that the adapter is ready to pair, and that the PIN the program offers "
-    "is the PIN of the controller's Bluetooth adapter: the program offers the value BluetoothPin of its options file, or "
-    "its built-in PIN when the file has no such value. The options file:\n" +
+    "The device did not accept the pairing. Check that the adapter is ready to pair, and that the PIN the program "
+    "offers is the PIN of the controller's Bluetooth adapter: the program offers the value BluetoothPin of its options "
+    "file, or its built-in PIN when the file has no such value. The options file:\n" +
     kOptionsFile;
 const std::string kUnreachable =
     "The device did not answer. Check that the controller's Bluetooth adapter is powered, within reach of this computer "
@@ -80,16 +80,17 @@ TEST(BluetoothPairingRulesLanguages, TheRefusedPairingNamesThePinValueAndTheOpti
         int id;
         const char* optionsFile;  // the label before the path
     } languages[] = {
-        {ljEnglish, "The options file:"},    {ljPolish, "Plik opcji:"},           {ljRussian, "Файл настроек:"},
+        {ljEnglish, "The options file:"},       {ljPolish, "Plik opcji:"},          {ljRussian, "Файл настроек:"},
         {ljSpanish, "El archivo de opciones:"}, {ljTurkish, "Seçenekler dosyası:"}, {ljSerbian, "Datoteka opcija:"},
-        {ljGreek, "Το αρχείο επιλογών:"},    {ljHungarian, "A beállításfájl:"},   {ljCzech, "Soubor voleb:"},
+        {ljGreek, "Το αρχείο επιλογών:"},       {ljHungarian, "A beállításfájl:"},  {ljCzech, "Soubor voleb:"},
     };
     for (const auto& l : languages) {
         SCOPED_TRACE(l.id);
         TModulJezyka language;
         ASSERT_TRUE(language.LoadLanguage(l.id));
-        const std::string status = PairingFailedStatus([&](std::int32_t tag) { return language.TextByTag(tag); }, kDevice,
-                                                       "org.bluez.Error.AuthenticationFailed", "reason", kOptionsFile);
+        const auto text = [&](std::int32_t tag) { return language.TextByTag(tag); };
+        const std::string status =
+            PairingFailedStatus(text, kDevice, "org.bluez.Error.AuthenticationFailed", "reason", kOptionsFile);
         const std::string ending = std::string(l.optionsFile) + "\n" + kOptionsFile + "\n(reason)";
         ASSERT_GT(status.size(), ending.size()) << status;
         EXPECT_EQ(status.substr(status.size() - ending.size()), ending) << status;

@@ -15,8 +15,8 @@
 #include "gui_common/FindWidget.h"
 #include "platform/ComPortAliases.h"
 #include "platform/OptionsFile.h"
-#include "shell/OpcjeProgramuRejestr.h"
 #include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
 
 namespace {
 
