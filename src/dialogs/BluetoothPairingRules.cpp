@@ -8,7 +8,7 @@ namespace bluetooth_devices {
 namespace {
 
 // Texts of section 6 (Tag x 100), each naming what to check.
-constexpr std::int32_t kRefusedTag = 628;        // the PIN setting, the adapter ready to pair
+constexpr std::int32_t kRefusedTag = 628;        // the PIN's value in the options file, the adapter ready to pair
 constexpr std::int32_t kUnreachableTag = 629;    // the adapter powered, in reach, ready to pair
 constexpr std::int32_t kAlreadyPairedTag = 630;  // its port in the Connection menu
 constexpr std::int32_t kInProgressTag = 631;     // another pairing to wait for
@@ -41,9 +41,12 @@ std::int32_t PairingFailureTag(std::string_view errorName) {
 }
 
 std::string PairingFailedStatus(const std::function<std::string(std::int32_t tag)>& text, const std::string& device,
-                                std::string_view errorName, const std::string& reason) {
+                                std::string_view errorName, const std::string& reason, const std::string& optionsFile) {
     std::string status = text(kPairingFailedTag) + ": " + device;
-    if (const std::int32_t tag = PairingFailureTag(errorName)) status += "\n" + text(tag);
+    const std::int32_t tag = PairingFailureTag(errorName);
+    if (tag) status += "\n" + text(tag);
+    // The refusal's text ends with "The options file:", in the installer's language.
+    if (tag == kRefusedTag) status += "\n" + optionsFile;
     return status + "\n(" + reason + ")";
 }
 

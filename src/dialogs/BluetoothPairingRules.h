@@ -16,8 +16,9 @@ inline constexpr std::int32_t kPairingFailedTag = 625;
 std::int32_t PairingFailureTag(std::string_view errorName);
 
 // The status line of a failed pairing: the heading with the device, the explanation (when the
-// error is of a known kind) and BlueZ's reason in brackets, one line each.
+// error is of a known kind), the options file's path after a refusal (its explanation names the
+// PIN's value there), and BlueZ's reason in brackets, one line each. The PIN itself is never shown.
 std::string PairingFailedStatus(const std::function<std::string(std::int32_t tag)>& text, const std::string& device,
-                                std::string_view errorName, const std::string& reason);
+                                std::string_view errorName, const std::string& reason, const std::string& optionsFile);
 
 }  // namespace bluetooth_devices

@@ -66,7 +66,8 @@ TFrmBluetoothDevices::TFrmBluetoothDevices(QWidget* owner) : QDialog(owner) {
 
 TFrmBluetoothDevices::~TFrmBluetoothDevices() = default;
 
-void TFrmBluetoothDevices::Open(const std::string& busAddress, const std::string& pin) {
+void TFrmBluetoothDevices::Open(const std::string& busAddress, const std::string& pin, const std::string& optionsFile) {
+    optionsFile_ = optionsFile;
     search_ = std::make_unique<TBluetoothDeviceSearch>(busAddress, pin);
     connect(search_.get(), &TBluetoothDeviceSearch::StateChanged, this, &TFrmBluetoothDevices::showState);
     connect(search_.get(), &TBluetoothDeviceSearch::DevicesChanged, this, &TFrmBluetoothDevices::showDevices);
@@ -135,7 +136,7 @@ void TFrmBluetoothDevices::pairingEnded(const QString& device, bool paired, cons
     else
         lblStan->setText(ui::Q(bluetooth_devices::PairingFailedStatus(
             [this](std::int32_t tag) { return text(tag).toStdString(); }, deviceText(device).toStdString(),
-            error.toStdString(), reason.toStdString())));
+            error.toStdString(), reason.toStdString(), optionsFile_)));
     enablePair();
     if (paired && Hooks.Paired) Hooks.Paired();
 }

@@ -34,8 +34,9 @@ public:
     explicit TFrmBluetoothDevices(QWidget* owner);
     ~TFrmBluetoothDevices() override;
 
-    // A fresh search before the dialog shows; busAddress empty: the system bus.
-    void Open(const std::string& busAddress, const std::string& pin);
+    // A fresh search before the dialog shows; busAddress empty: the system bus. optionsFile is
+    // the file the PIN comes from, named when a device refuses the pairing.
+    void Open(const std::string& busAddress, const std::string& pin, const std::string& optionsFile);
     // The pair button.
     void PairSelected();
 
@@ -60,4 +61,5 @@ private:
     QString deviceText(const QString& path) const;
 
     std::unique_ptr<shell::bluetooth::TBluetoothDeviceSearch> search_;
+    std::string optionsFile_;
 };

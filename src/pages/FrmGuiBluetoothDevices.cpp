@@ -1,11 +1,13 @@
 // Connection > BlueTooth > New device, the main window's side: the device
 // dialog (src/dialogs/FrmBluetoothDevices.h), made on the first use, starts a
 // fresh search on BlueZ's bus each time it opens, pairing with the PIN
-// setting. A pairing scans the port list again, whose preparation then binds
+// setting; a refused pairing names the options file that holds it. A pairing scans the port list again, whose preparation then binds
 // a controller adapter's serial port.
 #include "dialogs/FrmBluetoothDevices.h"
 #include "pages/WindowPages.h"
+#include "platform/OptionsFile.h"
 #include "shell/ModulJezyka.h"
+#include "shell/OpcjeProgramuRejestr.h"
 
 void TFrmGui::BTDevWizardClick() {
     auto& dialog = pages_->bluetoothDevices;
@@ -18,6 +20,6 @@ void TFrmGui::BTDevWizardClick() {
             BuildConnectionMenu();
         };
     }
-    if (!dialog->isVisible()) dialog->Open(bluetoothBus_, bluetoothPin());
+    if (!dialog->isVisible()) dialog->Open(bluetoothBus_, bluetoothPin(), Opcje().File()->Path());
     ShowSubWindow(dialog.get(), true, TPlacement::OwnerCentre, true);
 }

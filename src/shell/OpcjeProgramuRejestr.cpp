@@ -32,7 +32,6 @@ TOpcjeProgramuRejestr::~TOpcjeProgramuRejestr() { storeWindowPlacement(); }
 void TOpcjeProgramuRejestr::SetRootKey(const std::string& folder) { root_ = folder; }
 
 void TOpcjeProgramuRejestr::OpenKey(const std::string& keyPath) {
-    keyPath_ = keyPath;
     file_ = std::make_unique<platform::OptionsFile>(root_ + kOptionsFileName, keyPath);
 }
 
@@ -135,7 +134,6 @@ void TOpcjeProgramuRejestr::storeWindowPlacement() {
 }
 
 void TOpcjeProgramuRejestr::ResetAll() {
-    if (!file_) return;
-    file_->DeleteAll(kComPortNamesPrefix);
-    OpenKey(keyPath_);
+    // Emptied in place: the file object stays, as the COM port name table holds it.
+    if (file_) file_->DeleteAll(kComPortNamesPrefix);
 }

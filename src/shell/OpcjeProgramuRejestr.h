@@ -29,7 +29,7 @@ public:
     // The folder whose options file holds the keys: the user's configuration
     // folder unless set (tests).
     void SetRootKey(const std::string& folder);
-    // Opens the key; it is made by the first value written.
+    // Opens the key, once; it is made by the first value written.
     void OpenKey(const std::string& keyPath);
 
     // The value when it exists with this type; the default when it is missing
@@ -59,13 +59,14 @@ public:
     // the PC's devices, not for the program's choices.
     void ResetAll();
 
+    // The key's file: one object from OpenKey to the store's end, an erase
+    // included, so the COM port name table and other threads may hold it.
     platform::OptionsFile* File() const { return file_.get(); }
 
 private:
     void storeWindowPlacement();
 
     std::string root_;
-    std::string keyPath_;
     std::unique_ptr<platform::OptionsFile> file_;
     QPointer<QWidget> form_;
     std::string posName_, sizeName_, leftName_, topName_, widthName_, heightName_;

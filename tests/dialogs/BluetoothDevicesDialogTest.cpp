@@ -42,8 +42,9 @@ struct BluetoothDevicesDialog : gui_test::EnglishTexts, ::testing::Test {
         dialog.Hooks.Text = [this](std::int32_t tag) { return language.TextByTag(tag); };
         dialog.Hooks.Paired = [this] { ++paired; };
     }
+    static constexpr const char* kOptionsFile = "/home/installer/.config/halvane-system/options.ini";
     void Open(const std::string& bus, const std::string& pin = "8067") {
-        dialog.Open(bus, pin);
+        dialog.Open(bus, pin, kOptionsFile);
         dialog.show();
     }
     std::string Status() const { return dialog.lblStan->text().toStdString(); }
@@ -125,11 +126,14 @@ TEST_F(BluetoothDevicesDialog, ARefusedPairingSaysWhyAndLeavesTheDialogUsable) {
     ASSERT_TRUE(Choose(QStringLiteral("20:13:00:00:00:05")));
     ClickPair();
     ASSERT_TRUE(WaitFor([&] { return Status().rfind("Pairing failed: ", 0) == 0; }, 30000)) << Status();
-    // What failed and what to check, then BlueZ's reason.
+    // What failed and what to check (where the PIN is set, never the PIN), then BlueZ's reason.
     EXPECT_EQ(Status(),
               "Pairing failed: refusing  (20:13:00:00:00:05)\n"
-              "The device did not accept the pairing. Check that the Bluetooth PIN in the program options (BluetoothPin) is "
-              "the PIN of the controller's Bluetooth adapter, and that the adapter is ready to pair.\n"
+              "The device did not accept the pairing. Check that the adapter is ready to pair, and that the PIN the "
+              "program offers is the PIN of the controller's Bluetooth adapter: the program offers the value "
+              "BluetoothPin of its options file, or its built-in PIN when the file has no such value. The options "
+              "file:\n"
+              "/home/installer/.config/halvane-system/options.ini\n"
               "(org.bluez.Error.AuthenticationFailed: refused)");
     EXPECT_FALSE(bluez.Paired(refusing));
     EXPECT_EQ(paired, 0);

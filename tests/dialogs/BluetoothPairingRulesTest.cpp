@@ -1,6 +1,7 @@
 // A failed pairing in the installer's words: BlueZ's error name chooses what
-// the status line says failed and what to check, BlueZ's reason follows, and
-// an error of no known kind keeps the plain heading with its reason.
+// the status line says failed and what to check (a refusal: the PIN's value
+// in the options file, whose path follows), BlueZ's reason follows, and an
+// error of no known kind keeps the plain heading with its reason.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,9 +16,12 @@ namespace {
 using bluetooth_devices::PairingFailedStatus;
 
 const std::string kDevice = "adapter  (20:13:00:00:00:05)";
+const std::string kOptionsFile = "/home/installer/.config/halvane-system/options.ini";
 const std::string kRefused =
-    "The device did not accept the pairing. Check that the Bluetooth PIN in the program options (BluetoothPin) is the PIN "
-    "of the controller's Bluetooth adapter, and that the adapter is ready to pair.";
+    "The device did not accept the pairing. Check that the adapter is ready to pair, and that the PIN the program "
+    "offers is the PIN of the controller's Bluetooth adapter: the program offers the value BluetoothPin of its options "
+    "file, or its built-in PIN when the file has no such value. The options file:\n" +
+    kOptionsFile;
 const std::string kUnreachable =
     "The device did not answer. Check that the controller's Bluetooth adapter is powered, within reach of this computer "
     "and ready to pair, then try again.";
@@ -31,7 +35,7 @@ const std::string kInProgress =
 struct BluetoothPairingRules : gui_test::EnglishTexts, ::testing::Test {
     std::string Status(const std::string& error, const std::string& message) {
         return PairingFailedStatus([this](std::int32_t tag) { return language.TextByTag(tag); }, kDevice, error,
-                                   error + ": " + message);
+                                   error + ": " + message, kOptionsFile);
     }
 };
 
@@ -68,14 +72,30 @@ TEST_F(BluetoothPairingRules, EachErrorSaysWhatFailedAndWhatToCheckWithBlueZsRea
     }
 }
 
-// The refused pairing names the option the installer has to look up, in every language alike.
-TEST(BluetoothPairingRulesLanguages, TheRefusedPairingNamesThePinOptionInEveryLanguage) {
-    for (int id : {ljEnglish, ljPolish, ljRussian, ljSpanish, ljTurkish, ljSerbian, ljGreek, ljHungarian, ljCzech}) {
+// The refused pairing names the value the installer has to look up and the file that holds it, in
+// every language alike: the explanation names BluetoothPin and ends with the language's own words for
+// the options file (as its other texts on that file say them), the file's path on the next line.
+TEST(BluetoothPairingRulesLanguages, TheRefusedPairingNamesThePinValueAndTheOptionsFileInEveryLanguage) {
+    const struct {
+        int id;
+        const char* optionsFile;  // the label before the path
+    } languages[] = {
+        {ljEnglish, "The options file:"},       {ljPolish, "Plik opcji:"},          {ljRussian, "Файл настроек:"},
+        {ljSpanish, "El archivo de opciones:"}, {ljTurkish, "Seçenekler dosyası:"}, {ljSerbian, "Datoteka opcija:"},
+        {ljGreek, "Το αρχείο επιλογών:"},       {ljHungarian, "A beállításfájl:"},  {ljCzech, "Soubor voleb:"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.id);
         TModulJezyka language;
-        ASSERT_TRUE(language.LoadLanguage(id));
-        const std::string status = PairingFailedStatus([&](std::int32_t tag) { return language.TextByTag(tag); }, kDevice,
-                                                       "org.bluez.Error.AuthenticationFailed", "reason");
-        EXPECT_NE(status.find("(BluetoothPin)"), std::string::npos) << id << ": " << status;
+        ASSERT_TRUE(language.LoadLanguage(l.id));
+        const auto text = [&](std::int32_t tag) { return language.TextByTag(tag); };
+        const std::string status =
+            PairingFailedStatus(text, kDevice, "org.bluez.Error.AuthenticationFailed", "reason", kOptionsFile);
+        const std::string ending = std::string(l.optionsFile) + "\n" + kOptionsFile + "\n(reason)";
+        ASSERT_GT(status.size(), ending.size()) << status;
+        EXPECT_EQ(status.substr(status.size() - ending.size()), ending) << status;
+        EXPECT_NE(status.find(" BluetoothPin "), std::string::npos) << status;
+        EXPECT_EQ(status.find("(BluetoothPin)"), std::string::npos) << status;  // not the program options any more
     }
 }
 

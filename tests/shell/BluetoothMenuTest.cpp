@@ -1,7 +1,8 @@
 // Connection > BlueTooth > New device in the main window: the submenu shows
 // before the port items and stays through a rebuild of the menu, its item
 // carries its text by Tag, and it opens the device dialog on BlueZ's bus, a
-// second time with a fresh search.
+// second time with a fresh search; a refused pairing there names the options
+// file the window has open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -85,6 +86,41 @@ TEST_F(BluetoothMenu, NewDeviceShowsInTheConnectionMenuAndOpensTheDeviceDialog) 
     window->close();
     window.reset();  // the window's end ends the search
     EXPECT_TRUE(WaitFor([&] { return bluez.Calls(adapter, QStringLiteral("StopDiscovery")) == 2; }, 10000));
+}
+
+// The installer is told where the PIN the device refused is set: the path of the options file this
+// window reads it from, never the PIN.
+TEST_F(BluetoothMenu, ARefusedPairingNamesTheOptionsFileTheWindowHasOpen) {
+    BlueZMock bluez;
+    if (!bluez.BusRuns()) GTEST_SKIP() << "dbus-daemon could not be started";
+    ASSERT_TRUE(bluez.Runs());
+    bluez.AddAdapter();
+    const QString refusing = bluez.AddDevice(QStringLiteral("20:13:00:00:00:05"), QStringLiteral("refusing"), 0x1F00);
+    bluez.PairAsksThePin(refusing, QStringLiteral("4711"), true);
+    paths.BluetoothBusAddress = bluez.Address();
+    ASSERT_TRUE(Stored().WriteInteger("4", 0));
+    ASSERT_TRUE(Stored().WriteInteger("1005", 0));
+    ASSERT_TRUE(Stored().WriteText("BluetoothPin", "4711"));
+    auto window = Start();
+
+    gui_test::Find<QAction>(*window, "BTDevWizard")->trigger();
+    auto* dialog = gui_test::Find<QWidget>(*window, "TFrmBluetoothDevices");
+    ASSERT_TRUE(dialog);
+    auto* list = gui_test::Find<QListWidget>(*dialog, "lstUrzadzenia");
+    auto* pair = gui_test::Find<QPushButton>(*dialog, "btnSparuj");
+    ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }, 10000));
+    list->setCurrentRow(0);
+    ASSERT_TRUE(pair->isEnabled());
+    pair->click();
+    auto* status = gui_test::Find<QLabel>(*dialog, "lblStan");
+    ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Pairing failed: ")); }, 30000))
+        << status->text().toStdString();
+    const std::string said = status->text().toStdString();
+    const std::string file = (root / "config" / "options.ini").string();
+    EXPECT_NE(said.find(" BluetoothPin "), std::string::npos) << said;
+    EXPECT_NE(said.find("The options file:\n" + file + "\n("), std::string::npos) << said;
+    EXPECT_EQ(said.find("4711"), std::string::npos) << said;
+    window->close();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/ComPortAliases.h"
+#include "platform/OptionsFile.h"
 #include "shell/OpcjeProgramuRejestr.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +155,20 @@ TEST_F(OptionsStoreTest, EraseAllEmptiesTheKeyButKeepsThePortNames) {
     EXPECT_FALSE(store->ValueExists("1002"));
     EXPECT_EQ(file().ReadText("SerialPorts/COM3"), "/dev/ttyUSB0");
     EXPECT_EQ(store->ReadIntegerDef("0", 2), 2);  // the defaults come back at the next read
+}
+
+// The COM port name table holds the store's file for the whole run: after an erase it still reads the
+// kept names and writes new ones into the file the store has open.
+TEST_F(OptionsStoreTest, EraseAllKeepsTheFileThePortNameTableHolds) {
+    auto store = open();
+    store->WriteInteger("0", 1);
+    platform::ComPortAliases aliases(*store->File(), (folder_ / "by-id").string());
+    ASSERT_TRUE(aliases.SetAlias(3, "/dev/ttyUSB0"));
+    store->ResetAll();
+    EXPECT_EQ(aliases.PathOf(3), "/dev/ttyUSB0");
+    EXPECT_EQ(aliases.Assign("/dev/null"), 1u);
+    EXPECT_EQ(file().ReadText("SerialPorts/COM1"), "/dev/null");
+    EXPECT_EQ(store->File()->ReadText("SerialPorts/COM1"), "/dev/null");
 }
 
 }  // namespace
