@@ -1,8 +1,9 @@
 // Connection > BlueTooth > New device, the main window's side: the device
 // dialog (src/dialogs/FrmBluetoothDevices.h), made on the first use, starts a
 // fresh search on BlueZ's bus each time it opens, pairing with the PIN
-// setting; a refused pairing names the options file that holds it. A pairing scans the port list again, whose preparation then binds
-// a controller adapter's serial port.
+// setting; a refused pairing names the options file that holds it. A pairing
+// scans the port list again, whose preparation then binds a controller
+// adapter's serial port.
 #include "dialogs/FrmBluetoothDevices.h"
 #include "pages/WindowPages.h"
 #include "platform/OptionsFile.h"
