@@ -574,27 +574,13 @@ struct MainWindowObd : MainWindowSession {
 // link for the module's alone and, without the port chosen again, comes back to the controller once the
 // module's own live values say that a controller is connected to it.
 TEST_F(MainWindowSession, AControllerTakenForAnObdModuleAloneIsFoundAgainWithoutAChoice) {
-    // Read and written on the line's thread, under the bus's lock.
-    auto procedures = std::make_shared<int>(0);
-    server->withBus([procedures](sim::Bus& onBus) {
-        onBus.setObserver([procedures, &onBus](const sim::LoggedRequest& r) {
-            if (r.request.target != sim::Target::ObdModule || r.request.message != sim::ObdModule::kInformation)
-                return;
-            // The first procedure asks the module first; the master's identification, asked next, is lost.
-            if (++*procedures == 1) onBus.faults().dropAnswers = 1;
-        });
-    });
+    const auto procedures = LoseTheFirstIdentification();
     TFrmGui window(paths, "");
     portName = "COM" + std::to_string(window.AddPortPath(line.string()));
     window.show();
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
     ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
-    bool moduleAlone = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        moduleAlone = moduleAlone || window.Sterownik->IsObdModuleOnly();
-        return Connected(window);
-    })) << Panel(window);
-    EXPECT_TRUE(moduleAlone);
+    ASSERT_NO_FATAL_FAILURE(AwaitTheControllerFoundAgain(window));
     EXPECT_GE(server->withBus([procedures](sim::Bus&) { return *procedures; }), 2);
     EXPECT_EQ(window.Sterownik->GetControllerInfo().serial, "SIM-0000-0001");
     server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
