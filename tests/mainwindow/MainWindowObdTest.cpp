@@ -188,6 +188,17 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
     }
 
+    // The OBD page the handling check showed, hidden by the basic mode and there again in the advanced one.
+    void BasicThenAdvanced(TFrmGui& window) {
+        auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+        const auto obdPage = [&] { return pages->isTabVisible(PageIndex(TPageId::Obd)); };
+        ASSERT_TRUE(PumpUntil(obdPage)) << "the handling check shows it";
+        gui_test::Find<QAction>(window, "menuTrybPodstawowy")->trigger();
+        EXPECT_FALSE(obdPage());
+        gui_test::Find<QAction>(window, "menuTrybZaawansowany")->trigger();
+        EXPECT_TRUE(obdPage());
+    }
+
     // Codes read, shown with their texts, erased after the question; the permanent one stays.
     void ReadAndEraseCodes(TFrmGui& window) {
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
@@ -651,6 +662,25 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAP
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
     ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
+    window.PotwierdzZamkniecie = false;
+}
+
+// The basic work mode has no OBD page; back in the advanced mode the page shows again as the source the
+// link reads the car through has it.
+TEST_F(MainWindowObd, ThroughTheModuleTheObdPageHiddenByTheBasicModeComesBackWithTheAdvancedMode) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    ASSERT_NO_FATAL_FAILURE(BasicThenAdvanced(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheControllersObdTheObdPageHiddenByTheBasicModeComesBackWithTheAdvancedMode) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
+    ASSERT_NO_FATAL_FAILURE(BasicThenAdvanced(window));
     window.PotwierdzZamkniecie = false;
 }
 
