@@ -105,3 +105,4 @@ void TFrmGui::ShowObdModuleInfo(bool) { pages_->obd->ShowObdModuleInfo(); }
 // Only the OBD module answers: the PID sheet shows; the controller's auto-erase list is not there.
 void TFrmGui::ObdModuleOnlyPages() { pages_->obd->ShowModuleOnlySheets(); }
 void TFrmGui::ShowObdEraseSheet() { pages_->obd->ShowControllerSheets(); }
+bool TFrmGui::ObdSourceHasPage() const { return pages_->obd->SourceHasPage(); }

@@ -67,22 +67,20 @@ void TObdPage::finishHandlingCheck() {
         if (Hooks.ShowObdMapTab) Hooks.ShowObdMapTab(visible);
     };
     const bool obdMaps = model_.HasObdMaps() || model_.ModelType() == kModelWithObdMaps;
+    show(SheetName(TPageId::Obd), SourceHasPage());
     switch (model_.ObdSource()) {
     case osController:
         adminLog("\n\nOBD W STEROWNIKU\n\n", ui::clBlack);
-        show(SheetName(TPageId::Obd), model_.HasObdFuelTrims());
         showMapTab(obdMaps);
         setSubSheetVisible(tbsModulOBD_, false);
         break;
     case osModule:
         adminLog("\n\nOBD MODUŁ ZEWĘTRZNY\n\n", ui::clBlack);
-        show(SheetName(TPageId::Obd), true);
         setSubSheetVisible(tbsModulOBD_, true);
         showMapTab(obdMaps);
         break;
     default:
         adminLog("\n\nBrak OBD\n\n", ui::clBlack);
-        show(SheetName(TPageId::Obd), false);
         showMapTab(false);
         break;
     }
@@ -100,6 +98,14 @@ void TObdPage::finishHandlingCheck() {
     }
     model_.MarkObdPending();
     if (Hooks.ShowConnectionState) Hooks.ShowConnectionState(csObd);
+}
+
+bool TObdPage::SourceHasPage() const {
+    switch (model_.ObdSource()) {
+    case osController: return model_.HasObdFuelTrims();
+    case osModule: return true;
+    default: return false;
+    }
 }
 
 // The oscilloscope's fuel-trim traces: added for a source that reads them; hidden without one, and

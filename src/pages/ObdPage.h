@@ -135,6 +135,9 @@ public:
     void ShowModuleOnlySheets();
     // A normal controller identified: the auto-erase sheet shows for the model types that have the list.
     void ShowControllerSheets();
+    // Whether the OBD source the handling check settled on has the OBD page: the module always, the
+    // controller's own OBD with its fuel trims, no source none.
+    bool SourceHasPage() const;
     // The sheet of the OBD module's firmware (its catalog is the firmware page's).
     QWidget& ModuleFirmwareSheet() { return *tbsModulOBD_; }
 

@@ -57,7 +57,6 @@ void TReadingsPage::FillGaugeMenu(std::function<void()> closeAll) {
     model_.BuildParameterMenu(*gaugeMenu_);
     gaugeMenu_->AddCloseAll(std::move(closeAll));
     panel_->UpdateReadingsVisibility(true);
-    panel_->LayoutReadingsPanel(false);
 }
 
 void TReadingsPage::Translate() {

@@ -400,22 +400,22 @@ void TReadingsPanel::RefreshParameterCaptions() {
     LayoutReadingsPanel(false);
 }
 
-void TReadingsPanel::UpdateReadingsVisibility(bool show) {
-    for (auto it = readings_.rbegin(); it != readings_.rend(); ++it) {
-        TKontrolkaPB* item = *it;
-        const int id = item->ReadingId;
-        if (!show) {
-            if (id < kObdReadingBase) item->setVisible(false);
-            continue;
-        }
-        switch (id) {
-        case kLambda1: item->setVisible(model_.IsModel42Option()); break;
-        case 8: item->setVisible(model_.IsNotModel41Or42Wrap()); break;
-        case 11: item->setVisible(model_.HasControllerTemperature()); break;
-        case 12: item->setVisible(model_.HasRailPressure()); break;
-        default: break;
-        }
+bool TReadingsPanel::ShownWithController(int id) {
+    switch (id) {
+    case kLambda1: return model_.IsModel42Option();
+    case 8: return model_.IsNotModel41Or42Wrap();
+    case 11: return model_.HasControllerTemperature();
+    case 12: return model_.HasRailPressure();
+    default: return model_.GetLiveParameter(id).shown != 0;
     }
+}
+
+void TReadingsPanel::UpdateReadingsVisibility(bool show) {
+    // Every controller reading from the one rule, whatever hid it before: shown again, the readings are
+    // those of a connection set up afresh with this controller. OBD readings come and go with their PIDs.
+    for (TKontrolkaPB* item : readings_)
+        if (item->ReadingId < kObdReadingBase) item->setVisible(show && ShownWithController(item->ReadingId));
+    LayoutReadingsPanel(false);
 }
 
 void TReadingsPanel::ShowLambda1Reading(bool present) {

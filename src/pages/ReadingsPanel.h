@@ -105,6 +105,8 @@ public:
     void ShowNotLive();
     // After a unit, AFR, pressure-mode or language change: names and values.
     void RefreshParameterCaptions();
+    // The controller's readings shown as a connection with the controller shows them, or all hidden (only an
+    // OBD module answers); the OBD readings stay. Both panels follow.
     void UpdateReadingsVisibility(bool show);
     // The lambda-1 reading exactly while the controller has that sensor (restacked when it comes back).
     void ShowLambda1Reading(bool present);
@@ -164,6 +166,9 @@ protected:
 
 private:
     void BuildSideColumn();
+    // Whether the connected controller has a controller reading: the injection times of its channels, the
+    // readings of its model.
+    bool ShownWithController(int id);
     // The readings stacked in the side column's box.
     int StackedReadings() const;
     void BuildBottomPanel();

@@ -251,6 +251,7 @@ public:
     virtual void ShowObdLive();
     virtual void ObdModuleOnlyPages();
     virtual void ShowObdEraseSheet();  // a normal controller identified: the auto-erase sheet for its model
+    bool ObdSourceHasPage() const;     // the OBD page as the link's OBD source has it
     virtual void ShowMasterSlaveMenu(bool present);
     virtual void ShowGasLevelValidation();
     virtual void ShowRefuelRegister();

@@ -79,7 +79,8 @@ void TFrmGui::SetWorkMode(int mode, bool store) {
     setSheetVisible(SheetName(TPageId::Settings), advanced);
     setSheetVisible(SheetName(TPageId::Wizard), false);
     for (const char* name : kModePages) setSheetVisible(name, true);
-    if (!advanced) setSheetVisible(SheetName(TPageId::Obd), false);  // the advanced mode leaves the OBD page as it is
+    // The basic mode has no OBD page; the advanced one has it again as the link's OBD source has it.
+    setSheetVisible(SheetName(TPageId::Obd), advanced && ObdSourceHasPage());
     UpdateTabButtons();
 }
 

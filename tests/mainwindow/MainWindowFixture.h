@@ -22,7 +22,10 @@
 #include "platform/Time.h"
 #include "shell/FrmGui.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "sim/Bus.h"
+#include "sim/ObdModule.h"
 #include "sim/PtyServer.h"
+#include "sim/Request.h"
 #include "ui/MessageBox.h"
 #include "ui/QtMainThread.h"
 #include "ui/QtTimeSource.h"
@@ -106,6 +109,29 @@ struct MainWindowSession : ::testing::Test {
     // sets the link up again by itself.
     void AwaitTheLink(TFrmGui& window) {
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    }
+    // The controller's identification, asked right after the first connection's question to the OBD
+    // module, lost once on the line: the window takes the link for the module's alone. Gives the count of
+    // those questions, kept on the line's thread under the bus's lock.
+    std::shared_ptr<int> LoseTheFirstIdentification() {
+        auto procedures = std::make_shared<int>(0);
+        server->withBus([procedures](sim::Bus& onBus) {
+            onBus.setObserver([procedures, &onBus](const sim::LoggedRequest& r) {
+                if (r.request.target != sim::Target::ObdModule || r.request.message != sim::ObdModule::kInformation)
+                    return;
+                if (++*procedures == 1) onBus.faults().dropAnswers = 1;
+            });
+        });
+        return procedures;
+    }
+    // Connected after the window took the link for the OBD module's alone.
+    void AwaitTheControllerFoundAgain(TFrmGui& window) {
+        bool moduleAlone = false;
+        ASSERT_TRUE(PumpUntil([&] {
+            moduleAlone = moduleAlone || window.Sterownik->IsObdModuleOnly();
+            return Connected(window);
+        })) << Panel(window);
+        EXPECT_TRUE(moduleAlone);
     }
     void ChoosePort(TFrmGui& window, const std::string& name) {
         QAction* item = PortItem(window, name);  // a closed link rebuilds the menu

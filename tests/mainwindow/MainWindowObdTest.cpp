@@ -188,6 +188,17 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
     }
 
+    // The OBD page the handling check showed, hidden by the basic mode and there again in the advanced one.
+    void BasicThenAdvanced(TFrmGui& window) {
+        auto* pages = gui_test::Find<QTabWidget>(window, "PageControlMain");
+        const auto obdPage = [&] { return pages->isTabVisible(PageIndex(TPageId::Obd)); };
+        ASSERT_TRUE(PumpUntil(obdPage)) << "the handling check shows it";
+        gui_test::Find<QAction>(window, "menuTrybPodstawowy")->trigger();
+        EXPECT_FALSE(obdPage());
+        gui_test::Find<QAction>(window, "menuTrybZaawansowany")->trigger();
+        EXPECT_TRUE(obdPage());
+    }
+
     // Codes read, shown with their texts, erased after the question; the permanent one stays.
     void ReadAndEraseCodes(TFrmGui& window) {
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
@@ -574,27 +585,13 @@ struct MainWindowObd : MainWindowSession {
 // link for the module's alone and, without the port chosen again, comes back to the controller once the
 // module's own live values say that a controller is connected to it.
 TEST_F(MainWindowSession, AControllerTakenForAnObdModuleAloneIsFoundAgainWithoutAChoice) {
-    // Read and written on the line's thread, under the bus's lock.
-    auto procedures = std::make_shared<int>(0);
-    server->withBus([procedures](sim::Bus& onBus) {
-        onBus.setObserver([procedures, &onBus](const sim::LoggedRequest& r) {
-            if (r.request.target != sim::Target::ObdModule || r.request.message != sim::ObdModule::kInformation)
-                return;
-            // The first procedure asks the module first; the master's identification, asked next, is lost.
-            if (++*procedures == 1) onBus.faults().dropAnswers = 1;
-        });
-    });
+    const auto procedures = LoseTheFirstIdentification();
     TFrmGui window(paths, "");
     portName = "COM" + std::to_string(window.AddPortPath(line.string()));
     window.show();
     ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
     ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
-    bool moduleAlone = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        moduleAlone = moduleAlone || window.Sterownik->IsObdModuleOnly();
-        return Connected(window);
-    })) << Panel(window);
-    EXPECT_TRUE(moduleAlone);
+    ASSERT_NO_FATAL_FAILURE(AwaitTheControllerFoundAgain(window));
     EXPECT_GE(server->withBus([procedures](sim::Bus&) { return *procedures; }), 2);
     EXPECT_EQ(window.Sterownik->GetControllerInfo().serial, "SIM-0000-0001");
     server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
@@ -665,6 +662,25 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTheShownEcuAddressSavesBackAfterAP
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
     ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_NO_FATAL_FAILURE(SaveTheShownAddressAfterProtocolChanges(window, false));
+    window.PotwierdzZamkniecie = false;
+}
+
+// The basic work mode has no OBD page; back in the advanced mode the page shows again as the source the
+// link reads the car through has it.
+TEST_F(MainWindowObd, ThroughTheModuleTheObdPageHiddenByTheBasicModeComesBackWithTheAdvancedMode) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    ASSERT_NO_FATAL_FAILURE(BasicThenAdvanced(window));
+    window.PotwierdzZamkniecie = false;
+}
+
+TEST_F(MainWindowObd, ThroughTheControllersObdTheObdPageHiddenByTheBasicModeComesBackWithTheAdvancedMode) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
+    ASSERT_NO_FATAL_FAILURE(BasicThenAdvanced(window));
     window.PotwierdzZamkniecie = false;
 }
 

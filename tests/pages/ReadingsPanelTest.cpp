@@ -273,15 +273,36 @@ TEST_F(ReadingsPage, TheLayoutPassesBoxHeightSizesTheReadingsThroughAFold) {
     }
 }
 
-TEST_F(ReadingsPage, HiddenReadingsLeaveTheSideColumnAndTheGrid) {
+// Hidden while only an OBD module answers, the controller's readings leave both panels; shown again, every
+// one of them is back as the controller has them (as its identification showed them).
+TEST_F(ReadingsPage, HiddenReadingsLeaveTheSideColumnAndTheGridAndAllComeBack) {
     panel.ShowReadingsPanel(true);
     ASSERT_TRUE(Live());
-    panel.UpdateReadingsVisibility(false);
-    panel.LayoutReadingsPanel(false);
-    EXPECT_EQ(UsedRows(panel.ReadingRows()), 0);
+    // The readings shown, then the ids in the rows of the injection grid and of the readings grid.
+    const auto shown = [this] {
+        std::vector<int> ids;
+        for (const auto* item : panel.Readings())
+            if (!item->isHidden()) ids.push_back(item->ReadingId);
+        for (const auto* grid : {&panel.InjectionRows(), &panel.ReadingRows()}) {
+            ids.push_back(0);
+            for (const TReadingRow& row : *grid)
+                if (!row.row->isHidden())
+                    for (const TReadingCell& cell : row.cells) ids.push_back(cell.id);
+        }
+        return ids;
+    };
     panel.UpdateReadingsVisibility(true);
+    const std::vector<int> identified = shown();
     EXPECT_EQ(Item(12)->isHidden(), !model.HasRailPressure());
     EXPECT_EQ(Item(11)->isHidden(), !model.HasControllerTemperature());
+    EXPECT_FALSE(Item(1)->isHidden());
+    EXPECT_EQ(UsedRows(panel.InjectionRows()), model.ChannelCount());
+
+    panel.UpdateReadingsVisibility(false);
+    EXPECT_EQ(UsedRows(panel.ReadingRows()), 0);
+    EXPECT_EQ(UsedRows(panel.InjectionRows()), 0);
+    panel.UpdateReadingsVisibility(true);
+    EXPECT_EQ(shown(), identified);
 }
 
 TEST_F(ReadingsPage, InjectorHeatingMarksTheGasCaptionsOnce) {
