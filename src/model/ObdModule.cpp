@@ -115,13 +115,20 @@ void TSterownik::FormatObdModuleInfo() {
 
 bool TSterownik::ObdRefresh() {
     if (IsObdModuleLoaderBusy()) return false;
-    const bool settings = SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
-    const bool supported = SendCommand(kObdModuleClass, 135, nullptr, 0, 250, 11, 0);
-    const bool selection = SendCommand(kObdModuleClass, 133, nullptr, 0, 250, 11, 0);
+    const bool settings = ReadObdModuleSettings();
+    const bool supported = SendObdModuleCommand(135);
+    const bool selection = SendObdModuleCommand(133);
     return settings && supported && selection;
 }
 
-bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0); }
+bool TSterownik::SendObdModuleCommand(int code) {
+    if (!SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0)) return false;
+    // Whoever asks (the administration window's command too), the answer is held against this read.
+    if (code == kModuleSettings) moduleSettingsOrder_.ReadAsked();
+    return true;
+}
+
+bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
 
 TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
                                                        const std::string (&valueTexts)[4]) {
@@ -162,7 +169,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
         ReadSettingValues();
     } else {
         WriteObdModuleSettings(kEcuLow, 4);
-        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
     return true;
 }
@@ -179,7 +186,7 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
         ReadSettingValues();
     } else {
         WriteObdModuleSettings(kFirstFilter, 4);
-        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
     return true;
 }

@@ -137,6 +137,6 @@ void TSterownik::ClearObdErrorList() {
         const int bytes = 2 * ObdErrorSlots();
         std::fill_n(images_->obdModuleSettings + kFirstSlotId, bytes, 0);
         WriteObdModuleSettings(kFirstSlotId, bytes);
-        SendCommand(6, 139, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
 }

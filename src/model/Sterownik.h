@@ -6,7 +6,6 @@
 // platform::CheckMainThread. Its member functions are defined in one source
 // file per topic.
 #include <array>
-#include <bitset>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "model/Obd.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
+#include "model/SettingReadOrder.h"
 #include "protocol/IxenPacket.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketSet.h"
@@ -559,6 +559,7 @@ public:
     bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
     bool ObdRefresh();
     bool SendObdModuleCommand(int code);
+    bool ReadObdModuleSettings();
     // Settings 200-203 read in the layout of the OBD protocol (setting 192).
     std::uint32_t GetEcuAddress();
     std::string EcuAddressText();
@@ -731,10 +732,10 @@ private:
     std::uint8_t liveRequestCode_ = 10;
     std::uint8_t fileView_ = 0;
     std::uint8_t factorySettings_ = 0;
-    // The setting bytes written since the last read of the setting values was
-    // asked for: that read's answer left the controller before these writes
-    // reached it, so it must not bring the old values back over them.
-    std::bitset<256> writtenSinceRead_;
+    // The writes and reads of the controller's setting values and of the OBD
+    // module's settings: what an answer may bring back over what was written.
+    model::SettingReadOrder settingValuesOrder_;
+    model::SettingReadOrder moduleSettingsOrder_;
     std::uint8_t uploadRunning_ = 0;
     std::uint8_t calibrationActive_ = 0;
     // The OBD maps changed by live frames: [0] petrol, [1] gas; bit 0 bank 1, bit 1 bank 2.

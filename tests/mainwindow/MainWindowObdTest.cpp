@@ -241,9 +241,8 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(choose(0x05, Qt::Unchecked, {0x0D}));
     }
 
-    // Every save and read-back asks for the source's settings again, and a reply asked for before the
-    // protocol was written brings the old protocol back into the model: the protocol is set until it
-    // stands in both, with the replies still on their way landed.
+    // Every save and read-back asks for the source's settings again; a busy machine may lose a write: the
+    // protocol is set until it stands in both, with the replies still on their way landed.
     void SetProtocol(TFrmGui& window, bool module, int protocol) {
         const auto protocolStands = [&] {
             return Stored(module, kObdProtocolSetting, 1)[0] == protocol &&

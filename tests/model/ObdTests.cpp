@@ -697,6 +697,32 @@ TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack)
     }
 }
 
+// The module's settings as its answers bring them: a byte written after the read was asked for stays as the
+// model wrote it, also in the module's image (what is written next and saved with a file), against the answer
+// of every read asked before the write, however many; a read asked after the write brings the module's.
+TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor) {
+    Obd f;
+    Bytes settings(256, 0);
+    settings[192] = 1;
+    constexpr int kModuleSettings = 139;
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    f.model.SetSettingValue(192, 3);
+    ASSERT_TRUE(f.Sent(6, 140));
+    for (int answer = 1; answer <= 2; ++answer) {
+        SCOPED_TRACE(answer);
+        f.Reply(139, settings);
+        EXPECT_EQ(f.model.GetSetting(192).value, 3);
+        EXPECT_EQ(f.model.images().settingValues[192], 3);
+        EXPECT_EQ(f.model.images().obdModuleSettings[192], 3);
+    }
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    settings[192] = 5;
+    f.Reply(139, settings);
+    EXPECT_EQ(f.model.GetSetting(192).value, 5);
+    EXPECT_EQ(f.model.images().obdModuleSettings[192], 5);
+}
+
 TEST(ObdModuleInfo, NormalAndLoaderInformation) {
     TSterownik model;
     std::uint8_t* info = model.images().obdModuleInfo;
