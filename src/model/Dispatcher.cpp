@@ -309,6 +309,7 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
             if (moduleOwnsObd && id >= 192 && id <= 239) continue;
             settings_[id].value = data[id];
         }
+        if (obdSettingsAwaited_ == osController) obdSettingsAwaited_ = 0;
         SetupSpinner(-1);
         ApplyParameterAvailability();
         RecomputeSettings(true);
@@ -450,6 +451,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
             images_->settingValues[id] = data[id];
             settings_[id].value = data[id];
         }
+        if (obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
         RecomputeSettings(false);
         RaiseEvent(ceObdSettingsRead);
         return;

@@ -130,6 +130,17 @@ bool TSterownik::SendObdModuleCommand(int code) {
 
 bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
 
+void TSterownik::ChangeObdSource(std::int32_t source) {
+    if (source == obd_.source) return;
+    SetObdSource(source);
+    // Awaited until they come (a read already on its way brings them as well), whatever comes between.
+    obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;
+    if (source == osController) ReadSettingValues();
+    else if (source == osModule) ReadObdModuleSettings();
+    ObdReadPidList();
+    ObdReadPidSelection();
+}
+
 TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
                                                        const std::string (&valueTexts)[4]) {
     TZaawansowaneOBDWartosci record;
@@ -157,7 +168,7 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    if (record.addressUnreadable) return false;
+    if (record.addressUnreadable || ObdSettingsAwaited()) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -177,6 +188,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
+    if (ObdSettingsAwaited()) return false;
     if (obd_.source != osController && obd_.source != osModule) return true;
     // The model shows the new values at once, whichever source keeps them: what is written next from the
     // settings (the MAF source's PID) builds on them, not on the values before.

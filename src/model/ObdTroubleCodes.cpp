@@ -86,7 +86,8 @@ void TSterownik::WriteObdSettings(int firstId, int count) {
 }
 
 void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
-    if (obd_.source != osController && obd_.source != osModule) return;
+    // The list shown is the source before's until the new source's settings come.
+    if ((obd_.source != osController && obd_.source != osModule) || ObdSettingsAwaited()) return;
     const bool controller = obd_.source == osController;
     const int slots = ObdErrorSlots();
     const std::size_t count = std::min(codes.size(), std::size_t(slots));

@@ -914,6 +914,53 @@ TEST(ObdAdvanced, SavedUserPidsAreTheModelsSettingsAtOnceForBothSources) {
     }
 }
 
+// The installer changes the OBD source: the new source's settings, supported PIDs and PID selection are read,
+// and until its settings come the model holds the source before's, so neither the protocol dialog's saves nor
+// the auto-erase list write anything; once they came, they write to the new source.
+TEST(ObdAdvanced, AChangedSourceIsWrittenOnlyOnceItsSettingsCame) {
+    const std::string pids[4] = {"1F", "22", "33", "44"};
+    for (const auto& [from, to] : {std::pair{osController, osModule}, std::pair{osModule, osController}}) {
+        const bool module = to == osModule;
+        SCOPED_TRACE(module ? "controller to module" : "module to controller");
+        Obd f(from);
+        f.model.SetLinkStage(lsLive);
+        f.model.GetSetting(192).value = 1;
+        f.model.ChangeObdSource(to);
+        EXPECT_EQ(f.model.ObdSource(), to);
+        EXPECT_TRUE(module ? f.Sent(6, 139) : f.Sent(1, 0x80)) << "its settings";
+        EXPECT_TRUE(f.Sent(module ? 6 : 5, 135) && f.Sent(module ? 6 : 5, 133)) << "its PIDs";
+        EXPECT_TRUE(f.model.ObdSettingsAwaited());
+        const auto writes = [&] {
+            int n = 0;
+            for (const Request& r : f.link.requests) n += r.kind == Request::Write;
+            return n;
+        };
+        bool eraseAll = false;
+        EXPECT_FALSE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd("42", pids)));
+        EXPECT_FALSE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", pids)));
+        f.model.SaveObdErrorList(eraseAll, false, {"P0300"});
+        EXPECT_EQ(writes(), 0);
+
+        Bytes settings(256, 0);
+        settings[192] = 1;
+        if (module) {
+            f.Reply(139, settings);
+        } else {
+            Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
+            f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        }
+        EXPECT_FALSE(f.model.ObdSettingsAwaited());
+        EXPECT_TRUE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd("42", pids)));
+        EXPECT_TRUE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", pids)));
+        f.model.SaveObdErrorList(eraseAll, false, {"P0300"});
+        EXPECT_EQ(writes(), 3);
+        for (const Request& r : f.link.requests) {
+            if (r.kind != Request::Write) continue;
+            EXPECT_EQ(r.requestClass, module ? 6 : 2) << r.offset;
+        }
+    }
+}
+
 // What the protocol dialog shows is what settings 200-203 hold, and saving the shown address again writes
 // the same bytes: before and after the source's settings are read back, for every protocol's form.
 TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {

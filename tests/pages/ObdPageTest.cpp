@@ -6,7 +6,8 @@
 // unreadable ECU addresses and user PIDs, refused over it without a write,
 // and its typed texts, kept through refreshes until they are saved; a
 // protocol picked in it while the module's settings are on their way stands
-// and lays out the next address; the grid, the codes and the state panel
+// and lays out the next address; after the source changed, a save writes
+// beside the new source's own values; the grid, the codes and the state panel
 // compared with reference pictures.
 #include "pages/ObdPage.h"
 
@@ -1034,6 +1035,88 @@ TEST_F(ObdProtocolDialog, AProtocolPickedJustAfterAPidSaveStandsAndLaysOutTheNex
                     << ::testing::PrintToString(Stored(true, 200));
                 EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{200, c.written}}));
             }
+        }
+    }
+}
+
+// The installer changes the OBD source in the administration window, after typing in the dialog over the
+// source before's values. Until the new source's settings came nothing can be saved; then the dialog shows
+// them (what was typed is gone with the values it was typed over), and each field typed and saved writes the
+// typed value beside the new source's own values, in the new source's protocol, to the new source alone.
+TEST_F(ObdProtocolDialog, AfterTheSourceChangedASaveWritesTheTypedFieldBesideTheNewSourcesOwnValues) {
+    SetUpCar(false);  // the controller's OBD and the module both answer
+    struct Source {
+        bool module;
+        int protocol;
+        sim::Bytes ecu, pids;        // settings 200-203 and 208-211
+        const char* shownAddress;    // as the dialog shows settings 200-203
+        const char* typedAddress;    // in the form of the source's protocol
+        sim::Bytes writtenAddress;
+    };
+    const Source controller{false, 1, {0x5A, 0, 0, 0}, {0x11, 0x22, 0x33, 0x44}, "0000005A", "42", {0x42, 0, 0, 0}};
+    const Source module{true, 3, {0x10, 0xF1, 0xDA, 0x18}, {0x55, 0x66, 0x77, 0x88}, "18DA10F1", "18DA33F1",
+                        {0x33, 0xF1, 0xDA, 0x18}};
+    const auto pidTexts = [](const sim::Bytes& pids) {
+        TFrmProtokolOBD::PidTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = QString::asprintf("%02X", pids[i]).toStdString();
+        return texts;
+    };
+    const auto shows = [&](const Source& s) {
+        return address->text().toStdString() == s.shownAddress && dialog.UserPidTexts() == pidTexts(s.pids);
+    };
+    for (const auto& [from, to] : {std::pair{&controller, &module}, std::pair{&module, &controller}}) {
+        for (int field = 0; field <= TFrmProtokolOBD::kUserPidCount; ++field) {
+            SCOPED_TRACE(std::string(from->module ? "module to controller" : "controller to module") + ", field " +
+                         std::to_string(field));
+            for (const Source* s : {&controller, &module}) {
+                std::uint8_t* settings = Settings(s->module);
+                settings[192] = std::uint8_t(s->protocol);
+                settings[199] = 1;  // the installer gives the ECU address
+                std::copy(s->ecu.begin(), s->ecu.end(), settings + 200);
+                std::copy(s->pids.begin(), s->pids.end(), settings + 208);
+            }
+            // Connected again, the source before chosen in the chooser, the dialog filled from its settings.
+            model.Disconnect();
+            Run(500);
+            auto& chooser = page.Chooser();
+            choice = from->module ? chooser.btnWyborModul : chooser.btnWyborSterownik;
+            ASSERT_TRUE(ConnectToLive());
+            Run(2000);
+            page.tmrObslugaOBDTimer();
+            const TObdSource before = from->module ? osModule : osController;
+            ASSERT_TRUE(RunUntil([&] { return model.ObdSource() == before && shows(*from); }))
+                << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+            Run(1000);
+            Type(field, field == 0 ? "77" : "0B");
+
+            bus.clearLog();
+            page.ChangeSource(to->module ? osModule : osController);
+            EXPECT_FALSE(saveAddress->isEnabled());
+            EXPECT_FALSE(savePids->isEnabled());
+            saveAddress->click();
+            savePids->click();
+            EXPECT_TRUE(RunUntil([&] { return shows(*to) && saveAddress->isEnabled() && savePids->isEnabled(); }, 2500))
+                << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+            EXPECT_EQ(ShownProtocol(), to->protocol);
+            EXPECT_EQ(SettingWrites(false), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+            EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+
+            boxes.clear();
+            sim::Bytes written = field == 0 ? to->writtenAddress : to->pids;
+            if (field == 0) {
+                Type(0, to->typedAddress);
+                saveAddress->click();
+            } else {
+                written[std::size_t(field - 1)] = 0x1F;
+                Type(field, "1f");
+                savePids->click();
+            }
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+            const unsigned first = field == 0 ? 200 : 208;
+            EXPECT_TRUE(RunUntil([&] { return Stored(to->module, first) == written; }, 3000))
+                << ::testing::PrintToString(Stored(to->module, first));
+            EXPECT_EQ(SettingWrites(to->module), (std::vector<std::pair<unsigned, sim::Bytes>>{{first, written}}));
+            EXPECT_EQ(SettingWrites(from->module), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
         }
     }
 }
