@@ -81,6 +81,11 @@ void TFrmProtokolOBD::SetFileView(bool on) {
     updateEnabled();
 }
 
+void TFrmProtokolOBD::SetSettingsAwaited(bool on) {
+    settingsAwaited_ = on;
+    updateEnabled();
+}
+
 std::string TFrmProtokolOBD::EcuAddressText() const { return edtAdresECU->text().toStdString(); }
 
 TFrmProtokolOBD::PidTexts TFrmProtokolOBD::UserPidTexts() const {
@@ -104,9 +109,10 @@ void TFrmProtokolOBD::SetUserPidText(int index, const std::string& text) {
 }
 
 void TFrmProtokolOBD::updateEnabled() {
-    // A file's values are shown, never written: no controller takes them.
+    // A file's values are shown, never written: no controller takes them. A new source's edits are typed in
+    // while its values are awaited, and saved once they came.
     edtAdresECU->setEnabled(userEcu_ && !fileView_);
-    spdbtnZapiszAdresECU->setEnabled(userEcu_ && !fileView_);
+    spdbtnZapiszAdresECU->setEnabled(userEcu_ && !fileView_ && !settingsAwaited_);
     for (QLineEdit* edit : edtUserPid) edit->setEnabled(!fileView_);
-    btnZapisz->setEnabled(!fileView_);
+    btnZapisz->setEnabled(!fileView_ && !settingsAwaited_);
 }

@@ -3,8 +3,9 @@
 // four user PIDs the OBD source asks for. The window wires the two save
 // buttons and fills the edits at every settings refresh, except an edit the
 // installer typed in and has not saved: his text stays for his Save until
-// another controller's settings come. While a file is shown nothing here can
-// be edited or saved. GUI thread only.
+// another controller's settings, or another OBD source's, come. While a file
+// is shown nothing here can be edited or saved; while a new OBD source's
+// settings are awaited nothing can be saved. GUI thread only.
 #include <array>
 #include <functional>
 #include <string>
@@ -27,10 +28,13 @@ public:
     // The values the controller or the file holds, in every edit but those typed in and not saved; the
     // address edit and its button only for a user-set ECU.
     void ShowValues(const std::string& ecuAddress, const PidTexts& pids, bool userEcu);
-    // Another controller's settings, or a file's, come: the next values replace every edit.
+    // Another controller's settings, another OBD source's, or a file's, come: the next values replace every edit.
     void ForgetEdits();
     // A file shown (on) forgets the typed texts too: its values are shown, never typed over.
     void SetFileView(bool on);
+    // The OBD source changed and its settings have not come (on): the edits show the source before's values,
+    // which neither Save may write into the new one.
+    void SetSettingsAwaited(bool on);
 
     std::string EcuAddressText() const;
     PidTexts UserPidTexts() const;
@@ -48,6 +52,7 @@ private:
     QPushButton* btnZapisz = nullptr;
     bool userEcu_ = false;
     bool fileView_ = false;
+    bool settingsAwaited_ = false;
     // The installer typed in the edit, and what he typed is not saved.
     bool addressTyped_ = false;
     std::array<bool, kUserPidCount> pidTyped_{};

@@ -295,6 +295,7 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
         ReadMultiplierTable();
         PollStep();
     }
+    settingValuesOrder_.Answered();
     if (!IsReadQueued()) {
         ReadRefuelRegister();
         ApplySettingsTable();
@@ -303,12 +304,12 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
         for (unsigned id = 0; id < count; ++id) {
             // A byte written after this read was asked for reaches the
             // controller after the read: the model keeps what it wrote.
-            if (writtenSinceRead_[id]) continue;
+            if (settingValuesOrder_.Keeps(id)) continue;
             images_->settingValues[id] = data[id];
             if (moduleOwnsObd && id >= 192 && id <= 239) continue;
             settings_[id].value = data[id];
         }
-        writtenSinceRead_.reset();
+        if (obdSettingsAwaited_ == osController) obdSettingsAwaited_ = 0;
         SetupSpinner(-1);
         ApplyParameterAvailability();
         RecomputeSettings(true);
@@ -440,12 +441,17 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         request(133);
         return;
     case 139: {
+        moduleSettingsOrder_.Answered();
         const unsigned count = std::min(n, 256u);
-        std::memcpy(images_->obdModuleSettings, data, count);
-        for (unsigned id = 192; id <= 231 && id < count; ++id) {
+        for (unsigned id = 0; id < count; ++id) {
+            // As with the controller's setting values: what was written after this read was asked for stays.
+            if (moduleSettingsOrder_.Keeps(id)) continue;
+            images_->obdModuleSettings[id] = data[id];
+            if (id < 192 || id > 231) continue;
             images_->settingValues[id] = data[id];
             settings_[id].value = data[id];
         }
+        if (obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
         RecomputeSettings(false);
         RaiseEvent(ceObdSettingsRead);
         return;

@@ -126,7 +126,7 @@ void TSterownik::DecodeObdLiveFrame(const std::uint8_t* block, std::size_t lengt
         ObdReadPidList();
         ObdReadPidSelection();
         if (obd_.source == osController) ReadSettingValues();
-        else if (obd_.source == osModule) SendCommand(6, 139, nullptr, 0, 250, 11, 0);
+        else if (obd_.source == osModule) ReadObdModuleSettings();
         if (HasObdMaps()) ReadObdMaps();
     }
 

@@ -115,13 +115,31 @@ void TSterownik::FormatObdModuleInfo() {
 
 bool TSterownik::ObdRefresh() {
     if (IsObdModuleLoaderBusy()) return false;
-    const bool settings = SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
-    const bool supported = SendCommand(kObdModuleClass, 135, nullptr, 0, 250, 11, 0);
-    const bool selection = SendCommand(kObdModuleClass, 133, nullptr, 0, 250, 11, 0);
+    const bool settings = ReadObdModuleSettings();
+    const bool supported = SendObdModuleCommand(135);
+    const bool selection = SendObdModuleCommand(133);
     return settings && supported && selection;
 }
 
-bool TSterownik::SendObdModuleCommand(int code) { return SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0); }
+bool TSterownik::SendObdModuleCommand(int code) {
+    if (!SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0)) return false;
+    // Whoever asks (the administration window's command too), the answer is held against this read.
+    if (code == kModuleSettings) moduleSettingsOrder_.ReadAsked();
+    return true;
+}
+
+bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
+
+void TSterownik::ChangeObdSource(std::int32_t source) {
+    if (source == obd_.source) return;
+    SetObdSource(source);
+    // Awaited until they come (a read already on its way brings them as well), whatever comes between.
+    obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;
+    if (source == osController) ReadSettingValues();
+    else if (source == osModule) ReadObdModuleSettings();
+    ObdReadPidList();
+    ObdReadPidSelection();
+}
 
 TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addressText,
                                                        const std::string (&valueTexts)[4]) {
@@ -150,7 +168,7 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    if (record.addressUnreadable) return false;
+    if (record.addressUnreadable || ObdSettingsAwaited()) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -162,7 +180,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
         ReadSettingValues();
     } else {
         WriteObdModuleSettings(kEcuLow, 4);
-        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
     return true;
 }
@@ -170,6 +188,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
+    if (ObdSettingsAwaited()) return false;
     if (obd_.source != osController && obd_.source != osModule) return true;
     // The model shows the new values at once, whichever source keeps them: what is written next from the
     // settings (the MAF source's PID) builds on them, not on the values before.
@@ -179,7 +198,7 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
         ReadSettingValues();
     } else {
         WriteObdModuleSettings(kFirstFilter, 4);
-        SendCommand(kObdModuleClass, kModuleSettings, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
     return true;
 }

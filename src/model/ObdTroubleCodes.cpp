@@ -86,7 +86,8 @@ void TSterownik::WriteObdSettings(int firstId, int count) {
 }
 
 void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
-    if (obd_.source != osController && obd_.source != osModule) return;
+    // The list shown is the source before's until the new source's settings come.
+    if ((obd_.source != osController && obd_.source != osModule) || ObdSettingsAwaited()) return;
     const bool controller = obd_.source == osController;
     const int slots = ObdErrorSlots();
     const std::size_t count = std::min(codes.size(), std::size_t(slots));
@@ -137,6 +138,6 @@ void TSterownik::ClearObdErrorList() {
         const int bytes = 2 * ObdErrorSlots();
         std::fill_n(images_->obdModuleSettings + kFirstSlotId, bytes, 0);
         WriteObdModuleSettings(kFirstSlotId, bytes);
-        SendCommand(6, 139, nullptr, 0, 250, 11, 0);
+        ReadObdModuleSettings();
     }
 }

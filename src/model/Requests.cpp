@@ -226,8 +226,7 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
     // Checked here too, so that image + offset never points past the image.
     if (length == 0 || std::uint64_t(offset) + length > areaSize) return false;
     if (!WriteBlock(2, area * 16 + 15, offset, length, pageSize, areaSize, image + offset)) return false;
-    if (area == 8)
-        for (unsigned id = offset; id < offset + length && id < writtenSinceRead_.size(); ++id) writtenSinceRead_.set(id);
+    if (area == 8) settingValuesOrder_.Written(offset, length);
     return true;
 }
 
@@ -290,7 +289,7 @@ bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     if (!Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited, 0,
                                    11, 0))
         return false;
-    writtenSinceRead_.reset();  // the read goes out behind every write made so far
+    settingValuesOrder_.ReadAsked();
     return true;
 }
 
@@ -378,6 +377,8 @@ bool TSterownik::SendDeviceCommandShort(int device, int command, unsigned extraT
 
 void TSterownik::ClearTxQueue() {
     if (Transport) Transport->ClearTxQue();
+    settingValuesOrder_.Forget();
+    moduleSettingsOrder_.Forget();
 }
 
 namespace {

@@ -53,11 +53,14 @@ bool TSterownik::WriteSettings(int firstId, int count) {
 
 bool TSterownik::ReadSettingValues() {
     if (!Transport || IsReadQueued() || IsAreaReadInFlight(8) || !ReadPage(8, 0)) return false;
-    writtenSinceRead_.reset();  // this read goes out behind every write made so far
+    settingValuesOrder_.ReadAsked();
     return true;
 }
 
 bool TSterownik::WriteObdModuleSettings(int firstId, int count) {
     if (IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256) return false;
-    return WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId);
+    if (!WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId))
+        return false;
+    moduleSettingsOrder_.Written(unsigned(firstId), unsigned(count));
+    return true;
 }

@@ -6,7 +6,6 @@
 // platform::CheckMainThread. Its member functions are defined in one source
 // file per topic.
 #include <array>
-#include <bitset>
 #include <map>
 #include <cstdint>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "model/Obd.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
+#include "model/SettingReadOrder.h"
 #include "protocol/IxenPacket.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketSet.h"
@@ -110,6 +110,11 @@ public:
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source) { obd_.source = source; }
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
+    // The installer's change of the OBD source (the administration window): the new source's settings, its
+    // supported PIDs and PID selection are read. Until its settings come, what the model holds of them is the
+    // source before's, and nothing is written from them (ObdSettingsAwaited).
+    void ChangeObdSource(std::int32_t source);
+    bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
     const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
@@ -559,6 +564,7 @@ public:
     bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
     bool ObdRefresh();
     bool SendObdModuleCommand(int code);
+    bool ReadObdModuleSettings();
     // Settings 200-203 read in the layout of the OBD protocol (setting 192).
     std::uint32_t GetEcuAddress();
     std::string EcuAddressText();
@@ -567,8 +573,10 @@ public:
     static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
     // False, with nothing written, when the address text was unreadable or the OBD protocol's layout cannot
     // hold the address: the address stored is always the one given, for the controller and the OBD module alike.
+    // Nothing is written either while the source's settings are awaited.
     bool WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
-    // False, with nothing written, when any of the four user values' texts was unreadable.
+    // False, with nothing written, when any of the four user values' texts was unreadable, or while the source's
+    // settings are awaited.
     bool WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
     // 0 when thresholds 16 to 19 run the way the level-sensor preset does, 1 when they
     // must increase, 2 when they must decrease; the second form judges them with one
@@ -731,10 +739,12 @@ private:
     std::uint8_t liveRequestCode_ = 10;
     std::uint8_t fileView_ = 0;
     std::uint8_t factorySettings_ = 0;
-    // The setting bytes written since the last read of the setting values was
-    // asked for: that read's answer left the controller before these writes
-    // reached it, so it must not bring the old values back over them.
-    std::bitset<256> writtenSinceRead_;
+    // The writes and reads of the controller's setting values and of the OBD
+    // module's settings: what an answer may bring back over what was written.
+    model::SettingReadOrder settingValuesOrder_;
+    model::SettingReadOrder moduleSettingsOrder_;
+    // The OBD source whose settings are awaited after the installer changed it (0: none).
+    std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
     std::uint8_t calibrationActive_ = 0;
     // The OBD maps changed by live frames: [0] petrol, [1] gas; bit 0 bank 1, bit 1 bank 2.

@@ -65,7 +65,7 @@ void TSterownik::RaiseWorkStateEvents() {
         break;
     case 252:  // the controller changed its settings itself
         ReadSettingValues();
-        if (obd_.source == 2) SendCommand(6, 139, nullptr, 0, 250, 11, 0);
+        if (obd_.source == osModule) ReadObdModuleSettings();
         break;
     case 253:  // back on petrol; the data byte says why
         t.lastWorkStateEvent = 253 + t.workStateData;

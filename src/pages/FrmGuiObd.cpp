@@ -76,7 +76,7 @@ void TFrmGui::CloseObdChooser() { pages_->obd->CloseChooser(); }
 void TFrmGui::ForgetObdAdvancedEdits() { pages_->obd->ForgetAdvancedEdits(); }
 void TFrmGui::ObdModeChosen(QObject* button) { pages_->obd->ObdModeChosen(button); }
 
-void TFrmGui::ApplyAdminObdSource(int source) { Sterownik->SetObdSource(source); }
+void TFrmGui::ApplyAdminObdSource(int source) { pages_->obd->ChangeSource(source); }
 
 void TFrmGui::FillObdPidGrid() { pages_->obd->FillObdPidGrid(); }
 void TFrmGui::RefreshObdPidSelection() { pages_->obd->RefreshObdPidSelection(); }

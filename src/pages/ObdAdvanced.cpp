@@ -88,6 +88,7 @@ void TObdPage::warnOverProtocolDialog(const std::string& text) {
 
 void TObdPage::ShowAdvancedObd() {
     if (!protocolDialog_) return;
+    protocolDialog_->SetSettingsAwaited(model_.ObdSettingsAwaited());
     protocolDialog_->ShowValues(model_.EcuAddressText(), StoredUserPids(model_),
                                 model_.GetSetting(kUserEcuSetting).value != 0);
 }

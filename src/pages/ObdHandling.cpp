@@ -1,6 +1,7 @@
 // How the window handles OBD once a connection is set up: which source reads
 // the car (the installer chooses when both the controller's built-in OBD and
-// the OBD module answered), which OBD tabs show, and the first OBD reads.
+// the OBD module answered, and may change it in the administration window),
+// which OBD tabs show, and the first OBD reads.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTextEdit>
@@ -127,6 +128,15 @@ void TObdPage::ObdModeChosen(QObject* button) {
     const bool finish = awaitingChoice_ && button != nullptr;
     awaitingChoice_ = false;
     if (finish) finishHandlingCheck();
+}
+
+// What was typed in the protocol dialog was typed over the source before's values: it goes with them, as on
+// a new connection.
+void TObdPage::ChangeSource(int source) {
+    if (source == model_.ObdSource()) return;
+    model_.ChangeObdSource(source);
+    ForgetAdvancedEdits();
+    afterSourceChosen();
 }
 
 // Without a choice the source is none, never "both": nothing OBD would ever be read.

@@ -118,6 +118,9 @@ public:
     void ObdModeChosen(QObject* button);
     // A new identification closes an open chooser; the model is left in a defined source.
     void CloseChooser();
+    // The administration window's choice of the source: the page and the protocol dialog show the new
+    // source's settings once they come, and nothing is saved from the source before's.
+    void ChangeSource(int source);
     void ShowObdProtocol(int value);
     void ShowObdState(int state);
     void ShowObdEcu();

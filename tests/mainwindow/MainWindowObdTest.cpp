@@ -6,9 +6,11 @@
 // source's settings, the protocol dialog's ECU address and user PIDs reach
 // them too (what was typed kept until it is saved), and the module's
 // information shows on the page. The values window opened before the PID
-// selection came waits for it. The fuel-trim traces of a controller that
-// comes back without its OBD are hidden.
+// selection came waits for it. A PID saved after the source changed in the
+// administration window goes to the new source beside its own PIDs. The
+// fuel-trim traces of a controller that comes back without its OBD are hidden.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -252,9 +254,8 @@ struct MainWindowObd : MainWindowSession {
         ASSERT_TRUE(choose(0x05, Qt::Unchecked, {0x0D}));
     }
 
-    // Every save and read-back asks for the source's settings again, and a reply asked for before the
-    // protocol was written brings the old protocol back into the model: the protocol is set until it
-    // stands in both, with the replies still on their way landed.
+    // Every save and read-back asks for the source's settings again; a busy machine may lose a write: the
+    // protocol is set until it stands in both, with the replies still on their way landed.
     void SetProtocol(TFrmGui& window, bool module, int protocol) {
         const auto protocolStands = [&] {
             return Stored(module, kObdProtocolSetting, 1)[0] == protocol &&
@@ -731,6 +732,65 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTypedEcuAddressesAndPidsStayUntilS
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
     ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_NO_FATAL_FAILURE(KeepTypedTextsUntilSave(window, false));
+    window.PotwierdzZamkniecie = false;
+}
+
+// The OBD source changed in the administration window, one way and back, and a PID typed and saved at once:
+// it is written beside the new source's own user PIDs, to the new source alone, and nothing before; the
+// protocol dialog shows them.
+TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoesBesideTheNewSourcesOwn) {
+    SetUpCar(false);
+    const std::vector<std::uint8_t> controllerPids{0x11, 0x22, 0x33, 0x44}, modulePids{0x55, 0x66, 0x77, 0x88};
+    server->withBus([&](sim::Bus& onBus) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            onBus.master().memory().area(8)[kFirstUserPidSetting + i] = controllerPids[i];
+            onBus.obdModule()->settings[kFirstUserPidSetting + i] = modulePids[i];
+        }
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
+    auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+    dialog->show();
+    const auto shownPids = [&] {
+        std::vector<std::uint8_t> pids;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name = QString("edtUserPid%1").arg(i).toLatin1();
+            const QString text = gui_test::Find<QLineEdit>(*dialog, name.constData())->text();
+            pids.push_back(std::uint8_t(text.toUInt(nullptr, 16)));
+        }
+        return pids;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shownPids() == controllerPids; })) << ::testing::PrintToString(shownPids());
+    auto* pid0 = gui_test::Find<QLineEdit>(*dialog, "edtUserPid0");
+    auto* save = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+    window.ShowAdminFeatures();
+    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    const struct {
+        const char* item;
+        bool module;
+        std::vector<std::uint8_t> held;
+    } changes[] = {{"Moduł", true, modulePids}, {"Sterownik", false, controllerPids}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.item);
+        ClearLog();
+        Q_EMIT sources->activated(sources->findText(QString::fromUtf8(c.item)));
+        EXPECT_EQ(window.Sterownik->ObdSource(), c.module ? osModule : osController);
+        pid0->clear();
+        gui_test::TypeText(pid0, "1f");
+        save->click();
+        std::vector<std::uint8_t> saved = c.held;
+        saved[0] = 0x1F;
+        // Saved again until it stands (a save waits for the source's settings; a busy machine may lose a write).
+        const auto stands = [&] { return Stored(c.module, kFirstUserPidSetting, 4) == saved; };
+        ASSERT_TRUE(PumpAsking(stands, [&] { save->click(); }))
+            << ::testing::PrintToString(Stored(c.module, kFirstUserPidSetting, 4));
+        EXPECT_TRUE(WroteOnly(c.module, kFirstUserPidSetting, saved))
+            << ::testing::PrintToString(SettingWrites(c.module));
+        EXPECT_TRUE(SettingWrites(!c.module).empty()) << ::testing::PrintToString(SettingWrites(!c.module));
+        EXPECT_EQ(shownPids(), saved);
+    }
     window.PotwierdzZamkniecie = false;
 }
 

@@ -697,6 +697,32 @@ TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack)
     }
 }
 
+// The module's settings as its answers bring them: a byte written after the read was asked for stays as the
+// model wrote it, also in the module's image (what is written next and saved with a file), against the answer
+// of every read asked before the write, however many; a read asked after the write brings the module's.
+TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor) {
+    Obd f;
+    Bytes settings(256, 0);
+    settings[192] = 1;
+    constexpr int kModuleSettings = 139;
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    f.model.SetSettingValue(192, 3);
+    ASSERT_TRUE(f.Sent(6, 140));
+    for (int answer = 1; answer <= 2; ++answer) {
+        SCOPED_TRACE(answer);
+        f.Reply(139, settings);
+        EXPECT_EQ(f.model.GetSetting(192).value, 3);
+        EXPECT_EQ(f.model.images().settingValues[192], 3);
+        EXPECT_EQ(f.model.images().obdModuleSettings[192], 3);
+    }
+    ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
+    settings[192] = 5;
+    f.Reply(139, settings);
+    EXPECT_EQ(f.model.GetSetting(192).value, 5);
+    EXPECT_EQ(f.model.images().obdModuleSettings[192], 5);
+}
+
 TEST(ObdModuleInfo, NormalAndLoaderInformation) {
     TSterownik model;
     std::uint8_t* info = model.images().obdModuleInfo;
@@ -885,6 +911,53 @@ TEST(ObdAdvanced, SavedUserPidsAreTheModelsSettingsAtOnceForBothSources) {
         EXPECT_EQ(f.link.requests.front().offset, 208u);
         EXPECT_EQ(f.link.requests.front().data, written);
         EXPECT_TRUE(source == osController ? f.Sent(1, 0x80) : f.Sent(6, 139)) << "read back";
+    }
+}
+
+// The installer changes the OBD source: the new source's settings, supported PIDs and PID selection are read,
+// and until its settings come the model holds the source before's, so neither the protocol dialog's saves nor
+// the auto-erase list write anything; once they came, they write to the new source.
+TEST(ObdAdvanced, AChangedSourceIsWrittenOnlyOnceItsSettingsCame) {
+    const std::string pids[4] = {"1F", "22", "33", "44"};
+    for (const auto& [from, to] : {std::pair{osController, osModule}, std::pair{osModule, osController}}) {
+        const bool module = to == osModule;
+        SCOPED_TRACE(module ? "controller to module" : "module to controller");
+        Obd f(from);
+        f.model.SetLinkStage(lsLive);
+        f.model.GetSetting(192).value = 1;
+        f.model.ChangeObdSource(to);
+        EXPECT_EQ(f.model.ObdSource(), to);
+        EXPECT_TRUE(module ? f.Sent(6, 139) : f.Sent(1, 0x80)) << "its settings";
+        EXPECT_TRUE(f.Sent(module ? 6 : 5, 135) && f.Sent(module ? 6 : 5, 133)) << "its PIDs";
+        EXPECT_TRUE(f.model.ObdSettingsAwaited());
+        const auto writes = [&] {
+            int n = 0;
+            for (const Request& r : f.link.requests) n += r.kind == Request::Write;
+            return n;
+        };
+        bool eraseAll = false;
+        EXPECT_FALSE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd("42", pids)));
+        EXPECT_FALSE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", pids)));
+        f.model.SaveObdErrorList(eraseAll, false, {"P0300"});
+        EXPECT_EQ(writes(), 0);
+
+        Bytes settings(256, 0);
+        settings[192] = 1;
+        if (module) {
+            f.Reply(139, settings);
+        } else {
+            Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
+            f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        }
+        EXPECT_FALSE(f.model.ObdSettingsAwaited());
+        EXPECT_TRUE(f.model.WriteAdvancedObdA(TSterownik::FormatAdvancedObd("42", pids)));
+        EXPECT_TRUE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("42", pids)));
+        f.model.SaveObdErrorList(eraseAll, false, {"P0300"});
+        EXPECT_EQ(writes(), 3);
+        for (const Request& r : f.link.requests) {
+            if (r.kind != Request::Write) continue;
+            EXPECT_EQ(r.requestClass, module ? 6 : 2) << r.offset;
+        }
     }
 }
 

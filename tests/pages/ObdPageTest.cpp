@@ -4,8 +4,11 @@
 // trouble codes with their texts, erasing them in the car, the auto-erase
 // list that reaches the source's settings, the protocol dialog's
 // unreadable ECU addresses and user PIDs, refused over it without a write,
-// and its typed texts, kept through refreshes until they are saved; the
-// grid, the codes and the state panel compared with reference pictures.
+// and its typed texts, kept through refreshes until they are saved; a
+// protocol picked in it while the module's settings are on their way stands
+// and lays out the next address; after the source changed, a save writes
+// beside the new source's own values; the grid, the codes and the state panel
+// compared with reference pictures.
 #include "pages/ObdPage.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +22,12 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "controls/Afr.h"
+#include "controls/MyComboBox.h"
 #include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
@@ -32,6 +39,7 @@
 #include "pages/ObdCodePanel.h"
 #include "pages/ReadingIds.h"
 #include "pages/ReadingsPanel.h"
+#include "pages/SettingsControls.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
@@ -895,6 +903,222 @@ TEST_F(ObdPageWithoutModule, UnreadableEcuAddressesAndUserPidsAreRefusedOverTheD
     ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
     ASSERT_EQ(model.ObdSource(), osController);
     ASSERT_NO_FATAL_FAILURE(RefuseUnreadableAdvancedTexts(false));
+}
+
+// The protocol dialog as the window builds it: the OBD protocol and the user ECU switch are setting controls of
+// its own, refreshed from the model at every settings refresh, over the ECU address and the user PIDs.
+struct ObdProtocolDialog : ObdPage {
+    TFrmProtokolOBD dialog{nullptr};
+    TSettingsControls controls{model, language};
+    QLineEdit* address = dialog.findChild<QLineEdit*>("edtAdresECU");
+    QPushButton* saveAddress = dialog.findChild<QPushButton*>("spdbtnZapiszAdresECU");
+    QPushButton* savePids = dialog.findChild<QPushButton*>("btnZapisz");
+
+    ObdProtocolDialog() {
+        controls.CreateAll([this](const TSettingControlEntry& e) -> QWidget* {
+            return e.form && std::string_view(e.form) == "TFrmProtokolOBD" ? dialog.Container(e.container) : nullptr;
+        });
+        page.AttachProtocolDialog(dialog);
+        page.Hooks.RefreshSettingControls = [this] {
+            controls.Refresh(false);
+            page.ShowAdvancedObd();
+        };
+        model.SetEventHandler(TControllerEventHandler(this, &ObdProtocolDialog::OnDialogEvent));
+        dialog.show();
+    }
+    void OnDialogEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnModelEvent(code, data, length);
+        switch (code) {
+        case ceSettingChanged:
+        case ceSettingsRead:
+        case ceObdSettingsRead:
+        case ceObdSettingsRefresh:
+        case ceObdModuleOnly: controls.Refresh(false); break;
+        default: break;
+        }
+    }
+    TSettingsControls::Control* Protocol() { return controls.Find(192, QStringLiteral("grdpnlProtokolObd")); }
+    int ShownProtocol() {
+        Vcl::Ixenctrls::TMyComboBox* list = Protocol()->ComboBox();
+        return list->currentIndex() < 0 ? -1 : list->ItemValue(list->currentIndex());
+    }
+    // Picked in the dialog's list, as the installer picks.
+    void PickProtocol(int protocol) {
+        Vcl::Ixenctrls::TMyComboBox* list = Protocol()->ComboBox();
+        ASSERT_GE(list->IndexOfValue(protocol), 0) << protocol;
+        list->setCurrentIndex(list->IndexOfValue(protocol));
+        list->OnChange(list);
+    }
+    QLineEdit* Field(int field) {  // 0 the ECU address, 1 to 4 the user PIDs
+        return field == 0 ? address : dialog.findChild<QLineEdit*>(QStringLiteral("edtUserPid%1").arg(field - 1));
+    }
+    void Type(int field, const char* text) {
+        Field(field)->clear();
+        gui_test::TypeText(Field(field), text);
+    }
+    std::uint8_t* Settings(bool module) {
+        return module ? bus.obdModule()->settings.data() : bus.master().memory().area(8).data();
+    }
+    sim::Bytes Stored(bool module, std::size_t first) {
+        return sim::Bytes(Settings(module) + first, Settings(module) + first + 4);
+    }
+    // The writes of the source's settings the simulator received since its log was cleared: (first id, bytes).
+    std::vector<std::pair<unsigned, sim::Bytes>> SettingWrites(bool module) {
+        constexpr unsigned kControllerWrites = 2, kModuleContext = 6;
+        constexpr std::uint8_t kAreaWrite = 0x8F, kModuleWrite = 140;  // area 8 by offset and length
+        std::vector<std::pair<unsigned, sim::Bytes>> writes;
+        for (const sim::LoggedRequest& r : bus.log()) {
+            const sim::Request& q = r.request;
+            const bool write = module ? q.target == sim::Target::ObdModule && q.context() == kModuleContext &&
+                                            q.message == kModuleWrite
+                                      : q.target == sim::Target::Master && q.context() == kControllerWrites &&
+                                            q.message == kAreaWrite;
+            if (q.format == 1 && write && q.data.size() >= 4)
+                writes.emplace_back(unsigned(q.data[0] | q.data[1] << 8), sim::Bytes(q.data.begin() + 4, q.data.end()));
+        }
+        return writes;
+    }
+};
+
+// Each PID Save asks for the module's settings again. A protocol picked in the dialog while those answers are
+// on their way (one Save's or a second Save's behind it) stands in the dialog, the model and the module alike,
+// however soon after the Save it is picked; and an address typed then is written in that protocol's layout.
+TEST_F(ObdProtocolDialog, AProtocolPickedJustAfterAPidSaveStandsAndLaysOutTheNextAddress) {
+    constexpr int kModuleSettingsRequest = 139;
+    SetUpCar(true);
+    bus.obdModule()->settings[199] = 1;  // the installer gives the ECU address
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_EQ(model.ObdSource(), osModule);
+    const struct {
+        int from, to;
+        const char* typed;
+        sim::Bytes written;  // settings 200-203 in the layout of the protocol picked
+    } changes[] = {
+        {2, 3, "18da10f1", {0x10, 0xF1, 0xDA, 0x18}},  // 11-bit CAN to 29-bit
+        {3, 4, "7e8", {0xE8, 0x07, 0, 0}},             // and back
+        {1, 5, "18DA33F1", {0x33, 0xF1, 0xDA, 0x18}},
+        {5, 1, "42", {0x42, 0, 0, 0}},
+    };
+    const sim::Bytes pidsBefore{0x11, 0x22, 0x33, 0x44}, pidsSaved{0x1F, 0x22, 0x33, 0x44};
+    for (const unsigned delayMs : {0u, 100u, 300u, 600u, 1500u}) {
+        for (const int saves : {1, 2}) {
+            for (const auto& c : changes) {
+                SCOPED_TRACE(std::to_string(saves) + " Save(s), protocol " + std::to_string(c.from) + " -> " +
+                             std::to_string(c.to) + " " + std::to_string(delayMs) + " ms after");
+                // The module's settings as the case starts them, read into the model and the dialog.
+                std::uint8_t* settings = Settings(true);
+                settings[192] = std::uint8_t(c.from);
+                std::copy(pidsBefore.begin(), pidsBefore.end(), settings + 208);
+                ASSERT_TRUE(model.SendObdModuleCommand(kModuleSettingsRequest));
+                ASSERT_TRUE(RunUntil([&] {
+                    return ShownProtocol() == c.from &&
+                           dialog.UserPidTexts() == TFrmProtokolOBD::PidTexts{"11", "22", "33", "44"};
+                }));
+                Run(1000);
+
+                Type(1, "1F");
+                for (int i = 0; i < saves; ++i) savePids->click();
+                Run(delayMs);
+                ASSERT_NO_FATAL_FAILURE(PickProtocol(c.to));
+                Run(2000);  // every answer asked for landed
+                EXPECT_EQ(settings[192], c.to) << "the module runs it";
+                EXPECT_EQ(model.GetSetting(192).value, c.to);
+                EXPECT_EQ(ShownProtocol(), c.to);
+                EXPECT_EQ(Stored(true, 208), pidsSaved);
+
+                bus.clearLog();
+                boxes.clear();
+                Type(0, c.typed);
+                saveAddress->click();
+                EXPECT_EQ(boxes, std::vector<std::string>{});
+                EXPECT_TRUE(RunUntil([&] { return Stored(true, 200) == c.written; }, 3000))
+                    << ::testing::PrintToString(Stored(true, 200));
+                EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{200, c.written}}));
+            }
+        }
+    }
+}
+
+// The installer changes the OBD source in the administration window, after typing in the dialog over the
+// source before's values. Until the new source's settings came nothing can be saved; then the dialog shows
+// them (what was typed is gone with the values it was typed over), and each field typed and saved writes the
+// typed value beside the new source's own values, in the new source's protocol, to the new source alone.
+TEST_F(ObdProtocolDialog, AfterTheSourceChangedASaveWritesTheTypedFieldBesideTheNewSourcesOwnValues) {
+    SetUpCar(false);  // the controller's OBD and the module both answer
+    struct Source {
+        bool module;
+        int protocol;
+        sim::Bytes ecu, pids;        // settings 200-203 and 208-211
+        const char* shownAddress;    // as the dialog shows settings 200-203
+        const char* typedAddress;    // in the form of the source's protocol
+        sim::Bytes writtenAddress;
+    };
+    const Source controller{false, 1, {0x5A, 0, 0, 0}, {0x11, 0x22, 0x33, 0x44}, "0000005A", "42", {0x42, 0, 0, 0}};
+    const Source module{true, 3, {0x10, 0xF1, 0xDA, 0x18}, {0x55, 0x66, 0x77, 0x88}, "18DA10F1", "18DA33F1",
+                        {0x33, 0xF1, 0xDA, 0x18}};
+    const auto pidTexts = [](const sim::Bytes& pids) {
+        TFrmProtokolOBD::PidTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = QString::asprintf("%02X", pids[i]).toStdString();
+        return texts;
+    };
+    const auto shows = [&](const Source& s) {
+        return address->text().toStdString() == s.shownAddress && dialog.UserPidTexts() == pidTexts(s.pids);
+    };
+    for (const auto& [from, to] : {std::pair{&controller, &module}, std::pair{&module, &controller}}) {
+        for (int field = 0; field <= TFrmProtokolOBD::kUserPidCount; ++field) {
+            SCOPED_TRACE(std::string(from->module ? "module to controller" : "controller to module") + ", field " +
+                         std::to_string(field));
+            for (const Source* s : {&controller, &module}) {
+                std::uint8_t* settings = Settings(s->module);
+                settings[192] = std::uint8_t(s->protocol);
+                settings[199] = 1;  // the installer gives the ECU address
+                std::copy(s->ecu.begin(), s->ecu.end(), settings + 200);
+                std::copy(s->pids.begin(), s->pids.end(), settings + 208);
+            }
+            // Connected again, the source before chosen in the chooser, the dialog filled from its settings.
+            model.Disconnect();
+            Run(500);
+            auto& chooser = page.Chooser();
+            choice = from->module ? chooser.btnWyborModul : chooser.btnWyborSterownik;
+            ASSERT_TRUE(ConnectToLive());
+            Run(2000);
+            page.tmrObslugaOBDTimer();
+            const TObdSource before = from->module ? osModule : osController;
+            ASSERT_TRUE(RunUntil([&] { return model.ObdSource() == before && shows(*from); }))
+                << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+            Run(1000);
+            Type(field, field == 0 ? "77" : "0B");
+
+            bus.clearLog();
+            page.ChangeSource(to->module ? osModule : osController);
+            EXPECT_FALSE(saveAddress->isEnabled());
+            EXPECT_FALSE(savePids->isEnabled());
+            saveAddress->click();
+            savePids->click();
+            EXPECT_TRUE(RunUntil([&] { return shows(*to) && saveAddress->isEnabled() && savePids->isEnabled(); }, 2500))
+                << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+            EXPECT_EQ(ShownProtocol(), to->protocol);
+            EXPECT_EQ(SettingWrites(false), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+            EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+
+            boxes.clear();
+            sim::Bytes written = field == 0 ? to->writtenAddress : to->pids;
+            if (field == 0) {
+                Type(0, to->typedAddress);
+                saveAddress->click();
+            } else {
+                written[std::size_t(field - 1)] = 0x1F;
+                Type(field, "1f");
+                savePids->click();
+            }
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+            const unsigned first = field == 0 ? 200 : 208;
+            EXPECT_TRUE(RunUntil([&] { return Stored(to->module, first) == written; }, 3000))
+                << ::testing::PrintToString(Stored(to->module, first));
+            EXPECT_EQ(SettingWrites(to->module), (std::vector<std::pair<unsigned, sim::Bytes>>{{first, written}}));
+            EXPECT_EQ(SettingWrites(from->module), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+        }
+    }
 }
 
 }  // namespace
