@@ -177,6 +177,13 @@ void TObdPage::EnableObdControls(bool on) {
     applyControls();
 }
 
+// Through EnableObdControls, so that its remembered state says off: had the menu been turned off behind
+// it, the new link's first OBD frame, which already says the link is up when the controller's link to
+// the car lived on while the PC was away, would find nothing to change and leave it off.
+void TObdPage::Lock(TBusyLock lock, bool on) {
+    if (lock == TBusyLock::Connecting && on) EnableObdControls(false);
+}
+
 void TObdPage::applyControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_,
                                                             btnZapiszListeBledowOBD_, btnKasujListeBledow_})

@@ -125,6 +125,9 @@ public:
     void ShowObdState(int state);
     void ShowObdEcu();
     void EnableObdControls(bool on);
+    // A connection being set up turns the OBD controls and menu off; the new link's OBD live frames
+    // turn them on again.
+    void Lock(TBusyLock lock, bool on) override;
     // A settings file shown (on) or left: the protocol dialog's values, the auto-erase list, its
     // erase-all box and the counter's reset are only looked at while it shows (ObdCodeList.cpp).
     void FileView(bool on) override;

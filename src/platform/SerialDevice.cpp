@@ -90,6 +90,10 @@ std::shared_ptr<SerialDevice> SerialDevice::Open(const std::string& path) {
         return nullptr;
     }
     ::ioctl(fd, TIOCEXCL);
+    // A COM port opens with empty queues. A terminal that another process holds open (a pseudo-terminal's
+    // far end, a line bridge) keeps what came while nobody here had it open: the replies to a connection
+    // that was closed before they were read, which the next connection would take for its own.
+    ::tcflush(fd, TCIOFLUSH);
     std::shared_ptr<SerialDevice> device(new SerialDevice(fd, queuesOutput(st.st_rdev)));
     if (!device->SetState(defaultDcb())) return nullptr;
     return device;

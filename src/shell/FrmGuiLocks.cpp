@@ -37,9 +37,8 @@ void TFrmGui::SetConnectingLock(bool on) {
         ShowStatusProgress(true);
         BlokadaLaczenia = true;
         PageControlMain->setVisible(false);
+        // The OBD page's own lock turns its controls and the OBD menu off until the OBD link is up.
         enableLockedControls(false);
-        // The OBD menu stays off after the lock, until the OBD controls are enabled again.
-        if (menuObd) menuObd->setEnabled(false);
         ShowStatusMessage(ModulJezyka->GetText("10", "034"));
         ClearReadings();
         // No auxiliary window stays open over a connection being set up.

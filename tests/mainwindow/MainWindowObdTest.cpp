@@ -9,6 +9,8 @@
 // selection came waits for it. A PID saved after the source changed in the
 // administration window goes to the new source beside its own PIDs. The
 // fuel-trim traces of a controller that comes back without its OBD are hidden.
+// Through each source, the OBD link shows up after every reconnection as after
+// the first connection.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -17,7 +19,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "MainWindowFixture.h"
 #include "ScopeTraces.h"
@@ -167,28 +173,36 @@ struct MainWindowObd : MainWindowSession {
         }, 60000);
     }
 
-    // Connected, with the OBD sources the car was set up for. The identification asks the module once; a busy
-    // machine may lose that answer. Then it is asked again and the source set as the identification sets it,
-    // and the handling check runs again, as after a new identification.
+    // Connected, with the OBD sources the car was set up for.
     void ConnectWithSources(TFrmGui& window, bool both) {
         ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, both ? osBoth : osModule));
+    }
+    // The handling check after a connection set-up has the sources the car was set up for: the chooser asks
+    // (osBoth) or the one source is set. The identification asks the module once; a busy machine may lose
+    // that answer. Then it is asked again and the source set as the identification sets it, and the handling
+    // check runs again, as after a new identification. (The controller's own OBD comes with its
+    // identification, which a connection cannot lack.)
+    void AwaitTheSources(TFrmGui& window, int sources) {
         auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
         const auto settled = [&] {
-            return both ? chooser->isVisible() : window.Sterownik->ObdSource() == osModule;
+            return sources == osBoth ? chooser->isVisible() : window.Sterownik->ObdSource() == sources;
         };
         if (PumpUntil(settled, 15000)) return;
-        window.Sterownik->SetObdSource(both ? osNone : osModule);
+        ASSERT_NE(sources, osController) << "the controller's OBD is not the source";
+        window.Sterownik->SetObdSource(sources == osBoth ? osNone : osModule);
         ASSERT_TRUE(PumpAsking([&] { return window.Sterownik->Presence(kModulePresence); },
                                [&] { window.Sterownik->RequestObdModuleInfo(); }));
         window.tmrObslugaOBDTimer();
         ASSERT_TRUE(PumpUntil(settled));
     }
-    // Both sources answered: the installer picks the controller's built-in OBD in the chooser.
-    void ChooseTheControllersObd(TFrmGui& window) {
+    // Both sources answered: the installer picks one in the chooser.
+    void Choose(TFrmGui& window, int source) {
         auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
-        chooser->btnWyborSterownik->click();
-        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == osController && !chooser->isVisible(); }));
+        (source == osController ? chooser->btnWyborSterownik : chooser->btnWyborModul)->click();
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->ObdSource() == source && !chooser->isVisible(); }));
     }
+    void ChooseTheControllersObd(TFrmGui& window) { ASSERT_NO_FATAL_FAILURE(Choose(window, osController)); }
 
     // The OBD page the handling check showed, hidden by the basic mode and there again in the advanced one.
     void BasicThenAdvanced(TFrmGui& window) {
@@ -839,5 +853,113 @@ TEST_F(MainWindowBuiltInObd, TheFuelTrimTracesHideWhenTheSameControllerComesBack
     EXPECT_EQ(window.Sterownik->ObdSource(), osController);
     window.PotwierdzZamkniecie = false;
 }
+
+// How the car's OBD reaches the program: the controller reads it itself, an OBD module does, or both answer
+// and the installer picks one in the chooser.
+struct TObdSourceCase {
+    const char* name;
+    bool builtIn;  // the controller has its own OBD, wired to the car
+    bool module;   // an OBD module is on the bus
+    int source;    // the one picked when both answer, else the one there is
+};
+
+void PrintTo(const TObdSourceCase& c, std::ostream* out) { *out << c.name; }
+
+struct MainWindowObdReconnection : MainWindowObd, ::testing::WithParamInterface<TObdSourceCase> {
+    static constexpr int kReconnections = 20;
+    // Unpaced: the test's connections are set up in seconds, not minutes.
+    void Configure(sim::BusConfig& config) override {
+        config.obdModule = GetParam().module;
+        config.bytePeriod = 0;
+    }
+    // Each source reads the car, the protocol automatic; the car's one required PID has a value.
+    void SetUpSources() {
+        constexpr std::uint8_t kBuiltInObd = 2;  // the identification's variant bit
+        const TObdSourceCase& c = GetParam();
+        server->withBus([&](sim::Bus& onBus) {
+            sim::ObdVehicle& car = onBus.obdVehicle();
+            car.required = {0x0C};
+            car.values = {{0x0C, {0x1A, 0xF8}}};
+            car.pluggedToController = c.builtIn;
+            if (!c.builtIn) onBus.master().identity().variant &= std::uint8_t(~kBuiltInObd);
+            onBus.master().memory().area(8)[kObdProtocolSetting] = 1;
+            if (c.module) onBus.obdModule()->settings[kObdProtocolSetting] = 1;
+        });
+    }
+    // After a connection set-up: the source the case has, picked in the chooser when both answer.
+    void SettleTheSource(TFrmGui& window) {
+        const TObdSourceCase& c = GetParam();
+        const bool both = c.builtIn && c.module;
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, both ? osBoth : c.source));
+        if (both) {
+            ASSERT_NO_FATAL_FAILURE(Choose(window, c.source));
+        }
+    }
+    // The OBD link up as the installer sees it: the OBD page says so, and the OBD menu, whose item opens the
+    // values window, can be opened.
+    static bool ObdLinkShownUp(TFrmGui& window) {
+        return window.Sterownik->IsObdLinkUp() &&
+               gui_test::Find<QLabel>(window, "pnlObdStanPolaczenia")->text() == "Connected" &&
+               gui_test::Find<QMenu>(window, "menuObd")->isEnabled();
+    }
+    static std::string ObdLinkSeen(TFrmGui& window) {
+        return "OBD link state " + std::to_string(window.Sterownik->GetTransmission().obdLinkState) + ", page " +
+               gui_test::Find<QLabel>(window, "pnlObdStanPolaczenia")->text().toStdString() + ", menu " +
+               (gui_test::Find<QMenu>(window, "menuObd")->isEnabled() ? "on" : "off") + ", source " +
+               std::to_string(window.Sterownik->ObdSource());
+    }
+};
+
+// The values window opened at each link-up and closed before each Disconnect: after every reconnection the
+// OBD link shows up as after the first connection, within a wide margin of the time that took, and the
+// values window opened through its menu shows the car's values. Each Disconnect comes at once, while the
+// reads that the link's coming up started are still being answered: those answers are not the next
+// connection's. (A controller's OBD link to the car lives on while the PC is away: the first OBD frame of
+// the new link already says it is up.)
+TEST_P(MainWindowObdReconnection, TheObdLinkShowsUpAfterEveryReconnectionAsAfterTheFirst) {
+    SetUpSources();
+    TFrmGui window(paths, "");
+    auto* open = gui_test::Find<QAction>(window, "menuBiezaceWartosciOBD");
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    auto* values = window.findChild<TFrmWartosciOBD*>();
+    ASSERT_NE(values, nullptr);
+
+    const auto start = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(SettleTheSource(window));
+    ASSERT_TRUE(PumpUntil([&] { return ObdLinkShownUp(window); })) << ObdLinkSeen(window);
+    const auto first = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    // A busy machine's lost module answer is asked again after 15 s: the margin takes that in.
+    const std::chrono::milliseconds bound = std::max(4 * first, first + std::chrono::milliseconds(30000));
+
+    for (int round = 1; round <= kReconnections; ++round) {
+        SCOPED_TRACE("reconnection " + std::to_string(round));
+        open->trigger();
+        ASSERT_TRUE(values->isVisible());
+        QTableWidget* grid = values->sgridObdPidy;
+        ASSERT_TRUE(PumpUntil([&] { return grid->rowCount() == 1 && !grid->item(0, 2)->text().isEmpty(); }))
+            << "the required PID's value";
+        values->close();
+
+        connect->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        const auto again = Clock::now();
+        connect->trigger();
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        ASSERT_NO_FATAL_FAILURE(SettleTheSource(window));
+        ASSERT_TRUE(PumpUntil([&] { return ObdLinkShownUp(window); }, int(bound.count()))) << ObdLinkSeen(window);
+        EXPECT_LE(Clock::now() - again, bound) << "the first connection took " << first.count() << " ms";
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+const TObdSourceCase kObdSourceCases[] = {
+    {"ControllersObdChosen", true, true, osController},
+    {"ModuleChosen", true, true, osModule},
+    {"ControllersObdAlone", true, false, osController},
+    {"ModuleAlone", false, true, osModule},
+};
+INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdReconnection, ::testing::ValuesIn(kObdSourceCases),
+                         [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
 
 }  // namespace

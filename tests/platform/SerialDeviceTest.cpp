@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/ComPortAliases.h"
 #include "platform/CommApi.h"
@@ -392,6 +393,31 @@ TEST_F(SerialDeviceFixture, PurgeEmptiesTheInputQueueAndCancelIoEndsPendingTrans
     EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
     EXPECT_FALSE(GetOverlappedResult(h, &ev.ov, &n, FALSE));
     EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+}
+
+// What reached the terminal while no port had it open (the answers to a link already closed) is not read
+// by the next opening, as a COM port opens with empty queues; what comes after the open is.
+TEST_F(SerialDeviceFixture, AnOpeningReadsNothingThatCameBeforeIt) {
+    ASSERT_TRUE(pty.send({1, 2, 3}));
+    ASSERT_EQ(waitForQueued(3), 3u);
+    ASSERT_TRUE(CloseHandle(h));
+    ASSERT_TRUE(pty.send({4, 5, 6, 7}));  // the far end answers on after the close
+    h = CreateFile(pty.path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
+    const COMMTIMEOUTS t{6, 1, 5, 1, 5};
+    ASSERT_TRUE(SetCommTimeouts(h, &t));
+    ASSERT_TRUE(SetCommMask(h, EV_RXCHAR));
+    ASSERT_TRUE(pty.send({8, 9}));
+    ASSERT_EQ(waitForQueued(2), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // anything held back would be queued by now
+    unsigned char buf[16] = {};
+    DWORD n = 0;
+    Overlapped rd;
+    if (!ReadFile(h, buf, sizeof buf, &n, &rd.ov)) {
+        ASSERT_EQ(GetLastError(), DWORD(ERROR_IO_PENDING));
+        ASSERT_TRUE(GetOverlappedResult(h, &rd.ov, &n, TRUE));
+    }
+    EXPECT_EQ(std::vector<unsigned char>(buf, buf + n), (std::vector<unsigned char>{8, 9}));
 }
 
 // Threads asleep on transfers are woken by completions from any thread: the
