@@ -1064,7 +1064,9 @@ TEST_F(ObdProtocolDialog, AfterTheSourceChangedASaveWritesTheTypedFieldBesideThe
     const auto shows = [&](const Source& s) {
         return address->text().toStdString() == s.shownAddress && dialog.UserPidTexts() == pidTexts(s.pids);
     };
-    for (const auto& [from, to] : {std::pair{&controller, &module}, std::pair{&module, &controller}}) {
+    for (const auto& sources : {std::pair{&controller, &module}, std::pair{&module, &controller}}) {
+        const Source* from = sources.first;  // not bound by [from, to]: the lambdas below capture them
+        const Source* to = sources.second;
         for (int field = 0; field <= TFrmProtokolOBD::kUserPidCount; ++field) {
             SCOPED_TRACE(std::string(from->module ? "module to controller" : "controller to module") + ", field " +
                          std::to_string(field));
