@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "model/AdminLog.h"
 #include "model/PacketLayout.h"
@@ -101,7 +102,10 @@ void TSterownik::OnConnectionPacketReceived(const void* buffer, std::size_t buff
             std::snprintf(head, sizeof head, "            \tDat(%3u Bytes):                   ", n);
             Log(head + Hex(packet + kHeader1, n), 0xCC6666);
         }
+        // Read before the transport takes this answer off the request it awaits.
+        const bool repeatedBefore = std::exchange(repeatedAnswer_, !AnswersRequestOnTheLine(bytes, size));
         DispatchReply(packet, size);
+        repeatedAnswer_ = repeatedBefore;
         return;
     }
     if (packetType == ptIxenPacket2) {
@@ -441,7 +445,8 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         request(133);
         return;
     case 139: {
-        moduleSettingsOrder_.Answered();
+        if (repeatedAnswer_) moduleSettingsOrder_.AnsweredAgain();
+        else moduleSettingsOrder_.Answered();
         const unsigned count = std::min(n, 256u);
         for (unsigned id = 0; id < count; ++id) {
             // As with the controller's setting values: what was written after this read was asked for stays.

@@ -12,6 +12,7 @@
 #include "platform/MainThreadCheck.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
+#include "protocol/IxenPacketSet.h"
 #include "util/MyMath.h"
 
 namespace {
@@ -395,6 +396,12 @@ bool TSterownik::IsReadQueued() const {
     for (const TTxQueItem& item : Transport->GetTxQue())
         if (IsAreaRead(item, 8)) return true;
     return false;
+}
+
+bool TSterownik::AnswersRequestOnTheLine(const std::uint8_t* frame, unsigned size) const {
+    if (!Transport) return false;
+    const TTxQueItem& current = Transport->GetCurTxItem();
+    return AwaitsFormat1(current) && PacketsMsgMatch1(current.Awaited, frame, size) >= 0;
 }
 
 bool TSterownik::IsAreaReadInFlight(int area) const {

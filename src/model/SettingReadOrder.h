@@ -24,6 +24,10 @@ public:
     // An answer came: the oldest read unanswered is answered. One that comes with no read unanswered (a
     // repeated request answered twice) is held against the newest read asked.
     void Answered();
+    // A second answer to a read the link sent again, its first answer taken already: the device answered it
+    // before anything queued after that read, so it is held against the read answered last and answers no
+    // newer read.
+    void AnsweredAgain() {}
     // The answer that came last left the device before this byte's last write reached it.
     bool Keeps(unsigned id) const;
     // The queue was dropped: no read asked so far will be answered.

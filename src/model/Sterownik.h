@@ -161,6 +161,9 @@ public:
     void ClearTxQueue();
     bool IsReadQueued() const;
     bool IsAreaReadInFlight(int area) const;
+    // The format-1 frame answers the request on the line (its first answer: a request the link sent again
+    // may be answered twice, and the second comes when the request has left the line).
+    bool AnswersRequestOnTheLine(const std::uint8_t* frame, unsigned size) const;
     // The talk request (class 1, message 241, no data) as one item.
     static bool IsTalkRequest(const TTxQueItem& item);
     // The link's clock, 100-ns units, as the transport stamps its items.
@@ -743,6 +746,8 @@ private:
     // module's settings: what an answer may bring back over what was written.
     model::SettingReadOrder settingValuesOrder_;
     model::SettingReadOrder moduleSettingsOrder_;
+    // The reply being dispatched is a repeated request's second answer (see AnswersRequestOnTheLine).
+    bool repeatedAnswer_ = false;
     // The OBD source whose settings are awaited after the installer changed it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;

@@ -35,9 +35,12 @@
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
+#include "model/ControllerLink.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
 #include "pages/ScopeTraceSet.h"
+#include "protocol/IxenPacketHeader1.h"
+#include "protocol/TxQueItem.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 
@@ -90,9 +93,9 @@ struct MainWindowObd : MainWindowSession {
         });
     }
     // The writes of the source's settings the simulator logged, as (first setting, bytes).
+    static constexpr unsigned kControllerWriteContext = 2, kSettingsWrite = 0x8F;  // area 8 by offset and length
+    static constexpr unsigned kModuleContext = 6, kModuleSettingsWrite = 140;
     std::vector<std::pair<unsigned, std::vector<std::uint8_t>>> SettingWrites(bool module) {
-        constexpr unsigned kControllerWriteContext = 2, kSettingsWrite = 0x8F;  // area 8 by offset and length
-        constexpr unsigned kModuleContext = 6, kModuleSettingsWrite = 140;
         return server->withBus([&](sim::Bus& onBus) {
             std::vector<std::pair<unsigned, std::vector<std::uint8_t>>> out;
             for (const sim::LoggedRequest& r : onBus.log()) {
@@ -117,6 +120,20 @@ struct MainWindowObd : MainWindowSession {
     }
     void ClearLog() {
         server->withBus([](sim::Bus& onBus) { onBus.clearLog(); });
+    }
+    // No write of either source's settings waits in the transmit queue or on the line.
+    static bool SettingWritesDone(TFrmGui& window) {
+        const auto isWrite = [](const TTxQueItem& item) {
+            if (item.AwaitsNothing() || item.Bytes.size() < item.ReplyPos + sizeof(IxenPacketHeader1_t_)) return false;
+            const auto* h = reinterpret_cast<const IxenPacketHeader1_t_*>(item.Bytes.data() + item.ReplyPos);
+            return (h->Dev.Context() == kControllerWriteContext && h->Message == kSettingsWrite) ||
+                   (h->Dev.Context() == kModuleContext && h->Message == kModuleSettingsWrite);
+        };
+        model::ControllerLink& link = *window.Sterownik->Transport;
+        if (isWrite(link.GetCurTxItem())) return false;
+        for (const TTxQueItem& item : link.GetTxQue())
+            if (isWrite(item)) return false;
+        return true;
     }
     // The source's auto-erase list bytes, from the first slot on.
     std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) { return Stored(module, kFirstSlotSetting, count); }
@@ -800,6 +817,8 @@ TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoe
         const auto stands = [&] { return Stored(c.module, kFirstUserPidSetting, 4) == saved; };
         ASSERT_TRUE(PumpAsking(stands, [&] { save->click(); }))
             << ::testing::PrintToString(Stored(c.module, kFirstUserPidSetting, 4));
+        // A save asked again while the first was on its way reaches the source after the first stood.
+        ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
         EXPECT_TRUE(WroteOnly(c.module, kFirstUserPidSetting, saved))
             << ::testing::PrintToString(SettingWrites(c.module));
         EXPECT_TRUE(SettingWrites(!c.module).empty()) << ::testing::PrintToString(SettingWrites(!c.module));

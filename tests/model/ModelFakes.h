@@ -133,6 +133,14 @@ inline std::vector<std::uint8_t> PlainReply(int deviceType, int requestClass, in
     return frame;
 }
 
+// The same reply coded and checksummed as sent, as the connection hands it over.
+inline std::vector<std::uint8_t> CodedReply(int deviceType, int requestClass, int message,
+                                            const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> frame = PlainReply(deviceType, requestClass, message, data);
+    reinterpret_cast<IxenPacketHeader1_t_*>(frame.data())->PrepareSend(unsigned(frame.size()), true);
+    return frame;
+}
+
 // Records every notification as (code, length).
 struct EventRecorder {
     void OnEvent(std::int32_t code, void*, std::int32_t length) {

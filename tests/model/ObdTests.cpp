@@ -723,6 +723,36 @@ TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor
     EXPECT_EQ(f.model.images().obdModuleSettings[192], 5);
 }
 
+// A read the link sent again is answered twice, and the second answer comes once the read has left the line:
+// the module answered it before a write queued behind that read, so it brings back no byte of that write,
+// even with a newer read waiting behind the write. That newer read's own answer is the module's whole.
+TEST(ObdReplies, ARepeatedSettingsReadsSecondAnswerBringsBackNothingWrittenAfterIt) {
+    Obd f;
+    f.link.hold = true;
+    const auto answer = [&](std::uint8_t value) {
+        const Bytes frame = model_test::CodedReply(4, 6, 139, Bytes(256, value));
+        bool canTransmit = true;
+        f.model.OnConnectionPacketReceived(frame.data(), frame.size(), frame.size(), ptIxenPacket1, 0,
+                                           TIxenPacketState{0, 0}, IxenPacketReplyMsg_t_::Make(0xFFFF, 0xFFFF),
+                                           canTransmit);
+    };
+    ASSERT_TRUE(f.model.ReadObdModuleSettings());
+    f.link.SendAll();
+    answer(1);  // the first answer, its read on the line
+    ASSERT_EQ(f.model.GetSetting(192).value, 1);
+    f.link.SetInFlight(TTxQueItem{});
+    f.model.SetSettingValue(192, 3);
+    ASSERT_TRUE(f.model.ReadObdModuleSettings());
+    ASSERT_EQ(f.link.que.size(), 2u);
+    f.link.SetInFlight(f.link.que.front());  // the write on the line, the new read behind it
+    answer(1);
+    EXPECT_EQ(f.model.GetSetting(192).value, 3);
+    EXPECT_EQ(f.model.images().obdModuleSettings[192], 3);
+    f.link.SendAll();
+    answer(2);
+    EXPECT_EQ(f.model.GetSetting(192).value, 2);
+}
+
 TEST(ObdModuleInfo, NormalAndLoaderInformation) {
     TSterownik model;
     std::uint8_t* info = model.images().obdModuleInfo;

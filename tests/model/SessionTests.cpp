@@ -13,22 +13,12 @@
 
 namespace {
 
+using model_test::CodedReply;
 using model_test::DecodeRequest;
 using model_test::EventRecorder;
 using model_test::FakeLink;
 using model_test::Request;
 
-using model::packet::kHeader1;
-
-// A reply of the master (type 1) or slave (2), coded and checksummed as sent.
-std::vector<std::uint8_t> Reply(int deviceType, int requestClass, int message, std::vector<std::uint8_t> data) {
-    std::vector<std::uint8_t> frame(kHeader1 + data.size());
-    std::copy(data.begin(), data.end(), frame.begin() + kHeader1);
-    auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(frame.data());
-    h->Initialize(TDevType1(deviceType), TDevContext1(requestClass), std::uint8_t(message), std::uint16_t(data.size()));
-    h->PrepareSend(unsigned(frame.size()), true);
-    return frame;
-}
 
 // The 94-byte identification block of a normal master controller.
 std::vector<std::uint8_t> IdentBlock(std::uint8_t role = 1) {
@@ -243,7 +233,7 @@ TEST_F(Session, FromIdentificationToLiveData) {
     const std::uint8_t session = std::uint8_t(model.SessionByte());
 
     std::vector<std::uint8_t> ident = IdentBlock();
-    Deliver(Reply(1, 0, 0, ident));
+    Deliver(CodedReply(1, 0, 0, ident));
     EXPECT_TRUE(model.Presence(2));
     EXPECT_EQ(model.GetLinkStage(), lsIdentified);
     EXPECT_EQ(model.PollTimerTag(), 2);
@@ -255,7 +245,7 @@ TEST_F(Session, FromIdentificationToLiveData) {
     EXPECT_EQ(Queued()[0].code, 0x60);  // settings table, page 0
     link.que.clear();
 
-    Deliver(Reply(1, 1, 0x60, std::vector<std::uint8_t>(256, 1)));
+    Deliver(CodedReply(1, 1, 0x60, std::vector<std::uint8_t>(256, 1)));
     EXPECT_EQ(model.GetLinkStage(), lsSettingsTable);
     std::vector<int> codes;
     for (const Request& r : Queued()) codes.push_back(r.code);
@@ -264,7 +254,7 @@ TEST_F(Session, FromIdentificationToLiveData) {
 
     std::vector<std::uint8_t> values(256, 0);
     values[5] = 1;
-    Deliver(Reply(1, 1, 0x80, values));
+    Deliver(CodedReply(1, 1, 0x80, values));
     codes.clear();
     for (const Request& r : Queued()) codes.push_back(r.requestClass * 256 + r.code);
     EXPECT_EQ(codes, (std::vector<int>{2, 0x170, 0x150, 0x1C0, 0x1D0, 0x1A0, 0x1B0, 0x30A, 0x196}));
@@ -275,7 +265,7 @@ TEST_F(Session, FromIdentificationToLiveData) {
 
     std::vector<std::uint8_t> live(120, 0);
     live[0] = session;
-    Deliver(Reply(1, 3, 10, live));
+    Deliver(CodedReply(1, 3, 10, live));
     EXPECT_EQ(model.GetLinkStage(), lsLive);
     EXPECT_EQ(events.codes.back(), ceLiveFrame);
     EXPECT_TRUE(model.IsLive());
@@ -283,7 +273,7 @@ TEST_F(Session, FromIdentificationToLiveData) {
     // A second reading of the values after live data queues none of the first
     // reads: only the refuelling register's first page (area 9 page 6).
     link.que.clear();
-    Deliver(Reply(1, 1, 0x80, values));
+    Deliver(CodedReply(1, 1, 0x80, values));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].requestClass, 1);
     EXPECT_EQ(Queued()[0].code, 0x96);
@@ -295,7 +285,7 @@ TEST_F(Session, ALiveFrameOfAnotherSessionIsDroppedAndRestartsTheConnection) {
     events.codes.clear();
     std::vector<std::uint8_t> live(120, 0);
     live[0] = std::uint8_t(model.SessionByte() + 1);
-    Deliver(Reply(1, 3, 10, live));
+    Deliver(CodedReply(1, 3, 10, live));
     EXPECT_FALSE(HasEvent(ceLiveFrame));
     EXPECT_TRUE(HasEvent(ceConnectStarted));
     EXPECT_EQ(link.que.size(), 3u);  // the identification requests again
@@ -315,7 +305,7 @@ TEST_F(Session, AStaleLiveFrameRestartsTheConnectionOnlyOutsideTheBootloader) {
         events.codes.clear();
         std::vector<std::uint8_t> live(120, 0);
         live[0] = std::uint8_t(model.SessionByte() + 1);  // from before the reset
-        Deliver(Reply(1, 3, 10, live));
+        Deliver(CodedReply(1, 3, 10, live));
         EXPECT_FALSE(HasEvent(ceLiveFrame));
         EXPECT_EQ(HasEvent(ceConnectStarted), c.restarts);
         EXPECT_EQ(link.que.size(), c.restarts ? 3u : 0u);  // the identification requests again
@@ -330,7 +320,7 @@ TEST_F(Session, AReceivedPacketIsLoggedWithThreeWideByteCounts) {
         void OnLog(const std::string& text, std::uint32_t) { lines->push_back(text); }
     } sink{&lines};
     model.SetLogHandler(TControllerLogHandler(&sink, &Sink::OnLog));
-    Deliver(Reply(1, 1, 0x70, std::vector<std::uint8_t>(9, 0x41)));
+    Deliver(CodedReply(1, 1, 0x70, std::vector<std::uint8_t>(9, 0x41)));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("\tR1 ( 15 Bytes): "), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "            \tDat(  9 Bytes):                   41 41 41 41 41 41 41 41 41");
@@ -419,14 +409,14 @@ TEST_F(Session, IdentificationRecordsAndPresence) {
     model.OnConnectionOpen("COM1", 0);
     link.que.clear();
     // A master reply that says it is the slave counts as a single controller.
-    Deliver(Reply(1, 0, 0, IdentBlock(2)));
+    Deliver(CodedReply(1, 0, 0, IdentBlock(2)));
     EXPECT_TRUE(model.Presence(0));
     EXPECT_FALSE(model.Presence(2));
     EXPECT_EQ(model.SwitchPanelWriteLimit(), 80);
 
     model.OnConnectionOpen("COM1", 0);
     link.que.clear();
-    Deliver(Reply(1, 0, 0, boot));
+    Deliver(CodedReply(1, 0, 0, boot));
     EXPECT_EQ(model.GetLinkStage(), lsLive);
     EXPECT_TRUE(link.que.empty());  // nothing is read from a bootloader
 }

@@ -12,8 +12,8 @@
 namespace {
 
 // The steps, separated by blanks: "w<id>" or "w<id>+<count>" a write, "r" a read asked, "a" an answer,
-// "f" the queue dropped. Gives, for each answer, whether it left bytes 4 to 8 as the model holds them
-// ("k" kept, "-" brought back).
+// "A" a repeated read's second answer, "f" the queue dropped. Gives, for each answer, whether it left
+// bytes 4 to 8 as the model holds them ("k" kept, "-" brought back).
 std::vector<std::string> Answers(const std::string& steps) {
     model::SettingReadOrder order;
     std::vector<std::string> answers;
@@ -23,8 +23,9 @@ std::vector<std::string> Answers(const std::string& steps) {
             order.ReadAsked();
         } else if (step == "f") {
             order.Forget();
-        } else if (step == "a") {
-            order.Answered();
+        } else if (step == "a" || step == "A") {
+            if (step == "a") order.Answered();
+            else order.AnsweredAgain();
             std::string kept;
             for (unsigned id = 4; id <= 8; ++id) kept += order.Keeps(id) ? 'k' : '-';
             answers.push_back(kept);
@@ -55,6 +56,9 @@ TEST(SettingReadOrder, AnAnswerKeepsTheBytesWrittenAfterItsOwnReadWasAskedFor) {
         // A repeated request answered twice: the answer without a read is held against the newest read asked.
         {"an answer more, the byte written after the newest read", "r a w6 a", {"-----", "--k--"}},
         {"an answer more, the byte written before the newest read", "w6 r a a", {"-----", "-----"}},
+        // A repeated read's second answer, a newer read waiting: held against the read answered last.
+        {"a second answer, a newer read asked", "r a w6 r A a", {"-----", "--k--", "-----"}},
+        {"a second answer between two writes", "r a w5 r w6 A a", {"-----", "-kk--", "--k--"}},
         // The queue dropped: the reads asked before it are not answered; a read asked after goes behind the write.
         {"the queue dropped", "r w6 f r a", {"-----"}},
     };
