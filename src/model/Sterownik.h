@@ -161,9 +161,6 @@ public:
     void ClearTxQueue();
     bool IsReadQueued() const;
     bool IsAreaReadInFlight(int area) const;
-    // The format-1 frame answers the request on the line (its first answer: a request the link sent again
-    // may be answered twice, and the second comes when the request has left the line).
-    bool AnswersRequestOnTheLine(const std::uint8_t* frame, unsigned size) const;
     // The talk request (class 1, message 241, no data) as one item.
     static bool IsTalkRequest(const TTxQueItem& item);
     // The link's clock, 100-ns units, as the transport stamps its items.
@@ -640,6 +637,9 @@ public:
     std::uint8_t SoftwareIdentity() const;
 
 private:
+    // The format-1 frame answers the request on the line (its first answer: a request the link sent again
+    // may be answered twice, and the second comes when the request has left the line).
+    bool AnswersRequestOnTheLine(const std::uint8_t* frame, unsigned size) const;
     void RegisterUnits();
     void RegisterSettings();
     void RegisterLiveParameters();
