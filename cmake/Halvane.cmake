@@ -54,7 +54,7 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 
 # halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...]
-#              [TIMEOUT seconds] [FIRST test names...])
+#              [TIMEOUT seconds] [FIRST test names...] [SERIAL test names...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
 # list here) says what CI runs again in its sanitizer trees: "core" (no
@@ -66,9 +66,12 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 # (default 120 s) bounds each test case. FIRST names the cases that wait on
 # real time for minutes: ctest starts them before the others (on a clean tree it
 # knows no durations and goes in order, so such a case started late ends a
-# stage minutes after everything else).
+# stage minutes after everything else). SERIAL names the cases that hold to a
+# device's own deadline on real time, which no margin in the test can widen: ctest
+# runs each alone, as a machine busy with a sanitizer stage's other tests
+# misses such a deadline now and then.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT;FIRST" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT;FIRST;SERIAL" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "halvane_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (one label only)")
   endif()
@@ -100,15 +103,18 @@ function(halvane_test name)
   target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
-  if(ARG_FIRST)
-    # Read by ctest after the discovered cases exist; a cost of its time-out puts
-    # each named case ahead of every case without a measured duration.
-    set(first "${CMAKE_CURRENT_BINARY_DIR}/${name}_first.cmake")
-    file(WRITE "${first}" "")
+  if(ARG_FIRST OR ARG_SERIAL)
+    # Read by ctest after the discovered cases exist. A cost of its time-out puts
+    # each FIRST case ahead of every case without a measured duration.
+    set(schedule "${CMAKE_CURRENT_BINARY_DIR}/${name}_schedule.cmake")
+    file(WRITE "${schedule}" "")
     foreach(test IN LISTS ARG_FIRST)
-      file(APPEND "${first}" "set_tests_properties([==[${test}]==] PROPERTIES COST ${ARG_TIMEOUT})\n")
+      file(APPEND "${schedule}" "set_tests_properties([==[${test}]==] PROPERTIES COST ${ARG_TIMEOUT})\n")
     endforeach()
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${first}")
+    foreach(test IN LISTS ARG_SERIAL)
+      file(APPEND "${schedule}" "set_tests_properties([==[${test}]==] PROPERTIES RUN_SERIAL TRUE)\n")
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${schedule}")
   endif()
   if(ARG_LABELS MATCHES "^core|asan$")
     add_dependencies(halvane-asan-tests ${name})

@@ -73,6 +73,13 @@ struct MainWindowFirmware : MainWindowSession {
         QObject::connect(bar, &QProgressBar::valueChanged, [values](int v) { values->push_back(v); });
         return values;
     }
+    // Every text the page's note shows from now on.
+    static std::shared_ptr<std::vector<std::string>> Record(QPlainTextEdit* memo) {
+        auto texts = std::make_shared<std::vector<std::string>>();
+        QObject::connect(memo, &QPlainTextEdit::textChanged,
+                         [memo, texts] { texts->push_back(memo->toPlainText().toStdString()); });
+        return texts;
+    }
     // The bar went from the first payload byte to the end in whole blocks, never past it.
     static void ExpectBytePositions(const std::vector<int>& values, int start, int end, int block) {
         ASSERT_GE(values.size(), 2u);
@@ -436,11 +443,15 @@ TEST_F(MainWindowFirmware, ASwitchPanelImageReachesThePanelsLoader) {
     const auto positions = Record(bar);
     QObject duringUpload;
     const auto blocks = WatchReadings(window, bar, duringUpload);
+    const auto notes = Record(memo);
     boxes.clear();
     exchange->click();
     EXPECT_TRUE(Answered("11", "006", window));
     EXPECT_FALSE(exchange->isEnabled()) << "the panel's page is locked while its firmware is exchanged";
-    ASSERT_TRUE(PumpUntil([&] { return memo->toPlainText().toStdString() == Text(window, "11", "008"); }, 60000));
+    // The success note shows until the panel's information, read again after the exchange, lists the files anew.
+    const std::string done = Text(window, "11", "008");
+    ASSERT_TRUE(PumpUntil([&] { return std::find(notes->begin(), notes->end(), done) != notes->end(); }, 60000))
+        << ::testing::PrintToString(*notes);
     const Bytes held = server->withBus([](sim::Bus& b) { return b.panel()->loader.image; });
     EXPECT_EQ(held, Bytes(image.begin() + 59, image.end() - 16));
     ASSERT_FALSE(positions->empty());
