@@ -324,7 +324,8 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             std::copy(ecu.begin(), ecu.end(), settings() + 200);
             std::copy(pids.begin(), pids.end(), settings() + 208);
         };
-        // Connected again, the handling check run, the dialog filled from the settings read.
+        // Connected again, the handling check run, the dialog filled from the source's settings read (the Save
+        // on again: the values shown may be the link before's, the same as this one's).
         const auto connect = [&](const char* shownAddress, const TFrmProtokolOBD::PidTexts& shownPids) {
             model.Disconnect();
             Run(500);
@@ -332,7 +333,8 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             Run(2000);
             page.tmrObslugaOBDTimer();
             ASSERT_TRUE(RunUntil([&] {
-                return address->text() == shownAddress && dialog.UserPidTexts() == shownPids && address->isEnabled();
+                return address->text() == shownAddress && dialog.UserPidTexts() == shownPids && address->isEnabled() &&
+                       savePids->isEnabled();
             })) << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
         };
         const Bytes oldEcu{0x5A, 0, 0, 0}, oldPids{0x11, 0x22, 0x33, 0x44};
