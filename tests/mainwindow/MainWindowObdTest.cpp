@@ -948,17 +948,21 @@ TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChos
             edit("edtAdresECU")->clear();
             gui_test::TypeText(edit("edtAdresECU"), "7e8");
         }
-        const bool refused = !control->isEnabled();
-        SCOPED_TRACE(refused ? "off at first" : "on at once");
-        ASSERT_TRUE(PumpUntil([&] { return control->isEnabled(); }));
+        const auto on = [&] {
+            return control->isEnabled() && (c.edit != TObdEdit::SaveUntouched || saveAddress->isEnabled());
+        };
+        SCOPED_TRACE(on() ? "on at once" : "off at first");
+        ASSERT_TRUE(PumpUntil(on));
         boxes.clear();
         const auto act = [&] {
             if (c.edit == TObdEdit::MafSource) {
                 int position = 4;
                 maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, position);
-            } else {
-                static_cast<QPushButton*>(control)->click();
+                return;
             }
+            // Untouched, both Saves write what the dialog shows.
+            if (c.edit == TObdEdit::SaveUntouched) saveAddress->click();
+            static_cast<QPushButton*>(control)->click();
         };
         act();
         EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
@@ -969,9 +973,10 @@ TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChos
         }, act)) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4)) << " "
                  << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
         ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
-        if (c.edit == TObdEdit::AddressTyped) {
+        if (c.edit == TObdEdit::AddressTyped || c.edit == TObdEdit::SaveUntouched) {
             EXPECT_TRUE(WroteOnly(module, kEcuAddressSetting, ecu)) << ::testing::PrintToString(SettingWrites(module));
-        } else {
+        }
+        if (c.edit != TObdEdit::AddressTyped) {
             EXPECT_TRUE(WroteOnly(module, kFirstUserPidSetting, pids)) << ::testing::PrintToString(SettingWrites(module));
         }
         EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), ecu);
@@ -1107,7 +1112,9 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
         list.insert(list.end(), c.own.begin(), c.own.end());
         ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 4) == list; }))
             << ::testing::PrintToString(StoredSlots(c.module, 4));
-        if (c.module) EXPECT_FALSE(eraseAll->isHidden()) << "the module has the OBD extension";
+        if (c.module) {
+            EXPECT_FALSE(eraseAll->isHidden()) << "the module has the OBD extension";
+        }
         if (!eraseAll->isHidden()) {
             answer = ui::idYes;
             eraseAll->click();
