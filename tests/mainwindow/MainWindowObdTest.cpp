@@ -977,7 +977,8 @@ TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChos
             EXPECT_TRUE(WroteOnly(module, kEcuAddressSetting, ecu)) << ::testing::PrintToString(SettingWrites(module));
         }
         if (c.edit != TObdEdit::AddressTyped) {
-            EXPECT_TRUE(WroteOnly(module, kFirstUserPidSetting, pids)) << ::testing::PrintToString(SettingWrites(module));
+            EXPECT_TRUE(WroteOnly(module, kFirstUserPidSetting, pids))
+                << ::testing::PrintToString(SettingWrites(module));
         }
         EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), ecu);
         EXPECT_EQ(Stored(module, kFirstUserPidSetting, 4), pids);
@@ -1025,7 +1026,8 @@ TEST_F(MainWindowObdSources, AModulesAnswerToAWorkStateReadStaysOutOfTheControll
         Bytes pids;
         for (int i = 0; i < 4; ++i) {
             const QByteArray name = QString("edtUserPid%1").arg(i).toLatin1();
-            pids.push_back(std::uint8_t(gui_test::Find<QLineEdit>(*dialog, name.constData())->text().toUInt(nullptr, 16)));
+            const QString text = gui_test::Find<QLineEdit>(*dialog, name.constData())->text();
+            pids.push_back(std::uint8_t(text.toUInt(nullptr, 16)));
         }
         return pids;
     };
@@ -1040,7 +1042,8 @@ TEST_F(MainWindowObdSources, AModulesAnswerToAWorkStateReadStaysOutOfTheControll
         server->withBus([code](sim::Bus& onBus) { onBus.master().engine().workStateCode = code; });
     };
     reportWorkState(kSettingsChangedByController);
-    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->GetTransmission().workStateCode == kSettingsChangedByController; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window.Sterownik->GetTransmission().workStateCode == kSettingsChangedByController; }));
     reportWorkState(0);
     ASSERT_TRUE(Waiting(window, {{kModuleContext, kModuleSettingsRequest}})) << "the module's settings asked for";
     Q_EMIT sources->activated(sources->findText(QStringLiteral("Sterownik")));
@@ -1074,8 +1077,9 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
     const Bytes controllerCode{0x20, 0x04}, moduleCode{0x01, 0x03}, typedCode{0x00, 0x03};  // P0420, P0301, P0300
     SetUpSources();
     server->withBus([&](sim::Bus& onBus) {
-        std::copy(controllerCode.begin(), controllerCode.end(), onBus.master().memory().area(8).begin() + kFirstSlotSetting);
-        std::copy(moduleCode.begin(), moduleCode.end(), onBus.obdModule()->settings.begin() + kFirstSlotSetting);
+        const auto list = [](sim::Bytes& settings) { return settings.begin() + kFirstSlotSetting; };
+        std::copy(controllerCode.begin(), controllerCode.end(), list(onBus.master().memory().area(8)));
+        std::copy(moduleCode.begin(), moduleCode.end(), list(onBus.obdModule()->settings));
     });
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));

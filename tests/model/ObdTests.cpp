@@ -1025,8 +1025,10 @@ TEST(ObdAdvanced, TheMafSourceTheListsClearingAndTheCounterWaitForAChangedSource
         ASSERT_FALSE(f.link.requests.empty());
         EXPECT_EQ(f.link.requests.front().requestClass, module ? 6 : 2) << "the list, to the new source";
         EXPECT_EQ(f.link.requests.front().offset, 216u);
-        EXPECT_TRUE(std::any_of(f.link.requests.begin(), f.link.requests.end(),
-                                [](const Request& r) { return r.kind == Request::Write && r.offset == kEraseCounter; }));
+        const auto counterWrite = [](const Request& r) {
+            return r.kind == Request::Write && r.offset == kEraseCounter;
+        };
+        EXPECT_TRUE(std::any_of(f.link.requests.begin(), f.link.requests.end(), counterWrite));
     }
 }
 

@@ -1078,7 +1078,8 @@ TEST_F(ObdProtocolDialog, OnANewLinkTheModulesSettingsAreSavedFromOnlyOnceTheyCa
         savePids->click();
         sim::Bytes saved = pids;
         saved[0] = 0x1F;
-        ASSERT_TRUE(RunUntil([&] { return Stored(true, 208) == saved; })) << ::testing::PrintToString(Stored(true, 208));
+        ASSERT_TRUE(RunUntil([&] { return Stored(true, 208) == saved; }))
+            << ::testing::PrintToString(Stored(true, 208));
         EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{208, saved}}));
         EXPECT_EQ(Stored(false, 208), controllerPids);
     }
