@@ -115,8 +115,8 @@ public:
     void ChangeObdSource(std::int32_t source);
     // The OBD settings the model shows and writes from are the source's own. From a change of the source (the
     // installer's, or a new identification's) until its own settings come, what the model holds of them is
-    // another's: nothing is written from them (the protocol dialog's saves, the MAF source, the auto-erase
-    // list and its counter refuse, and their controls are off).
+    // another's: nothing is written from them (the protocol dialog's saves, the auto-erase list, its clearing and
+    // its counter's reset refuse, and the MAF source, whose change writes a user PID, is inactive).
     bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }

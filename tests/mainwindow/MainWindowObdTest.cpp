@@ -7,8 +7,13 @@
 // them too (what was typed kept until it is saved), and the module's
 // information shows on the page. The values window opened before the PID
 // selection came waits for it. A PID saved after the source changed in the
-// administration window goes to the new source beside its own PIDs. The
-// fuel-trim traces of a controller that comes back without its OBD are hidden.
+// administration window goes to the new source beside its own PIDs. With both
+// sources answering, each with settings of its own: an edit 0 to 1,000 ms after
+// the chooser's choice is written whole beside the chosen source's own values
+// or waits visibly; the module's answer to a work-state read stays out of the
+// controller's settings chosen meanwhile; the auto-erase list waits for a
+// changed source's own. The fuel-trim traces of a controller that comes back
+// without its OBD are hidden.
 // Through each source, the OBD link shows up after every reconnection as after
 // the first connection.
 #include <QAction>

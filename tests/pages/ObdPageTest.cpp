@@ -7,7 +7,8 @@
 // and its typed texts, kept through refreshes until they are saved; a
 // protocol picked in it while the module's settings are on their way stands
 // and lays out the next address; after the source changed, a save writes
-// beside the new source's own values; the grid, the codes and the state panel
+// beside the new source's own values; on a new link nothing is saved before
+// the module's own settings came; the grid, the codes and the state panel
 // compared with reference pictures.
 #include "pages/ObdPage.h"
 
