@@ -996,7 +996,7 @@ struct MainWindowObdLostLink : MainWindowObdReconnection {
         Moment moment = BehindTheModulesQuestion;
         bool moduleAskedSilent = false;
         bool back = false;
-        int moduleAskedBack = 0;      // questions to the module since the line came back
+        int moduleAskedBack = 0;          // questions to the module since the line came back
         bool controllerAnswered = false;  // the master's identification since the line came back
     };
     // The line silenced now; the bus's observer brings it back at the round's moment.

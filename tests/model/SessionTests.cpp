@@ -351,9 +351,9 @@ TEST_F(Session, AfterAQuietLineTheModuleUnansweredIsAskedAgainBeforeTheEvaluatio
     struct Case {
         const char* name;
         Road road;
-        bool moduleFirst;   // the procedure's own question to the module is answered
+        bool moduleFirst;  // the procedure's own question to the module is answered
         bool asksAgain;
-        bool moduleAgain;   // the question asked again is answered
+        bool moduleAgain;  // the question asked again is answered
         std::int32_t source;
     };
     const Case cases[] = {
