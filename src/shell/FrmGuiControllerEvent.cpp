@@ -317,8 +317,8 @@ void TFrmGui::onLinkStage() {
         Opcje().WriteString("1004", ParametryPolaczenia.Opis2);
         SetControllerFirmwareLock(false);
     }
-    pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(2) + " (" +
-                                                      std::to_string(stage) + "\\10)"));
+    PokazanyEtapPolaczenia = stage;
+    showConnectionPanelText();
     SetConnectProgress(stage * 0.1);
 }
 

@@ -10,8 +10,10 @@
 // administration window goes to the new source beside its own PIDs. The
 // fuel-trim traces of a controller that comes back without its OBD are hidden.
 // Through each source, the OBD link shows up after every reconnection as after
-// the first connection; after a link lost to a silent line the source chosen
-// comes back, or the chooser asks, the module asked on the line come back.
+// the first connection. The chooser shown again at each new connection takes
+// the same keys for the same source. After a link lost to a silent line the
+// source chosen comes back, or the chooser asks, the module asked on the line
+// come back.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -1081,5 +1083,62 @@ TEST_P(MainWindowObdLostLink, TheChosenSourceOrTheChooserComesBackAfterEveryLost
 const TObdSourceCase kChosenSourceCases[] = {kObdSourceCases[0], kObdSourceCases[1]};
 INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdLostLink, ::testing::ValuesIn(kChosenSourceCases),
                          [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
+
+// Both sources answer at every connection; unpaced, as the test makes nine of them.
+struct MainWindowObdChooserKeys : MainWindowObd {
+    void Configure(sim::BusConfig& config) override { config.bytePeriod = 0; }
+    // A key the installer presses in the chooser: it goes where the window's keys go, to the focused control.
+    static void Press(TFrmSposobObslugiObd& chooser, int key) {
+        QWidget* focus = chooser.focusWidget();
+        gui_test::KeyPress(focus ? focus : &chooser, key);
+    }
+};
+
+// The chooser shown again at a new connection starts with the focus where it started the first time, not
+// where the installer's Tab left it: the same keys pick the same source at every showing.
+TEST_F(MainWindowObdChooserKeys, TheSameKeysPickTheSameSourceAtEveryShowing) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    // Each case answers three showings in a row, the keys pressed where the focus is, or a mouse click (which
+    // leaves the focus on the button clicked).
+    const struct {
+        const char* answer;
+        std::vector<int> keys;
+        QPushButton* TFrmSposobObslugiObd::*clicked;
+        int source;
+    } cases[] = {
+        {"Tab, Enter", {Qt::Key_Tab, Qt::Key_Return}, nullptr, osController},
+        {"a click on the module", {}, &TFrmSposobObslugiObd::btnWyborModul, osModule},
+        {"Enter", {Qt::Key_Return}, nullptr, osController},
+        {"Tab, Tab, Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, nullptr, osModule},
+    };
+    constexpr int kShowings = 3;
+    bool connected = false;
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= kShowings; ++showing) {
+            SCOPED_TRACE(std::string(c.answer) + ", showing " + std::to_string(showing));
+            if (!connected) {
+                ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+                connected = true;
+            } else {
+                connect->trigger();
+                ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+                connect->trigger();
+                ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+            }
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, osBoth));
+            if (c.clicked) {
+                QPushButton* button = chooser->*c.clicked;
+                gui_test::Click(button, button->rect().center());
+            }
+            for (int key : c.keys) Press(*chooser, key);
+            ASSERT_TRUE(PumpUntil([&] { return !chooser->isVisible(); }));
+            EXPECT_EQ(window.Sterownik->ObdSource(), c.source);
+        }
+    }
+    window.PotwierdzZamkniecie = false;
+}
 
 }  // namespace
