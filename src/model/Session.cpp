@@ -97,10 +97,12 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     if (resetCounters) obdCredit_ = slaveCredit_ = 0;
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;
+    moduleAskedAgain_ = false;
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
     for (std::uint8_t& flag : presence_) flag = 0;
     if (resetCounters) targetDevice_ = 1;
+    if (resetCounters) lineWasQuiet_ = false;  // a new link, or one restarted on a line that answers
     NewSession();
     RequestObdModuleInfo();
     SendIdentify(1, true, 250, 0);
@@ -327,9 +329,12 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
-        } else if (id == 0x0041 || id == (0x8C | 241 << 8)) {
-            // the slave's identification, the OBD module's information: optional devices
+        } else if (id == (0x8C | 241 << 8)) {
+            OnObdModuleAskedAgain();  // an optional device: its loss only ends a wait for it
+        } else if (id == 0x0041) {
+            // the slave's identification: an optional device
         } else {
+            lineWasQuiet_ = true;
             RestartConnectProcedure(false, true);
         }
         return;

@@ -726,6 +726,14 @@ private:
     std::int32_t obdModuleSession_ = 0;
     std::int32_t selectedDevice_ = 1;
     std::uint8_t presence_[7] = {};
+    // The connect procedure follows a line that went quiet: its one question to the OBD module may have gone
+    // out before the line came back. Set by the roads that find the line quiet; cleared by an evaluation and by
+    // a procedure that starts a new link.
+    bool lineWasQuiet_ = false;
+    // The evaluation waits for the answer, or the loss, of the OBD module's question asked again.
+    bool moduleAskedAgain_ = false;
+    bool AskObdModuleAgainFirst();
+    void OnObdModuleAskedAgain();
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.
