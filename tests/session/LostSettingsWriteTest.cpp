@@ -4,7 +4,6 @@
 // device did not confirm the write, once per loss; nothing is sent again, the next connection reads the values.
 #include <cstdio>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "session/InProcessFixture.h"
@@ -25,10 +24,12 @@ struct LossCase {
     Loss loss;
 };
 
-std::ostream& operator<<(std::ostream& out, const LossCase& c) {
-    static const char* const kAt[] = {"queued", "on the line", "answered"};
-    return out << (c.source == osController ? "controller" : "module") << ", " << kAt[int(c.at)] << ", "
-               << (c.loss == Loss::SilentLine ? "silent line" : "port closed");
+// The case's name, as ctest lists it.
+std::string Name(const ::testing::TestParamInfo<LossCase>& info) {
+    static const char* const kAt[] = {"Queued", "OnTheLine", "Answered"};
+    const LossCase& c = info.param;
+    return std::string(c.source == osController ? "Controller" : "Module") + kAt[int(c.at)] +
+           (c.loss == Loss::SilentLine ? "SilentLine" : "PortClosed");
 }
 
 struct LostSettingsWrite : InProcessSession, ::testing::WithParamInterface<LossCase> {
@@ -139,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{osController, WriteAt::Answered, Loss::PortClosed},
                       LossCase{osModule, WriteAt::Queued, Loss::PortClosed},
                       LossCase{osModule, WriteAt::OnTheLine, Loss::PortClosed},
-                      LossCase{osModule, WriteAt::Answered, Loss::PortClosed}));
+                      LossCase{osModule, WriteAt::Answered, Loss::PortClosed}),
+    Name);
 
 }  // namespace
