@@ -71,7 +71,8 @@ void TSterownik::NoteUnconfirmedWrite(const TTxQueItem& item) {
 void TSterownik::NoteUnconfirmedWritesInQueue() {
     if (!Transport) return;
     NoteUnconfirmedWrite(Transport->GetCurTxItem());
-    for (const TTxQueItem& item : Transport->GetTxQue()) NoteUnconfirmedWrite(item);
+    for (const TTxQueItem& item : Transport->GetTxQue())
+        NoteUnconfirmedWrite(item);
 }
 
 void TSterownik::ReportLostSettingsWrites() {

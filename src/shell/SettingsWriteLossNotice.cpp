@@ -46,13 +46,15 @@ std::string Range(const model::SettingsWrite& write) {
 
 std::string SettingsWriteLossNotice::BoxText() const {
     std::string text = lead;
-    for (const std::string& change : changes) text += "\n" + change;
+    for (const std::string& change : changes)
+        text += "\n" + change;
     return text;
 }
 
 std::string SettingsWriteLossNotice::StatusText() const {
     std::string text = lead;
-    for (std::size_t i = 0; i < changes.size(); ++i) text += (i == 0 ? " " : "; ") + changes[i];
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        text += (i == 0 ? " " : "; ") + changes[i];
     return text;
 }
 
@@ -61,17 +63,20 @@ SettingsWriteLossNotice NoticeOfLostSettingsWrites(const std::vector<model::Sett
     SettingsWriteLossNotice notice;
     notice.lead = language.MessageText(kLeadText);
     for (const model::SettingsWrite& write : writes) {
-        const std::string device = " (" +
-                                   language.MessageText(write.device == model::SettingsDevice::Controller
-                                                            ? kControllerText
-                                                            : kObdModuleText) +
-                                   ")";
+        const std::string device =
+            " (" +
+            language.MessageText(write.device == model::SettingsDevice::Controller ? kControllerText : kObdModuleText) +
+            ")";
         std::vector<std::string> what;
-        if (SamePlace(write, kEcuAddress)) what.push_back(language.MessageText(kEcuAddressText));
-        else if (SamePlace(write, kUserPids)) what.push_back(language.MessageText(kUserPidsText));
-        else what = SettingNames(write, language);
+        if (SamePlace(write, kEcuAddress))
+            what.push_back(language.MessageText(kEcuAddressText));
+        else if (SamePlace(write, kUserPids))
+            what.push_back(language.MessageText(kUserPidsText));
+        else
+            what = SettingNames(write, language);
         if (what.empty()) what.push_back(language.MessageText(kSettingsText) + " " + Range(write));
-        for (const std::string& name : what) notice.changes.push_back(name + device);
+        for (const std::string& name : what)
+            notice.changes.push_back(name + device);
     }
     return notice;
 }

@@ -37,8 +37,9 @@ TEST_F(LostSaveWindow, APidSaveTheSilencedLineTookIsToldOnceAndTheWindowConnects
     server->withBus([](sim::Bus& b) { b.faults().silent = true; });
     save->click();
 
-    const std::string lead = "The link ended before the device confirmed these changes, so they may not have reached "
-                             "it. The device's values are read again on the next connection:";
+    const std::string lead =
+        "The link ended before the device confirmed these changes, so they may not have reached "
+        "it. The device's values are read again on the next connection:";
     const std::string box = lead + "\nOBD protocol: user PIDs (controller)";
     const auto told = [&] { return int(std::count(boxes.begin(), boxes.end(), box)); };
     ASSERT_TRUE(PumpUntil([&] { return told() > 0; })) << "no notice";

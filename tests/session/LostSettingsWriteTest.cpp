@@ -34,8 +34,7 @@ std::string Name(const ::testing::TestParamInfo<LossCase>& info) {
 
 struct LostSettingsWrite : InProcessSession, ::testing::WithParamInterface<LossCase> {
     model::SettingsDevice Device() const {
-        return GetParam().source == osController ? model::SettingsDevice::Controller
-                                                 : model::SettingsDevice::ObdModule;
+        return GetParam().source == osController ? model::SettingsDevice::Controller : model::SettingsDevice::ObdModule;
     }
     // The byte of the first user PID the device holds.
     std::uint8_t DevicePid() {
@@ -87,9 +86,8 @@ TEST_P(LostSettingsWrite, TheInstallerIsToldOnceExactlyWhenTheDeviceDidNotConfir
     case WriteAt::OnTheLine:
         // Saved between two requests: the write goes out at once. The simulator answers a request as its last
         // byte comes, so the line falls silent at the click.
-        ASSERT_TRUE(RunUntil([&] {
-            return model.Transport->GetCurTxItem().AwaitsNothing() && model.Transport->GetTxQue().empty();
-        }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return model.Transport->GetCurTxItem().AwaitsNothing() && model.Transport->GetTxQue().empty(); }));
         if (c.loss == Loss::SilentLine) bus.faults().silent = true;
         SavePid();
         ASSERT_TRUE(RunUntil([&] { return OnTheLine(); }, 1000));
@@ -127,20 +125,19 @@ TEST_P(LostSettingsWrite, TheInstallerIsToldOnceExactlyWhenTheDeviceDidNotConfir
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SourcesAndMoments, LostSettingsWrite,
-    ::testing::Values(LossCase{osController, WriteAt::Queued, Loss::SilentLine},
-                      LossCase{osController, WriteAt::OnTheLine, Loss::SilentLine},
-                      LossCase{osController, WriteAt::Answered, Loss::SilentLine},
-                      LossCase{osModule, WriteAt::Queued, Loss::SilentLine},
-                      LossCase{osModule, WriteAt::OnTheLine, Loss::SilentLine},
-                      LossCase{osModule, WriteAt::Answered, Loss::SilentLine},
-                      LossCase{osController, WriteAt::Queued, Loss::PortClosed},
-                      LossCase{osController, WriteAt::OnTheLine, Loss::PortClosed},
-                      LossCase{osController, WriteAt::Answered, Loss::PortClosed},
-                      LossCase{osModule, WriteAt::Queued, Loss::PortClosed},
-                      LossCase{osModule, WriteAt::OnTheLine, Loss::PortClosed},
-                      LossCase{osModule, WriteAt::Answered, Loss::PortClosed}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(SourcesAndMoments, LostSettingsWrite,
+                         ::testing::Values(LossCase{osController, WriteAt::Queued, Loss::SilentLine},
+                                           LossCase{osController, WriteAt::OnTheLine, Loss::SilentLine},
+                                           LossCase{osController, WriteAt::Answered, Loss::SilentLine},
+                                           LossCase{osModule, WriteAt::Queued, Loss::SilentLine},
+                                           LossCase{osModule, WriteAt::OnTheLine, Loss::SilentLine},
+                                           LossCase{osModule, WriteAt::Answered, Loss::SilentLine},
+                                           LossCase{osController, WriteAt::Queued, Loss::PortClosed},
+                                           LossCase{osController, WriteAt::OnTheLine, Loss::PortClosed},
+                                           LossCase{osController, WriteAt::Answered, Loss::PortClosed},
+                                           LossCase{osModule, WriteAt::Queued, Loss::PortClosed},
+                                           LossCase{osModule, WriteAt::OnTheLine, Loss::PortClosed},
+                                           LossCase{osModule, WriteAt::Answered, Loss::PortClosed}),
+                         Name);
 
 }  // namespace
