@@ -229,7 +229,10 @@ void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint
     EndImageTransfer();
     if (uploadRunning_) EndUpload(true);
     std::uint32_t data = reason;
+    // The transport drops its queue after this: what it still holds never reaches the device.
+    NoteUnconfirmedWritesInQueue();
     RaiseEvent(ceLinkClosed, &data, sizeof data);
+    ReportLostSettingsWrites();
 }
 
 void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& errorNames) {
@@ -295,7 +298,7 @@ void TSterownik::OnConnectionPacketLoss(const void* bytes, unsigned count, std::
     Log(Stamp(SystemTime()) + head + errorNames + tail + Hex(bytes, count), kRed);
 }
 
-void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName) {
+void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName, bool portClosed) {
     platform::CheckMainThread();
     if (HasLogHandler()) {
         char head[48];
@@ -303,6 +306,9 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         Log(Stamp(SystemTime()) + "\tReply Loss \t" + reasonName + head + Hex(item.Bytes.data(), item.Bytes.size()),
             kMagenta);
     }
+    // A settings write that goes no more is unconfirmed: the queue dropped after it (the restart below, the
+    // closing port) tells the installer together with the rest.
+    if (portClosed || item.Retries == 0) NoteUnconfirmedWrite(item);
     IxenPacketMsg1_t_ first;
     first.SetValue(item.Awaited.Reply.Slot(0));
 

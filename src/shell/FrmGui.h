@@ -711,6 +711,8 @@ private:
     void EndCalibrationWaits();
     void allowPetrolOnlySetting(std::int32_t workMode);  // the live-frame rule of setting 247
     void onSettingsRecomputed();
+    // Which settings changes a lost link took before the device confirmed them.
+    void showLostSettingsWrites();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
     void buildMessageHistoryButton();
