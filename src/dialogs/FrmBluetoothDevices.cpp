@@ -66,9 +66,9 @@ TFrmBluetoothDevices::TFrmBluetoothDevices(QWidget* owner) : QDialog(owner) {
 
 TFrmBluetoothDevices::~TFrmBluetoothDevices() = default;
 
-void TFrmBluetoothDevices::Open(const std::string& busAddress, const std::string& pin, const std::string& optionsFile) {
+void TFrmBluetoothDevices::Open(const std::string& busAddress, const std::string& optionsFile) {
     optionsFile_ = optionsFile;
-    search_ = std::make_unique<TBluetoothDeviceSearch>(busAddress, pin);
+    search_ = std::make_unique<TBluetoothDeviceSearch>(busAddress);
     connect(search_.get(), &TBluetoothDeviceSearch::StateChanged, this, &TFrmBluetoothDevices::showState);
     connect(search_.get(), &TBluetoothDeviceSearch::DevicesChanged, this, &TFrmBluetoothDevices::showDevices);
     connect(search_.get(), &TBluetoothDeviceSearch::PairingEnded, this, &TFrmBluetoothDevices::pairingEnded);
@@ -126,7 +126,7 @@ void TFrmBluetoothDevices::PairSelected() {
     const QListWidgetItem* current = lstUrzadzenia->currentItem();
     if (!current || !search_ || !btnSparuj->isEnabled()) return;
     const QString path = current->data(Qt::UserRole).toString();
-    if (!search_->Pair(path)) return;
+    if (!search_->Pair(path, Hooks.Pin ? Hooks.Pin() : std::string())) return;
     status(kPairingTag, deviceText(path));
     enablePair();
 }

@@ -24,6 +24,8 @@ class TBluetoothDeviceSearch;
 struct TBluetoothDevicesHooks {
     // A text by its Tag (the status and the list are written outside a translation).
     std::function<std::string(std::int32_t tag)> Text;
+    // The PIN to offer, asked at each pairing: the installer may correct it after a refusal.
+    std::function<std::string()> Pin;
     // A device was paired.
     std::function<void()> Paired;
 };
@@ -36,7 +38,7 @@ public:
 
     // A fresh search before the dialog shows; busAddress empty: the system bus. optionsFile is
     // the file the PIN comes from, named when a device refuses the pairing.
-    void Open(const std::string& busAddress, const std::string& pin, const std::string& optionsFile);
+    void Open(const std::string& busAddress, const std::string& optionsFile);
     // The pair button.
     void PairSelected();
 

@@ -42,6 +42,13 @@ TFrmSposobObslugiObd::TFrmSposobObslugiObd(QWidget* owner) : QDialog(owner) {
         });
 }
 
+// The dialog keeps its focus while hidden: shown again at a new connection, the installer's same keys would
+// pick the source after the one they picked before.
+void TFrmSposobObslugiObd::setVisible(bool visible) {
+    if (visible && !isVisible()) rchedtKomunikat->setFocus();
+    QDialog::setVisible(visible);
+}
+
 void TFrmSposobObslugiObd::reject() {
     if (!closeRefused_) QDialog::reject();
 }

@@ -26,6 +26,8 @@ public:
     QPushButton* btnWyborModul = nullptr;
 
     void reject() override;
+    // Each showing starts as the first: the message has the focus (Enter picks the default button).
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

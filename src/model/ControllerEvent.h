@@ -1,7 +1,7 @@
 #pragma once
 // The codes of the model's one notification towards the main window. Data is
 // null (length 0) except for ceLiveFrame (the live-frame image, 512) and
-// ceLinkClosed (the 32-bit close reason, 4). Codes above 82 are not used.
+// ceLinkClosed (the 32-bit close reason, 4). Codes above 83 are not used.
 #include <cstdint>
 
 enum TControllerEvent : std::int32_t {
@@ -78,7 +78,10 @@ enum TControllerEvent : std::int32_t {
     ceSwitchInfo = 80,
     ceSwitchSettings = 81,
     ceIgnitionWireWarning = 82,
+    // Settings writes the device had not confirmed were dropped with the queue (the link lost or set up
+    // again): TSterownik::LostSettingsWrites names them.
+    ceSettingsWritesLost = 83,
 };
 
 // The first code that is never used; handlers ignore it and everything above.
-constexpr std::int32_t ceCodeLimit = 83;
+constexpr std::int32_t ceCodeLimit = 84;

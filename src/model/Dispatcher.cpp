@@ -472,6 +472,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         FormatObdModuleInfo();
         if (requestClass == kObdModuleClass && ContinueImageTransfer(packet, size)) return;
         RaiseEvent(ceObdModuleInfo);
+        OnObdModuleAskedAgain();
         return;
     }
     case kObdImageBlock: ContinueImageTransfer(packet, size); return;

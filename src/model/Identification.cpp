@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "model/AdminLog.h"
 #include "model/PacketLayout.h"
@@ -137,7 +138,26 @@ TInformacjeSterownik TSterownik::DecodeIdentification(const std::uint8_t* b) {
     return r;
 }
 
+// A controller's answer in a procedure that follows a quiet line shows the line back; the procedure's question
+// to the OBD module, asked once and first, may have gone out before that. Taken as absent, a module the installer
+// chose would be replaced by the controller's OBD without a word: it is asked once more, on the line now live,
+// and the evaluation goes on with its answer or its loss.
+bool TSterownik::AskObdModuleAgainFirst() {
+    const bool controller = presence_[0] || presence_[2] || presence_[4];
+    if (!lineWasQuiet_ || presence_[6] || !controller) return false;
+    lineWasQuiet_ = false;
+    moduleAskedAgain_ = true;
+    RequestObdModuleInfo();
+    return true;
+}
+
+void TSterownik::OnObdModuleAskedAgain() {
+    if (std::exchange(moduleAskedAgain_, false)) EvaluateIdentification();
+}
+
 void TSterownik::EvaluateIdentification() {
+    if (AskObdModuleAgainFirst()) return;
+    lineWasQuiet_ = false;
     StopPollTimer();
     pollTag_ = 2;
     const bool master = presence_[2], slave = presence_[4];
@@ -193,5 +213,6 @@ void TSterownik::EvaluateIdentification() {
         RaiseEvent(ceObdModuleOnly);
         return;
     }
+    lineWasQuiet_ = true;  // nothing answered
     RestartConnectProcedure(false, true);
 }

@@ -112,7 +112,7 @@ void IxenConnectionLink::PacketLoss(TComponent*, const void* buffer, DWORD, DWOR
     model_.OnConnectionPacketLoss(buffer, transferred, errors, ErrorNames(errors));
 }
 void IxenConnectionLink::ReplyLoss(TComponent*, TTxQueItem& item, TPacketTxReason reason) {
-    model_.OnConnectionReplyLoss(item, ReasonName(reason));
+    model_.OnConnectionReplyLoss(item, ReasonName(reason), reason == ptrPortClosed);
 }
 void IxenConnectionLink::TxDropped(TComponent*, TTxQueItem& item, TPacketTxReason reason) {
     model_.OnConnectionTxDropped(item, ReasonName(reason));

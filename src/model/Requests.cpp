@@ -377,9 +377,11 @@ bool TSterownik::SendDeviceCommandShort(int device, int command, unsigned extraT
 }
 
 void TSterownik::ClearTxQueue() {
+    NoteUnconfirmedWritesInQueue();
     if (Transport) Transport->ClearTxQue();
     settingValuesOrder_.Forget();
     moduleSettingsOrder_.Forget();
+    ReportLostSettingsWrites();
 }
 
 namespace {

@@ -97,10 +97,12 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     if (resetCounters) obdCredit_ = slaveCredit_ = 0;
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;
+    moduleAskedAgain_ = false;
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
     for (std::uint8_t& flag : presence_) flag = 0;
     if (resetCounters) targetDevice_ = 1;
+    if (resetCounters) lineWasQuiet_ = false;  // a new link, or one restarted on a line that answers
     NewSession();
     RequestObdModuleInfo();
     SendIdentify(1, true, 250, 0);
@@ -227,7 +229,10 @@ void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint
     EndImageTransfer();
     if (uploadRunning_) EndUpload(true);
     std::uint32_t data = reason;
+    // The transport drops its queue after this: what it still holds never reaches the device.
+    NoteUnconfirmedWritesInQueue();
     RaiseEvent(ceLinkClosed, &data, sizeof data);
+    ReportLostSettingsWrites();
 }
 
 void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& errorNames) {
@@ -293,7 +298,7 @@ void TSterownik::OnConnectionPacketLoss(const void* bytes, unsigned count, std::
     Log(Stamp(SystemTime()) + head + errorNames + tail + Hex(bytes, count), kRed);
 }
 
-void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName) {
+void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName, bool portClosed) {
     platform::CheckMainThread();
     if (HasLogHandler()) {
         char head[48];
@@ -301,6 +306,9 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         Log(Stamp(SystemTime()) + "\tReply Loss \t" + reasonName + head + Hex(item.Bytes.data(), item.Bytes.size()),
             kMagenta);
     }
+    // A settings write that goes no more is unconfirmed: the queue dropped after it (the restart below, the
+    // closing port) tells the installer together with the rest.
+    if (portClosed || item.Retries == 0) NoteUnconfirmedWrite(item);
     IxenPacketMsg1_t_ first;
     first.SetValue(item.Awaited.Reply.Slot(0));
 
@@ -327,9 +335,12 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName)
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
-        } else if (id == 0x0041 || id == (0x8C | 241 << 8)) {
-            // the slave's identification, the OBD module's information: optional devices
+        } else if (id == (0x8C | 241 << 8)) {
+            OnObdModuleAskedAgain();  // an optional device: its loss only ends a wait for it
+        } else if (id == 0x0041) {
+            // the slave's identification: an optional device
         } else {
+            lineWasQuiet_ = true;
             RestartConnectProcedure(false, true);
         }
         return;

@@ -118,5 +118,7 @@ void TSterownik::EndUpload(bool failed) {
 }
 
 void TSterownik::OnUploadWriteLost(const TTxQueItem& item) {
-    if (uploadRunning_ && (item.Tag & kUploadWriteTag)) EndUpload(true);
+    if (uploadRunning_ && IsUploadWrite(item)) EndUpload(true);
 }
+
+bool TSterownik::IsUploadWrite(const TTxQueItem& item) { return item.Tag & kUploadWriteTag; }

@@ -25,6 +25,7 @@
 #include "model/ModelServices.h"
 #include "model/Records.h"
 #include "model/SettingReadOrder.h"
+#include "model/SettingsWriteLoss.h"
 #include "protocol/IxenPacket.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketSet.h"
@@ -107,6 +108,8 @@ public:
 
     // --- Link state ---
     TLinkStage GetLinkStage() const { return linkStage_; }
+    // The settings writes the last loss took before the device confirmed them (ceSettingsWritesLost).
+    const std::vector<model::SettingsWrite>& LostSettingsWrites() const { return lostSettingsWrites_; }
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source) { obd_.source = source; }
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
@@ -364,7 +367,8 @@ public:
     void OnConnectionRxSpeed(std::uint32_t speed, std::uint64_t time);
     void OnConnectionPacketLoss(const void* bytes, unsigned count, std::uint32_t errors,
                                 const std::string& errorNames);
-    void OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName);
+    // portClosed: the item goes no more, whatever retries it had left.
+    void OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName, bool portClosed = false);
     void OnConnectionTxDropped(const TTxQueItem& item, const char* reasonName);
 
     // --- Reply dispatcher (Dispatcher.cpp) ---
@@ -729,6 +733,14 @@ private:
     std::int32_t obdModuleSession_ = 0;
     std::int32_t selectedDevice_ = 1;
     std::uint8_t presence_[7] = {};
+    // The connect procedure follows a line that went quiet: its one question to the OBD module may have gone
+    // out before the line came back. Set by the roads that find the line quiet; cleared by an evaluation and by
+    // a procedure that starts a new link.
+    bool lineWasQuiet_ = false;
+    // The evaluation waits for the answer, or the loss, of the OBD module's question asked again.
+    bool moduleAskedAgain_ = false;
+    bool AskObdModuleAgainFirst();
+    void OnObdModuleAskedAgain();
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.
@@ -805,6 +817,15 @@ private:
     bool UploadSections(const model::ArchiveImage& file);
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);
+    static bool IsUploadWrite(const TTxQueItem& item);
+
+    // Settings writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp);
+    // the notice goes once all of them are known.
+    void NoteUnconfirmedWrite(const TTxQueItem& item);
+    void NoteUnconfirmedWritesInQueue();
+    void ReportLostSettingsWrites();
+    std::vector<model::SettingsWrite> unconfirmedWrites_;
+    std::vector<model::SettingsWrite> lostSettingsWrites_;
 
     // Automatic calibration.
     void CalibrationFault(std::int32_t code);

@@ -700,8 +700,11 @@ bool TReadingsPanel::eventFilter(QObject* watched, QEvent* event) {
         pressedName_ = nullptr;
         const bool isName = watched->objectName() == QLatin1String("pnlReadingItemName");
         const bool isMark = watched->objectName() == QLatin1String("pnlReadingItemColor");
-        if (m->button() == Qt::RightButton && sameCell && IsGasTimeReading(id)) {
-            // The gas name of the bottom panel or of a side-column item.
+        // The side column watches only its items' names.
+        const bool sideName = watched->objectName() == QLatin1String("name");
+        if (m->button() == Qt::RightButton && sameCell && (isName || sideName) && IsGasTimeReading(id)) {
+            // Only the gas name of the bottom panel or of a side-column item: the switch-off lasts and asks nothing,
+            // so the value and the colour mark beside the name leave it alone.
             if (Hooks.ToggleInjectorSwitchOff) Hooks.ToggleInjectorSwitchOff(InjectorOfTimeReading(id));
         } else if (m->button() == Qt::LeftButton && isName) {
             if (Hooks.ToggleGauge) Hooks.ToggleGauge(id);

@@ -5,7 +5,7 @@
 
 namespace shell::bluetooth {
 
-TBluetoothAgent::TBluetoothAgent(QString pin, QObject* parent) : QObject(parent), pin_(std::move(pin)) {}
+TBluetoothAgent::TBluetoothAgent(QObject* parent) : QObject(parent) {}
 
 bool TBluetoothAgent::answers(const QDBusObjectPath& device) {
     if (!pairing_.isEmpty() && device.path() == pairing_) return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The program's own BlueZ pairing agent (org.bluez.Agent1). It answers only
-// for the device the preparation is pairing at that moment, with the PIN of
-// the controller's adapters; every other question is refused, so a pairing
-// the installer starts elsewhere is never answered with our PIN.
+// for the device the program is pairing at that moment, with the PIN that
+// pairing offers; every other question is refused, so a pairing the installer
+// starts elsewhere is never answered with our PIN. The PIN is held only while
+// its pairing runs.
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QObject>
@@ -15,9 +16,12 @@ class TBluetoothAgent : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.bluez.Agent1")
 public:
     static constexpr const char* kPath = "/org/halvane/BluetoothAgent";
-    TBluetoothAgent(QString pin, QObject* parent);
-    // The device object whose pairing is answered; empty: none.
-    void SetPairing(const QString& devicePath) { pairing_ = devicePath; }
+    explicit TBluetoothAgent(QObject* parent);
+    // The device object whose pairing is answered and the PIN offered to it; empty: none.
+    void SetPairing(const QString& devicePath, const QString& pin) {
+        pairing_ = devicePath;
+        pin_ = pin;
+    }
 
 public Q_SLOTS:
     QString RequestPinCode(const QDBusObjectPath& device);

@@ -46,13 +46,13 @@ bool sameDevices(const std::vector<TBluetoothDevice>& a, const std::vector<TBlue
 
 }  // namespace
 
-TBluetoothDeviceSearch::TBluetoothDeviceSearch(const std::string& busAddress, const std::string& pin, QObject* parent)
+TBluetoothDeviceSearch::TBluetoothDeviceSearch(const std::string& busAddress, QObject* parent)
     : QObject(parent), bluez_(busAddress) {
     if (!bluez_.Connected()) {
         state_ = TState::NoBlueZ;
         return;
     }
-    agent_ = new TBluetoothAgent(QString::fromStdString(pin), this);
+    agent_ = new TBluetoothAgent(this);
     // Following before the first read: nothing that changes between the two is missed.
     follow(true);
     readAgain();
@@ -136,17 +136,17 @@ void TBluetoothDeviceSearch::apply(const TManagedObjects& objects) {
     }
 }
 
-bool TBluetoothDeviceSearch::Pair(const QString& device) {
+bool TBluetoothDeviceSearch::Pair(const QString& device, const std::string& pin) {
     if (state_ != TState::Searching || !pairing_.isEmpty()) return false;
     const auto known = std::find_if(devices_.begin(), devices_.end(), [&](const TBluetoothDevice& d) { return d.path == device; });
     const std::string address = known != devices_.end() ? known->address.toStdString() : device.toStdString();
     pairing_ = device;
-    agent_->SetPairing(device);
+    agent_->SetPairing(device, QString::fromStdString(pin));
     bluez_.Call(
         this, device, kDeviceInterface, QStringLiteral("Pair"), {},
         [this, device, address](const QDBusMessage& reply) {
             pairing_.clear();
-            agent_->SetPairing(QString());
+            agent_->SetPairing(QString(), QString());
             const bool paired = reply.type() == QDBusMessage::ReplyMessage;
             const QString error = paired ? QString() : reply.errorName();
             const QString reason = paired ? QString() : ErrorText(reply);

@@ -2,7 +2,7 @@
 // The BlueZ side of the Bluetooth device dialog: the devices BlueZ knows and
 // those a discovery of its own finds, kept up to date from BlueZ's signals,
 // and the pairing of the one the installer chooses, our agent answering with
-// the PIN setting. The adapters are followed too: one switched on or plugged
+// the PIN that pairing offers. The adapters are followed too: one switched on or plugged
 // in while the search runs is searched as well, and the search says when the
 // last one went. Every call is asynchronous, so the dialog never waits for
 // BlueZ; the search ends with the object, which stops the discoveries it
@@ -34,7 +34,7 @@ class TBluetoothDeviceSearch : public QObject {
 public:
     enum class TState { Starting, Searching, NoBlueZ, NoAdapter };
     // Starts at once; busAddress empty: the system bus.
-    TBluetoothDeviceSearch(const std::string& busAddress, const std::string& pin, QObject* parent = nullptr);
+    explicit TBluetoothDeviceSearch(const std::string& busAddress, QObject* parent = nullptr);
     ~TBluetoothDeviceSearch() override;
     TBluetoothDeviceSearch(const TBluetoothDeviceSearch&) = delete;
     TBluetoothDeviceSearch& operator=(const TBluetoothDeviceSearch&) = delete;
@@ -42,8 +42,8 @@ public:
     TState State() const { return state_; }
     // The devices of the adapters switched on, in BlueZ's order of its objects (by adapter and address).
     const std::vector<TBluetoothDevice>& Devices() const { return devices_; }
-    // Pairs the device at that path; false while another pairing runs or before the search runs.
-    bool Pair(const QString& device);
+    // Pairs the device at that path, offering the PIN; false while another pairing runs or before the search runs.
+    bool Pair(const QString& device, const std::string& pin);
     // The device whose pairing awaits its answer; empty: none.
     const QString& Pairing() const { return pairing_; }
 

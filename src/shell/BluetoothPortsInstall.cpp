@@ -44,7 +44,7 @@ void TBlueToothPortsInstall::adaptersRead(const QDBusMessage& reply) {
         finish();  // no BlueZ, or no adapter to look with
         return;
     }
-    agent_ = new TBluetoothAgent(QString::fromStdString(sources_.Pin), this);
+    agent_ = new TBluetoothAgent(this);
     bluez_.RegisterAgent(this, agent_, [this](const QDBusMessage& answer) {
         if (finished_) return;
         if (answer.type() != QDBusMessage::ReplyMessage)
@@ -119,12 +119,12 @@ void TBlueToothPortsInstall::nextDevice() {
         nextDevice();
         return;
     }
-    agent_->SetPairing(work.device);
+    agent_->SetPairing(work.device, QString::fromStdString(sources_.Pin));
     pairing_ = work.device;
     call(
         work.device, kDeviceInterface, QStringLiteral("Pair"), {},
         [this, work](const QDBusMessage& reply) {
-            agent_->SetPairing(QString());
+            agent_->SetPairing(QString(), QString());
             pairing_.clear();
             // A refused pairing does not keep the serial port from being bound.
             if (reply.type() == QDBusMessage::ReplyMessage) log("Bluetooth: " + work.address + " paired");

@@ -358,6 +358,7 @@ public:
     int PokazanaStacyjka = 0;    // the ignition state last shown
     int ZalogowanaStacyjka = 0;  // the live ignition state last logged
     int PokazanyTrybPracy = 0;   // the work mode last shown
+    int PokazanyEtapPolaczenia = -1;  // the link stage whose progress the connection panel shows, -1 none
 
     // --- tab navigation: start view, single-page view, page-change rule (FrmGuiNavigation.cpp) ---
     bool PageControlMainCanChange() const;  // no change while firmware is written or a calibration runs
@@ -699,6 +700,8 @@ private:
     void fitOnMonitor();
     void onLinkClosed(std::int32_t reason);
     void onLinkStage();
+    // The connection panel's text in the current language: the link stage's progress it shows, else its state's.
+    void showConnectionPanelText();
     void onIdentified(bool fromFile);
     void onArchiveSaved(bool scope);
     void onSettingsRead(bool fromFile);
@@ -708,6 +711,8 @@ private:
     void EndCalibrationWaits();
     void allowPetrolOnlySetting(std::int32_t workMode);  // the live-frame rule of setting 247
     void onSettingsRecomputed();
+    // Which settings changes a lost link took before the device confirmed them.
+    void showLostSettingsWrites();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
     void buildMessageHistoryButton();

@@ -1,10 +1,11 @@
 // The model's notifications turned into window changes: the dispatch of every
-// code 0-82, the reactions the shell owns (link, identification, settings,
+// code 0-83, the reactions the shell owns (link, identification, settings,
 // archives) and the calls of the page operations for the rest.
 #include <QAction>
 #include <cstring>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
@@ -13,6 +14,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageRegistry.h"
+#include "shell/SettingsWriteLossNotice.h"
 #include "shell/WindowCodes.h"
 #include "ui/MessageBox.h"
 
@@ -182,6 +184,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         ScanSwitchPanelFirmwareFiles();
         break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
+    case ceSettingsWritesLost: showLostSettingsWrites(); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }
@@ -317,8 +320,8 @@ void TFrmGui::onLinkStage() {
         Opcje().WriteString("1004", ParametryPolaczenia.Opis2);
         SetControllerFirmwareLock(false);
     }
-    pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(2) + " (" +
-                                                      std::to_string(stage) + "\\10)"));
+    PokazanyEtapPolaczenia = stage;
+    showConnectionPanelText();
     SetConnectProgress(stage * 0.1);
 }
 
@@ -385,6 +388,17 @@ void TFrmGui::ReloadSettingsPages(bool fromFile) {
 void TFrmGui::onSettingsRecomputed() {
     RefreshParameterCaptions();
     ShowLambda1(Sterownik->IsModel42Option());
+}
+
+// As a failed upload is told: on the status line (and so in the message history) and in a box. The model
+// tells this while it drops the transport's queue: the box waits for the window's loop, never runs one inside.
+void TFrmGui::showLostSettingsWrites() {
+    const shell::SettingsWriteLossNotice notice =
+        shell::NoticeOfLostSettingsWrites(Sterownik->LostSettingsWrites(), *ModulJezyka);
+    ShowStatusMessage(notice.StatusText());
+    QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
+        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    });
 }
 
 void TFrmGui::messageBox(const std::string& section, const std::string& key, const std::string& suffix) {

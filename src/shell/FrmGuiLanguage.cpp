@@ -82,9 +82,12 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         translateKeptWindows();
         RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
 
-        // Status panels: the connection panel keeps its text while connected.
-        if (model.GetLinkStatus() != csConnected)
+        // Status panels: the connection panel keeps the state (or the link stage) it shows, now in the new language;
+        // before it showed any, the model's link status.
+        if (OstatniStanPolaczenia == 0)
             pnlStanPolaczenia->setText(Q(t.ConnectionStateText(model.GetLinkStatus())));
+        else
+            showConnectionPanelText();
         pnlTrybPracy->setText(Q(t.WorkModeText(model.GetWorkMode())));
         pnlStanStacyjki->setText(Q(t.IgnitionText(model.GetIgnitionState())));
         ui::SetHint(pnlTrybPracy, Q(t.GetText("10", "003")));

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <optional>
+#include <string>
 
 #include "shell/FrmGui.h"
 #include "shell/ModulJezyka.h"
@@ -49,12 +50,13 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
     // The firmware state is redrawn every time: its text carries the progress.
     if (state == OstatniStanPolaczenia && state != csFirmware) return;
     OstatniStanPolaczenia = state;
+    PokazanyEtapPolaczenia = -1;
     ShowSwitchPanelState(state == csConnected);
     std::optional<ui::WindowUpdateFreeze> freeze;
     if (state == csNoConnection) freeze.emplace(this);
     // The connected state keeps the panel with its own text until the switch status
     // panel, which takes its place then, is part of the window.
-    pnlStanPolaczenia->setText(QString::fromStdString(ModulJezyka->ConnectionStateText(state)));
+    showConnectionPanelText();
     if (state < 1 || state > kLastState) return;
     const PanelLook& look = kConnectionLooks[state];
     pnlStanPolaczenia->setVisible(true);
@@ -62,6 +64,16 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
     ui::SetShowHint(pnlStanPolaczenia, look.hint);
     pnlStanPolaczenia->setCursor(state == csFirmware ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (state == csNoConnection || state == csConnecting || state == csSearching) LicznikPrzelacznika = 0;
+}
+
+void TFrmGui::showConnectionPanelText() {
+    std::string text;
+    if (PokazanyEtapPolaczenia < 0) {
+        text = ModulJezyka->ConnectionStateText(OstatniStanPolaczenia);
+    } else {
+        text = ModulJezyka->ConnectionStateText(csConnecting) + " (" + std::to_string(PokazanyEtapPolaczenia) + "\\10)";
+    }
+    pnlStanPolaczenia->setText(QString::fromStdString(text));
 }
 
 void TFrmGui::ShowIgnitionState(std::int32_t state) {

@@ -36,15 +36,18 @@ const std::string kNoAdapter = "This computer has no Bluetooth adapter switched 
 
 struct BluetoothDevicesDialog : gui_test::EnglishTexts, ::testing::Test {
     TFrmBluetoothDevices dialog{nullptr};
+    std::string pin;  // the PIN setting, asked at each pairing
     int paired = 0;
 
     BluetoothDevicesDialog() {
         dialog.Hooks.Text = [this](std::int32_t tag) { return language.TextByTag(tag); };
+        dialog.Hooks.Pin = [this] { return pin; };
         dialog.Hooks.Paired = [this] { ++paired; };
     }
     static constexpr const char* kOptionsFile = "/home/installer/.config/halvane-system/options.ini";
-    void Open(const std::string& bus, const std::string& pin = "8067") {
-        dialog.Open(bus, pin, kOptionsFile);
+    void Open(const std::string& bus, const std::string& setting = "8067") {
+        pin = setting;
+        dialog.Open(bus, kOptionsFile);
         dialog.show();
     }
     std::string Status() const { return dialog.lblStan->text().toStdString(); }

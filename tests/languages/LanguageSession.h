@@ -66,9 +66,8 @@ struct LanguageSession : mainwindow_test::MainWindowSession {
             if (ui::Tag(item) == language) item->trigger();
         QApplication::processEvents();
     }
-    // Disconnected and connected again: the connection panel keeps its text
-    // through a language change while connected, and takes the new language's
-    // text with the next state.
+    // Disconnected and connected again: every text of a connection's set-up
+    // and of its live state is shown anew in the language chosen.
     void Reconnect(TFrmGui& window) {
         gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
         ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe; }));

@@ -15,7 +15,10 @@
 // changed source's own. The fuel-trim traces of a controller that comes back
 // without its OBD are hidden.
 // Through each source, the OBD link shows up after every reconnection as after
-// the first connection.
+// the first connection. The chooser shown again at each new connection takes
+// the same keys for the same source. After a link lost to a silent line the
+// source chosen comes back, or the chooser asks, the module asked on the line
+// come back.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
@@ -1293,5 +1297,161 @@ const TObdSourceCase kObdSourceCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdReconnection, ::testing::ValuesIn(kObdSourceCases),
                          [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
+
+// Both sources answer and the installer chose one; the line goes silent until the window has lost the link and
+// comes back while the window sets it up again by itself.
+struct MainWindowObdLostLink : MainWindowObdReconnection {
+    static constexpr int kRounds = 5;
+    // Where in the connect procedures that follow the loss the line comes back: right behind the procedure's
+    // question to the OBD module (which the silent line lost, while the controllers' identification is
+    // answered), or behind a whole silent procedure (the next one asks everything on a live line).
+    enum Moment { BehindTheModulesQuestion, BehindAWholeProcedure };
+    // Kept by the line's thread under the bus's lock.
+    struct SilentLine {
+        Moment moment = BehindTheModulesQuestion;
+        bool moduleAskedSilent = false;
+        bool back = false;
+        int moduleAskedBack = 0;          // questions to the module since the line came back
+        bool controllerAnswered = false;  // the master's identification since the line came back
+    };
+    // The line silenced now; the bus's observer brings it back at the round's moment.
+    std::shared_ptr<SilentLine> Silence(Moment moment) {
+        auto quiet = std::make_shared<SilentLine>();
+        quiet->moment = moment;
+        server->withBus([quiet](sim::Bus& onBus) {
+            onBus.faults().silent = true;
+            onBus.setObserver([quiet, &onBus](const sim::LoggedRequest& r) {
+                const sim::Request& q = r.request;
+                const bool moduleQuestion =
+                    q.target == sim::Target::ObdModule && q.message == sim::ObdModule::kInformation;
+                const bool identification = q.target == sim::Target::Master && q.context() == 0 && q.message == 0;
+                if (quiet->back) {
+                    quiet->moduleAskedBack += moduleQuestion;
+                    quiet->controllerAnswered = quiet->controllerAnswered || identification;
+                    return;
+                }
+                if (moduleQuestion) {
+                    quiet->moduleAskedSilent = true;
+                    return;
+                }
+                if (!quiet->moduleAskedSilent) return;
+                if (quiet->moment == BehindTheModulesQuestion || identification) {
+                    onBus.faults().silent = false;
+                    quiet->back = true;
+                }
+            });
+        });
+        return quiet;
+    }
+    template <class F>
+    auto OnLine(const std::shared_ptr<SilentLine>& quiet, F f) {
+        return server->withBus([&](sim::Bus&) { return f(*quiet); });
+    }
+};
+
+// Every round ends with the source the installer chose, or with the chooser asking, the module asked on the line
+// that came back; never with the other source without a word.
+TEST_P(MainWindowObdLostLink, TheChosenSourceOrTheChooserComesBackAfterEveryLostLink) {
+    const int chosen = GetParam().source;
+    SetUpSources();
+    TFrmGui window(paths, "");
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    auto* handlingCheck = window.findChild<QTimer*>(QStringLiteral("tmrObslugaOBD"));
+    ASSERT_NE(handlingCheck, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(SettleTheSource(window));
+
+    for (int round = 1; round <= kRounds; ++round) {
+        const Moment moment = round % 2 ? BehindTheModulesQuestion : BehindAWholeProcedure;
+        SCOPED_TRACE("round " + std::to_string(round) +
+                     (moment == BehindTheModulesQuestion ? ", back behind the module's question"
+                                                         : ", back behind a whole procedure"));
+        const std::shared_ptr<SilentLine> quiet = Silence(moment);
+        ASSERT_TRUE(PumpUntil([&] { return OnLine(quiet, [](SilentLine& l) { return l.controllerAnswered; }); }))
+            << "the link lost and the line back";
+        // The link set up again and its OBD handling check done: the chooser asks, or the check ended.
+        ASSERT_TRUE(PumpUntil([&] {
+            return chooser->isVisible() ||
+                   (Connected(window) && window.Sterownik->GetLinkStage() == lsLive && !handlingCheck->isActive());
+        })) << Panel(window) << ", " << ObdLinkSeen(window);
+        const int moduleAsked = OnLine(quiet, [](SilentLine& l) { return l.moduleAskedBack; });
+        EXPECT_GE(moduleAsked, 1) << "the module is asked on the line that came back";
+        if (!chooser->isVisible() && !window.Sterownik->Presence(kModulePresence) && moduleAsked > 0) {
+            // The simulator answered the module on the line come back, and a loaded machine took the answer for
+            // lost: asked again, as after a first connection.
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, osBoth));
+        } else {
+            EXPECT_TRUE(chooser->isVisible() || window.Sterownik->ObdSource() == chosen)
+                << "source " << window.Sterownik->ObdSource() << " without a question";
+        }
+        if (chooser->isVisible()) {
+            ASSERT_NO_FATAL_FAILURE(Choose(window, chosen));
+        }
+        ASSERT_EQ(window.Sterownik->ObdSource(), chosen);
+    }
+    server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
+    window.PotwierdzZamkniecie = false;
+}
+
+const TObdSourceCase kChosenSourceCases[] = {kObdSourceCases[0], kObdSourceCases[1]};
+INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdLostLink, ::testing::ValuesIn(kChosenSourceCases),
+                         [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
+
+// Both sources answer at every connection; unpaced, as the test makes nine of them.
+struct MainWindowObdChooserKeys : MainWindowObd {
+    void Configure(sim::BusConfig& config) override { config.bytePeriod = 0; }
+    // A key the installer presses in the chooser: it goes where the window's keys go, to the focused control.
+    static void Press(TFrmSposobObslugiObd& chooser, int key) {
+        QWidget* focus = chooser.focusWidget();
+        gui_test::KeyPress(focus ? focus : &chooser, key);
+    }
+};
+
+// The chooser shown again at a new connection starts with the focus where it started the first time, not
+// where the installer's Tab left it: the same keys pick the same source at every showing.
+TEST_F(MainWindowObdChooserKeys, TheSameKeysPickTheSameSourceAtEveryShowing) {
+    SetUpCar(false);
+    TFrmGui window(paths, "");
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    // Each case answers three showings in a row, the keys pressed where the focus is, or a mouse click (which
+    // leaves the focus on the button clicked).
+    const struct {
+        const char* answer;
+        std::vector<int> keys;
+        QPushButton* TFrmSposobObslugiObd::*clicked;
+        int source;
+    } cases[] = {
+        {"Tab, Enter", {Qt::Key_Tab, Qt::Key_Return}, nullptr, osController},
+        {"a click on the module", {}, &TFrmSposobObslugiObd::btnWyborModul, osModule},
+        {"Enter", {Qt::Key_Return}, nullptr, osController},
+        {"Tab, Tab, Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, nullptr, osModule},
+    };
+    constexpr int kShowings = 3;
+    bool connected = false;
+    for (const auto& c : cases) {
+        for (int showing = 1; showing <= kShowings; ++showing) {
+            SCOPED_TRACE(std::string(c.answer) + ", showing " + std::to_string(showing));
+            if (!connected) {
+                ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+                connected = true;
+            } else {
+                connect->trigger();
+                ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+                connect->trigger();
+                ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+            }
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, osBoth));
+            if (c.clicked) {
+                QPushButton* button = chooser->*c.clicked;
+                gui_test::Click(button, button->rect().center());
+            }
+            for (int key : c.keys) Press(*chooser, key);
+            ASSERT_TRUE(PumpUntil([&] { return !chooser->isVisible(); }));
+            EXPECT_EQ(window.Sterownik->ObdSource(), c.source);
+        }
+    }
+    window.PotwierdzZamkniecie = false;
+}
 
 }  // namespace

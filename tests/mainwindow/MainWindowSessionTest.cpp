@@ -22,6 +22,7 @@
 #include "platform/ComPortAliases.h"
 #include "shell/ModulJezyka.h"
 #include "shell/PageRegistry.h"
+#include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 
@@ -441,6 +442,64 @@ TEST_F(MainWindowSession, AFileOnTheCommandLineOpensInsteadOfConnecting) {
         EXPECT_FALSE(c->Spinner()->isEnabled()) << c->SettingId;
         EXPECT_FALSE(c->ComboBox()->isEnabled()) << c->SettingId;
     }
+}
+
+// A language chosen keeps the state the connection panel shows and gives its text in that language: while
+// connected, while the connection is set up (the link stage's progress with it) and with settings read from a
+// file. The texts expected come from the language files.
+TEST_F(MainWindowSession, ALanguageChosenShowsTheConnectionPanelsStateInThatLanguage) {
+    const auto choose = [](TFrmGui& window, int language) {
+        for (QAction* item : gui_test::Find<QMenu>(window, "menuJezyk")->actions())
+            if (ui::Tag(item) == language) window.SelectLanguage(item);
+    };
+    // The panel shows the English text of `state` (and what follows it, a stage's progress); each language
+    // chosen shows its own text of that state with the same progress, and the state stays.
+    const auto inEachLanguage = [&](TFrmGui& window, int state) {
+        TModulJezyka english;
+        english.LoadLanguage(ljEnglish);
+        const std::string shown = Panel(window);
+        const std::string text = english.ConnectionStateText(state);
+        ASSERT_EQ(shown.rfind(text, 0), 0u) << shown;
+        const std::string progress = shown.substr(text.size());
+        for (const int language : {ljPolish, ljRussian}) {
+            SCOPED_TRACE(language);
+            choose(window, language);
+            TModulJezyka texts;
+            ASSERT_TRUE(texts.LoadLanguage(language));
+            ASSERT_NE(texts.ConnectionStateText(state), text);
+            EXPECT_EQ(Panel(window), texts.ConnectionStateText(state) + progress);
+            EXPECT_EQ(window.OstatniStanPolaczenia, state);
+        }
+        choose(window, ljEnglish);
+        EXPECT_EQ(Panel(window), shown);
+    };
+    {
+        SCOPED_TRACE("settings read from a file");
+        test_common::ScratchDir dir;
+        const std::string file = model_test::PackWithSevenZip(
+            dir, "car.WSET", TSterownik().ArchivePassword(),
+            {{"header", model_test::HeaderEntry(6)}, {"set", model_test::FileSections(6).Set(6)}});
+        TFrmGui window(paths, file);
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return window.OstatniStanPolaczenia == csFileReadout; }, 5000)) << Panel(window);
+        ASSERT_NO_FATAL_FAILURE(inEachLanguage(window, csFileReadout));
+    }
+    TFrmGui window(paths, "");
+    portName = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
+    {
+        SCOPED_TRACE("a connection being set up");
+        ASSERT_TRUE(PumpUntil([&] { return Panel(window).ends_with("\\10)"); })) << Panel(window);
+        ASSERT_NO_FATAL_FAILURE(inEachLanguage(window, csConnecting));
+    }
+    {
+        SCOPED_TRACE("connected");
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        ASSERT_NO_FATAL_FAILURE(inEachLanguage(window, csConnected));
+    }
+    window.PotwierdzZamkniecie = false;
 }
 
 TEST_F(MainWindowSession, AMissingOrUnreadableFileOnTheCommandLineIsReportedAsSuchAndNothingConnects) {

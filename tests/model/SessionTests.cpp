@@ -342,6 +342,77 @@ TEST_F(Session, FinalReplyLossesOfTheOptionalDevicesAreSilentAndOfTheMasterEvalu
     EXPECT_EQ(link.que.size(), 3u);
 }
 
+// A procedure that follows a quiet line may have asked the OBD module before the line came back: once a
+// controller answers, the module is asked again and the evaluation waits for that answer or its loss, so the
+// sources come out as on a live line. A new connection asks the module once, and a procedure whose module
+// answered asks nothing more.
+TEST_F(Session, AfterAQuietLineTheModuleUnansweredIsAskedAgainBeforeTheEvaluation) {
+    enum Road { NewConnection, ReadLost, NothingAnswered };
+    struct Case {
+        const char* name;
+        Road road;
+        bool moduleFirst;  // the procedure's own question to the module is answered
+        bool asksAgain;
+        bool moduleAgain;  // the question asked again is answered
+        std::int32_t source;
+    };
+    const Case cases[] = {
+        {"a new connection asks once", NewConnection, false, false, false, osController},
+        {"a read lost, the module answers again", ReadLost, false, true, true, osBoth},
+        {"a read lost, the module lost again", ReadLost, false, true, false, osController},
+        {"nothing answered, the module answers again", NothingAnswered, false, true, true, osBoth},
+        {"a read lost, the module answered at once", ReadLost, true, false, false, osBoth},
+    };
+    std::vector<std::uint8_t> withObd = IdentBlock(0);
+    withObd[2] = 2;  // the controller's built-in OBD
+    const std::vector<std::uint8_t> moduleInformation(64, 0);
+    const auto isModuleQuestion = [](const TTxQueItem& item) {
+        const Request r = DecodeRequest(item);
+        return r.requestClass == 6 && r.code == 241;
+    };
+    const auto lose = [&](std::size_t at) {
+        TTxQueItem item = link.que[at];
+        model.OnConnectionReplyLoss(item, "ptrRxTimeOut");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.OnConnectionOpen("COM1", 0);
+        if (c.road == ReadLost) {
+            link.que.clear();
+            model.ReadPage(8, 0);
+            TTxQueItem read = link.que.back();
+            read.Retries = 0;
+            link.que.clear();
+            model.OnConnectionReplyLoss(read, "ptrRxTimeOut");
+        } else if (c.road == NothingAnswered) {
+            TTxQueItem master = link.que[2];
+            link.que.clear();
+            model.OnConnectionReplyLoss(master, "ptrRxTimeOut");
+        }
+        // The procedure's three questions: the module, the slave, the master.
+        ASSERT_EQ(link.que.size(), 3u);
+        ASSERT_TRUE(isModuleQuestion(link.que[0]));
+        if (c.moduleFirst) Deliver(CodedReply(4, 6, 241, moduleInformation));
+        else lose(0);
+        lose(1);
+        link.que.clear();
+        events.codes.clear();
+        Deliver(CodedReply(1, 0, 0, withObd));
+        if (c.asksAgain) {
+            EXPECT_FALSE(HasEvent(ceIdentified));
+            ASSERT_EQ(link.que.size(), 1u);
+            ASSERT_TRUE(isModuleQuestion(link.que[0]));
+            if (c.moduleAgain) Deliver(CodedReply(4, 6, 241, moduleInformation));
+            else lose(0);
+        } else {
+            EXPECT_TRUE(link.que.empty() || !isModuleQuestion(link.que[0]));
+        }
+        EXPECT_TRUE(HasEvent(ceIdentified));
+        EXPECT_EQ(model.ObdSource(), c.source);
+        EXPECT_EQ(model.PollTimerTag(), 2);
+    }
+}
+
 TEST_F(Session, ARetriedRequestToTheMasterGoesBehindOneTalkRequest) {
     model.ReadPage(12, 0);
     TTxQueItem item = link.que[0];

@@ -1,5 +1,5 @@
 // The permanent switch-off of a gas injector against the simulated controller:
-// the right click's toggle writes the injector's bit of setting 179, the
+// the right click on a gas name writes the injector's bit of setting 179, the
 // item shows the alarm and the bottom panel strikes the injector out.
 #include "pages/InjectorSwitchOff.h"
 
@@ -10,9 +10,10 @@
 #include <QWidget>
 
 #include "controls/Afr.h"
+#include "gui_common/EnglishTexts.h"
+#include "gui_common/GuiEvents.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
-#include "gui_common/EnglishTexts.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kSwitchedOffInjectors = 179;
 constexpr int kCapabilities = 118;
+// Virtual milliseconds a setting's write takes at most to reach the controller, with room to spare.
+constexpr unsigned kWriteTime = 5000;
 
 using gui_test::EnglishTexts;
 
@@ -39,6 +42,7 @@ struct SwitchOff : InProcessSession, EnglishTexts {
         switchOff.Allowed = [this] { return allowed; };
         switchOff.Warn = [this](const std::string& text) { warnings.push_back(text); };
         switchOff.CorrectionsActive = [] { return false; };
+        readings.Hooks.ToggleInjectorSwitchOff = [this](int index) { return switchOff.Toggle(index); };
     }
     std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
     bool Live(bool firmwareKnowsSwitchOff) {
@@ -66,6 +70,46 @@ TEST_F(SwitchOff, ToggleWritesTheInjectorsBitAndMarksIt) {
     EXPECT_FALSE(readings.InjectionItem(2)->Alarm());
     EXPECT_TRUE(RunUntil([&] { return (Stored(kSwitchedOffInjectors) & 2) == 0; }, 5000));
     EXPECT_FALSE(row.cells[1].name->font().strikeOut());
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A right click switches an injector off for good without a question: only the gas time's name takes it, in
+// the bottom panel's injection row and in the side column's item; the value and the colour mark beside it, and
+// every petrol cell, leave the controller's setting alone.
+TEST_F(SwitchOff, OnlyTheGasNameTakesTheRightClick) {
+    ASSERT_TRUE(Live(true));
+    const TReadingRow& row = readings.InjectionRows()[1];  // cylinder 2: injector bit 2
+    ASSERT_FALSE(row.row->isHidden());
+    const TReadingCell& petrol = row.cells[0];
+    const TReadingCell& gas = row.cells[1];
+    auto* item = readings.InjectionItem(2);
+    const struct {
+        const char* cell;
+        QWidget* widget;
+        bool switches;
+    } cases[] = {
+        {"bottom panel, petrol colour mark", petrol.mark, false},
+        {"bottom panel, petrol name", petrol.name, false},
+        {"bottom panel, petrol value", petrol.value, false},
+        {"bottom panel, gas colour mark", gas.mark, false},
+        {"bottom panel, gas value", gas.value, false},
+        {"bottom panel, gas name", gas.name, true},
+        {"side column, petrol name", item->First()->NameLabel(), false},
+        {"side column, gas value", item->Second()->ValueLabel(), false},
+        {"side column, gas name", item->Second()->NameLabel(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const int before = Stored(kSwitchedOffInjectors);
+        gui_test::Click(c.widget, {2, 2}, Qt::RightButton);
+        const int expected = c.switches ? before ^ 2 : before;
+        EXPECT_EQ(model.GetSetting(kSwitchedOffInjectors).value, expected);
+        EXPECT_EQ(item->Alarm(), (expected & 2) != 0);
+        // What the controller holds once a write queued by the click has had its time.
+        const bool landed = RunUntil([&] { return Stored(kSwitchedOffInjectors) != before; }, kWriteTime);
+        EXPECT_EQ(landed, c.switches);
+        EXPECT_EQ(Stored(kSwitchedOffInjectors), expected);
+    }
     EXPECT_TRUE(warnings.empty());
 }
 

@@ -2,7 +2,8 @@
 // before the port items and stays through a rebuild of the menu, its item
 // carries its text by Tag, and it opens the device dialog on BlueZ's bus, a
 // second time with a fresh search; a refused pairing there names the options
-// file the window has open.
+// file the window has open, and each pairing offers the PIN that file holds
+// at that moment, as the installer corrected it after the refusal.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "gui_common/BlueZMock.h"
 #include "gui_common/FindWidget.h"
@@ -120,6 +125,89 @@ TEST_F(BluetoothMenu, ARefusedPairingNamesTheOptionsFileTheWindowHasOpen) {
     EXPECT_NE(said.find(" BluetoothPin "), std::string::npos) << said;
     EXPECT_NE(said.find("The options file:\n" + file + "\n("), std::string::npos) << said;
     EXPECT_EQ(said.find("4711"), std::string::npos) << said;
+    window->close();
+}
+
+// The installer corrects the PIN as the refusal advises: he edits the options file's line in place, in his
+// editor, while the window runs.
+void EditPinLine(const std::filesystem::path& file, const std::string& from, const std::string& to) {
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string line = "BluetoothPin=sz:" + from + "\n";
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, line.size(), "BluetoothPin=sz:" + to + "\n");
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// A pairing refused for the PIN is tried again after the installer corrected the options file: in the same
+// dialog, in the dialog closed and opened again, and in the dialog its menu item brings forward while it
+// shows. Each attempt offers the PIN the file holds at that moment.
+TEST_F(BluetoothMenu, EachPairingOffersThePinTheOptionsFileHoldsThen) {
+    BlueZMock bluez;
+    if (!bluez.BusRuns()) GTEST_SKIP() << "dbus-daemon could not be started";
+    ASSERT_TRUE(bluez.Runs());
+    bluez.AddAdapter();
+    paths.BluetoothBusAddress = bluez.Address();
+    ASSERT_TRUE(Stored().WriteInteger("4", 0));
+    ASSERT_TRUE(Stored().WriteInteger("1005", 0));
+    ASSERT_TRUE(Stored().WriteText("BluetoothPin", "123"));
+    const std::filesystem::path options = root / "config" / "options.ini";
+    auto window = Start();
+    auto* newDevice = gui_test::Find<QAction>(*window, "BTDevWizard");
+
+    enum class TAgain { SameDialog, ClosedAndOpened, MenuWhileShown };
+    const struct {
+        const char* name;
+        TAgain again;
+        const char* address;
+        const char* pin;  // the device's; the file holds the one of the row before (each of another length: the
+                          // file changes size, however close in time the edits come)
+    } cases[] = {
+        {"in the same dialog", TAgain::SameDialog, "20:13:00:00:00:11", "4711"},
+        {"in the dialog closed and opened again", TAgain::ClosedAndOpened, "20:13:00:00:00:12", "08150"},
+        {"in the dialog its menu item brings forward", TAgain::MenuWhileShown, "20:13:00:00:00:13", "246813"},
+    };
+    std::string held = "123";
+    newDevice->trigger();
+    auto* dialog = gui_test::Find<QWidget>(*window, "TFrmBluetoothDevices");
+    ASSERT_TRUE(dialog);
+    auto* list = gui_test::Find<QListWidget>(*dialog, "lstUrzadzenia");
+    auto* pair = gui_test::Find<QPushButton>(*dialog, "btnSparuj");
+    auto* status = gui_test::Find<QLabel>(*dialog, "lblStan");
+    const auto pairTheOnlyUnpaired = [&](const QString& address) {
+        ASSERT_TRUE(WaitFor([&] { return list->findItems(address, Qt::MatchContains).size() == 1; }, 10000));
+        list->setCurrentItem(list->findItems(address, Qt::MatchContains).front());
+        ASSERT_TRUE(WaitFor([&] { return pair->isEnabled(); }, 10000));
+        pair->click();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString address = QString::fromLatin1(c.address);
+        const QString device = bluez.AddDevice(address, QStringLiteral("adapter"), 0x1F00);
+        bluez.PairAsksThePin(device, QString::fromLatin1(c.pin));
+        ASSERT_NO_FATAL_FAILURE(pairTheOnlyUnpaired(address));
+        ASSERT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Pairing failed: ")); }, 30000))
+            << status->text().toStdString();
+        EXPECT_FALSE(bluez.Paired(device));
+
+        ASSERT_NO_FATAL_FAILURE(EditPinLine(options, held, c.pin));
+        held = c.pin;
+        if (c.again == TAgain::ClosedAndOpened) {
+            dialog->close();
+            newDevice->trigger();
+        } else if (c.again == TAgain::MenuWhileShown) {
+            newDevice->trigger();
+        }
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_NO_FATAL_FAILURE(pairTheOnlyUnpaired(address));
+        EXPECT_TRUE(WaitFor([&] { return status->text().startsWith(QStringLiteral("Paired: ")); }, 30000))
+            << status->text().toStdString();
+        EXPECT_TRUE(bluez.Paired(device));
+    }
     window->close();
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The installer's notice of settings writes a link ended before the device
+// confirmed them: which change (a setting by its name, the OBD protocol
+// dialog's ECU address or user PIDs) on which device, in his language.
+#include <string>
+#include <vector>
+
+#include "model/SettingsWriteLoss.h"
+
+class TModulJezyka;
+
+namespace shell {
+
+struct SettingsWriteLossNotice {
+    std::string lead;                  // what happened and what comes next
+    std::vector<std::string> changes;  // one line a change: "<what> (<device>)"
+
+    // The message box's text: the lead, then a change a line.
+    std::string BoxText() const;
+    // The status line's (and so the message history's): one line.
+    std::string StatusText() const;
+};
+
+SettingsWriteLossNotice NoticeOfLostSettingsWrites(const std::vector<model::SettingsWrite>& writes,
+                                                   TModulJezyka& language);
+
+}  // namespace shell
