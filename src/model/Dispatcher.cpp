@@ -448,15 +448,18 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         if (repeatedAnswer_) moduleSettingsOrder_.AnsweredAgain();
         else moduleSettingsOrder_.Answered();
         const unsigned count = std::min(n, 256u);
+        // The model's OBD settings are the source's own: the module's answer lands there only while it is the
+        // source (a read asked before a change of source may answer after it), and always in its own image.
+        const bool moduleOwnsObd = obd_.source == osModule;
         for (unsigned id = 0; id < count; ++id) {
             // As with the controller's setting values: what was written after this read was asked for stays.
             if (moduleSettingsOrder_.Keeps(id)) continue;
             images_->obdModuleSettings[id] = data[id];
-            if (id < 192 || id > 231) continue;
+            if (!moduleOwnsObd || id < 192 || id > 231) continue;
             images_->settingValues[id] = data[id];
             settings_[id].value = data[id];
         }
-        if (obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
+        if (moduleOwnsObd && obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
         RecomputeSettings(false);
         RaiseEvent(ceObdSettingsRead);
         return;

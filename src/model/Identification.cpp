@@ -196,6 +196,9 @@ void TSterownik::EvaluateIdentification() {
             controllerInfo_.needsNewerFirmware = true;
         }
         SetObdSource((presence_[1] ? 1 : 0) | (presence_[6] ? 2 : 0));
+        // A new link's OBD settings are awaited from its source: the procedure reads the controller's, the OBD
+        // handling check the module's.
+        obdSettingsAwaited_ = ObdSource() == osBoth ? 0 : ObdSource();
         RaiseEvent(ceIdentified);
         ReadPage(6, 0);
         return;

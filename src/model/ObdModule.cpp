@@ -135,6 +135,7 @@ void TSterownik::ChangeObdSource(std::int32_t source) {
     SetObdSource(source);
     // Awaited until they come (a read already on its way brings them as well), whatever comes between.
     obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;
+    RecomputeSettings(false);  // the MAF source, whose change writes a user PID, waits with them
     if (source == osController) ReadSettingValues();
     else if (source == osModule) ReadObdModuleSettings();
     ObdReadPidList();

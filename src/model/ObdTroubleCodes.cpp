@@ -127,6 +127,7 @@ void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
 }
 
 void TSterownik::ClearObdErrorList() {
+    if (ObdSettingsAwaited()) return;
     if (obd_.source == osController) {
         for (int k = 0; k < kControllerSlotBytes; ++k) {
             images_->settingValues[kFirstSlotId + k] = 0;

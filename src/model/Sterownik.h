@@ -113,10 +113,13 @@ public:
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source) { obd_.source = source; }
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
-    // The installer's change of the OBD source (the administration window): the new source's settings, its
-    // supported PIDs and PID selection are read. Until its settings come, what the model holds of them is the
-    // source before's, and nothing is written from them (ObdSettingsAwaited).
+    // The installer's choice of the OBD source (the chooser, the administration window): the new source's
+    // settings, its supported PIDs and PID selection are read.
     void ChangeObdSource(std::int32_t source);
+    // The OBD settings the model shows and writes from are the source's own. From a change of the source (the
+    // installer's, or a new identification's) until its own settings come, what the model holds of them is
+    // another's: nothing is written from them (the protocol dialog's saves, the auto-erase list, its clearing and
+    // its counter's reset refuse, and the MAF source, whose change writes a user PID, is inactive).
     bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
@@ -224,7 +227,7 @@ public:
     bool SetPressureOption(bool on, int bit);
     bool SetPressureCorrection5Bar(bool on) { return SetPressureOption(on, 2); }
     bool SetPressureTable(bool on) { return SetPressureOption(on, 1); }
-    bool ResetObdEraseCounter() { return WriteSetting(194, 0); }
+    bool ResetObdEraseCounter() { return !ObdSettingsAwaited() && WriteSetting(194, 0); }
     bool SetInspection(bool on, int due);
     // To the controller's own OBD or to the OBD module, by the OBD source.
     bool WriteRawSetting(int id, std::uint8_t value);
@@ -760,7 +763,7 @@ private:
     model::SettingReadOrder moduleSettingsOrder_;
     // The reply being dispatched is a repeated request's second answer (see AnswersRequestOnTheLine).
     bool repeatedAnswer_ = false;
-    // The OBD source whose settings are awaited after the installer changed it (0: none).
+    // The OBD source whose own settings are awaited after a change of the source (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
     std::uint8_t calibrationActive_ = 0;

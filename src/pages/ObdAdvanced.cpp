@@ -58,8 +58,16 @@ void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
     dialog.OnSaveUserPids = [this] { SaveObdUserPids(); };
 }
 
+// While the source's own settings are awaited, neither Save writes: the dialog shows its Saves off (a click
+// that came before the dialog heard of it finds them off now), the typed texts stay.
+bool TObdPage::refuseWhileSettingsAwaited() {
+    if (!model_.ObdSettingsAwaited()) return false;
+    ShowAdvancedObd();
+    return true;
+}
+
 void TObdPage::SaveObdUserPids() {
-    if (!protocolDialog_) return;
+    if (!protocolDialog_ || refuseWhileSettingsAwaited()) return;
     const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
     // A typo never clears a PID: the texts stay for the installer to correct, and none is written.
     if (!model_.WriteAdvancedObdB(record)) {
@@ -70,7 +78,7 @@ void TObdPage::SaveObdUserPids() {
 }
 
 void TObdPage::SaveEcuAddress() {
-    if (!protocolDialog_) return;
+    if (!protocolDialog_ || refuseWhileSettingsAwaited()) return;
     // An unreadable text or an address the protocol cannot hold (one shown from the layout of the protocol
     // chosen before, too) stays in the edit, unwritten, and the message names the form the protocol takes.
     if (!model_.WriteAdvancedObdA(Formatted(*protocolDialog_))) {

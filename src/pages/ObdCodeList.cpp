@@ -134,7 +134,7 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
     item->spdBtnKopiujBlad->setToolTip(QString::fromStdString(language_.GeneralText(108)));
     item->OnCopy = [this](TFrmKontrolkaBleduObd& listed) { MoveObdErrorToEraseList(listed); };
     item->edtLp->hide();
-    item->spdBtnKopiujBlad->setEnabled(editable());
+    item->spdBtnKopiujBlad->setEnabled(editable() && listWritable());
     AddAtBottom(sboxBledyOBD_, item);
     codeItems_.push_back(item);
     return item;
@@ -174,7 +174,7 @@ TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
     slot->SetEditable(true);
     slot->OnCodeChange = [this](TFrmKontrolkaBleduObd& s) { ObdEraseSlotChanged(s); };
     slot->OnDelete = [this](TFrmKontrolkaBleduObd& s) { DeleteObdEraseSlot(s); };
-    slot->SetManagementEnabled(editable());
+    slot->SetManagementEnabled(editable() && listWritable());
     // Slot 1 on top: the slots are made from the highest number down.
     auto* stack = static_cast<QVBoxLayout*>(sbxKasowanieBledowObd_->layout());
     stack->insertWidget(0, slot);
@@ -189,6 +189,7 @@ void TObdPage::translateEraseSlots() {
 }
 
 void TObdPage::ShowObdEraseList() {
+    applyListControls();
     const int source = model_.ObdSource();
     if (source != osController && source != osModule) return;
     for (TFrmKontrolkaBleduObd* slot : slots_) slot->ClearTexts();
@@ -210,6 +211,8 @@ void TObdPage::ShowObdEraseList() {
     if (model_.HasObdExtension()) {
         SetObdEraseSlotsEnabled(!list.eraseAll);
         setEraseAllBox(list.eraseAll);
+    } else {
+        SetObdEraseSlotsEnabled(editable());  // as made, and on again once the source's own list came
     }
     ShowObdEraseCounter();
 }
@@ -290,13 +293,20 @@ void TObdPage::FileView(bool on) {
     fileView_ = on;
     if (protocolDialog_) protocolDialog_->SetFileView(on);
     if (on) ShowAdvancedObd();
-    CheckBox17_->setEnabled(!on);
-    Button1_->setEnabled(!on);
     applyControls();
 }
 
+bool TObdPage::listWritable() const { return !fileView_ && !model_.ObdSettingsAwaited(); }
+
+void TObdPage::applyListControls() {
+    CheckBox17_->setEnabled(listWritable());
+    Button1_->setEnabled(listWritable());
+    for (QPushButton* button : {btnZapiszListeBledowOBD_, btnKasujListeBledow_})
+        button->setEnabled(editable() && listWritable());
+}
+
 void TObdPage::SetObdEraseSlotsEnabled(bool on) {
-    on = on && !fileView_;
+    on = on && listWritable();
     for (TFrmKontrolkaBleduObd* slot : slots_) slot->SetManagementEnabled(on);
     for (TFrmKontrolkaBleduObd* item : codeItems_) item->spdBtnKopiujBlad->setEnabled(on);
 }

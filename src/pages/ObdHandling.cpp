@@ -35,6 +35,8 @@ void TObdPage::tmrObslugaOBDTimer() {
     if (model_.ObdSource() == osNone && model_.Presence(kBuiltInObdPresence) && model_.Presence(kModulePresence))
         model_.SetObdSource(osBoth);
     if (model_.ObdSource() != osBoth) {
+        // The module the identification found reads its settings and PIDs now (a choice read them itself).
+        if (model_.ObdSource() == osModule) model_.ObdRefresh();
         finishHandlingCheck();
         return;
     }
@@ -91,10 +93,7 @@ void TObdPage::finishHandlingCheck() {
         model_.ReadObdMaps();
         showFuelTrimTraces(true);
         break;
-    case osModule:
-        showFuelTrimTraces(true);
-        model_.ObdRefresh();
-        break;
+    case osModule: showFuelTrimTraces(true); break;
     default: showFuelTrimTraces(false); break;
     }
     model_.MarkObdPending();
@@ -119,9 +118,12 @@ void TObdPage::showFuelTrimTraces(bool source) {
 void TObdPage::ObdModeChosen(QObject* button) {
     chooser_->SetCloseRefused(false);
     chooser_->close();
-    model_.SetObdSource(button == chooser_->btnWyborSterownik ? osController
-                        : button == chooser_->btnWyborModul   ? osModule
-                                                              : osNone);
+    const int source = button == chooser_->btnWyborSterownik ? osController
+                       : button == chooser_->btnWyborModul   ? osModule
+                                                             : osNone;
+    // A choice is a change of source: its own settings are read, and nothing is written until they come.
+    if (source == osNone) model_.SetObdSource(osNone);
+    else model_.ChangeObdSource(source);
     afterSourceChosen();
     // A choice finishes the check that asked; a close without one (a new identification) ends it:
     // that link's own check decides.

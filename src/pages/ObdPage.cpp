@@ -185,11 +185,11 @@ void TObdPage::Lock(TBusyLock lock, bool on) {
 }
 
 void TObdPage::applyControls() {
-    for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_,
-                                                            btnZapiszListeBledowOBD_, btnKasujListeBledow_})
+    for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_})
         control->setEnabled(editable());
     if (Hooks.EnableMenu) Hooks.EnableMenu(controlsOn_);
     SetObdEraseSlotsEnabled(controlsOn_);
+    applyListControls();
 }
 
 void TObdPage::ShowObdLive() {

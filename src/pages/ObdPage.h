@@ -184,6 +184,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A refused save of the protocol dialog (ObdAdvanced.cpp).
     void warnOverProtocolDialog(const std::string& text);
+    bool refuseWhileSettingsAwaited();
 
     TSterownik& model_;
     TModulJezyka& language_;
@@ -220,6 +221,10 @@ private:
     // A settings file shown: its auto-erase list and erase counter are looked at, not changed.
     bool fileView_ = false;
     bool editable() const { return controlsOn_ && !fileView_; }
+    // The auto-erase list, its erase-all box and its counter write the OBD source's settings: not from a file,
+    // nor before the source's own settings came (the list shown is another's).
+    bool listWritable() const;
+    void applyListControls();
     // The OBD module is the source and runs its loader (its information's loader flag, whatever the
     // loader's program state): it shows as "Firmware", without protocol or version.
     bool moduleInLoader() const;

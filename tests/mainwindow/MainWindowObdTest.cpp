@@ -7,14 +7,20 @@
 // them too (what was typed kept until it is saved), and the module's
 // information shows on the page. The values window opened before the PID
 // selection came waits for it. A PID saved after the source changed in the
-// administration window goes to the new source beside its own PIDs. The
-// fuel-trim traces of a controller that comes back without its OBD are hidden.
+// administration window goes to the new source beside its own PIDs. With both
+// sources answering, each with settings of its own: an edit 0 to 1,000 ms after
+// the chooser's choice is written whole beside the chosen source's own values
+// or waits visibly; the module's answer to a work-state read stays out of the
+// controller's settings chosen meanwhile; the auto-erase list waits for a
+// changed source's own. The fuel-trim traces of a controller that comes back
+// without its OBD are hidden.
 // Through each source, the OBD link shows up after every reconnection as after
 // the first connection. The chooser shown again at each new connection takes
 // the same keys for the same source. After a link lost to a silent line the
 // source chosen comes back, or the chooser asks, the module asked on the line
 // come back.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +31,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "ScopeTraces.h"
@@ -125,19 +134,23 @@ struct MainWindowObd : MainWindowSession {
     void ClearLog() {
         server->withBus([](sim::Bus& onBus) { onBus.clearLog(); });
     }
-    // No write of either source's settings waits in the transmit queue or on the line.
-    static bool SettingWritesDone(TFrmGui& window) {
-        const auto isWrite = [](const TTxQueItem& item) {
+    // A request of one of these kinds (context, message) waits in the transmit queue or on the line.
+    static bool Waiting(TFrmGui& window, std::initializer_list<std::pair<unsigned, unsigned>> kinds) {
+        const auto isOne = [&](const TTxQueItem& item) {
             if (item.AwaitsNothing() || item.Bytes.size() < item.ReplyPos + sizeof(IxenPacketHeader1_t_)) return false;
             const auto* h = reinterpret_cast<const IxenPacketHeader1_t_*>(item.Bytes.data() + item.ReplyPos);
-            return (h->Dev.Context() == kControllerWriteContext && h->Message == kSettingsWrite) ||
-                   (h->Dev.Context() == kModuleContext && h->Message == kModuleSettingsWrite);
+            return std::any_of(kinds.begin(), kinds.end(), [&](const std::pair<unsigned, unsigned>& kind) {
+                return h->Dev.Context() == kind.first && h->Message == kind.second;
+            });
         };
         model::ControllerLink& link = *window.Sterownik->Transport;
-        if (isWrite(link.GetCurTxItem())) return false;
-        for (const TTxQueItem& item : link.GetTxQue())
-            if (isWrite(item)) return false;
-        return true;
+        if (isOne(link.GetCurTxItem())) return true;
+        const TTxQue& queue = link.GetTxQue();
+        return std::any_of(queue.begin(), queue.end(), isOne);
+    }
+    // No write of either source's settings waits in the transmit queue or on the line.
+    static bool SettingWritesDone(TFrmGui& window) {
+        return !Waiting(window, {{kControllerWriteContext, kSettingsWrite}, {kModuleContext, kModuleSettingsWrite}});
     }
     // The source's auto-erase list bytes, from the first slot on.
     std::vector<std::uint8_t> StoredSlots(bool module, std::size_t count) { return Stored(module, kFirstSlotSetting, count); }
@@ -827,6 +840,306 @@ TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoe
             << ::testing::PrintToString(SettingWrites(c.module));
         EXPECT_TRUE(SettingWrites(!c.module).empty()) << ::testing::PrintToString(SettingWrites(!c.module));
         EXPECT_EQ(shownPids(), saved);
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+// Both sources answer, each with its own OBD settings: the controller with address 5A and PIDs 11 22 33 44, the
+// module with 6B and 55 66 77 88, both on protocol 4 with the ECU address given by the installer; the MAF source 1.
+struct MainWindowObdSources : MainWindowObd {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes controllerEcu{0x5A, 0, 0, 0}, controllerPids{0x11, 0x22, 0x33, 0x44};
+    const Bytes moduleEcu{0x6B, 0, 0, 0}, modulePids{0x55, 0x66, 0x77, 0x88};
+    static constexpr std::size_t kObdSettings = 192, kObdSettingsEnd = 240;
+
+    // Also between two connections of a test: each starts from the devices' own values.
+    void SetUpSources() {
+        server->withBus([&](sim::Bus& onBus) {
+            onBus.obdVehicle().required = {0x0C};
+            onBus.obdVehicle().values = {{0x0C, {0x1A, 0xF8}}};
+            onBus.obdVehicle().pluggedToController = true;
+            sim::Bytes& area8 = onBus.master().memory().area(8);
+            sim::Bytes& module = onBus.obdModule()->settings;
+            const auto own = [](std::uint8_t* settings, const Bytes& ecu, const Bytes& pids) {
+                settings[kObdProtocolSetting] = 4;
+                settings[kUserEcuSetting] = 1;
+                std::copy(ecu.begin(), ecu.end(), settings + kEcuAddressSetting);
+                std::copy(pids.begin(), pids.end(), settings + kFirstUserPidSetting);
+                std::fill_n(settings + kFirstSlotSetting, 32, 0);
+            };
+            own(area8.data(), controllerEcu, controllerPids);
+            own(module.data(), moduleEcu, modulePids);
+            area8[kMafSourceSetting] = 1;
+        });
+    }
+    // Nothing of the source's settings range was written to this device since the log was cleared.
+    bool NoObdSettingWritten(bool module) {
+        for (const auto& [offset, data] : SettingWrites(module))
+            if (offset < kObdSettingsEnd && offset + data.size() > kObdSettings) return false;
+        return true;
+    }
+    static Vcl::Ixenctrls::TKontrolkaNastaw* MafSource(TFrmGui& window) {
+        for (auto* c : gui_test::SettingControls(window))
+            if (c->SettingId == kMafSourceSetting) return c;
+        return nullptr;
+    }
+    // The window connected again (the first time through the line), the chooser asking.
+    void ConnectAgain(TFrmGui& window, bool first) {
+        if (first) {
+            ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+            return;
+        }
+        auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+        connect->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        SetUpSources();
+        connect->trigger();
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, osBoth));
+    }
+};
+
+// What the installer does in the protocol dialog or among the settings right after his choice.
+enum class TObdEdit { SaveUntouched, PidTyped, AddressTyped, MafSource };
+
+struct TChooserPath {
+    const char* name;
+    int source;
+    TObdEdit edit;
+};
+
+void PrintTo(const TChooserPath& c, std::ostream* out) { *out << c.name; }
+
+struct MainWindowObdChooserPath : MainWindowObdSources, ::testing::WithParamInterface<TChooserPath> {};
+
+// Both sources answer and the installer picks one in the chooser, then edits 0, 100, 300 or 1,000 ms later:
+// the model may still hold the other source's OBD settings, and the chosen source's own come a moment later.
+// Whenever he edits, his change is written whole to the chosen source beside its own values, or the control is
+// off (a visible refusal) until they came, when he makes it; the other device's OBD settings stay as they were.
+TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChosenSourcesOwnValues) {
+    const TChooserPath& c = GetParam();
+    const bool module = c.source == osModule;
+    SetUpSources();
+    TFrmGui window(paths, "");
+    auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+    const auto edit = [&](const char* name) { return gui_test::Find<QLineEdit>(*dialog, name); };
+    auto* savePids = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+    auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+    Vcl::Ixenctrls::TKontrolkaNastaw* maf = MafSource(window);
+    ASSERT_NE(maf, nullptr);
+
+    const Bytes& ownEcu = module ? moduleEcu : controllerEcu;
+    Bytes ecu = ownEcu, pids = module ? modulePids : controllerPids;
+    if (c.edit == TObdEdit::PidTyped) pids[0] = 0x1F;
+    if (c.edit == TObdEdit::AddressTyped) ecu = {0xE8, 0x07, 0, 0};  // 7E8 in protocol 4's layout
+    if (c.edit == TObdEdit::MafSource) pids[3] = 0x04;               // the MAF read from the car
+
+    bool first = true;
+    for (int delayMs : {0, 100, 300, 1000}) {
+        SCOPED_TRACE(std::to_string(delayMs) + " ms after the choice");
+        ASSERT_NO_FATAL_FAILURE(ConnectAgain(window, first));
+        first = false;
+        ClearLog();
+        auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+        (module ? chooser->btnWyborModul : chooser->btnWyborSterownik)->click();
+        ASSERT_EQ(window.Sterownik->ObdSource(), c.source);
+        dialog->show();
+        if (delayMs > 0) PumpUntil([] { return false; }, delayMs);
+
+        // The edit as the installer makes it: a control that is off he uses once it is on again.
+        QWidget* control = c.edit == TObdEdit::MafSource      ? static_cast<QWidget*>(maf->ComboBox())
+                           : c.edit == TObdEdit::AddressTyped ? saveAddress
+                                                              : savePids;
+        if (c.edit == TObdEdit::PidTyped) {
+            edit("edtUserPid0")->clear();
+            gui_test::TypeText(edit("edtUserPid0"), "1f");
+        } else if (c.edit == TObdEdit::AddressTyped) {
+            edit("edtAdresECU")->clear();
+            gui_test::TypeText(edit("edtAdresECU"), "7e8");
+        }
+        const auto on = [&] {
+            return control->isEnabled() && (c.edit != TObdEdit::SaveUntouched || saveAddress->isEnabled());
+        };
+        SCOPED_TRACE(on() ? "on at once" : "off at first");
+        ASSERT_TRUE(PumpUntil(on));
+        boxes.clear();
+        const auto act = [&] {
+            if (c.edit == TObdEdit::MafSource) {
+                int position = 4;
+                maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, position);
+                return;
+            }
+            // Untouched, both Saves write what the dialog shows.
+            if (c.edit == TObdEdit::SaveUntouched) saveAddress->click();
+            static_cast<QPushButton*>(control)->click();
+        };
+        act();
+        EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+
+        // Made again should a busy machine lose the write; every write carried the whole change.
+        ASSERT_TRUE(PumpAsking([&] {
+            return Stored(module, kEcuAddressSetting, 4) == ecu && Stored(module, kFirstUserPidSetting, 4) == pids;
+        }, act)) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4)) << " "
+                 << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+        ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
+        if (c.edit == TObdEdit::AddressTyped || c.edit == TObdEdit::SaveUntouched) {
+            EXPECT_TRUE(WroteOnly(module, kEcuAddressSetting, ecu)) << ::testing::PrintToString(SettingWrites(module));
+        }
+        if (c.edit != TObdEdit::AddressTyped) {
+            EXPECT_TRUE(WroteOnly(module, kFirstUserPidSetting, pids))
+                << ::testing::PrintToString(SettingWrites(module));
+        }
+        EXPECT_EQ(Stored(module, kEcuAddressSetting, 4), ecu);
+        EXPECT_EQ(Stored(module, kFirstUserPidSetting, 4), pids);
+        // The other device keeps its own.
+        EXPECT_EQ(Stored(!module, kEcuAddressSetting, 4), module ? controllerEcu : moduleEcu);
+        EXPECT_EQ(Stored(!module, kFirstUserPidSetting, 4), module ? controllerPids : modulePids);
+        EXPECT_TRUE(NoObdSettingWritten(!module)) << ::testing::PrintToString(SettingWrites(!module));
+        if (c.edit == TObdEdit::MafSource) {
+            EXPECT_EQ(Stored(false, kMafSourceSetting, 1), Bytes{4});
+        }
+        dialog->close();
+    }
+    window.PotwierdzZamkniecie = false;
+}
+
+const TChooserPath kChooserPaths[] = {
+    {"ModuleSaveUntouched", osModule, TObdEdit::SaveUntouched},
+    {"ModulePidTyped", osModule, TObdEdit::PidTyped},
+    {"ModuleAddressTyped", osModule, TObdEdit::AddressTyped},
+    {"ModuleMafSource", osModule, TObdEdit::MafSource},
+    {"ControllerSaveUntouched", osController, TObdEdit::SaveUntouched},
+    {"ControllerPidTyped", osController, TObdEdit::PidTyped},
+    {"ControllerAddressTyped", osController, TObdEdit::AddressTyped},
+    {"ControllerMafSource", osController, TObdEdit::MafSource},
+};
+INSTANTIATE_TEST_SUITE_P(Chosen, MainWindowObdChooserPath, ::testing::ValuesIn(kChooserPaths),
+                         [](const ::testing::TestParamInfo<TChooserPath>& param) { return param.param.name; });
+
+// The module the source, the controller reports work state 252 (it changed its settings itself), which asks for
+// the controller's settings and then the module's, and the installer picks the controller in the administration
+// window while both reads wait: the module's answer, come after the controller's, stays out of the controller's
+// OBD settings. The dialog shows the controller's own PIDs, and a PID typed and saved is written beside them.
+TEST_F(MainWindowObdSources, AModulesAnswerToAWorkStateReadStaysOutOfTheControllersSettingsChosenMeanwhile) {
+    constexpr unsigned kReadContext = 1, kSettingsRead = 0x80;  // a read of area 8 by page
+    constexpr std::uint8_t kSettingsChangedByController = 252;
+    SetUpSources();
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(Choose(window, osModule));
+    auto* dialog = gui_test::Find<QWidget>(window, "TFrmProtokolOBD");
+    dialog->show();
+    auto* pid0 = gui_test::Find<QLineEdit>(*dialog, "edtUserPid0");
+    auto* save = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+    const auto shownPids = [&] {
+        Bytes pids;
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray name = QString("edtUserPid%1").arg(i).toLatin1();
+            const QString text = gui_test::Find<QLineEdit>(*dialog, name.constData())->text();
+            pids.push_back(std::uint8_t(text.toUInt(nullptr, 16)));
+        }
+        return pids;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shownPids() == modulePids && save->isEnabled(); }))
+        << ::testing::PrintToString(shownPids());
+    window.ShowAdminFeatures();
+    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+
+    ClearLog();
+    const auto reportWorkState = [&](std::uint8_t code) {
+        server->withBus([code](sim::Bus& onBus) { onBus.master().engine().workStateCode = code; });
+    };
+    reportWorkState(kSettingsChangedByController);
+    ASSERT_TRUE(PumpUntil(
+        [&] { return window.Sterownik->GetTransmission().workStateCode == kSettingsChangedByController; }));
+    reportWorkState(0);
+    ASSERT_TRUE(Waiting(window, {{kModuleContext, kModuleSettingsRequest}})) << "the module's settings asked for";
+    Q_EMIT sources->activated(sources->findText(QStringLiteral("Sterownik")));
+    ASSERT_EQ(window.Sterownik->ObdSource(), osController);
+
+    // Every read answered: the controller's, and the module's after it.
+    ASSERT_TRUE(PumpUntil([&] {
+        return !Waiting(window, {{kModuleContext, kModuleSettingsRequest}, {kReadContext, kSettingsRead}}) &&
+               save->isEnabled();
+    }));
+    EXPECT_EQ(shownPids(), controllerPids);
+    pid0->clear();
+    gui_test::TypeText(pid0, "1f");
+    save->click();
+    const Bytes saved{0x1F, 0x22, 0x33, 0x44};
+    ASSERT_TRUE(PumpAsking([&] { return Stored(false, kFirstUserPidSetting, 4) == saved; }, [&] { save->click(); }))
+        << ::testing::PrintToString(Stored(false, kFirstUserPidSetting, 4));
+    ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
+    EXPECT_TRUE(WroteOnly(false, kFirstUserPidSetting, saved)) << ::testing::PrintToString(SettingWrites(false));
+    EXPECT_EQ(Stored(true, kFirstUserPidSetting, 4), modulePids);
+    EXPECT_TRUE(NoObdSettingWritten(true)) << ::testing::PrintToString(SettingWrites(true));
+    EXPECT_EQ(shownPids(), saved);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The source changed in the administration window, one way and back: right after the change the auto-erase list
+// shown is the source before's, so its slots, its erase-all box, its clearing and the counter's reset are off.
+// Once the new source's own list came they are on, a code typed in a slot is stored beside the new source's own
+// code, and the erase-all mark (for a source with the OBD extension) goes to it; the other device's list stays.
+TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForTheNewSourcesOwn) {
+    const Bytes controllerCode{0x20, 0x04}, moduleCode{0x01, 0x03}, typedCode{0x00, 0x03};  // P0420, P0301, P0300
+    SetUpSources();
+    server->withBus([&](sim::Bus& onBus) {
+        const auto list = [](sim::Bytes& settings) { return settings.begin() + kFirstSlotSetting; };
+        std::copy(controllerCode.begin(), controllerCode.end(), list(onBus.master().memory().area(8)));
+        std::copy(moduleCode.begin(), moduleCode.end(), list(onBus.obdModule()->settings));
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
+    auto* eraseAll = gui_test::Find<QCheckBox>(window, "CheckBox17");
+    auto* clear = gui_test::Find<QPushButton>(window, "btnKasujListeBledow");
+    auto* resetCounter = gui_test::Find<QPushButton>(window, "Button1");
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->IsObdLinkUp() && clear->isEnabled(); }));
+    window.ShowAdminFeatures();
+    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    const struct {
+        const char* item;
+        bool module;
+        Bytes own;
+    } changes[] = {{"Moduł", true, moduleCode}, {"Sterownik", false, controllerCode}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.item);
+        const Bytes otherList = StoredSlots(!c.module, 32);
+        ClearLog();
+        Q_EMIT sources->activated(sources->findText(QString::fromUtf8(c.item)));
+        const auto slotCode = [&](int number) { return Slot(window, number)->edtBlad; };
+        EXPECT_FALSE(slotCode(1)->isEnabled());
+        EXPECT_FALSE(eraseAll->isEnabled());
+        EXPECT_FALSE(clear->isEnabled());
+        EXPECT_FALSE(resetCounter->isEnabled());
+
+        const std::string own = c.module ? "P0301" : "P0420";
+        ASSERT_TRUE(PumpUntil([&] { return slotCode(2)->isEnabled() && Slot(window, 1)->Code() == own; }))
+            << Slot(window, 1)->Code();
+        EXPECT_TRUE(eraseAll->isEnabled() && clear->isEnabled() && resetCounter->isEnabled());
+        gui_test::TypeText(slotCode(2), "P0300");
+        Bytes list = typedCode;  // in list order: slot 2 before slot 1
+        list.insert(list.end(), c.own.begin(), c.own.end());
+        ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 4) == list; }))
+            << ::testing::PrintToString(StoredSlots(c.module, 4));
+        if (c.module) {
+            EXPECT_FALSE(eraseAll->isHidden()) << "the module has the OBD extension";
+        }
+        if (!eraseAll->isHidden()) {
+            answer = ui::idYes;
+            eraseAll->click();
+            ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 2) == Bytes{0xFF, 0xFF}; }))
+                << ::testing::PrintToString(StoredSlots(c.module, 2));
+            eraseAll->click();  // off again, the codes stay
+            ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 4) == list; }))
+                << ::testing::PrintToString(StoredSlots(c.module, 4));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
+        EXPECT_EQ(StoredSlots(!c.module, 32), otherList);
+        EXPECT_TRUE(NoObdSettingWritten(!c.module)) << ::testing::PrintToString(SettingWrites(!c.module));
     }
     window.PotwierdzZamkniecie = false;
 }

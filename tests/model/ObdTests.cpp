@@ -4,6 +4,7 @@
 // the advanced settings and the scanner ring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -989,6 +990,80 @@ TEST(ObdAdvanced, AChangedSourceIsWrittenOnlyOnceItsSettingsCame) {
             EXPECT_EQ(r.requestClass, module ? 6 : 2) << r.offset;
         }
     }
+}
+
+// While the new source's settings are awaited, the other writers of its OBD settings wait too: the MAF source
+// (whose change writes the fourth user PID) is off, the auto-erase list's clearing and the erase counter's reset
+// write nothing. Once the settings came, each is on again and writes to the new source.
+TEST(ObdAdvanced, TheMafSourceTheListsClearingAndTheCounterWaitForAChangedSourcesSettings) {
+    constexpr int kMafSource = 20, kEraseCounter = 194;
+    for (const auto& [from, to] : {std::pair{osController, osModule}, std::pair{osModule, osController}}) {
+        const bool module = to == osModule;
+        SCOPED_TRACE(module ? "controller to module" : "module to controller");
+        Obd f(from);
+        f.model.SetLinkStage(lsLive);
+        f.model.RecomputeSettings(true);
+        ASSERT_TRUE(f.model.GetSetting(kMafSource).active);
+        f.model.ChangeObdSource(to);
+        f.link.requests.clear();
+        EXPECT_FALSE(f.model.GetSetting(kMafSource).active);
+        f.model.ClearObdErrorList();
+        EXPECT_FALSE(f.model.ResetObdEraseCounter());
+        EXPECT_TRUE(f.link.requests.empty());
+
+        Bytes settings(256, 0);
+        if (module) {
+            f.Reply(139, settings);
+        } else {
+            Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
+            f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        }
+        EXPECT_TRUE(f.model.GetSetting(kMafSource).active);
+        f.link.requests.clear();
+        f.model.ClearObdErrorList();
+        EXPECT_TRUE(f.model.ResetObdEraseCounter());
+        ASSERT_FALSE(f.link.requests.empty());
+        EXPECT_EQ(f.link.requests.front().requestClass, module ? 6 : 2) << "the list, to the new source";
+        EXPECT_EQ(f.link.requests.front().offset, 216u);
+        const auto counterWrite = [](const Request& r) {
+            return r.kind == Request::Write && r.offset == kEraseCounter;
+        };
+        EXPECT_TRUE(std::any_of(f.link.requests.begin(), f.link.requests.end(), counterWrite));
+    }
+}
+
+// The module's settings answer lands in the model's OBD settings only while the module is the source: a read of
+// the module asked before the controller became the source (work state 252 asks for the controller's settings and
+// then the module's) answers after the controller's own, and the model keeps the controller's; a save then
+// writes the typed PID beside them. The module's answer still updates the module's own image.
+TEST(ObdReplies, TheModulesSettingsAnsweredAfterTheControllerBecameTheSourceStayOutOfItsSettings) {
+    Obd f(osModule);
+    f.model.SetLinkStage(lsLive);
+    ASSERT_TRUE(f.model.ReadSettingValues());
+    ASSERT_TRUE(f.model.ReadObdModuleSettings());
+    f.model.ChangeObdSource(osController);
+    EXPECT_TRUE(f.model.ObdSettingsAwaited());
+    Bytes controller(256, 0), module(256, 0);
+    const Bytes controllerPids{0x11, 0x22, 0x33, 0x44}, modulePids{0x55, 0x66, 0x77, 0x88};
+    std::copy(controllerPids.begin(), controllerPids.end(), controller.begin() + 208);
+    std::copy(modulePids.begin(), modulePids.end(), module.begin() + 208);
+    controller[200] = 0x5A, module[200] = 0x6B;
+    Bytes frame = model_test::PlainReply(1, 1, 0x80, controller);
+    f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+    EXPECT_FALSE(f.model.ObdSettingsAwaited());
+    f.Reply(139, module);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.model.GetSetting(208 + i).value, controllerPids[std::size_t(i)]) << i;
+        EXPECT_EQ(f.model.images().settingValues[208 + i], controllerPids[std::size_t(i)]) << i;
+        EXPECT_EQ(f.model.images().obdModuleSettings[208 + i], modulePids[std::size_t(i)]) << i;
+    }
+    EXPECT_EQ(f.model.GetSetting(200).value, 0x5A);
+    f.link.requests.clear();
+    const std::string texts[4] = {"1F", "22", "33", "44"};
+    ASSERT_TRUE(f.model.WriteAdvancedObdB(TSterownik::FormatAdvancedObd("5A", texts)));
+    ASSERT_FALSE(f.link.requests.empty());
+    EXPECT_EQ(f.link.requests.front().requestClass, 2);
+    EXPECT_EQ(f.link.requests.front().data, (Bytes{0x1F, 0x22, 0x33, 0x44}));
 }
 
 // What the protocol dialog shows is what settings 200-203 hold, and saving the shown address again writes

@@ -7,7 +7,8 @@
 // and its typed texts, kept through refreshes until they are saved; a
 // protocol picked in it while the module's settings are on their way stands
 // and lays out the next address; after the source changed, a save writes
-// beside the new source's own values; the grid, the codes and the state panel
+// beside the new source's own values; on a new link nothing is saved before
+// the module's own settings came; the grid, the codes and the state panel
 // compared with reference pictures.
 #include "pages/ObdPage.h"
 
@@ -324,7 +325,8 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             std::copy(ecu.begin(), ecu.end(), settings() + 200);
             std::copy(pids.begin(), pids.end(), settings() + 208);
         };
-        // Connected again, the handling check run, the dialog filled from the settings read.
+        // Connected again, the handling check run, the dialog filled from the source's settings read (the Save
+        // on again: the values shown may be the link before's, the same as this one's).
         const auto connect = [&](const char* shownAddress, const TFrmProtokolOBD::PidTexts& shownPids) {
             model.Disconnect();
             Run(500);
@@ -332,7 +334,8 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             Run(2000);
             page.tmrObslugaOBDTimer();
             ASSERT_TRUE(RunUntil([&] {
-                return address->text() == shownAddress && dialog.UserPidTexts() == shownPids && address->isEnabled();
+                return address->text() == shownAddress && dialog.UserPidTexts() == shownPids && address->isEnabled() &&
+                       savePids->isEnabled();
             })) << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
         };
         const Bytes oldEcu{0x5A, 0, 0, 0}, oldPids{0x11, 0x22, 0x33, 0x44};
@@ -1036,6 +1039,50 @@ TEST_F(ObdProtocolDialog, AProtocolPickedJustAfterAPidSaveStandsAndLaysOutTheNex
                 EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{200, c.written}}));
             }
         }
+    }
+}
+
+// A new link whose only OBD source is the module: until the module's own settings came (the handling check reads
+// them), the model holds none of them (the controller's answer leaves them out, the link before's may be
+// anything), so both Saves are off and a click writes nothing and says nothing; what was typed stays, and once
+// they came it is saved beside the module's own values. Each link starts from other values than the one before.
+TEST_F(ObdProtocolDialog, OnANewLinkTheModulesSettingsAreSavedFromOnlyOnceTheyCame) {
+    SetUpCar(true);
+    const sim::Bytes controllerPids{0x11, 0x22, 0x33, 0x44};
+    const sim::Bytes modulePidsByLink[] = {{0x55, 0x66, 0x77, 0x88}, {0x99, 0xAA, 0xBB, 0xCC}};
+    for (const sim::Bytes& pids : modulePidsByLink) {
+        SCOPED_TRACE(::testing::PrintToString(pids));
+        for (bool module : {false, true}) {
+            std::uint8_t* settings = Settings(module);
+            settings[199] = 1;  // the installer gives the ECU address
+            const sim::Bytes& own = module ? pids : controllerPids;
+            std::copy(own.begin(), own.end(), settings + 208);
+        }
+        model.Disconnect();
+        Run(500);
+        ASSERT_TRUE(ConnectToLive());
+        EXPECT_TRUE(model.ObdSettingsAwaited());
+        EXPECT_FALSE(savePids->isEnabled());
+        EXPECT_FALSE(saveAddress->isEnabled());
+        Type(1, "1f");
+        bus.clearLog();
+        boxes.clear();
+        savePids->click();
+        Run(1000);
+        EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+        EXPECT_EQ(SettingWrites(false), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+
+        page.tmrObslugaOBDTimer();
+        ASSERT_TRUE(RunUntil([&] { return savePids->isEnabled(); }));
+        EXPECT_EQ(Field(1)->text(), "1f");
+        savePids->click();
+        sim::Bytes saved = pids;
+        saved[0] = 0x1F;
+        ASSERT_TRUE(RunUntil([&] { return Stored(true, 208) == saved; }))
+            << ::testing::PrintToString(Stored(true, 208));
+        EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{208, saved}}));
+        EXPECT_EQ(Stored(false, 208), controllerPids);
     }
 }
 
