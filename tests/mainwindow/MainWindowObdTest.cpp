@@ -91,6 +91,12 @@ struct MainWindowObd : MainWindowSession {
             onBus.master().memory().area(8)[kUserEcuSetting] = 1;
         });
     }
+    // The administration window opened as the installer opens it, and its choice of the OBD source.
+    static QComboBox* OpenTheSourceChoice(TFrmGui& window) {
+        window.ShowAdminFeatures();
+        gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+        return gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    }
     template <class F>
     auto Car(F f) {
         return server->withBus([&](sim::Bus& onBus) { return f(onBus.obdVehicle()); });
@@ -812,9 +818,7 @@ TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoe
     ASSERT_TRUE(PumpUntil([&] { return shownPids() == controllerPids; })) << ::testing::PrintToString(shownPids());
     auto* pid0 = gui_test::Find<QLineEdit>(*dialog, "edtUserPid0");
     auto* save = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
-    window.ShowAdminFeatures();
-    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    auto* sources = OpenTheSourceChoice(window);
     const struct {
         const char* item;
         bool module;
@@ -1042,9 +1046,7 @@ TEST_F(MainWindowObdSources, AModulesAnswerToAWorkStateReadStaysOutOfTheControll
     };
     ASSERT_TRUE(PumpUntil([&] { return shownPids() == modulePids && save->isEnabled(); }))
         << ::testing::PrintToString(shownPids());
-    window.ShowAdminFeatures();
-    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    auto* sources = OpenTheSourceChoice(window);
 
     ClearLog();
     const auto reportWorkState = [&](std::uint8_t code) {
@@ -1097,9 +1099,7 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
     auto* clear = gui_test::Find<QPushButton>(window, "btnKasujListeBledow");
     auto* resetCounter = gui_test::Find<QPushButton>(window, "Button1");
     ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->IsObdLinkUp() && clear->isEnabled(); }));
-    window.ShowAdminFeatures();
-    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
-    auto* sources = gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    auto* sources = OpenTheSourceChoice(window);
     const struct {
         const char* item;
         bool module;
