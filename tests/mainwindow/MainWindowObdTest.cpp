@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -313,7 +314,7 @@ struct MainWindowObd : MainWindowSession {
     void SetProtocol(TFrmGui& window, bool module, int protocol) {
         const auto protocolStands = [&] {
             return Stored(module, kObdProtocolSetting, 1)[0] == protocol &&
-                   window.Sterownik->GetSetting(kObdProtocolSetting).value == protocol;
+                   window.Sterownik->GetSetting(int(kObdProtocolSetting)).value == protocol;
         };
         if (protocolStands()) return;
         const auto setProtocol = [&] {
@@ -1238,11 +1239,25 @@ struct MainWindowObdReconnection : MainWindowObd, ::testing::WithParamInterface<
                gui_test::Find<QLabel>(window, "pnlObdStanPolaczenia")->text() == "Connected" &&
                gui_test::Find<QMenu>(window, "menuObd")->isEnabled();
     }
-    static std::string ObdLinkSeen(TFrmGui& window) {
-        return "OBD link state " + std::to_string(window.Sterownik->GetTransmission().obdLinkState) + ", page " +
-               gui_test::Find<QLabel>(window, "pnlObdStanPolaczenia")->text().toStdString() + ", menu " +
-               (gui_test::Find<QMenu>(window, "menuObd")->isEnabled() ? "on" : "off") + ", source " +
-               std::to_string(window.Sterownik->ObdSource());
+    // What a link that did not come up shows: the model's state, the OBD protocol it holds (with none, the
+    // frames' OBD block is not read) and the last requests on the line with when they came (a running poll ends
+    // them with a live frame request every 100 ms).
+    std::string ObdLinkSeen(TFrmGui& window) {
+        constexpr std::size_t kRequestsShown = 16;
+        std::string seen = "OBD link state " + std::to_string(window.Sterownik->GetTransmission().obdLinkState) +
+                           ", page " + gui_test::Find<QLabel>(window, "pnlObdStanPolaczenia")->text().toStdString() +
+                           ", menu " + (gui_test::Find<QMenu>(window, "menuObd")->isEnabled() ? "on" : "off") +
+                           ", source " + std::to_string(window.Sterownik->ObdSource()) + ", link stage " +
+                           std::to_string(window.Sterownik->GetLinkStage()) + ", OBD protocol setting " +
+                           std::to_string(window.Sterownik->GetSetting(int(kObdProtocolSetting)).value) +
+                           "; the line's last requests:";
+        server->withBus([&](sim::Bus& onBus) {
+            const std::deque<sim::LoggedRequest>& log = onBus.log();
+            for (std::size_t i = log.size() - std::min(log.size(), kRequestsShown); i < log.size(); ++i)
+                seen += "\n  " + std::to_string(log[i].request.time / 1000) + " ms " + log[i].text +
+                        (log[i].answered ? "" : " (not answered)");
+        });
+        return seen;
     }
 };
 
