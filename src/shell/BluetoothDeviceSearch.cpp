@@ -154,7 +154,9 @@ bool TBluetoothDeviceSearch::Pair(const QString& device, const std::string& pin)
                 platform::DiagnosticLog("Bluetooth: " + address + " paired");
                 for (TBluetoothDevice& d : devices_) d.paired = d.paired || d.path == device;
                 Q_EMIT DevicesChanged();
-            } else platform::DiagnosticLog("Bluetooth: pairing with " + address + " failed (" + reason.toStdString() + ")");
+            } else {
+                platform::DiagnosticLog("Bluetooth: pairing with " + address + " failed (" + reason.toStdString() + ")");
+            }
             Q_EMIT PairingEnded(device, paired, error, reason);
             objectsChanged();  // BlueZ's tree says the device's state
         },
