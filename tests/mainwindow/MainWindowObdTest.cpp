@@ -981,11 +981,21 @@ TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChos
         act();
         EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 
-        // Made again should a busy machine lose the write; every write carried the whole change.
+        // Made again should a busy machine lose the write; every write carried the whole change. Untouched, the
+        // device holds the values before any Save: what stands then is its write having come.
+        const auto wrote = [&](unsigned setting) {
+            for (const auto& write : SettingWrites(module))
+                if (write.first == setting) return true;
+            return false;
+        };
+        const bool addressSaved = c.edit == TObdEdit::AddressTyped || c.edit == TObdEdit::SaveUntouched;
+        const bool pidsSaved = c.edit != TObdEdit::AddressTyped;
         ASSERT_TRUE(PumpAsking([&] {
-            return Stored(module, kEcuAddressSetting, 4) == ecu && Stored(module, kFirstUserPidSetting, 4) == pids;
+            return Stored(module, kEcuAddressSetting, 4) == ecu && Stored(module, kFirstUserPidSetting, 4) == pids &&
+                   (!addressSaved || wrote(kEcuAddressSetting)) && (!pidsSaved || wrote(kFirstUserPidSetting));
         }, act)) << ::testing::PrintToString(Stored(module, kEcuAddressSetting, 4)) << " "
-                 << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4));
+                 << ::testing::PrintToString(Stored(module, kFirstUserPidSetting, 4)) << " "
+                 << ::testing::PrintToString(SettingWrites(module));
         ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
         if (c.edit == TObdEdit::AddressTyped || c.edit == TObdEdit::SaveUntouched) {
             EXPECT_TRUE(WroteOnly(module, kEcuAddressSetting, ecu)) << ::testing::PrintToString(SettingWrites(module));
