@@ -24,10 +24,9 @@ constexpr unsigned kLoaderTimeOutMs = 500;
 constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird = 13, kInfoSerial = 17,
               kInfoSerialLength = 32, kInfoLoaderState = 49, kInfoBuild = 52, kInfoDate = 54;
 
-// The ECU address settings 200 to 203 (laid out by model/EcuAddressLayout.h).
-constexpr int kEcuLow = 200;
-constexpr int kFirstFilter = 208;
 using model::setting::kObdProtocol;
+using model::setting::kEcuAddress;
+using model::setting::kFirstUserPid;
 
 std::string TrimBlanks(std::string s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -160,7 +159,7 @@ TZaawansowaneOBDWartosci TSterownik::FormatAdvancedObd(const std::string& addres
 
 std::uint32_t TSterownik::GetEcuAddress() {
     model::ecu::TEcuAddressBytes bytes;
-    for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = std::uint8_t(GetSetting(kEcuLow + i).value);
+    for (int i = 0; i < 4; ++i) bytes[std::size_t(i)] = std::uint8_t(GetSetting(kEcuAddress + i).value);
     return model::ecu::AddressOf(GetSetting(kObdProtocol).value, bytes);
 }
 
@@ -175,12 +174,12 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     if (!bytes) return false;
     if (obd_.source != osController && obd_.source != osModule) return true;
     // The model shows the new address at once, whichever source keeps it.
-    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuLow + i, (*bytes)[std::size_t(i)]);
+    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuAddress + i, (*bytes)[std::size_t(i)]);
     if (obd_.source == osController) {
-        WriteSettings(kEcuLow, 4);
+        WriteSettings(kEcuAddress, 4);
         ReadSettingValues();
     } else {
-        WriteObdModuleSettings(kEcuLow, 4);
+        WriteObdModuleSettings(kEcuAddress, 4);
         ReadObdModuleSettings();
     }
     return true;
@@ -193,12 +192,12 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     if (obd_.source != osController && obd_.source != osModule) return true;
     // The model shows the new values at once, whichever source keeps them: what is written next from the
     // settings (the MAF source's PID) builds on them, not on the values before.
-    for (int i = 0; i < 4; ++i) StoreSettingValue(kFirstFilter + i, std::uint8_t(record.values[i]));
+    for (int i = 0; i < 4; ++i) StoreSettingValue(kFirstUserPid + i, std::uint8_t(record.values[i]));
     if (obd_.source == osController) {
-        WriteSettings(kFirstFilter, 4);
+        WriteSettings(kFirstUserPid, 4);
         ReadSettingValues();
     } else {
-        WriteObdModuleSettings(kFirstFilter, 4);
+        WriteObdModuleSettings(kFirstUserPid, 4);
         ReadObdModuleSettings();
     }
     return true;

@@ -25,6 +25,11 @@ inline constexpr int kControlAlgorithm = 63;
 inline constexpr int kSwitchType = 112;
 inline constexpr int kSwitchOverMode = 125;
 inline constexpr int kObdProtocol = 192;
+// The OBD protocol dialog's fields, four settings each: the ECU address (200-203, laid out by
+// model/EcuAddressLayout.h) and the user PIDs (208-211).
+inline constexpr int kEcuAddress = 200;
+inline constexpr int kFirstUserPid = 208;
+inline constexpr int kObdDialogFieldSize = 4;
 
 // The controller's working mode while it calibrates.
 inline constexpr std::uint8_t kCalibrationMode = 160;

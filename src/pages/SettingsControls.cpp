@@ -3,7 +3,6 @@
 #include <QLayout>
 #include <QPalette>
 #include <QWidget>
-#include <cstdio>
 
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -81,9 +80,7 @@ Control* TSettingsControls::Create(const TSettingControlEntry& entry, QWidget* c
     c->SettingId = entry.settingId;
     const int textId = SettingTextId(entry.settingId, entry.bit, entry.textBase);
     ui::SetTag(c, SettingControlTag(textId));
-    char key[16];
-    std::snprintf(key, sizeof key, "%05d", 100 * textId);
-    c->SetCaption(QString::fromStdString(language_.FindText("9", key)));
+    c->SetCaption(QString::fromStdString(language_.FindText("9", TModulJezyka::SettingCaptionKey(unsigned(textId)))));
 
     const TNastawa& e = model_.GetSetting(entry.settingId);
     const bool bitMode = IsBitControl(entry.bit);

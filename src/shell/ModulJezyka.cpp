@@ -88,6 +88,12 @@ std::string TModulJezyka::SettingText(unsigned settingId, unsigned item) {
     return GetText("9", key);
 }
 
+std::string TModulJezyka::SettingCaptionKey(unsigned textId) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%05u", 100 * textId);
+    return key;
+}
+
 bool TModulJezyka::LoadLanguageResource(int languageId, std::vector<std::string>* list) const {
     if (!list) return false;
     list->clear();

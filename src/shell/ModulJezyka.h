@@ -70,6 +70,8 @@ public:
     std::string ParameterName(unsigned parameterId);
     std::string ParameterShortName(unsigned parameterId);
     std::string SettingText(unsigned settingId, unsigned item);
+    // The key of a setting control's caption in section 9, by the control's text id.
+    static std::string SettingCaptionKey(unsigned textId);
     std::string GeneralText(unsigned number);
     std::string MessageText(unsigned number);
     std::string ChangeKindText(int kind);

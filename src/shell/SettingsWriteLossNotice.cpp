@@ -1,8 +1,8 @@
 #include "shell/SettingsWriteLossNotice.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "model/SettingNumbers.h"
 #include "shell/ModulJezyka.h"
 
 namespace shell {
@@ -12,9 +12,11 @@ namespace {
 // [11] texts: the lead, the protocol dialog's two fields, a run of settings without names, the two devices.
 constexpr unsigned kLeadText = 191, kEcuAddressText = 192, kUserPidsText = 193, kSettingsText = 194,
                    kControllerText = 195, kObdModuleText = 196;
-// The protocol dialog saves the ECU address (settings 200-203) and the user PIDs (208-211) four bytes at a time.
-constexpr model::SettingsWrite kEcuAddress{model::SettingsDevice::Controller, 200, 4};
-constexpr model::SettingsWrite kUserPids{model::SettingsDevice::Controller, 208, 4};
+// The protocol dialog saves each of its fields whole.
+constexpr model::SettingsWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
+                                           model::setting::kObdDialogFieldSize};
+constexpr model::SettingsWrite kUserPids{model::SettingsDevice::Controller, model::setting::kFirstUserPid,
+                                         model::setting::kObdDialogFieldSize};
 // A write of more settings than an installer's change makes at once (a calibration's whole image) is named
 // by its ids, not by a list of every name in it.
 constexpr unsigned kMostNamedSettings = 8;
@@ -28,10 +30,8 @@ std::vector<std::string> SettingNames(const model::SettingsWrite& write, TModulJ
     std::vector<std::string> names;
     if (write.count > kMostNamedSettings) return names;
     for (unsigned id = write.first; id < write.first + write.count; ++id) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%05u", 100 * id);
         std::string name;
-        if (!language.TryGetText("9", key, name) || name.empty()) return {};
+        if (!language.TryGetText("9", TModulJezyka::SettingCaptionKey(id), name) || name.empty()) return {};
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     return names;
