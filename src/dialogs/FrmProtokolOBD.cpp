@@ -109,10 +109,11 @@ void TFrmProtokolOBD::SetUserPidText(int index, const std::string& text) {
 }
 
 void TFrmProtokolOBD::updateEnabled() {
-    // A file's values are shown, never written: no controller takes them. A new source's edits are typed in
-    // while its values are awaited, and saved once they came.
-    edtAdresECU->setEnabled(userEcu_ && !fileView_);
-    spdbtnZapiszAdresECU->setEnabled(userEcu_ && !fileView_ && !settingsAwaited_);
-    for (QLineEdit* edit : edtUserPid) edit->setEnabled(!fileView_);
-    btnZapisz->setEnabled(!fileView_ && !settingsAwaited_);
+    // A file's values are shown, never written: no controller takes them. While a source's own values are
+    // awaited the fields show another device's, which no edit may stand for.
+    const bool editable = !fileView_ && !settingsAwaited_;
+    edtAdresECU->setEnabled(userEcu_ && editable);
+    spdbtnZapiszAdresECU->setEnabled(userEcu_ && editable);
+    for (QLineEdit* edit : edtUserPid) edit->setEnabled(editable);
+    btnZapisz->setEnabled(editable);
 }

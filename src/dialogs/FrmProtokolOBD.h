@@ -4,8 +4,8 @@
 // buttons and fills the edits at every settings refresh, except an edit the
 // installer typed in and has not saved: his text stays for his Save until
 // another controller's settings, or another OBD source's, come. While a file
-// is shown nothing here can be edited or saved; while a new OBD source's
-// settings are awaited nothing can be saved. GUI thread only.
+// is shown, or the OBD source's own settings are awaited, nothing here can be
+// edited or saved. GUI thread only.
 #include <array>
 #include <functional>
 #include <string>
@@ -32,8 +32,8 @@ public:
     void ForgetEdits();
     // A file shown (on) forgets the typed texts too: its values are shown, never typed over.
     void SetFileView(bool on);
-    // The OBD source changed and its settings have not come (on): the edits show the source before's values,
-    // which neither Save may write into the new one.
+    // The OBD source's own settings have not come (on): the edits show another device's values, which no edit
+    // or Save may stand for.
     void SetSettingsAwaited(bool on);
 
     std::string EcuAddressText() const;

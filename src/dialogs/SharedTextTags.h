@@ -11,5 +11,7 @@ inline constexpr std::int32_t kDefaultTag = 372;   // "Default"
 inline constexpr std::int32_t kCancelTag = 7133;   // "Cancel"
 inline constexpr std::int32_t kStartCalibrationTag = 7450;  // "Start calibration"
 inline constexpr unsigned kNoConnectionText = 25;  // message: no connection to the controller
+// Message: an OBD setting's change refused, the OBD source's own settings still being read.
+inline constexpr unsigned kObdSettingsAwaitedText = 197;
 
 }  // namespace dialogs

@@ -1,9 +1,6 @@
 // Which settings are shown and editable on the connected controller. The
 // rules run in this order; a later rule overrides an earlier one.
-#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
-
-using model::setting::kMafSource;
 
 void TSterownik::RecomputeSettings(bool reset) {
     auto s = [this](int id) { return settings_[id].value; };
@@ -25,8 +22,10 @@ void TSterownik::RecomputeSettings(bool reset) {
         A(104 + i) = s(1) > i && secondPressure;
         V(104 + i) = channels > i && secondPressure;
     }
-    // A MAF source change writes the fourth user PID beside the others: it waits for the OBD source's own.
-    A(kMafSource) = flagsHave(kMafSource) && !ObdSettingsAwaited();
+    // The OBD settings, and the MAF source whose change writes the fourth user PID beside them, wait for the
+    // OBD source's own: no control of theirs stands for another device's value.
+    for (int id = 0; id < kSettingSlots; ++id)
+        if (IsObdSetting(id)) A(id) = flagsHave(id) && !ObdSettingsAwaited();
     A(7) = s(0) == 1;
     A(21) = A(22) = s(0) == 2 && s(20) <= 3;
     A(260) = s(4) == 0;

@@ -195,10 +195,18 @@ void TSterownik::EvaluateIdentification() {
             if (HasLogHandler()) Log("\nWymagane nowsze firmware", kRed);
             controllerInfo_.needsNewerFirmware = true;
         }
-        SetObdSource((presence_[1] ? 1 : 0) | (presence_[6] ? 2 : 0));
-        // A new link's OBD settings are awaited from its source: the procedure reads the controller's, the OBD
-        // handling check the module's.
-        obdSettingsAwaited_ = ObdSource() == osBoth ? 0 : ObdSource();
+        const std::int32_t found = (presence_[1] ? osController : osNone) | (presence_[6] ? osModule : osNone);
+        // An identification answered again on a live link (late, or after a reset) finds the sources this link
+        // found: the source stays, the installer's choice among both too, with what it awaits. Taken for a new
+        // link it would be "both" again with no handling check to ask (the link stage stays live), the
+        // controller's settings read in, nothing awaited and nothing written by a Save.
+        const bool chosen = obd_.source == osController || obd_.source == osModule;
+        if (found != obd_.source && !(found == osBoth && chosen)) {
+            SetObdSource(found);
+            // A new link's OBD settings are awaited from its source: the procedure reads the controller's, the
+            // OBD handling check the module's.
+            obdSettingsAwaited_ = found == osBoth ? 0 : found;
+        }
         RaiseEvent(ceIdentified);
         ReadPage(6, 0);
         return;
@@ -208,7 +216,11 @@ void TSterownik::EvaluateIdentification() {
         // Each link of the module's alone waits for the module's word of a controller afresh: the word
         // that restarted the procedure last time is still marked and would keep this link for ever.
         controllerAnnounced_ = 0;
-        SetObdSource(2);
+        SetObdSource(osModule);
+        // What the model holds of the OBD settings came from the link before (the controller's, when it was
+        // there): the module's own are awaited, and read at once.
+        obdSettingsAwaited_ = osModule;
+        ReadObdModuleSettings();
         RecomputeSettings(true);
         RaiseEvent(ceObdModuleOnly);
         return;

@@ -129,12 +129,19 @@ bool TSterownik::SendObdModuleCommand(int code) {
 
 bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
 
+bool TSterownik::IsObdSetting(int id) {
+    return (id >= model::setting::kFirstObdSetting && id <= model::setting::kLastObdSetting) ||
+           id == model::setting::kMafSource;
+}
+
 void TSterownik::ChangeObdSource(std::int32_t source) {
-    if (source == obd_.source) return;
+    // The same source again is no change, unless its settings are still awaited (a link of the module alone made
+    // it the source while the chooser asked): they are read again.
+    if (source == obd_.source && !ObdSettingsAwaited()) return;
     SetObdSource(source);
     // Awaited until they come (a read already on its way brings them as well), whatever comes between.
     obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;
-    RecomputeSettings(false);  // the MAF source, whose change writes a user PID, waits with them
+    RecomputeSettings(false);  // the OBD settings' controls wait with them
     if (source == osController) ReadSettingValues();
     else if (source == osModule) ReadObdModuleSettings();
     ObdReadPidList();

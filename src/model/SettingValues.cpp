@@ -23,6 +23,8 @@ void TSterownik::SetSettingValue(int id, int value) {
     if (id < 0 || id >= kSettingSlots) return;
     const TNastawa& setting = settings_[id];
     if (setting.value == value || value < setting.minimum || value > setting.maximum) return;
+    // Another device's OBD settings stand until the source's own came: none is changed over them.
+    if (IsObdSetting(id) && ObdSettingsAwaited()) return;
     StoreSettingValue(id, value);
     if (IsLive() || IsObdModuleOnly()) {
         if (id == 15) {

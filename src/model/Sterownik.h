@@ -116,11 +116,15 @@ public:
     // The installer's choice of the OBD source (the chooser, the administration window): the new source's
     // settings, its supported PIDs and PID selection are read.
     void ChangeObdSource(std::int32_t source);
-    // The OBD settings the model shows and writes from are the source's own. From a change of the source (the
-    // installer's, or a new identification's) until its own settings come, what the model holds of them is
-    // another's: nothing is written from them (the protocol dialog's saves, the auto-erase list, its clearing and
-    // its counter's reset refuse, and the MAF source, whose change writes a user PID, is inactive).
+    // The OBD settings the model shows and writes from are the source's own. From every way to a source (the
+    // installer's choice, a new identification, a link of the module alone) until its own settings come, what
+    // the model holds of them is another device's or an earlier link's: every OBD control is off and nothing is
+    // written from them (the protocol dialog's fields and saves, the OBD settings and the MAF source, whose change
+    // writes a user PID, the auto-erase list, its clearing and its counter's reset). The one rule the OBD
+    // controls' enabled state reads.
     bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
+    // A setting that waits with them: settings 192-239 and the MAF source.
+    static bool IsObdSetting(int id);
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
     const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
@@ -763,7 +767,7 @@ private:
     model::SettingReadOrder moduleSettingsOrder_;
     // The reply being dispatched is a repeated request's second answer (see AnswersRequestOnTheLine).
     bool repeatedAnswer_ = false;
-    // The OBD source whose own settings are awaited after a change of the source (0: none).
+    // The OBD source whose own settings are awaited since the way to it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
     std::uint8_t calibrationActive_ = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/FrmProtokolOBD.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "shell/ModulJezyka.h"
@@ -58,11 +59,12 @@ void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
     dialog.OnSaveUserPids = [this] { SaveObdUserPids(); };
 }
 
-// While the source's own settings are awaited, neither Save writes: the dialog shows its Saves off (a click
-// that came before the dialog heard of it finds them off now), the typed texts stay.
+// While the source's own settings are awaited, neither Save writes: the dialog shows its fields and Saves off,
+// and a click that came before the dialog heard of it is refused where the installer sees it.
 bool TObdPage::refuseWhileSettingsAwaited() {
     if (!model_.ObdSettingsAwaited()) return false;
     ShowAdvancedObd();
+    warnOverProtocolDialog(language_.MessageText(dialogs::kObdSettingsAwaitedText));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "dialogs/SharedTextTags.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "pages/SettingEditRule.h"
@@ -229,6 +230,13 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
         return;
     }
     if (code != scEndScroll || position == c->Value()) return;
+    // The control is off while the OBD source's own settings are awaited; a change that reached it before it
+    // heard of that is refused where the installer sees it.
+    if (TSterownik::IsObdSetting(id) && model_.ObdSettingsAwaited()) {
+        position = StoredValue(c);
+        Warn(dialogs::kObdSettingsAwaitedText);
+        return;
+    }
 
     const int previous = model_.GetSetting(id).value;
     const TSettingEdit edit =

@@ -790,9 +790,9 @@ TEST_F(MainWindowObd, ThroughTheControllersObdTypedEcuAddressesAndPidsStayUntilS
     window.PotwierdzZamkniecie = false;
 }
 
-// The OBD source changed in the administration window, one way and back, and a PID typed and saved at once:
-// it is written beside the new source's own user PIDs, to the new source alone, and nothing before; the
-// protocol dialog shows them.
+// The OBD source changed in the administration window, one way and back, and a PID typed and saved as soon as
+// the fields are on again (they are off until the new source's own values came): it is written beside the new
+// source's own user PIDs, to the new source alone, and nothing before; the protocol dialog shows them.
 TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoesBesideTheNewSourcesOwn) {
     SetUpCar(false);
     const std::vector<std::uint8_t> controllerPids{0x11, 0x22, 0x33, 0x44}, modulePids{0x55, 0x66, 0x77, 0x88};
@@ -830,6 +830,9 @@ TEST_F(MainWindowObd, APidSavedAfterTheSourceChangedInTheAdministrationWindowGoe
         ClearLog();
         Q_EMIT sources->activated(sources->findText(QString::fromUtf8(c.item)));
         EXPECT_EQ(window.Sterownik->ObdSource(), c.module ? osModule : osController);
+        EXPECT_FALSE(pid0->isEnabled());
+        ASSERT_TRUE(PumpUntil([&] { return pid0->isEnabled(); }));
+        EXPECT_EQ(shownPids(), c.held);
         pid0->clear();
         gui_test::TypeText(pid0, "1f");
         save->click();
@@ -919,8 +922,9 @@ struct MainWindowObdChooserPath : MainWindowObdSources, ::testing::WithParamInte
 
 // Both sources answer and the installer picks one in the chooser, then edits 0, 100, 300 or 1,000 ms later:
 // the model may still hold the other source's OBD settings, and the chosen source's own come a moment later.
-// Whenever he edits, his change is written whole to the chosen source beside its own values, or the control is
-// off (a visible refusal) until they came, when he makes it; the other device's OBD settings stay as they were.
+// Whenever he edits, his change is written whole to the chosen source beside its own values, or the controls he
+// uses (the field he types in, the Save, the MAF source) are off (a visible wait) until they came, when he makes
+// it; the other device's OBD settings stay as they were.
 TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChosenSourcesOwnValues) {
     const TChooserPath& c = GetParam();
     const bool module = c.source == osModule;
@@ -955,18 +959,19 @@ TEST_P(MainWindowObdChooserPath, AnEditRightAfterTheChoiceIsWrittenBesideTheChos
         QWidget* control = c.edit == TObdEdit::MafSource      ? static_cast<QWidget*>(maf->ComboBox())
                            : c.edit == TObdEdit::AddressTyped ? saveAddress
                                                               : savePids;
-        if (c.edit == TObdEdit::PidTyped) {
-            edit("edtUserPid0")->clear();
-            gui_test::TypeText(edit("edtUserPid0"), "1f");
-        } else if (c.edit == TObdEdit::AddressTyped) {
-            edit("edtAdresECU")->clear();
-            gui_test::TypeText(edit("edtAdresECU"), "7e8");
-        }
+        QLineEdit* typedIn = c.edit == TObdEdit::PidTyped       ? edit("edtUserPid0")
+                             : c.edit == TObdEdit::AddressTyped ? edit("edtAdresECU")
+                                                                : nullptr;
         const auto on = [&] {
-            return control->isEnabled() && (c.edit != TObdEdit::SaveUntouched || saveAddress->isEnabled());
+            return control->isEnabled() && (!typedIn || typedIn->isEnabled()) &&
+                   (c.edit != TObdEdit::SaveUntouched || saveAddress->isEnabled());
         };
         SCOPED_TRACE(on() ? "on at once" : "off at first");
         ASSERT_TRUE(PumpUntil(on));
+        if (typedIn) {
+            typedIn->clear();
+            gui_test::TypeText(typedIn, c.edit == TObdEdit::PidTyped ? "1f" : "7e8");
+        }
         boxes.clear();
         const auto act = [&] {
             if (c.edit == TObdEdit::MafSource) {

@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -916,11 +917,21 @@ struct ObdProtocolDialog : ObdPage {
     QLineEdit* address = dialog.findChild<QLineEdit*>("edtAdresECU");
     QPushButton* saveAddress = dialog.findChild<QPushButton*>("spdbtnZapiszAdresECU");
     QPushButton* savePids = dialog.findChild<QPushButton*>("btnZapisz");
+    QWidget obdSettings;  // the OBD page's setting controls (the protocol among them), one container each
 
     ObdProtocolDialog() {
+        constexpr int kObdPageGroup = 5;
+        new QVBoxLayout(&obdSettings);
         controls.CreateAll([this](const TSettingControlEntry& e) -> QWidget* {
-            return e.form && std::string_view(e.form) == "TFrmProtokolOBD" ? dialog.Container(e.container) : nullptr;
+            if (e.form) return std::string_view(e.form) == "TFrmProtokolOBD" ? dialog.Container(e.container) : nullptr;
+            if (e.group != kObdPageGroup) return nullptr;
+            auto* container = new QWidget(&obdSettings);
+            new QVBoxLayout(container);
+            obdSettings.layout()->addWidget(container);
+            container->setObjectName(QString::fromLatin1(e.container));
+            return container;
         });
+        controls.Hooks.Warn = [this](const std::string& text) { boxes.push_back(text); };
         page.AttachProtocolDialog(dialog);
         page.Hooks.RefreshSettingControls = [this] {
             controls.Refresh(false);
@@ -1044,8 +1055,9 @@ TEST_F(ObdProtocolDialog, AProtocolPickedJustAfterAPidSaveStandsAndLaysOutTheNex
 
 // A new link whose only OBD source is the module: until the module's own settings came (the handling check reads
 // them), the model holds none of them (the controller's answer leaves them out, the link before's may be
-// anything), so both Saves are off and a click writes nothing and says nothing; what was typed stays, and once
-// they came it is saved beside the module's own values. Each link starts from other values than the one before.
+// anything), so the fields and both Saves are off and a click writes nothing and says nothing; once they came
+// the fields show them, and a PID typed is saved beside the module's own values. Each link starts from other
+// values than the one before.
 TEST_F(ObdProtocolDialog, OnANewLinkTheModulesSettingsAreSavedFromOnlyOnceTheyCame) {
     SetUpCar(true);
     const sim::Bytes controllerPids{0x11, 0x22, 0x33, 0x44};
@@ -1062,9 +1074,10 @@ TEST_F(ObdProtocolDialog, OnANewLinkTheModulesSettingsAreSavedFromOnlyOnceTheyCa
         Run(500);
         ASSERT_TRUE(ConnectToLive());
         EXPECT_TRUE(model.ObdSettingsAwaited());
+        for (int field = 0; field <= TFrmProtokolOBD::kUserPidCount; ++field)
+            EXPECT_FALSE(Field(field)->isEnabled()) << field;
         EXPECT_FALSE(savePids->isEnabled());
         EXPECT_FALSE(saveAddress->isEnabled());
-        Type(1, "1f");
         bus.clearLog();
         boxes.clear();
         savePids->click();
@@ -1074,8 +1087,9 @@ TEST_F(ObdProtocolDialog, OnANewLinkTheModulesSettingsAreSavedFromOnlyOnceTheyCa
         EXPECT_EQ(SettingWrites(false), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
 
         page.tmrObslugaOBDTimer();
-        ASSERT_TRUE(RunUntil([&] { return savePids->isEnabled(); }));
-        EXPECT_EQ(Field(1)->text(), "1f");
+        ASSERT_TRUE(RunUntil([&] { return savePids->isEnabled() && Field(1)->isEnabled(); }));
+        EXPECT_EQ(Field(1)->text().toStdString(), QString::asprintf("%02X", pids[0]).toStdString());
+        Type(1, "1f");
         savePids->click();
         sim::Bytes saved = pids;
         saved[0] = 0x1F;
@@ -1166,6 +1180,303 @@ TEST_F(ObdProtocolDialog, AfterTheSourceChangedASaveWritesTheTypedFieldBesideThe
                 << ::testing::PrintToString(Stored(to->module, first));
             EXPECT_EQ(SettingWrites(to->module), (std::vector<std::pair<unsigned, sim::Bytes>>{{first, written}}));
             EXPECT_EQ(SettingWrites(from->module), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+        }
+    }
+}
+
+// Both sources answer, each with OBD settings of its own: the controller ECU address 5A and user PIDs
+// 11 22 33 44, the module 6B and 55 66 77 88, both on protocol 4 with the ECU address the installer gives.
+struct ObdSources : ObdProtocolDialog {
+    struct Own {
+        const char* address;                  // as the dialog shows settings 200-203
+        TFrmProtokolOBD::PidTexts pids;       // as it shows 208-211
+    };
+    const Own controllerOwn{"0000005A", {"11", "22", "33", "44"}}, moduleOwn{"0000006B", {"55", "66", "77", "88"}};
+    sim::Bytes own[2];  // each device's settings 192-239 as it holds them: the controller's [0], the module's [1]
+
+    ObdSources() { SetUpCar(false); }
+    static constexpr std::size_t kFirst = 192, kEnd = 240;  // the OBD settings
+    sim::Bytes ObdBytes(bool module) { return sim::Bytes(Settings(module) + kFirst, Settings(module) + kEnd); }
+    // Each device back to its own values, as it now holds them.
+    void SetUpSources() {
+        for (bool module : {false, true}) {
+            std::uint8_t* settings = Settings(module);
+            settings[192] = 4;
+            settings[199] = 1;  // the installer gives the ECU address
+            const sim::Bytes ecu{std::uint8_t(module ? 0x6B : 0x5A), 0, 0, 0};
+            const sim::Bytes pids = module ? sim::Bytes{0x55, 0x66, 0x77, 0x88} : sim::Bytes{0x11, 0x22, 0x33, 0x44};
+            std::copy(ecu.begin(), ecu.end(), settings + 200);
+            std::copy(pids.begin(), pids.end(), settings + 208);
+        }
+        TakeOwn();
+    }
+    // What each device holds now is its own (a write it heard while the line was silent stays in it).
+    void TakeOwn() {
+        for (bool module : {false, true}) own[module] = ObdBytes(module);
+    }
+    // A new link, the handling check run as the window runs it (the chooser answered with `chosen`) once live.
+    void Connect(QObject* chosen) {
+        model.Disconnect();
+        Run(500);
+        choice = chosen;
+        ASSERT_TRUE(ConnectToLive());
+        Run(2000);
+        page.tmrObslugaOBDTimer();
+    }
+    QObject* ChooserButton(bool module) {
+        return module ? page.Chooser().btnWyborModul : page.Chooser().btnWyborSterownik;
+    }
+    TSettingsControls::Control* Control(int setting, const char* container) {
+        return controls.Find(setting, QString::fromLatin1(container));
+    }
+    // Every OBD control of the protocol dialog and of the OBD page, by name; the address and its Save only while
+    // the installer gives the ECU address.
+    std::vector<std::pair<std::string, QWidget*>> ObdControls() {
+        std::vector<std::pair<std::string, QWidget*>> all{{"PID 1", Field(1)}, {"PID 2", Field(2)}, {"PID 3", Field(3)},
+                                                          {"PID 4", Field(4)}, {"PIDs Save", savePids}};
+        if (model.GetSetting(199).value != 0) {
+            all.emplace_back("address", address);
+            all.emplace_back("address Save", saveAddress);
+        }
+        all.emplace_back("dialog's protocol", Control(192, "grdpnlProtokolObd")->ComboBox());
+        all.emplace_back("dialog's user ECU", Control(199, "grdpnlUserECU")->ComboBox());
+        all.emplace_back("page's protocol", Control(192, "pnlObdProtokol")->ComboBox());
+        return all;
+    }
+    std::vector<std::string> EnabledObdControls() {
+        std::vector<std::string> on;
+        for (const auto& [name, control] : ObdControls())
+            if (control->isEnabled()) on.push_back(name);
+        return on;
+    }
+    bool AllObdControlsOn() { return EnabledObdControls().size() == ObdControls().size(); }
+    bool Shows(const Own& o) {
+        return address->text().toStdString() == o.address && dialog.UserPidTexts() == o.pids && ShownProtocol() == 4;
+    }
+    // The source's own values shown, every OBD control on.
+    void AwaitTheSourcesOwn(bool module) {
+        const Own& o = module ? moduleOwn : controllerOwn;
+        EXPECT_TRUE(RunUntil([&] { return Shows(o) && AllObdControlsOn(); }))
+            << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts()) << " "
+            << ::testing::PrintToString(EnabledObdControls());
+    }
+    // PID 1 typed 1F and saved: it stands in the device beside the device's own values, and in nothing else.
+    void SavePidBesideTheOwn(bool module) {
+        boxes.clear();
+        Type(1, "1f");
+        savePids->click();
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        own[module][208 - kFirst] = 0x1F;
+        EXPECT_TRUE(RunUntil([&] { return ObdBytes(module) == own[module]; }))
+            << ::testing::PrintToString(ObdBytes(module));
+    }
+    // Both devices' OBD settings are their own, with what was saved.
+    void ExpectTheirOwn() {
+        EXPECT_EQ(ObdBytes(false), own[false]) << "the controller";
+        EXPECT_EQ(ObdBytes(true), own[true]) << "the module";
+    }
+    // The controller falls silent and the module reports no controller: after the link's requests are lost, the
+    // link is the module's alone.
+    void LoseTheController() {
+        bus.faults().controllersGone = true;
+        ASSERT_TRUE(RunUntil([&] { return model.IsObdModuleOnly(); }, 30000));
+    }
+    // A PID save the silenced line takes, unconfirmed; the line back, a new link with the same devices, whose
+    // chooser `chosen` answers.
+    void LoseTheLinkOnASave(QObject* chosen) {
+        Type(1, "2e");
+        const int lost = Count(ceSettingsWritesLost);
+        bus.faults().silent = true;
+        savePids->click();
+        const int started = Count(ceConnectStarted);
+        ASSERT_TRUE(RunUntil([&] { return Count(ceConnectStarted) > started; }));
+        Run(3000);
+        EXPECT_EQ(Count(ceSettingsWritesLost), lost + 1) << "unconfirmed";
+        TakeOwn();  // a silent device still takes what it hears
+        bus.faults().silent = false;
+        choice = chosen;
+        ASSERT_TRUE(RunUntil([&] { return model.GetLinkStage() == lsLive; }));
+        Run(2000);
+    }
+};
+
+// Every way to an OBD source waits for the source's own settings: right after it every OBD control of the
+// protocol dialog and of the OBD page is off (what they show is another device's, or an earlier link's), until
+// the source's own came; then they show them, and a PID typed is saved beside them, in that device alone.
+TEST_F(ObdSources, EveryWayToASourceTurnsTheObdControlsOffUntilItsOwnSettingsCame) {
+    using Step = std::function<void(ObdSources&)>;
+    const auto connect = [](bool module) -> Step {
+        return [module](ObdSources& f) { ASSERT_NO_FATAL_FAILURE(f.Connect(f.ChooserButton(module))); };
+    };
+    const auto loseTheLinkAndChoose = [](bool module) -> Step {
+        return [module](ObdSources& f) {
+            ASSERT_NO_FATAL_FAILURE(f.LoseTheLinkOnASave(f.ChooserButton(module)));
+            f.page.tmrObslugaOBDTimer();
+        };
+    };
+    const struct Way {
+        const char* name;
+        bool module;  // the source the way leads to
+        Step before, to, then;  // the link before (none: a new one), the way, what brings the source's own (none:
+                                // the way itself asked for them)
+    } ways[] = {
+        {"the chooser, the controller", false, nullptr, connect(false), nullptr},
+        {"the chooser, the module", true, nullptr, connect(true), nullptr},
+        {"the administration window, the controller to the module", true, connect(false),
+         [](ObdSources& f) { f.page.ChangeSource(osModule); }, nullptr},
+        {"the administration window, the module to the controller", false, connect(true),
+         [](ObdSources& f) { f.page.ChangeSource(osController); }, nullptr},
+        {"a new link, the module the only source", true, nullptr,
+         [](ObdSources& f) {
+             f.bus.master().identity().variant &= ~2;  // no built-in OBD
+             f.model.Disconnect();
+             f.Run(500);
+             ASSERT_TRUE(f.ConnectToLive());
+         },
+         [](ObdSources& f) { f.page.tmrObslugaOBDTimer(); }},
+        {"a link of the module alone after a link with both", true, connect(false),
+         [](ObdSources& f) { ASSERT_NO_FATAL_FAILURE(f.LoseTheController()); }, nullptr},
+        {"a lost link and back, the controller chosen", false, connect(true), loseTheLinkAndChoose(false), nullptr},
+        {"a lost link and back, the module chosen", true, connect(false), loseTheLinkAndChoose(true), nullptr},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        bus.master().identity().variant |= 2;
+        bus.faults().controllersGone = false;
+        SetUpSources();
+        if (way.before) {
+            ASSERT_NO_FATAL_FAILURE(way.before(*this));
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(model.ObdSource() == osModule));
+        }
+        ASSERT_NO_FATAL_FAILURE(way.to(*this));
+        EXPECT_EQ(EnabledObdControls(), std::vector<std::string>{});
+        EXPECT_TRUE(model.ObdSettingsAwaited());
+        if (way.then) way.then(*this);
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(way.module));
+        ASSERT_NO_FATAL_FAILURE(SavePidBesideTheOwn(way.module));
+        ExpectTheirOwn();
+    }
+    bus.master().identity().variant |= 2;
+    bus.faults().controllersGone = false;
+}
+
+// The controller falls silent and the module reports that no controller is connected, right after a link with
+// both that showed the controller's OBD settings: the link of the module alone reads the module's own at once,
+// and the installer's PID typed and saved 0 to 1,000 ms later (once the field is on, as the installer can) is
+// written beside them: nothing of the controller's reaches the module.
+TEST_F(ObdSources, ALinkOfTheModuleAloneAfterALinkWithBothSavesBesideTheModulesOwnValues) {
+    for (const unsigned delayMs : {0u, 100u, 300u, 1000u}) {
+        SCOPED_TRACE(std::to_string(delayMs) + " ms into the module's link");
+        bus.faults().controllersGone = false;
+        SetUpSources();
+        ASSERT_NO_FATAL_FAILURE(Connect(ChooserButton(false)));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(false));
+        bus.clearLog();
+        ASSERT_NO_FATAL_FAILURE(LoseTheController());
+        Run(delayMs);
+        SCOPED_TRACE(Field(1)->isEnabled() ? "on" : "off, then on");
+        ASSERT_TRUE(RunUntil([&] { return Field(1)->isEnabled() && savePids->isEnabled(); }));
+        EXPECT_TRUE(Shows(moduleOwn)) << address->text().toStdString() << " "
+                                      << ::testing::PrintToString(dialog.UserPidTexts());
+        ASSERT_NO_FATAL_FAILURE(SavePidBesideTheOwn(true));
+        EXPECT_EQ(SettingWrites(true), (std::vector<std::pair<unsigned, sim::Bytes>>{{208, {0x1F, 0x66, 0x77, 0x88}}}));
+        ExpectTheirOwn();
+    }
+    bus.faults().controllersGone = false;
+}
+
+// A PID save lost with the link, the line back, each source chosen again (after either source before): the
+// chosen source's own settings are awaited, then shown, and they stay its own when the controller's
+// identification is answered again on the live link (a late answer of the lost link's procedures): the chosen
+// source stays, its values stay, and an untouched Save writes them to it, a typed PID beside them.
+TEST_F(ObdSources, AfterALostLinkTheSourceChosenAgainKeepsItsOwnSettingsThroughALateIdentification) {
+    for (const bool before : {false, true}) {
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(std::string(before ? "the module" : "the controller") + " before, " +
+                         (chosen ? "the module" : "the controller") + " chosen again");
+            SetUpSources();
+            ASSERT_NO_FATAL_FAILURE(Connect(ChooserButton(before)));
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(before));
+            ASSERT_NO_FATAL_FAILURE(LoseTheLinkOnASave(ChooserButton(chosen)));
+            page.tmrObslugaOBDTimer();
+            EXPECT_EQ(EnabledObdControls(), std::vector<std::string>{});
+            ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(chosen));
+
+            ASSERT_TRUE(model.SendIdentify(0, true, 250, 0));
+            Run(5000);
+            const TObdSource source = chosen ? osModule : osController;
+            EXPECT_EQ(model.ObdSource(), source);
+            EXPECT_FALSE(model.ObdSettingsAwaited());
+            EXPECT_TRUE(Shows(chosen ? moduleOwn : controllerOwn))
+                << address->text().toStdString() << " " << ::testing::PrintToString(dialog.UserPidTexts());
+            EXPECT_TRUE(AllObdControlsOn()) << ::testing::PrintToString(EnabledObdControls());
+
+            bus.clearLog();
+            saveAddress->click();
+            savePids->click();
+            const sim::Bytes ownAddress(own[chosen].begin() + (200 - kFirst), own[chosen].begin() + (204 - kFirst));
+            const sim::Bytes ownPids(own[chosen].begin() + (208 - kFirst), own[chosen].begin() + (212 - kFirst));
+            EXPECT_TRUE(RunUntil([&] { return SettingWrites(chosen).size() == 2; }));
+            EXPECT_EQ(SettingWrites(chosen),
+                      (std::vector<std::pair<unsigned, sim::Bytes>>{{200, ownAddress}, {208, ownPids}}));
+            EXPECT_EQ(SettingWrites(!chosen), (std::vector<std::pair<unsigned, sim::Bytes>>{}));
+            ASSERT_NO_FATAL_FAILURE(SavePidBesideTheOwn(chosen));
+            ExpectTheirOwn();
+        }
+    }
+}
+
+// The installer switches the OBD source in the administration window to the other one and back, then within
+// 200 ms changes the OBD protocol or the user ECU switch in the protocol dialog. Right after the switch the
+// source's own settings are awaited and the controls are off; a change that reaches one anyway is refused where
+// he sees it (the control shows the setting again, a message says why) and written nowhere. Once on, the
+// change is written to the source. Both devices end with their own settings and what was written.
+TEST_F(ObdSources, AProtocolOrUserEcuChangeRightAfterASwitchIsWrittenOrRefusedVisibly) {
+    const std::string refused =
+        "The change has not been saved: the OBD source's own settings are still being read. Make it again once its "
+        "controls are enabled.";
+    const struct Change {
+        const char* name;
+        int setting;
+        const char* container;
+        int value;
+    } changes[] = {{"protocol 6", 192, "grdpnlProtokolObd", 6}, {"user ECU off", 199, "grdpnlUserECU", 0}};
+    for (const bool module : {false, true}) {
+        for (const Change& change : changes) {
+            for (const unsigned delayMs : {0u, 50u, 100u, 200u}) {
+                SCOPED_TRACE(std::string(module ? "to the module, " : "to the controller, ") + change.name + ", " +
+                             std::to_string(delayMs) + " ms after");
+                SetUpSources();
+                ASSERT_NO_FATAL_FAILURE(Connect(ChooserButton(module)));
+                ASSERT_NO_FATAL_FAILURE(AwaitTheSourcesOwn(module));
+                page.ChangeSource(module ? osController : osModule);
+                Run(50);
+                page.ChangeSource(module ? osModule : osController);
+                if (delayMs == 0) {
+                    EXPECT_EQ(EnabledObdControls(), std::vector<std::string>{});
+                }
+                Run(delayMs);
+                TSettingsControls::Control* control = Control(change.setting, change.container);
+                boxes.clear();
+                const bool on = control->ComboBox()->isEnabled();
+                SCOPED_TRACE(on ? "on" : "off");
+                // Picked in the list as the installer picks; a list that is off is reached only by a change that
+                // came before it was turned off.
+                Vcl::Ixenctrls::TMyComboBox* list = control->ComboBox();
+                list->setCurrentIndex(list->IndexOfValue(change.value));
+                list->OnChange(list);
+                if (on) {
+                    EXPECT_EQ(boxes, std::vector<std::string>{});
+                    own[module][std::size_t(change.setting) - kFirst] = std::uint8_t(change.value);
+                } else {
+                    EXPECT_EQ(boxes, std::vector<std::string>{refused});
+                    EXPECT_EQ(list->ItemValue(list->currentIndex()), own[module][std::size_t(change.setting) - kFirst]);
+                }
+                EXPECT_TRUE(RunUntil([&] { return AllObdControlsOn(); })) << ::testing::PrintToString(EnabledObdControls());
+                Run(2000);  // a write on its way has landed
+                EXPECT_EQ(model.GetSetting(change.setting).value, own[module][std::size_t(change.setting) - kFirst]);
+                ExpectTheirOwn();
+            }
         }
     }
 }

@@ -117,8 +117,8 @@ void Bus::sendObdModuleAlone(Micros now) {
 
 void Bus::sendObdModuleValues(Answer& answer) {
     obd_->liveBlock = vehicle_.block();
-    // The bus always has its master controller, and the module sees it.
-    obd_->sendLiveValues(answer, master_ != nullptr);
+    // The bus always has its master controller, and the module sees it unless it is gone.
+    obd_->sendLiveValues(answer, master_ != nullptr && !faults_.controllersGone);
 }
 
 void Bus::process(const RawFrame& raw, Micros now) {
@@ -172,6 +172,7 @@ bool Bus::route(Request& r, Answer& answer) {
         r.target = Target::ObdModule;
         return obd_->handle(r, answer);
     }
+    if (faults_.controllersGone) return false;
     // Silence and talk concern every controller on the bus.
     if (context == 1 && (r.message == 0xF0 || r.message == 0xF1)) {
         r.target = Target::Master;

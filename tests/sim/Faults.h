@@ -18,6 +18,7 @@ struct Faults {
     bool wrongSession = false;     // live frames carry another session byte
     bool echo = false;             // every request comes back before its answer
     unsigned hangUpAfter = 0;      // the line hangs up when the n-th next request arrives
+    bool controllersGone = false;  // the controllers answer nothing, and the OBD module sees none
 };
 
 }  // namespace sim
