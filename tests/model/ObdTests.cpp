@@ -1032,6 +1032,45 @@ TEST(ObdAdvanced, TheMafSourceTheListsClearingAndTheCounterWaitForAChangedSource
     }
 }
 
+// While the new source's settings are awaited, the OBD settings themselves take no change: their controls are off
+// (the protocol, the OBD maps' collection, the user ECU switch), and a change asked anyway is neither stored nor
+// written. Once the settings came, a change is stored and written to the new source.
+TEST(ObdAdvanced, TheObdSettingsTakeNoChangeUntilAChangedSourcesSettingsCame) {
+    constexpr int kProtocol = 192, kObdMaps = 195, kUserEcu = 199;
+    for (const auto& [from, to] : {std::pair{osController, osModule}, std::pair{osModule, osController}}) {
+        const bool module = to == osModule;
+        SCOPED_TRACE(module ? "controller to module" : "module to controller");
+        Obd f(from);
+        f.model.SetLinkStage(lsLive);
+        f.model.GetTransmission().liveData = 1;
+        f.model.GetSetting(kProtocol).value = 1;
+        f.model.RecomputeSettings(true);
+        for (int id : {kProtocol, kObdMaps, kUserEcu}) ASSERT_TRUE(f.model.GetSetting(id).active) << id;
+        f.model.ChangeObdSource(to);
+        f.link.requests.clear();
+        for (int id : {kProtocol, kObdMaps, kUserEcu}) EXPECT_FALSE(f.model.GetSetting(id).active) << id;
+        f.model.SetSettingValue(kProtocol, 6);
+        EXPECT_EQ(f.model.GetSetting(kProtocol).value, 1);
+        EXPECT_TRUE(f.link.requests.empty());
+
+        Bytes settings(256, 0);
+        settings[kProtocol] = 1;
+        if (module) {
+            f.Reply(139, settings);
+        } else {
+            Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
+            f.model.DispatchReply(frame.data(), unsigned(frame.size()));
+        }
+        for (int id : {kProtocol, kObdMaps, kUserEcu}) EXPECT_TRUE(f.model.GetSetting(id).active) << id;
+        f.link.requests.clear();
+        f.model.SetSettingValue(kProtocol, 6);
+        EXPECT_EQ(f.model.GetSetting(kProtocol).value, 6);
+        ASSERT_FALSE(f.link.requests.empty());
+        EXPECT_EQ(f.link.requests.front().requestClass, module ? 6 : 2) << "to the new source";
+        EXPECT_EQ(f.link.requests.front().offset, unsigned(kProtocol));
+    }
+}
+
 // The module's settings answer lands in the model's OBD settings only while the module is the source: a read of
 // the module asked before the controller became the source (work state 252 asks for the controller's settings and
 // then the module's) answers after the controller's own, and the model keeps the controller's; a save then
