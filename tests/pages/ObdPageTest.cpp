@@ -8,8 +8,13 @@
 // protocol picked in it while the module's settings are on their way stands
 // and lays out the next address; after the source changed, a save writes
 // beside the new source's own values; on a new link nothing is saved before
-// the module's own settings came; the grid, the codes and the state panel
-// compared with reference pictures.
+// the module's own settings came. With both sources answering, each with
+// settings of its own: every way to a source turns the OBD controls off until
+// its own settings came; a link of the module alone after a link with both
+// saves beside the module's own; a source chosen again after a lost link keeps
+// its own through a late identification; a protocol or user ECU change right
+// after a switch is written or refused visibly. The grid, the codes and the
+// state panel compared with reference pictures.
 #include "pages/ObdPage.h"
 
 #include <gtest/gtest.h>
