@@ -114,6 +114,7 @@ void TFrmProtokolOBD::updateEnabled() {
     const bool editable = !fileView_ && !settingsAwaited_;
     edtAdresECU->setEnabled(userEcu_ && editable);
     spdbtnZapiszAdresECU->setEnabled(userEcu_ && editable);
-    for (QLineEdit* edit : edtUserPid) edit->setEnabled(editable);
+    for (QLineEdit* edit : edtUserPid)
+        edit->setEnabled(editable);
     btnZapisz->setEnabled(editable);
 }

@@ -1045,10 +1045,12 @@ TEST(ObdAdvanced, TheObdSettingsTakeNoChangeUntilAChangedSourcesSettingsCame) {
         f.model.GetTransmission().liveData = 1;
         f.model.GetSetting(kProtocol).value = 1;
         f.model.RecomputeSettings(true);
-        for (int id : {kProtocol, kObdMaps, kUserEcu}) ASSERT_TRUE(f.model.GetSetting(id).active) << id;
+        for (int id : {kProtocol, kObdMaps, kUserEcu})
+            ASSERT_TRUE(f.model.GetSetting(id).active) << id;
         f.model.ChangeObdSource(to);
         f.link.requests.clear();
-        for (int id : {kProtocol, kObdMaps, kUserEcu}) EXPECT_FALSE(f.model.GetSetting(id).active) << id;
+        for (int id : {kProtocol, kObdMaps, kUserEcu})
+            EXPECT_FALSE(f.model.GetSetting(id).active) << id;
         f.model.SetSettingValue(kProtocol, 6);
         EXPECT_EQ(f.model.GetSetting(kProtocol).value, 1);
         EXPECT_TRUE(f.link.requests.empty());
@@ -1061,7 +1063,8 @@ TEST(ObdAdvanced, TheObdSettingsTakeNoChangeUntilAChangedSourcesSettingsCame) {
             Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
             f.model.DispatchReply(frame.data(), unsigned(frame.size()));
         }
-        for (int id : {kProtocol, kObdMaps, kUserEcu}) EXPECT_TRUE(f.model.GetSetting(id).active) << id;
+        for (int id : {kProtocol, kObdMaps, kUserEcu})
+            EXPECT_TRUE(f.model.GetSetting(id).active) << id;
         f.link.requests.clear();
         f.model.SetSettingValue(kProtocol, 6);
         EXPECT_EQ(f.model.GetSetting(kProtocol).value, 6);

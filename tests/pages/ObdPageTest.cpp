@@ -1193,8 +1193,8 @@ TEST_F(ObdProtocolDialog, AfterTheSourceChangedASaveWritesTheTypedFieldBesideThe
 // 11 22 33 44, the module 6B and 55 66 77 88, both on protocol 4 with the ECU address the installer gives.
 struct ObdSources : ObdProtocolDialog {
     struct Own {
-        const char* address;                  // as the dialog shows settings 200-203
-        TFrmProtokolOBD::PidTexts pids;       // as it shows 208-211
+        const char* address;             // as the dialog shows settings 200-203
+        TFrmProtokolOBD::PidTexts pids;  // as it shows 208-211
     };
     const Own controllerOwn{"0000005A", {"11", "22", "33", "44"}}, moduleOwn{"0000006B", {"55", "66", "77", "88"}};
     sim::Bytes own[2];  // each device's settings 192-239 as it holds them: the controller's [0], the module's [1]
@@ -1217,7 +1217,8 @@ struct ObdSources : ObdProtocolDialog {
     }
     // What each device holds now is its own (a write it heard while the line was silent stays in it).
     void TakeOwn() {
-        for (bool module : {false, true}) own[module] = ObdBytes(module);
+        for (bool module : {false, true})
+            own[module] = ObdBytes(module);
     }
     // A new link, the handling check run as the window runs it (the chooser answered with `chosen`) once live.
     void Connect(QObject* chosen) {
@@ -1237,8 +1238,11 @@ struct ObdSources : ObdProtocolDialog {
     // Every OBD control of the protocol dialog and of the OBD page, by name; the address and its Save only while
     // the installer gives the ECU address.
     std::vector<std::pair<std::string, QWidget*>> ObdControls() {
-        std::vector<std::pair<std::string, QWidget*>> all{{"PID 1", Field(1)}, {"PID 2", Field(2)}, {"PID 3", Field(3)},
-                                                          {"PID 4", Field(4)}, {"PIDs Save", savePids}};
+        std::vector<std::pair<std::string, QWidget*>> all{{"PID 1", Field(1)},
+                                                          {"PID 2", Field(2)},
+                                                          {"PID 3", Field(3)},
+                                                          {"PID 4", Field(4)},
+                                                          {"PIDs Save", savePids}};
         if (model.GetSetting(199).value != 0) {
             all.emplace_back("address", address);
             all.emplace_back("address Save", saveAddress);
@@ -1321,7 +1325,7 @@ TEST_F(ObdSources, EveryWayToASourceTurnsTheObdControlsOffUntilItsOwnSettingsCam
     };
     const struct Way {
         const char* name;
-        bool module;  // the source the way leads to
+        bool module;            // the source the way leads to
         Step before, to, then;  // the link before (none: a new one), the way, what brings the source's own (none:
                                 // the way itself asked for them)
     } ways[] = {
@@ -1477,7 +1481,8 @@ TEST_F(ObdSources, AProtocolOrUserEcuChangeRightAfterASwitchIsWrittenOrRefusedVi
                     EXPECT_EQ(boxes, std::vector<std::string>{refused});
                     EXPECT_EQ(list->ItemValue(list->currentIndex()), own[module][std::size_t(change.setting) - kFirst]);
                 }
-                EXPECT_TRUE(RunUntil([&] { return AllObdControlsOn(); })) << ::testing::PrintToString(EnabledObdControls());
+                EXPECT_TRUE(RunUntil([&] { return AllObdControlsOn(); }))
+                    << ::testing::PrintToString(EnabledObdControls());
                 Run(2000);  // a write on its way has landed
                 EXPECT_EQ(model.GetSetting(change.setting).value, own[module][std::size_t(change.setting) - kFirst]);
                 ExpectTheirOwn();
