@@ -196,12 +196,13 @@ void TSterownik::EvaluateIdentification() {
             controllerInfo_.needsNewerFirmware = true;
         }
         const std::int32_t found = (presence_[1] ? osController : osNone) | (presence_[6] ? osModule : osNone);
-        // An identification answered again on a live link (late, or after a reset) finds the sources this link
-        // found: the source stays, the installer's choice among both too, with what it awaits. Taken for a new
-        // link it would be "both" again with no handling check to ask (the link stage stays live), the
-        // controller's settings read in, nothing awaited and nothing written by a Save.
+        // An identification answered again on a live link (late, or after a reset) keeps the link's source, the
+        // installer's choice among both too, with what it awaits: the link stage stays live, so no handling check
+        // would ask again, and "both" would leave the controller's settings read in, nothing awaited and every
+        // Save writing nowhere.
         const bool chosen = obd_.source == osController || obd_.source == osModule;
-        if (found != obd_.source && !(found == osBoth && chosen)) {
+        const bool kept = linkStage_ == lsLive && (found == obd_.source || (found == osBoth && chosen));
+        if (!kept) {
             SetObdSource(found);
             // A new link's OBD settings are awaited from its source: the procedure reads the controller's, the
             // OBD handling check the module's.

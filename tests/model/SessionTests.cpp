@@ -467,6 +467,35 @@ TEST_F(Session, TheLockCodeAndTheReadBehindItGoOutInOneWriteAwaitingTheValues) {
     EXPECT_EQ(awaited.Message, 0x80);
 }
 
+// The controller's identification answered again on a link that found both OBD sources (a late answer, a
+// reset): on a live link the source stays, the installer's choice too, with its settings no more awaited than
+// they were (no handling check would ask again); on a link not yet live the answer is the link's own, "both"
+// for the handling check to ask.
+TEST_F(Session, AnIdentificationAnsweredAgainOnALiveLinkKeepsTheChosenObdSource) {
+    std::vector<std::uint8_t> ident = IdentBlock();
+    ident[2] |= 2;  // the controller's own OBD
+    const std::vector<std::uint8_t> moduleInformation(64, 0), settings(256, 0);
+    for (const bool live : {true, false}) {
+        for (const TObdSource chosen : {osController, osModule}) {
+            SCOPED_TRACE(std::string(live ? "live, " : "not yet live, ") +
+                         (chosen == osModule ? "the module chosen" : "the controller chosen"));
+            model.OnConnectionOpen("COM1", 0);
+            Deliver(CodedReply(4, 6, 241, moduleInformation));
+            Deliver(CodedReply(1, 0, 0, ident));
+            ASSERT_EQ(model.ObdSource(), osBoth);
+            if (live) model.SetLinkStage(lsLive);
+            model.ChangeObdSource(chosen);
+            link.que.clear();  // the read is answered
+            Deliver(chosen == osModule ? CodedReply(4, 6, 139, settings) : CodedReply(1, 1, 0x80, settings));
+            ASSERT_FALSE(model.ObdSettingsAwaited());
+
+            Deliver(CodedReply(1, 0, 0, ident));
+            EXPECT_EQ(model.ObdSource(), live ? chosen : osBoth);
+            EXPECT_FALSE(model.ObdSettingsAwaited());
+        }
+    }
+}
+
 TEST_F(Session, IdentificationRecordsAndPresence) {
     std::vector<std::uint8_t> boot = IdentBlock(3);
     boot[0] = 1;
