@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ModelFakes.h"
 #include "model/PacketLayout.h"

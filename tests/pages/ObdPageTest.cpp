@@ -29,6 +29,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
