@@ -41,8 +41,8 @@
 
 #include "MainWindowFixture.h"
 #include "ScopeTraces.h"
-#include "controls/Scope.h"
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Scope.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
 #include "gui_common/EventPump.h"
