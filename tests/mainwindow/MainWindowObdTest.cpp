@@ -18,7 +18,9 @@
 // the first connection. The chooser shown again at each new connection takes
 // the same keys for the same source. After a link lost to a silent line the
 // source chosen comes back, or the chooser asks, the module asked on the line
-// come back.
+// come back. After Disconnect the connection panel reads "No connection" with
+// each source and with none, the handling check still waiting or the chooser
+// answered afterwards.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
