@@ -137,12 +137,14 @@ TEST_P(LostSettingsWrite, TheInstallerIsToldOnceExactlyWhenTheDeviceDidNotConfir
         if (c.loss == Loss::SilentLine) bus.faults().silent = true;
         break;
     case WriteAt::ReachedTheDevice:
+        // Saved whatever is on the line: the line falls silent as the write reaches the device, which takes it.
         bus.faults().silentFrom = [](const sim::Request& r) { return IsTheWrite(r); };
         Save();
         ASSERT_TRUE(RunUntil([&] { return bus.faults().silent; }));
         break;
     case WriteAt::LastAnswered: {
-        // The request behind the write (the read of the saved values) is the one the line takes silent.
+        // The write answered, the request behind it (the read of the saved values) is the first the silent line
+        // takes: the device confirmed the change.
         auto written = std::make_shared<bool>(false);
         bus.faults().silentFrom = [written](const sim::Request& r) {
             return std::exchange(*written, *written || IsTheWrite(r));
