@@ -25,7 +25,7 @@ void TSterownik::RecomputeSettings(bool reset) {
     // The OBD settings, and the MAF source whose change writes the fourth user PID beside them, wait for the
     // OBD source's own: no control of theirs stands for another device's value.
     for (int id = 0; id < kSettingSlots; ++id)
-        if (IsObdSetting(id)) A(id) = flagsHave(id) && !ObdSettingsAwaited();
+        if (WaitsForObdSettings(id)) A(id) = flagsHave(id) && !ObdSettingsAwaited();
     A(7) = s(0) == 1;
     A(21) = A(22) = s(0) == 2 && s(20) <= 3;
     A(260) = s(4) == 0;

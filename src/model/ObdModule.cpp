@@ -129,9 +129,8 @@ bool TSterownik::SendObdModuleCommand(int code) {
 
 bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
 
-bool TSterownik::IsObdSetting(int id) {
-    return (id >= model::setting::kFirstObdSetting && id <= model::setting::kLastObdSetting) ||
-           id == model::setting::kMafSource;
+bool TSterownik::WaitsForObdSettings(int id) {
+    return model::setting::IsObdSetting(id) || id == model::setting::kMafSource;
 }
 
 void TSterownik::ChangeObdSource(std::int32_t source) {

@@ -123,8 +123,8 @@ public:
     // writes a user PID, the auto-erase list, its clearing and its counter's reset). The one rule the OBD
     // controls' enabled state reads.
     bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
-    // A setting that waits with them: settings 192-239 and the MAF source.
-    static bool IsObdSetting(int id);
+    // A setting whose change waits with them: the OBD settings (192-239) and the MAF source.
+    static bool WaitsForObdSettings(int id);
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
     const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
@@ -231,7 +231,8 @@ public:
     bool SetPressureOption(bool on, int bit);
     bool SetPressureCorrection5Bar(bool on) { return SetPressureOption(on, 2); }
     bool SetPressureTable(bool on) { return SetPressureOption(on, 1); }
-    bool ResetObdEraseCounter() { return !ObdSettingsAwaited() && WriteSetting(194, 0); }
+    // The counter shown, the OBD source's: the other device keeps its own count.
+    bool ResetObdEraseCounter();
     bool SetInspection(bool on, int due);
     // To the controller's own OBD or to the OBD module, by the OBD source.
     bool WriteRawSetting(int id, std::uint8_t value);
@@ -424,6 +425,7 @@ public:
     // The user's change of one setting; a value outside the setting's minimum and
     // maximum (the controller's table once read) is refused: nothing changes or is sent.
     void SetSettingValue(int id, int value);
+    // Sends nothing: the value shown and the byte of the device it is shown from (ModuleShowsSetting).
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
     bool WriteSettings(int firstId, int count);
@@ -712,6 +714,13 @@ private:
     std::uint8_t switchPanelFirmwareId_[43] = {};
     std::vector<std::uint8_t> switchBlockBuffer_;
 
+    // One byte of the controller's image (area 8) or of the module's settings image: each holds only its own
+    // device's bytes. The value shown follows the byte of the device it is shown from: the OBD source's for the
+    // OBD settings (192-239), the controller's for every other.
+    void StoreControllerSetting(int id, int value);
+    void StoreModuleSetting(int id, int value);
+    bool ModuleShowsSetting(int id) const;
+
     // Command wrappers' steps.
     bool WriteSettingBit(int id, int bit, bool on);
     bool SettingBit(int id, int bit) { return bit >= 0 && bit < 31 && (GetSetting(id).value >> bit & 1); }
@@ -719,6 +728,8 @@ private:
 
     // Session state.
     void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
+    // An answer too short to use counts as lost (see Dispatcher.cpp).
+    void RejectReply();
     void OnSettingValues(const std::uint8_t* data, unsigned n);
     void OnLiveFrame(const std::uint8_t* packet, unsigned size);
     void DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n);

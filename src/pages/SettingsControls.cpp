@@ -232,7 +232,7 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
     if (code != scEndScroll || position == c->Value()) return;
     // The control is off while the OBD source's own settings are awaited; a change that reached it before it
     // heard of that is refused where the installer sees it.
-    if (TSterownik::IsObdSetting(id) && model_.ObdSettingsAwaited()) {
+    if (TSterownik::WaitsForObdSettings(id) && model_.ObdSettingsAwaited()) {
         position = StoredValue(c);
         Warn(dialogs::kObdSettingsAwaitedText);
         return;

@@ -45,9 +45,15 @@ TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
         f.model.GetTransmission().liveData = c.live ? 1 : 0;
         f.model.SetObdModuleOnly(c.obdOnly);
         f.model.SetObdSource(c.obdSource);
+        const std::uint8_t controllers = c.id < 256 ? f.model.images().settingValues[c.id] : 0;
         f.model.SetSettingValue(c.id, c.value);
         EXPECT_EQ(f.model.GetSetting(c.id).value, c.value);
-        if (c.id < 256) {
+        // The byte of the device the setting is shown from: the module's OBD settings stay out of the controller's.
+        const bool module = c.obdSource == osModule && c.id >= 192 && c.id <= 239;
+        if (module) {
+            EXPECT_EQ(f.model.images().obdModuleSettings[c.id], c.value);
+            EXPECT_EQ(f.model.images().settingValues[c.id], controllers);
+        } else if (c.id < 256) {
             EXPECT_EQ(f.model.images().settingValues[c.id], c.value);
         }
         // The event order never depends on what was sent.
