@@ -22,8 +22,9 @@ struct Case {
     Road road;
     // From the connect (or from the line's return) to live data. A plain connection takes 3.0 s of the line's
     // time and a lost answer of the module one more time-out; a lost identification of the master leaves the link
-    // to the module's alone until the module's word of a controller (after a second of quiet line) sets it up
-    // again, or, behind a quiet line where nothing else answered, the procedure starts again at once.
+    // to the module's alone (whose settings are read as it starts) until the module's word of a controller (after
+    // a second of quiet line) sets it up again, or, behind a quiet line where nothing else answered, the procedure
+    // starts again at once.
     unsigned withinMs;
 };
 
@@ -125,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, ShortAnswer,
                                            Case{Question::ObdModule, Reply::None, Road::NewLink, 4000},
                                            Case{Question::ObdModule, Reply::Short, Road::AfterAQuietLine, 4000},
                                            Case{Question::ObdModule, Reply::None, Road::AfterAQuietLine, 4000},
-                                           Case{Question::Master, Reply::Short, Road::NewLink, 5000},
-                                           Case{Question::Master, Reply::None, Road::NewLink, 5000},
-                                           Case{Question::Master, Reply::Short, Road::AfterAQuietLine, 5000},
-                                           Case{Question::Master, Reply::None, Road::AfterAQuietLine, 5000}),
+                                           Case{Question::Master, Reply::Short, Road::NewLink, 5500},
+                                           Case{Question::Master, Reply::None, Road::NewLink, 5500},
+                                           Case{Question::Master, Reply::Short, Road::AfterAQuietLine, 5500},
+                                           Case{Question::Master, Reply::None, Road::AfterAQuietLine, 5500}),
                          RoadName);
 
 }  // namespace
