@@ -86,6 +86,11 @@ void TFrmProtokolOBD::SetSettingsAwaited(bool on) {
     updateEnabled();
 }
 
+void TFrmProtokolOBD::SetSourceReachable(bool on) {
+    sourceReachable_ = on;
+    updateEnabled();
+}
+
 std::string TFrmProtokolOBD::EcuAddressText() const { return edtAdresECU->text().toStdString(); }
 
 TFrmProtokolOBD::PidTexts TFrmProtokolOBD::UserPidTexts() const {
@@ -109,10 +114,12 @@ void TFrmProtokolOBD::SetUserPidText(int index, const std::string& text) {
 }
 
 void TFrmProtokolOBD::updateEnabled() {
-    // A file's values are shown, never written: no controller takes them. A new source's edits are typed in
-    // while its values are awaited, and saved once they came.
-    edtAdresECU->setEnabled(userEcu_ && !fileView_);
-    spdbtnZapiszAdresECU->setEnabled(userEcu_ && !fileView_ && !settingsAwaited_);
-    for (QLineEdit* edit : edtUserPid) edit->setEnabled(!fileView_);
-    btnZapisz->setEnabled(!fileView_ && !settingsAwaited_);
+    // A file's values are shown, never written: no controller takes them; nor does a source the link cannot
+    // reach. A new source's edits are typed in while its values are awaited, and saved once they came.
+    const bool typable = !fileView_ && sourceReachable_;
+    const bool savable = typable && !settingsAwaited_;
+    edtAdresECU->setEnabled(userEcu_ && typable);
+    spdbtnZapiszAdresECU->setEnabled(userEcu_ && savable);
+    for (QLineEdit* edit : edtUserPid) edit->setEnabled(typable);
+    btnZapisz->setEnabled(savable);
 }

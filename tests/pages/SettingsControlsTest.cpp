@@ -65,7 +65,7 @@ struct SettingsPage : InProcessSession {
     SettingsPage() {
         language.LoadLanguage(ljEnglish);
         model.SetEventHandler(TControllerEventHandler(this, &SettingsPage::OnModelEvent));
-        controls.Hooks.Warn = [this](const std::string& text) {
+        controls.Hooks.Warn = [this](QWidget*, const std::string& text) {
             warnings.push_back(text);
             order.push_back("warn");
         };

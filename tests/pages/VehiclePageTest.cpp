@@ -262,7 +262,6 @@ struct VehiclePage : InProcessSession {
     test_common::ScratchDir home;
     TOpcjeProgramuRejestr options;
     TVehiclePage page{window, model, language, options};
-    bool linkReady = false;
     int power = -1;
     std::vector<std::pair<int, std::string>> installer;
     QDialog* shown = nullptr;
@@ -271,7 +270,6 @@ struct VehiclePage : InProcessSession {
         options.SetRootKey(home.path().string());
         options.OpenKey("Software\\Halvane\\Halvane System");
         language.LoadLanguage(ljEnglish);
-        page.Hooks.LinkReady = [this] { return linkReady; };
         page.Hooks.PowerChanged = [this](int p) { power = p; };
         page.Hooks.InstallerChanged = [this](int field, const std::string& text) { installer.push_back({field, text}); };
         page.Hooks.ShowModal = [this](QDialog& d) {
@@ -290,16 +288,13 @@ struct VehiclePage : InProcessSession {
         OnEvent(code, data, length);
         if (code == ceVehicleInfoRead) page.ShowVehicleInfo();
         if (code == ceSettingsRead) page.ShowServiceSettings();
+        if (code == ceWriteReachChanged) page.WriteReach();
         if (code == ceIdentified) {
             page.ShowLockSupport();
             page.ShowControllerIdentity();
         }
     }
-    bool Connect() {
-        if (!ConnectToLive()) return false;
-        linkReady = true;
-        return true;
-    }
+    bool Connect() { return ConnectToLive(); }
     template <class T>
     T* Get(const char* name) {
         return gui_test::Find<T>(window, name);
