@@ -57,6 +57,7 @@ void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
     protocolDialog_ = &dialog;
     dialog.OnSaveEcuAddress = [this] { SaveEcuAddress(); };
     dialog.OnSaveUserPids = [this] { SaveObdUserPids(); };
+    ShowAdvancedObd();  // the source's values, and whether they can be saved, from the start
 }
 
 // While the source's own settings are awaited, neither Save writes: the dialog shows its Saves off (a click

@@ -110,6 +110,11 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             page.ShowObdEraseList();
             break;
         case ceConnectStarted: page.ForgetAdvancedEdits(); break;
+        // What the link carries to the source: the page's controls and, through the settings refresh, the dialog.
+        case ceWriteReachChanged:
+            page.WriteReach();
+            page.ShowAdvancedObd();
+            break;
         case ceLiveFrame:
         case ceObdLiveFrame: page.ShowObdLive(); break;
         case ceIdentified: page.ShowControllerSheets(); break;

@@ -84,7 +84,7 @@ struct SettingsPage : InProcessSession {
     }
     void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
         OnEvent(code, data, length);
-        if (code == ceSettingChanged || code == ceSettingsRead) controls.Refresh(false);
+        if (code == ceSettingChanged || code == ceSettingsRead || code == ceWriteReachChanged) controls.Refresh(false);
     }
     Control* At(int setting, const char* container) {
         Control* c = controls.Find(setting, QString::fromLatin1(container));

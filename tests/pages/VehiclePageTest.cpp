@@ -413,6 +413,7 @@ TEST_F(VehiclePage, TypedVehicleDataReachTheControllersBlockAndComeBackAfterARec
 }
 
 TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels) {
+    ASSERT_TRUE(Connect());
     QComboBox* make = Get<QComboBox>("edtInfoMarka");
     QComboBox* carModel = Get<QComboBox>("edtInfoModel");
     gui_test::TypeText(make->lineEdit(), QStringLiteral("Volks"));
@@ -429,10 +430,6 @@ TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels)
     EXPECT_EQ(make->currentText(), "volks");  // another letter case: no suggestion
     EXPECT_EQ(carModel->count(), 0);
     EXPECT_EQ(model.ArchiveState().vehicleMake, "volks");
-    // Nothing is written without a live link.
-    Leave(make->lineEdit());
-    Run(200);
-    EXPECT_TRUE(RequestLog().empty());
 }
 
 TEST_F(VehiclePage, TheServiceIntervalWritesSettings120To122) {
@@ -554,6 +551,7 @@ TEST_F(VehiclePage, TheLockLocksAndOnlyTheRightPasswordUnlocksTheController) {
 }
 
 TEST_F(VehiclePage, FileViewMakesEveryEditReadOnly) {
+    ASSERT_TRUE(Connect());
     page.FileView(true);
     for (const char* name : {"edtInfoMarka", "edtInfoModel", "edtInfoVin", "edtInfoKodSilnika", "edtInfoMocSilnika",
                              "edtInfoPojemnosc", "edtInfoRok", "edtInfoPrzebieg", "edtInfoReduktorProd",
@@ -578,6 +576,7 @@ TEST_F(VehiclePage, InstallerDataAreKeptInTheOptions) {
 }
 
 TEST_F(VehiclePage, ThePagePictureWithKnownData) {
+    ASSERT_TRUE(Connect());  // the controller's data are edited, so shown enabled, over a live link
     TInformacjeSamochod& car = model.GetVehicleInfo();
     car.make = "Škoda";
     car.model = "Octavia";
