@@ -189,10 +189,12 @@ void TFrmGui::createPages() {
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     controls.ShowHelp = [this](Vcl::Ixenctrls::TKontrolkaNastaw* control) { ShowSettingHelp(control); };
-    // The injectors window shows the picture of the controller's channel count; the OBD protocol
-    // dialog the ECU address and user PIDs; the engine-type dialog the groups of the engine type.
+    // The injectors window shows the picture of the controller's channel count; the gas level window's
+    // thresholds take an edit only while the link carries it; the OBD protocol dialog shows the ECU address
+    // and user PIDs; the engine-type dialog the groups of the engine type.
     controls.AfterRefresh = [this] {
         GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels);
+        GasLevelWindow().ShowWriteReach();
         if (pages_->obd) pages_->obd->ShowAdvancedObd();
         ShowEngineTypePanels();
     };

@@ -46,6 +46,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "sim/Identity.h"
+#include "ui/MessageBox.h"
 #include "util/MessageDigest5.h"
 
 namespace {
@@ -410,6 +411,51 @@ TEST_F(VehiclePage, TypedVehicleDataReachTheControllersBlockAndComeBackAfterARec
     EXPECT_EQ(Get<TSpinner>("edtInfoPrzebieg")->Position(), 123456);
     EXPECT_FALSE(vin->isModified());
     EXPECT_EQ(model.ArchiveState().vehicleMake, "Alfa Romeo");  // for the default file names
+}
+
+// The vehicle data and the service interval are the controller's: edited only while the link carries a write to
+// it. An edit ended once the link is gone (typed while it was live) is refused over the window: the controller's
+// data show again, and nothing is written, then or on the next link.
+TEST_F(VehiclePage, TheControllersDataAreEditedOnlyOverALiveLinkAndALateEditIsRefusedVisibly) {
+    std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        owners.push_back(r.owner);
+        return ui::idOk;
+    });
+    auto* vin = Get<QLineEdit>("edtInfoVin");
+    auto* service = Get<QWidget>("cbxInfoCzasDoPrzegladu");
+    page.WriteReach();  // as the window's first pass
+    EXPECT_FALSE(vin->isEnabled());
+    EXPECT_FALSE(service->isEnabled());
+    EXPECT_TRUE(Get<QWidget>("edtImieNazwisko")->isEnabled()) << "the installer's own data are the program's";
+    ASSERT_TRUE(Connect());
+    Run(1000);  // the vehicle data read
+    const QString controllersVin = vin->text();
+    EXPECT_TRUE(vin->isEnabled());
+    EXPECT_TRUE(service->isEnabled());
+    vin->clear();
+    gui_test::TypeText(vin, QStringLiteral("TMBJJ7NE1F0123456"));
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(vin->isEnabled());
+    EXPECT_FALSE(service->isEnabled());
+    const std::string before = VehicleBlock();
+    Leave(vin);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
+                                              "reached now (no connection, the connection is still being set up, "
+                                              "or no OBD source is chosen). The value the device holds is shown "
+                                              "again."});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    EXPECT_EQ(vin->text(), controllersVin);
+    bus.clearLog();
+    ASSERT_TRUE(Connect());
+    Run(1500);
+    EXPECT_EQ(VehicleBlock(), before);
+    for (const std::string& request : RequestLog())
+        EXPECT_EQ(request.rfind("write area 7", 0), std::string::npos) << request;
+    ui::SetMessageBoxHook(previous);
 }
 
 TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels) {
