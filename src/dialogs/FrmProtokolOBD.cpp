@@ -120,6 +120,7 @@ void TFrmProtokolOBD::updateEnabled() {
     const bool savable = typable && !settingsAwaited_;
     edtAdresECU->setEnabled(userEcu_ && typable);
     spdbtnZapiszAdresECU->setEnabled(userEcu_ && savable);
-    for (QLineEdit* edit : edtUserPid) edit->setEnabled(typable);
+    for (QLineEdit* edit : edtUserPid)
+        edit->setEnabled(typable);
     btnZapisz->setEnabled(savable);
 }

@@ -318,7 +318,8 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
 // A settings file's thresholds are shown, not changed; the controller's, only while the link carries a write.
 void TFrmWskaznikPoziomuGazu::ShowWriteReach() {
     const bool fileView = Hooks.FileView && Hooks.FileView();
-    for (TSpinner* spinner : spinners_) spinner->setEnabled(!fileView && model_.CanWriteController());
+    for (TSpinner* spinner : spinners_)
+        spinner->setEnabled(!fileView && model_.CanWriteController());
 }
 
 void TFrmWskaznikPoziomuGazu::ShowPage() {

@@ -185,7 +185,8 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
         if (unreadable) return false;
     if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
     TObdDialogField values;
-    for (int i = 0; i < kObdDialogFieldSize; ++i) values[std::size_t(i)] = std::uint8_t(record.values[i]);
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        values[std::size_t(i)] = std::uint8_t(record.values[i]);
     return WriteObdDialogField(kFirstUserPid, values);
 }
 
@@ -194,14 +195,20 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
 // values before, so that nothing shows as saved that was not sent.
 bool TSterownik::WriteObdDialogField(int firstId, const TObdDialogField& values) {
     std::array<int, kObdDialogFieldSize> before;
-    for (int i = 0; i < kObdDialogFieldSize; ++i) before[std::size_t(i)] = GetSetting(firstId + i).value;
-    for (int i = 0; i < kObdDialogFieldSize; ++i) StoreSettingValue(firstId + i, values[std::size_t(i)]);
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        before[std::size_t(i)] = GetSetting(firstId + i).value;
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        StoreSettingValue(firstId + i, values[std::size_t(i)]);
     const bool controller = obd_.source == osController;
-    if (!(controller ? WriteSettings(firstId, kObdDialogFieldSize) : WriteObdModuleSettings(firstId, kObdDialogFieldSize))) {
-        for (int i = 0; i < kObdDialogFieldSize; ++i) StoreSettingValue(firstId + i, before[std::size_t(i)]);
+    if (!(controller ? WriteSettings(firstId, kObdDialogFieldSize)
+                     : WriteObdModuleSettings(firstId, kObdDialogFieldSize))) {
+        for (int i = 0; i < kObdDialogFieldSize; ++i)
+            StoreSettingValue(firstId + i, before[std::size_t(i)]);
         return false;
     }
-    if (controller) ReadSettingValues();
-    else ReadObdModuleSettings();
+    if (controller)
+        ReadSettingValues();
+    else
+        ReadObdModuleSettings();
     return true;
 }

@@ -25,7 +25,8 @@ bool TSterownik::CanWriteSetting(int id) const {
     // Its change writes the fourth user PID into the OBD source beside it: both, or neither. Without any OBD
     // source there is no PID to write.
     if (id == model::setting::kMafSource) return CanWriteController() && (obd_.source == osNone || CanWriteObdSource());
-    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source != osController) return CanWriteObdSource();
+    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source != osController)
+        return CanWriteObdSource();
     return CanWriteController();
 }
 
@@ -69,7 +70,8 @@ bool TSterownik::ReadSettingValues() {
 }
 
 bool TSterownik::WriteObdModuleSettings(int firstId, int count) {
-    if (!CanWriteObdModule() || IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256) return false;
+    if (!CanWriteObdModule() || IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256)
+        return false;
     if (!WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId))
         return false;
     moduleSettingsOrder_.Written(unsigned(firstId), unsigned(count));

@@ -208,8 +208,8 @@ void TSettingsControls::RefreshControl(Control* c, bool readOnly) {
         c->SetMappedValue(value);
     }
     c->SetFontAndMargin(c->FontSize, c->Indent);
-    c->Activate(t.visible != 0, t.active != 0 && !readOnly && (e.flags & kReadOnlyFlag) == 0 &&
-                                    model_.CanWriteSetting(c->SettingId));
+    c->Activate(t.visible != 0,
+                t.active != 0 && !readOnly && (e.flags & kReadOnlyFlag) == 0 && model_.CanWriteSetting(c->SettingId));
     c->NotifyChange();
 }
 
@@ -227,7 +227,8 @@ void TSettingsControls::Warn(unsigned messageNumber) {
 void TSettingsControls::refuse(Control* c, int& position) {
     position = StoredValue(c);
     RefreshControl(c, false);
-    if (!model_.CanWriteSetting(c->SettingId) && Hooks.Warn) Hooks.Warn(c->window(), shell::UnwrittenChangeText(language_));
+    if (!model_.CanWriteSetting(c->SettingId) && Hooks.Warn)
+        Hooks.Warn(c->window(), shell::UnwrittenChangeText(language_));
 }
 
 void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) {

@@ -462,7 +462,8 @@ void TVehiclePage::applyEnabled() {
         w->setEnabled(writable);
     for (TSpinner* spinner : vehicleSpinners_)
         spinner->SetStyle(writable ? Vcl::Ixenctrls::ssAll : Vcl::Ixenctrls::ssEdit);
-    for (QWidget* w : std::initializer_list<QWidget*>{edtImieNazwisko, edtEmail, edtTelefon}) w->setEnabled(!fileView_);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtImieNazwisko, edtEmail, edtTelefon})
+        w->setEnabled(!fileView_);
     const bool service = writable && !lockActive();
     for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
                                                       cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})

@@ -35,7 +35,9 @@ using Vcl::Ixenctrls::TKontrolkaNastaw;
 using Bytes = std::vector<std::uint8_t>;
 
 // The control takes an edit: its spinner or its list is on.
-bool Enabled(const TKontrolkaNastaw* c) { return c->IsEditable() ? c->Spinner()->isEnabled() : c->ComboBox()->isEnabled(); }
+bool Enabled(const TKontrolkaNastaw* c) {
+    return c->IsEditable() ? c->Spinner()->isEnabled() : c->ComboBox()->isEnabled();
+}
 
 constexpr int kMafSource = 20, kObdProtocol = 192, kUserEcu = 199, kEcuAddress = 200, kFirstUserPid = 208;
 // A numeric setting of the settings page and one of the switch-over delay dialog, each edited by a step.
@@ -49,7 +51,14 @@ constexpr const char* kNotWritten =
 const Bytes kControllerEcu{0x5A, 0, 0, 0}, kControllerPids{0x11, 0x22, 0x33, 0x44};
 const Bytes kModuleEcu{0x6B, 0, 0, 0}, kModulePids{0x55, 0x66, 0x77, 0x88};
 
-enum class TLink { Disconnected, BeforeIdentification, SettingsReadNotLive, AfterAdministrationSwitch, NoObdSource, Live };
+enum class TLink {
+    Disconnected,
+    BeforeIdentification,
+    SettingsReadNotLive,
+    AfterAdministrationSwitch,
+    NoObdSource,
+    Live
+};
 
 struct TReachRow {
     const char* name;
@@ -87,7 +96,8 @@ struct MainWindowLinkReach : MainWindowSession {
     }
     Bytes Field(bool onModule, int first) {
         Bytes out;
-        for (int i = 0; i < 4; ++i) out.push_back(Byte(onModule, first + i));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Byte(onModule, first + i));
         return out;
     }
     // A write of the device's settings that covers the setting, since the log was cleared.
@@ -95,7 +105,8 @@ struct MainWindowLinkReach : MainWindowSession {
         return server->withBus([&](sim::Bus& onBus) {
             for (const sim::LoggedRequest& r : onBus.log()) {
                 const sim::Request& q = r.request;
-                const bool write = onModule ? q.context() == 6 && q.message == 140 : q.context() == 2 && q.message == 0x8F;
+                const bool write =
+                    onModule ? q.context() == 6 && q.message == 140 : q.context() == 2 && q.message == 0x8F;
                 if (q.format != 1 || q.toSlave() || !write || q.data.size() < 4) continue;
                 const int first = q.data[0] | q.data[1] << 8, count = q.data[2] | q.data[3] << 8;
                 if (setting >= first && setting < first + count) return true;
@@ -198,8 +209,8 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     case TLink::NoObdSource: ASSERT_EQ(model.ObdSource(), osNone); break;
     case TLink::Live: break;
     }
-    const bool controllerReached = link == TLink::AfterAdministrationSwitch || link == TLink::NoObdSource ||
-                                   link == TLink::Live;
+    const bool controllerReached =
+        link == TLink::AfterAdministrationSwitch || link == TLink::NoObdSource || link == TLink::Live;
     const bool sourceReached = link == TLink::Live;  // after the switch: the module's own may still be awaited
     const bool obdOnModule = link == TLink::AfterAdministrationSwitch;
 
@@ -222,27 +233,59 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     const auto scroll = [](TKontrolkaNastaw* c, int value) { c->OnScroll(c, Vcl::Ixenctrls::scEndScroll, value); };
     const auto hex = [](QLineEdit* edit) { return Bytes{std::uint8_t(edit->text().toUInt(nullptr, 16))}; };
     const TControlCase controls[] = {
-        {"PID Save", dialog, [&] { return savePids->isEnabled(); },
+        {"PID Save",
+         dialog,
+         [&] { return savePids->isEnabled(); },
          [&] {
              pid0->setText("1F");
              dialog->OnSaveUserPids();
          },
-         true, kFirstUserPid, 1, {0x1F}, [&] { return hex(pid0); }},
-        {"address Save", dialog, [&] { return saveAddress->isEnabled(); },
+         true,
+         kFirstUserPid,
+         1,
+         {0x1F},
+         [&] { return hex(pid0); }},
+        {"address Save",
+         dialog,
+         [&] { return saveAddress->isEnabled(); },
          [&] {
              address->setText("7E9");
              dialog->OnSaveEcuAddress();
          },
-         true, kEcuAddress, 2, {0xE9, 0x07}, [&] {
+         true,
+         kEcuAddress,
+         2,
+         {0xE9, 0x07},
+         [&] {
              const unsigned a = address->text().toUInt(nullptr, 16);
              return Bytes{std::uint8_t(a), std::uint8_t(a >> 8)};
          }},
-        {"protocol", dialog, [&] { return Enabled(protocol); }, [&] { scroll(protocol, 6); }, true, kObdProtocol, 1,
-         {6}, [&] { return Bytes{std::uint8_t(protocol->Value())}; }},
-        {"settings page", &window, [&] { return Enabled(pageControl); }, [&] { scroll(pageControl, pageValue); },
-         false, kPageSetting, 1, {std::uint8_t(pageValue)}, [&] { return Bytes{std::uint8_t(pageControl->Value())}; }},
-        {"setting dialog", delays, [&] { return Enabled(dialogControl); },
-         [&] { scroll(dialogControl, dialogValue); }, false, kDialogSetting, 1, {std::uint8_t(dialogValue)},
+        {"protocol",
+         dialog,
+         [&] { return Enabled(protocol); },
+         [&] { scroll(protocol, 6); },
+         true,
+         kObdProtocol,
+         1,
+         {6},
+         [&] { return Bytes{std::uint8_t(protocol->Value())}; }},
+        {"settings page",
+         &window,
+         [&] { return Enabled(pageControl); },
+         [&] { scroll(pageControl, pageValue); },
+         false,
+         kPageSetting,
+         1,
+         {std::uint8_t(pageValue)},
+         [&] { return Bytes{std::uint8_t(pageControl->Value())}; }},
+        {"setting dialog",
+         delays,
+         [&] { return Enabled(dialogControl); },
+         [&] { scroll(dialogControl, dialogValue); },
+         false,
+         kDialogSetting,
+         1,
+         {std::uint8_t(dialogValue)},
          [&] { return Bytes{std::uint8_t(dialogControl->Value())}; }},
     };
 
@@ -252,10 +295,12 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     std::vector<Before> before;
     const auto bytes = [&](bool onModule, const TControlCase& c) {
         Bytes out;
-        for (int i = 0; i < c.count; ++i) out.push_back(Byte(onModule, c.first + i));
+        for (int i = 0; i < c.count; ++i)
+            out.push_back(Byte(onModule, c.first + i));
         return out;
     };
-    for (const TControlCase& c : controls) before.push_back({bytes(false, c), module ? bytes(true, c) : Bytes{}});
+    for (const TControlCase& c : controls)
+        before.push_back({bytes(false, c), module ? bytes(true, c) : Bytes{}});
     ClearLog();
     std::vector<bool> refused;
     for (const TControlCase& c : controls) {

@@ -47,8 +47,9 @@ TEST(WriteReach, EachDeviceIsReachedOnlyOverALinkUpToIt) {
             const bool module = link == Link::Live || link == Link::ModuleAlone;
             EXPECT_EQ(f.model.CanWriteController(), controller);
             EXPECT_EQ(f.model.CanWriteObdModule(), module);
-            EXPECT_EQ(f.model.CanWriteObdSource(),
-                      source == osController ? controller : source == osModule ? module : false);
+            EXPECT_EQ(f.model.CanWriteObdSource(), source == osController ? controller
+                                                   : source == osModule   ? module
+                                                                          : false);
             // A setting goes to its device: the OBD settings to the source, the MAF source with its PID.
             EXPECT_EQ(f.model.CanWriteSetting(36), controller);
             EXPECT_EQ(f.model.CanWriteSetting(200), f.model.CanWriteObdSource());
@@ -72,7 +73,8 @@ struct Writer {
 
 std::vector<int> Values(TSterownik& m, int first, int count) {
     std::vector<int> values;
-    for (int id = first; id < first + count; ++id) values.push_back(m.GetSetting(id).value);
+    for (int id = first; id < first + count; ++id)
+        values.push_back(m.GetSetting(id).value);
     return values;
 }
 
@@ -92,11 +94,13 @@ TEST(WriteReach, EveryWriterRefusesBeforeItStoresWhatTheLinkCannotCarry) {
         {"the user PIDs", [&](TSterownik& m) { return m.WriteAdvancedObdB(pids("1F")); }, 208, 4, true},
         {"the ECU address", [&](TSterownik& m) { return m.WriteAdvancedObdA(pids("11")); }, 200, 4, true},
         {"a raw OBD setting", [](TSterownik& m) { return m.WriteRawSetting(196, 1); }, 196, 1, true},
-        {"the auto-erase list", [](TSterownik& m) {
+        {"the auto-erase list",
+         [](TSterownik& m) {
              bool eraseAll = false;
              m.SaveObdErrorList(eraseAll, false, {"P0420"});
              return m.Transport && !static_cast<FakeLink*>(m.Transport)->requests.empty();
-         }, 216, 2, true},
+         },
+         216, 2, true},
     };
     for (const Writer& w : writers) {
         for (Link link : {Link::NoTransport, Link::PortClosed, Link::SetUp, Link::Live, Link::ModuleAlone}) {
@@ -193,7 +197,8 @@ TEST(WriteReach, AModuleAloneLinkSetUpAgainCarriesNothingUntilItsEvaluation) {
     f.link.requests.clear();
     EXPECT_FALSE(f.model.SetSettingValue(200, 9));
     EXPECT_FALSE(f.model.WriteObdModuleSettings(200, 4));
-    for (const Request& r : f.link.requests) EXPECT_NE(r.kind, Request::Write);
+    for (const Request& r : f.link.requests)
+        EXPECT_NE(r.kind, Request::Write);
 }
 
 }  // namespace

@@ -266,16 +266,19 @@ TEST_F(SettingsPage, ValueListsComeFromTheLanguageAndTheControllersLimits) {
 TEST_F(SettingsPage, AControlIsOnOnlyWhileTheLinkCarriesItsWriteAndALateEditIsRefusedVisibly) {
     const auto on = [](Control* c) { return c->Spinner()->isEnabled() || c->ComboBox()->isEnabled(); };
     Control* rpm = At(32, "grdpnlPrzelaczenieGaz");
-    Control* delay = At(38, "grdpnl");  // the switch-over delay dialog's
+    Control* delay = At(38, "grdpnl");                         // the switch-over delay dialog's
     Control* sensor = At(15, "grdpnlKonfiguracjaInstalacji");  // applied at every notification
-    controls.Refresh(false);  // the window's first, once the controls are made
-    for (Control* c : controls.Controls()) EXPECT_FALSE(on(c)) << "not connected: " << c->SettingId;
+    controls.Refresh(false);                                   // the window's first, once the controls are made
+    for (Control* c : controls.Controls())
+        EXPECT_FALSE(on(c)) << "not connected: " << c->SettingId;
     ASSERT_TRUE(ConnectToLive());
     Run(2000);
-    for (Control* c : {rpm, delay, sensor}) EXPECT_TRUE(on(c)) << "live: " << c->SettingId;
+    for (Control* c : {rpm, delay, sensor})
+        EXPECT_TRUE(on(c)) << "live: " << c->SettingId;
     model.Disconnect();
     Run(500);
-    for (Control* c : {rpm, delay, sensor}) EXPECT_FALSE(on(c)) << "the link ended: " << c->SettingId;
+    for (Control* c : {rpm, delay, sensor})
+        EXPECT_FALSE(on(c)) << "the link ended: " << c->SettingId;
 
     const std::string notWritten =
         "The change has not been written: the device it goes to cannot be reached now (no connection, the "
