@@ -128,8 +128,8 @@ bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
         return WriteSetting(id, value);
     case 2:
         if (!CanWriteObdModule()) return false;
-        StoreSettingValue(id, value);
-        images_->obdModuleSettings[id] = value;
+        // The module's byte alone: the controller's image keeps the controller's.
+        StoreModuleSetting(id, value);
         return WriteObdModuleSettings(id, 1);
     default:
         return false;

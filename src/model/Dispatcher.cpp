@@ -304,14 +304,11 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
         ReadRefuelRegister();
         ApplySettingsTable();
         const unsigned count = std::min(n, 256u);
-        const bool moduleOwnsObd = obd_.source == 2;
         for (unsigned id = 0; id < count; ++id) {
             // A byte written after this read was asked for reaches the
             // controller after the read: the model keeps what it wrote.
             if (settingValuesOrder_.Keeps(id)) continue;
-            images_->settingValues[id] = data[id];
-            if (moduleOwnsObd && id >= 192 && id <= 239) continue;
-            settings_[id].value = data[id];
+            StoreControllerSetting(int(id), data[id]);
         }
         if (obdSettingsAwaited_ == osController) obdSettingsAwaited_ = 0;
         SetupSpinner(-1);
@@ -454,10 +451,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         for (unsigned id = 0; id < count; ++id) {
             // As with the controller's setting values: what was written after this read was asked for stays.
             if (moduleSettingsOrder_.Keeps(id)) continue;
-            images_->obdModuleSettings[id] = data[id];
-            if (!moduleOwnsObd || id < 192 || id > 231) continue;
-            images_->settingValues[id] = data[id];
-            settings_[id].value = data[id];
+            StoreModuleSetting(int(id), data[id]);
         }
         if (moduleOwnsObd && obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
         RecomputeSettings(false);

@@ -32,6 +32,8 @@ std::string_view Trim(std::string_view s) {
 constexpr int kFirstSlotId = 216;
 constexpr int kControllerSlotBytes = 16;
 constexpr std::uint16_t kEraseAll = 0xFFFF;
+// How many codes the OBD source erased by itself.
+constexpr int kEraseCounterId = 194;
 
 }  // namespace
 
@@ -110,19 +112,19 @@ void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
     }
 
     const int bytes = controller ? kControllerSlotBytes : 2 * slots;
-    std::uint8_t* image = controller ? images_->settingValues : images_->obdModuleSettings;
-    for (int k = 0; k < bytes; ++k) {
-        image[kFirstSlotId + k] = 0;
-        if (controller) GetSetting(kFirstSlotId + k).value = 0;
-    }
+    // The source's image (the module's slots run past the OBD settings, into ids the controller uses otherwise).
+    const auto store = [&](int id, int value) {
+        if (controller)
+            StoreControllerSetting(id, value);
+        else
+            StoreModuleSetting(id, value);
+    };
+    for (int k = 0; k < bytes; ++k)
+        store(kFirstSlotId + k, 0);
     for (std::size_t i = 0; i < stored.size() && int(2 * i + 1) < bytes; ++i) {
         const int id = kFirstSlotId + int(2 * i);
-        image[id] = std::uint8_t(stored[i] >> 8);
-        image[id + 1] = std::uint8_t(stored[i]);
-        if (controller) {
-            GetSetting(id).value = image[id];
-            GetSetting(id + 1).value = image[id + 1];
-        }
+        store(id, stored[i] >> 8);
+        store(id + 1, stored[i] & 0xFF);
     }
     WriteObdSettings(kFirstSlotId, bytes);
 }
@@ -130,16 +132,22 @@ void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
 void TSterownik::ClearObdErrorList() {
     if (!CanWriteObdSource() || ObdSettingsAwaited()) return;
     if (obd_.source == osController) {
-        for (int k = 0; k < kControllerSlotBytes; ++k) {
-            images_->settingValues[kFirstSlotId + k] = 0;
-            GetSetting(kFirstSlotId + k).value = 0;
-        }
+        for (int k = 0; k < kControllerSlotBytes; ++k)
+            StoreControllerSetting(kFirstSlotId + k, 0);
         WriteSettings(kFirstSlotId, kControllerSlotBytes);
         ReadSettingValues();
     } else if (obd_.source == osModule) {
         const int bytes = 2 * ObdErrorSlots();
-        std::fill_n(images_->obdModuleSettings + kFirstSlotId, bytes, 0);
+        for (int k = 0; k < bytes; ++k)
+            StoreModuleSetting(kFirstSlotId + k, 0);
         WriteObdModuleSettings(kFirstSlotId, bytes);
         ReadObdModuleSettings();
     }
+}
+
+bool TSterownik::ResetObdEraseCounter() {
+    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (obd_.source != osModule) return WriteSetting(kEraseCounterId, 0);
+    StoreModuleSetting(kEraseCounterId, 0);
+    return WriteObdModuleSettings(kEraseCounterId, 1);
 }

@@ -24,6 +24,10 @@ inline constexpr int kStageBits = 61;
 inline constexpr int kControlAlgorithm = 63;
 inline constexpr int kSwitchType = 112;
 inline constexpr int kSwitchOverMode = 125;
+// The OBD settings: the OBD source's own, each device (the controller, the OBD module) keeping its own.
+inline constexpr int kFirstObdSetting = 192;
+inline constexpr int kLastObdSetting = 239;
+inline constexpr bool IsObdSetting(int id) { return id >= kFirstObdSetting && id <= kLastObdSetting; }
 inline constexpr int kObdProtocol = 192;
 // The OBD protocol dialog's fields, four settings each: the ECU address (200-203, laid out by
 // model/EcuAddressLayout.h) and the user PIDs (208-211).

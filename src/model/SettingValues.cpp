@@ -3,20 +3,28 @@
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
 
-namespace {
-// Settings 192 to 231 belong to the OBD module when it is the OBD source.
-constexpr int kFirstModuleSetting = 192;
-constexpr int kLastModuleSetting = 231;
-}  // namespace
+using model::setting::IsObdSetting;
+
+bool TSterownik::ModuleShowsSetting(int id) const { return obd_.source == osModule && IsObdSetting(id); }
+
+void TSterownik::StoreControllerSetting(int id, int value) {
+    if (id < 0 || id >= kSettingSlots) return;
+    if (id < 256) images_->settingValues[id] = static_cast<std::uint8_t>(value);
+    if (!ModuleShowsSetting(id)) settings_[id].value = value;
+}
+
+void TSterownik::StoreModuleSetting(int id, int value) {
+    if (id < 0 || id >= 256) return;
+    images_->obdModuleSettings[id] = static_cast<std::uint8_t>(value);
+    if (ModuleShowsSetting(id)) settings_[id].value = value;
+}
 
 void TSterownik::StoreSettingValue(int id, int value) {
-    if (id < 0 || id >= kSettingSlots) return;
-    settings_[id].value = value;
-    if (id < 256) images_->settingValues[id] = static_cast<std::uint8_t>(value);
-    // The module's settings live in its own image as well, which is what is
-    // written to the module and saved with a file: it follows every change.
-    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source == osModule)
-        images_->obdModuleSettings[id] = static_cast<std::uint8_t>(value);
+    // Into the device the setting is shown from, so that a whole-area write of either carries only its own bytes.
+    if (ModuleShowsSetting(id))
+        StoreModuleSetting(id, value);
+    else
+        StoreControllerSetting(id, value);
 }
 
 bool TSterownik::CanWriteSetting(int id) const {
@@ -25,8 +33,7 @@ bool TSterownik::CanWriteSetting(int id) const {
     // Its change writes the fourth user PID into the OBD source beside it: both, or neither. Without any OBD
     // source there is no PID to write.
     if (id == model::setting::kMafSource) return CanWriteController() && (obd_.source == osNone || CanWriteObdSource());
-    if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source != osController)
-        return CanWriteObdSource();
+    if (IsObdSetting(id) && obd_.source != osController) return CanWriteObdSource();
     return CanWriteController();
 }
 
@@ -41,7 +48,7 @@ bool TSterownik::SetSettingValue(int id, int value) {
         SetupSpinner(value);  // writes settings 15 to 19 itself
     } else if (id == model::setting::kControlAlgorithm) {
         SendControlCommand(14, static_cast<std::uint8_t>(value));
-    } else if (id >= kFirstModuleSetting && id <= kLastModuleSetting && obd_.source == osModule) {
+    } else if (IsObdSetting(id) && obd_.source == osModule) {
         WriteObdModuleSettings(id, 1);
     } else if (id < 256) {
         // Ids of 256 and above exist only in the model: they have no byte in area 8.
@@ -54,7 +61,7 @@ bool TSterownik::SetSettingValue(int id, int value) {
 
 bool TSterownik::WriteSetting(int id, int value) {
     if (id < 0 || id >= 256 || !CanWriteController()) return false;
-    StoreSettingValue(id, value);
+    StoreControllerSetting(id, value);
     return WriteArea(8, images_->settingValues, id, 1, 256, 256);
 }
 

@@ -8,12 +8,15 @@
 #include <iterator>
 
 #include "model/ArchiveImage.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "platform/ZipArchive.h"
 
 namespace {
 
 using model::ArchiveImage;
+using model::setting::kFirstObdSetting;
+using model::setting::kLastObdSetting;
 using Read = platform::ZipReader::Read;
 
 constexpr std::size_t kVersionByte = 3;  // of the header entry
@@ -145,7 +148,11 @@ void TSterownik::ApplyReadout(const ArchiveImage& file, TArchiveKind kind) {
     std::memcpy(im.identification, file.identification, sizeof im.identification);
     ApplyInjectionTimeScales();
 
-    for (int id = 0; id < 256; ++id) StoreSettingValue(id, file.settingValues[id]);
+    // The file's settings section is the controller's, shown as it is; a module entry's OBD settings are shown
+    // over it below (the file was saved with the module as the source).
+    std::memcpy(im.settingValues, file.settingValues, sizeof im.settingValues);
+    for (int id = 0; id < 256; ++id)
+        settings_[id].value = file.settingValues[id];
     RecomputeSettings(true);
     ApplyParameterAvailability();
 
@@ -183,7 +190,8 @@ void TSterownik::ApplyReadout(const ArchiveImage& file, TArchiveKind kind) {
     if (file.hasModuleData) {
         // The file's module image as a whole, so that a save writes back what was read.
         std::memcpy(im.obdModuleSettings, file.moduleSettings, sizeof im.obdModuleSettings);
-        for (int id = 192; id <= 231; ++id) StoreSettingValue(id, file.moduleSettings[id]);
+        for (int id = kFirstObdSetting; id <= kLastObdSetting; ++id)
+            settings_[id].value = file.moduleSettings[id];
         RaiseEvent(ceObdSettingsRead);
     }
     RaiseEvent(ceSettingsLoaded);

@@ -239,7 +239,8 @@ public:
     bool SetPressureOption(bool on, int bit);
     bool SetPressureCorrection5Bar(bool on) { return SetPressureOption(on, 2); }
     bool SetPressureTable(bool on) { return SetPressureOption(on, 1); }
-    bool ResetObdEraseCounter() { return !ObdSettingsAwaited() && WriteSetting(194, 0); }
+    // The counter shown, the OBD source's: the other device keeps its own count.
+    bool ResetObdEraseCounter();
     bool SetInspection(bool on, int due);
     // To the controller's own OBD or to the OBD module, by the OBD source.
     bool WriteRawSetting(int id, std::uint8_t value);
@@ -433,6 +434,7 @@ public:
     // maximum (the controller's table once read), or one the link cannot carry to its
     // device now (CanWriteSetting), is refused: nothing changes or is sent, and false.
     bool SetSettingValue(int id, int value);
+    // Sends nothing: the value shown and the byte of the device it is shown from (ModuleShowsSetting).
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
     bool WriteSettings(int firstId, int count);
@@ -725,6 +727,13 @@ private:
     std::uint8_t switchPanelInfo_[55] = {};
     std::uint8_t switchPanelFirmwareId_[43] = {};
     std::vector<std::uint8_t> switchBlockBuffer_;
+
+    // One byte of the controller's image (area 8) or of the module's settings image: each holds only its own
+    // device's bytes. The value shown follows the byte of the device it is shown from: the OBD source's for the
+    // OBD settings (192-239), the controller's for every other.
+    void StoreControllerSetting(int id, int value);
+    void StoreModuleSetting(int id, int value);
+    bool ModuleShowsSetting(int id) const;
 
     // Command wrappers' steps.
     bool WriteSettingBit(int id, int bit, bool on);

@@ -704,12 +704,14 @@ TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack)
 
 // The module's settings as its answers bring them: a byte written after the read was asked for stays as the
 // model wrote it, also in the module's image (what is written next and saved with a file), against the answer
-// of every read asked before the write, however many; a read asked after the write brings the module's.
+// of every read asked before the write, however many; a read asked after the write brings the module's. The
+// controller's image keeps the controller's byte throughout.
 TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor) {
     Obd f;
     Bytes settings(256, 0);
     settings[192] = 1;
     constexpr int kModuleSettings = 139;
+    const std::uint8_t controllers = f.model.images().settingValues[192];
     ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
     ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
     f.model.SetSettingValue(192, 3);
@@ -718,7 +720,7 @@ TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor
         SCOPED_TRACE(answer);
         f.Reply(139, settings);
         EXPECT_EQ(f.model.GetSetting(192).value, 3);
-        EXPECT_EQ(f.model.images().settingValues[192], 3);
+        EXPECT_EQ(f.model.images().settingValues[192], controllers);
         EXPECT_EQ(f.model.images().obdModuleSettings[192], 3);
     }
     ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));

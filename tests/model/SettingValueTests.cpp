@@ -57,11 +57,19 @@ TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
         f.model.SetObdSource(c.obdSource);
         f.events.codes.clear();
         const int before = f.model.GetSetting(c.id).value;
+        const std::uint8_t controllers = c.id < 256 ? f.model.images().settingValues[c.id] : 0;
         const bool taken = c.sends || c.id >= 256;
         EXPECT_EQ(f.model.SetSettingValue(c.id, c.value), taken);
         EXPECT_EQ(f.model.GetSetting(c.id).value, taken ? c.value : before);
-        if (c.id < 256) {
-            EXPECT_EQ(f.model.images().settingValues[c.id], taken ? c.value : before);
+        // The byte of the device the setting is shown from: the module's OBD settings stay out of the controller's.
+        const bool module = c.obdSource == osModule && c.id >= 192 && c.id <= 239;
+        if (module) {
+            if (taken) {
+                EXPECT_EQ(f.model.images().obdModuleSettings[c.id], c.value);
+            }
+            EXPECT_EQ(f.model.images().settingValues[c.id], controllers);
+        } else if (c.id < 256) {
+            EXPECT_EQ(f.model.images().settingValues[c.id], taken ? c.value : controllers);
         }
         // The event order never depends on what was sent.
         const std::vector<std::int32_t> told{ceSettingsRecomputed, ceSettingChanged};

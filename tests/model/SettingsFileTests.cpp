@@ -136,7 +136,8 @@ TEST(SettingsFile, SaveAndLoadKeepEveryImageByteForByte) {
 TEST(SettingsFile, ModuleSettingsReadFromAFileAreSavedAsRead) {
     // Settings 192 to 231 belong to the OBD module: a file's module settings,
     // and a change made to them while the file is shown, must be what the
-    // next save writes, or opening that file brings back other values.
+    // next save writes, or opening that file brings back other values. The
+    // settings section keeps the controller's own.
     ScratchDir dir;
     const FileSections file(21);
     std::vector<std::uint8_t> module(320, 0);
@@ -162,7 +163,8 @@ TEST(SettingsFile, ModuleSettingsReadFromAFileAreSavedAsRead) {
         SCOPED_TRACE(id);
         const int expected = id == 200 ? newValue : module[64 + id];
         EXPECT_EQ(g.model.GetSetting(id).value, expected);
-        EXPECT_EQ(g.model.images().settingValues[id], expected);
+        EXPECT_EQ(g.model.images().obdModuleSettings[id], expected);
+        EXPECT_EQ(g.model.images().settingValues[id], file.values[std::size_t(id)]);
     }
     const auto saved = test_common::SevenZipExtract(dir / "again.wSet", f.model.ArchivePassword(), "ixenobdscannerInfo", dir);
     ASSERT_EQ(saved.size(), 320u);
@@ -197,10 +199,11 @@ TEST(SettingsFile, FilesOfEveryLayoutVersionLoad) {
         EXPECT_EQ(CopyBytes(im.vehicleBlock, 256), file.vehicle);
         EXPECT_EQ(CopyBytes(im.correctionMap1, 1024), file.correction1);
         EXPECT_EQ(CopyBytes(im.multiplierTable, 512), file.multipliers);
+        // The settings section is the controller's image; a module entry's OBD settings are shown over it.
+        EXPECT_EQ(CopyBytes(im.settingValues, 256), file.values);
         if (version >= 5) {
-            EXPECT_EQ(im.settingValues[200], 77);
-        } else {
-            EXPECT_EQ(CopyBytes(im.settingValues, 256), file.values);
+            EXPECT_EQ(im.obdModuleSettings[200], 77);
+            EXPECT_EQ(f.model.GetSetting(200).value, 77);
         }
         if (version >= 1) {
             EXPECT_EQ(CopyBytes(im.history, 512), file.history);

@@ -94,6 +94,7 @@ TEST(WriteReach, EveryWriterRefusesBeforeItStoresWhatTheLinkCannotCarry) {
         {"the user PIDs", [&](TSterownik& m) { return m.WriteAdvancedObdB(pids("1F")); }, 208, 4, true},
         {"the ECU address", [&](TSterownik& m) { return m.WriteAdvancedObdA(pids("11")); }, 200, 4, true},
         {"a raw OBD setting", [](TSterownik& m) { return m.WriteRawSetting(196, 1); }, 196, 1, true},
+        {"the erase counter's reset", [](TSterownik& m) { return m.ResetObdEraseCounter(); }, 194, 1, true},
         {"the auto-erase list",
          [](TSterownik& m) {
              bool eraseAll = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "session/BothObdSources.h"
 #include "session/CalibrationFixture.h"
 
 namespace {
@@ -59,6 +60,28 @@ TEST_F(CalibrationRun, WithoutTheTestsOnlyTheIdleCalibrationRunsAndAllInjectorsC
     EXPECT_EQ(alternate, 0);
     EXPECT_GE(allAtOnce, 2);
 }
+
+// Both OBD sources answer, each with OBD settings of its own: whichever the installer picked, the calibration's
+// writes of the controller's whole settings area carry the controller's own OBD settings, and the module keeps its
+// own.
+struct CalibrationWithObdSource : CalibrationRun, ::testing::WithParamInterface<std::int32_t> {
+    CalibrationWithObdSource() { both_sources::SetUp(bus); }
+};
+
+TEST_P(CalibrationWithObdSource, LeavesEachDeviceItsOwnObdSettings) {
+    const both_sources::ObdBytes controller = both_sources::ControllerObd(bus), module = both_sources::ModuleObd(bus);
+    ASSERT_TRUE(ConnectAndSettle());
+    ASSERT_TRUE(both_sources::Choose(*this, GetParam()));
+    Start();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Trace(), "S1 S2 S3 S4 S5 S6 S7 S8 S9 S10 S11 S12 S13 S14 S15 S16 OK");
+    both_sources::ExpectEachHolds(*this, controller, module);
+    EXPECT_EQ(model.GetSetting(both_sources::kEcuAddress).value, GetParam() == osModule ? 0x6B : 0x5A)
+        << "the source's shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAnswer, CalibrationWithObdSource, ::testing::Values(osController, osModule),
+                         [](const auto& param) { return std::string(both_sources::SourceName(param.param)); });
 
 // Each ending of the calibration but the installer's, set up on the engine:
 // the events in their order, the fault code with the list the page shows with
