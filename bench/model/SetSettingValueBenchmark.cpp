@@ -40,6 +40,7 @@ public:
     }
     std::uint32_t CalculateTxTimeOut(unsigned) const override { return 0; }
     void ClearTxQue() override { que.clear(); }
+    void RejectReply() override {}
     std::uint32_t GetRxSpeed() const override { return 0; }
     const std::vector<unsigned char>& GetReceiveBuffer() const override { return rx; }
     void DetachAndClose() override {}

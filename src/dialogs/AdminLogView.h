@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 class TAdminLogView : public QPlainTextEdit {
@@ -15,6 +16,10 @@ public:
     // One line in the colour (class-library value, red in the low byte); an empty text is ignored.
     // Line breaks inside the text start further lines in the same colour.
     void AddLine(const std::string& text, std::uint32_t colour);
+    // Lines in one colour, as AddLine one after the other would show them, in one pass: the view is laid
+    // out, trimmed to its limit and scrolled once (a dump of tens of thousands of lines would otherwise
+    // hold the window for seconds).
+    void AddLines(std::span<const std::string> lines, std::uint32_t colour);
     void SetAutoScroll(bool on) { autoScroll_ = on; }
     // The reader entered the log (the panel then turns auto-scroll on).
     std::function<void()> OnEnter;

@@ -1,7 +1,6 @@
 #include "dialogs/AdminPanelRules.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "model/ControllerState.h"
 #include "protocol/IxenPacketHeader1.h"
@@ -22,10 +21,12 @@ constexpr std::size_t kHeadBytes = 6;
 constexpr int kNoNumberRecords = 10;
 constexpr unsigned kHeader = IxenPacketHeader1_t_::DataOffset;
 
+// "XX ": written digit by digit, as a dump of 65,536 records writes eight million of them.
 void appendHex(std::string& line, std::uint8_t byte) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X ", byte);
-    line += text;
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    line += kDigits[byte >> 4];
+    line += kDigits[byte & 15];
+    line += ' ';
 }
 
 }  // namespace

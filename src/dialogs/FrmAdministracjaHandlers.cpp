@@ -105,13 +105,12 @@ void TFrmAdministracja::Button1Click() {
 void TFrmAdministracja::Button2Click() {
     const int last = admin::DumpRecordCount(edtIloscLini_->text().toStdString());
     edtIloscLini_->setText(QString::number(last));
-    for (const std::string& line : admin::ObdFrameDumpLines(scope_.Store(), TScope::kStoreSize, last))
-        AddLogLine(line, ui::clBlack);
+    memoLogi_->AddLines(admin::ObdFrameDumpLines(scope_.Store(), TScope::kStoreSize, last), ui::clBlack);
 }
 
 void TFrmAdministracja::Button4Click() {
     const auto& ring = model_.images().obdScannerRing;
-    for (const std::string& line : admin::ObdModuleDumpLines(ring, sizeof ring)) AddLogLine(line, ui::clBlack);
+    memoLogi_->AddLines(admin::ObdModuleDumpLines(ring, sizeof ring), ui::clBlack);
 }
 
 void TFrmAdministracja::idleSliderClicked() {

@@ -44,6 +44,9 @@ public:
     virtual std::uint32_t CalculateTxTimeOut(unsigned n) const = 0;
     // Drops the item being sent and every queued item.
     virtual void ClearTxQue() = 0;
+    // From the packet handler: the packet answers the request on the line too short to be used; the request
+    // counts as lost, as one whose reply came damaged.
+    virtual void RejectReply() = 0;
 
     // For the receive-speed log line.
     virtual std::uint32_t GetRxSpeed() const = 0;

@@ -29,6 +29,10 @@ using model::packet::kObdModuleClass;
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
 
+// The shortest information answer of the OBD module the model takes, in packet bytes: up to its serial number
+// (the module answers 64 data bytes, its loader 50).
+constexpr unsigned kObdInformationMin = 50;
+
 // Drops the first awaited id of the device while it has no reply credit left.
 void SpendCredit(IxenPacketReplyMsg_t_& reply, std::uint8_t deviceType, std::int32_t& credit) {
     IxenPacketMsg1_t_ first;
@@ -165,7 +169,7 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
 
     switch (requestClass) {
     case 0:
-        if (message == 0 && size >= 49) {
+        if (message == 0) {
             OnIdentificationReply(packet, size, dev.Type() == 2);
         } else if (message == 2) {
             const IxenPacketHeader1_t_* h = reinterpret_cast<const IxenPacketHeader1_t_*>(packet);
@@ -194,6 +198,14 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     default:
         break;
     }
+}
+
+// A short answer would end the wait for it without its content: the connect procedure would wait for ever for
+// an evaluation that its question's answer or loss starts. Rejected, it is lost as a damaged one is: asked again
+// while its retries last, then its loss goes its way (the module's question ends a wait for the module, the
+// master's identification runs the evaluation with whatever answered).
+void TSterownik::RejectReply() {
+    if (Transport) Transport->RejectReply();
 }
 
 void TSterownik::UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill) {
@@ -459,7 +471,10 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         return;
     }
     case kObdInformation: {
-        if (size < 50) return;
+        if (size < kObdInformationMin) {
+            RejectReply();
+            return;
+        }
         presence_[6] = 1;
         const unsigned packetLength = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->GetPacketLength();
         std::memcpy(images_->obdModuleInfo, data, std::min({64u, packetLength, n}));

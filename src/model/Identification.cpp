@@ -15,6 +15,9 @@ namespace {
 
 using model::packet::kHeader1;
 constexpr unsigned kBlock = 94;
+// The shortest identification the model takes: the fields up to the controller's role (data byte 42), in a
+// packet of at least 49 bytes.
+constexpr unsigned kIdentificationData = 43, kIdentificationPacket = 49;
 using model::colour::kRed;
 constexpr int kProgramVersion = 83;  // the newest firmware requirement this program serves
 constexpr int kOldestFirmware = 34;
@@ -60,7 +63,10 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave) {
     const std::uint8_t* data = packet + kHeader1;
     const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
-    if (n < 43) return;
+    if (size < kIdentificationPacket || n < kIdentificationData) {
+        RejectReply();
+        return;
+    }
     const int modelType = data[1];
     switchWriteLimit_ = modelType == 41 ? -1 : 80;
     switchReadLimit_ = modelType >= 41 ? -1 : 80;
@@ -146,9 +152,9 @@ bool TSterownik::AskObdModuleAgainFirst() {
     const bool controller = presence_[0] || presence_[2] || presence_[4];
     if (!lineWasQuiet_ || presence_[6] || !controller) return false;
     lineWasQuiet_ = false;
-    moduleAskedAgain_ = true;
-    RequestObdModuleInfo();
-    return true;
+    // A question that did not go out has neither an answer nor a loss to wait for.
+    moduleAskedAgain_ = RequestObdModuleInfo();
+    return moduleAskedAgain_;
 }
 
 void TSterownik::OnObdModuleAskedAgain() {

@@ -41,6 +41,7 @@ public:
     }
     std::uint32_t CalculateTxTimeOut(unsigned n) const override { return connection_.CalculateTxTimeOut(n); }
     void ClearTxQue() override { connection_.ClearTxQue(); }
+    void RejectReply() override { connection_.RejectReply(); }
     std::uint32_t GetRxSpeed() const override { return connection_.GetRxSpeed(); }
     const std::vector<unsigned char>& GetReceiveBuffer() const override { return connection_.GetReceiveBuffer(); }
     void DetachAndClose() override;

@@ -742,6 +742,8 @@ private:
 
     // Session state.
     void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
+    // An answer too short to use counts as lost (see Dispatcher.cpp).
+    void RejectReply();
     void OnSettingValues(const std::uint8_t* data, unsigned n);
     void OnLiveFrame(const std::uint8_t* packet, unsigned size);
     void DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n);

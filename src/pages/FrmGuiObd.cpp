@@ -55,6 +55,7 @@ void TFrmGui::createObdPage() {
     hooks.RepaintPages = [this] { PageControlMain->update(); };
     hooks.RequestLayout = [this] { RequestLayout(); };
     hooks.FirmwareWriting = [this] { return BlokadaZapisuFirmware; };
+    hooks.LinkReady = [this] { return PolaczenieGotowe; };
     hooks.AdminLog = [this](const std::string& text, std::uint32_t colour) {
         if (Sterownik->HasLogHandler()) Sterownik->Log(text, colour);
     };

@@ -30,6 +30,8 @@ constexpr unsigned kChooserMessage = 90;
 
 void TObdPage::tmrObslugaOBDTimer() {
     if (Hooks.FirmwareWriting && Hooks.FirmwareWriting()) return;
+    // A check that outlived its link (a Disconnect within its delay) does nothing: the next link's own decides.
+    if (!linkReady()) return;
     adminLog("\nSpradzwdzenie obsługi OBD", kHeadlineColour);
     // A chooser closed without a choice left "none"; both sources still answered this identification.
     if (model_.ObdSource() == osNone && model_.Presence(kBuiltInObdPresence) && model_.Presence(kModulePresence))
@@ -97,8 +99,11 @@ void TObdPage::finishHandlingCheck() {
     default: showFuelTrimTraces(false); break;
     }
     model_.MarkObdPending();
-    if (Hooks.ShowConnectionState) Hooks.ShowConnectionState(csObd);
+    // The panel shows the link's state: a chooser answered after the link closed leaves it.
+    if (Hooks.ShowConnectionState && linkReady()) Hooks.ShowConnectionState(csObd);
 }
+
+bool TObdPage::linkReady() const { return !Hooks.LinkReady || Hooks.LinkReady(); }
 
 bool TObdPage::SourceHasPage() const {
     switch (model_.ObdSource()) {

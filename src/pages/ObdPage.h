@@ -54,6 +54,7 @@ struct TObdPageHooks {
     std::function<void()> RequestLayout;
     // The OBD handling check's steps that belong to other topics.
     std::function<bool()> FirmwareWriting;
+    std::function<bool()> LinkReady;  // the link set up and not closed since (none: always)
     std::function<void(const std::string& text, std::uint32_t colour)> AdminLog;
     std::function<void()> RefreshSettingControls;
     std::function<void(const char* sheet, bool visible)> SetSheetVisible;
@@ -181,6 +182,7 @@ private:
     // The chooser by Tag, and its message.
     void translateChooser();
     void finishHandlingCheck();
+    bool linkReady() const;
     void adminLog(const std::string& text, std::uint32_t colour);
     void setSubSheetVisible(QWidget* sheet, bool visible);
     QWidget* eraseSheet() const;

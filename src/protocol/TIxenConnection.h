@@ -104,6 +104,10 @@ public:
     bool ProcessQueue(TPacketTxReason reason);
     // Drops the item being sent and every queued item.
     void ClearTxQue();
+    // From a packet-received handler: the packet answers the request on the line, but in a form the caller cannot
+    // use (too short). The request counts as lost, as one whose reply came damaged: retried while its retries
+    // last, then reported through OnReplyLoss. A packet that answers no request leaves the queue as it is.
+    void RejectReply() { ReplyRejected_ = true; }
 
     // The replies the frames of outgoing bytes await, and where the awaited one starts.
     static unsigned GetPacketReply(TIxenPacketsMsg& msg, const void* buffer, unsigned size, TPacketTypes types,
@@ -300,6 +304,7 @@ private:
     TTxQue TxQue_;
     TTxQueItem CurTxItem_;
     std::uint64_t CurTxGeneration_ = 0;  // changes whenever the current item is replaced or reset
+    bool ReplyRejected_ = false;         // the packet being delivered was rejected by its handler
     TCommState CommState_{};
     unsigned char Busy_ = 0;
     // A pass over the receive buffer asked for while one runs: done after it.

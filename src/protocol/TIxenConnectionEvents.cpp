@@ -1,5 +1,7 @@
 // The transport's events: the dispatch operations and the adapters that pass
 // the attached port's events on.
+#include <utility>
+
 #include "platform/MainThreadCheck.h"
 #include "protocol/TIxenConnection.h"
 
@@ -92,16 +94,19 @@ void TIxenConnection::DoOnPacketReceived(const void* Buffer, std::size_t BufferS
         if (left == 0) StopTxTimer();
     }
     if (IsTxTimerEnabled()) CanTransmit = false;
+    ReplyRejected_ = false;
     RunThen(
         [&] {
             if (OnPacketReceived)
                 OnPacketReceived(this, Buffer, BufferSize, PacketLength, PacketType, Errors, State, Reply, CanTransmit);
         },
         [&] {
+            const bool rejected = std::exchange(ReplyRejected_, false);
             // Only for the request this packet answered: the handler may have
             // cleared or replaced the current item meanwhile.
             if (left >= awaited || generation != CurTxGeneration_) return;
-            if (State.Flags & (PacketStateFlag::BadCheckSum | PacketStateFlag::Incomplete))
+            // A reply the handler cannot use is lost as a damaged one is.
+            if (rejected || (State.Flags & (PacketStateFlag::BadCheckSum | PacketStateFlag::Incomplete)))
                 ReplyLoss(Reason);
             else
                 CurTxItem_.Awaited = rest;

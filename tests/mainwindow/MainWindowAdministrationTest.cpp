@@ -17,11 +17,13 @@
 #include <array>
 
 #include "MainWindowFixture.h"
+#include "controls/Scope.h"
+#include "dialogs/AdminLogView.h"
+#include "dialogs/AdminPanelRules.h"
+#include "dialogs/FrmAdministracja.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
-#include "dialogs/AdminPanelRules.h"
-#include "dialogs/FrmAdministracja.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 #include "ui/VclColor.h"
@@ -360,6 +362,15 @@ TEST_F(AdministrationSession, DumpsStopWhereAskedAndShowTheRecordingsBytes) {
     Press(admin, "btnCzyszczenie");
     Press(admin, "Button2");
     EXPECT_EQ(log.document()->blockCount(), 5);
+    // 65,536 records: the log keeps the newest of their lines.
+    In<QLineEdit>(admin, "edtIloscLini")->setText("65536");
+    Press(admin, "Button2");
+    const std::vector<std::string> lines =
+        admin::ObdFrameDumpLines(gui_test::Find<TScope>(window, "Scope")->Store(), TScope::kStoreSize, 65536);
+    ASSERT_EQ(lines.size(), 65537u);
+    ASSERT_EQ(log.document()->blockCount(), TAdminLogView::kLogLineLimit);
+    EXPECT_EQ(log.document()->firstBlock().text().toStdString(), lines[lines.size() - TAdminLogView::kLogLineLimit]);
+    EXPECT_EQ(log.document()->lastBlock().text().toStdString(), lines.back());
 
     // The OBD module's recording: 1,000 lines of its bytes.
     auto& ring = window.Sterownik->images().obdScannerRing;

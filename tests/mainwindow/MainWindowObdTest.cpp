@@ -18,7 +18,9 @@
 // the first connection. The chooser shown again at each new connection takes
 // the same keys for the same source. After a link lost to a silent line the
 // source chosen comes back, or the chooser asks, the module asked on the line
-// come back.
+// come back. After Disconnect the connection panel reads "No connection" with
+// each source and with none, the handling check still waiting or the chooser
+// answered afterwards.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +43,11 @@
 
 #include "MainWindowFixture.h"
 #include "ScopeTraces.h"
-#include "controls/Scope.h"
 #include "controls/KontrolkaNastaw.h"
+#include "controls/Scope.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
+#include "gui_common/EventPump.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
@@ -1420,6 +1423,76 @@ TEST_P(MainWindowObdLostLink, TheChosenSourceOrTheChooserComesBackAfterEveryLost
 
 const TObdSourceCase kChosenSourceCases[] = {kObdSourceCases[0], kObdSourceCases[1]};
 INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdLostLink, ::testing::ValuesIn(kChosenSourceCases),
+                         [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
+
+// The connection panel after Disconnect, with each source and with none.
+struct MainWindowObdDisconnect : MainWindowObdReconnection {
+    // A loaded machine can run the handling check, 200 ms after the link came up, before the test sees the link:
+    // a round judges only a Disconnect that came while the check still waited, and is tried again otherwise.
+    static constexpr int kTries = 5;
+    static bool Disconnected(TFrmGui& window) { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }
+};
+
+// Disconnect while the handling check of the link that came up still waits: the check finds no link and leaves the
+// panel at "No connection" (it showed "OBD", and the chooser asked about a link that was gone). Disconnect with the
+// source settled, or with the chooser open (as on a suspend) and answered afterwards: "No connection" stays.
+TEST_P(MainWindowObdDisconnect, ThePanelReadsNoConnectionAfterDisconnect) {
+    const TObdSourceCase& c = GetParam();
+    SetUpSources();
+    TFrmGui window(paths, "");
+    auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    auto* handlingCheck = window.findChild<QTimer*>(QStringLiteral("tmrObslugaOBD"));
+    ASSERT_NE(handlingCheck, nullptr);
+    portName = "COM" + std::to_string(window.AddPortPath(line.string()));
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));  // no stored port yet
+    boxes.clear();
+
+    bool checkWaited = false;
+    for (int attempt = 1; attempt <= kTries && !checkWaited; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        if (attempt == 1) {
+            ASSERT_NO_FATAL_FAILURE(ChoosePort(window, portName));
+        } else {
+            connect->trigger();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return window.PolaczenieGotowe; })) << Panel(window);
+        checkWaited = handlingCheck->isActive();
+        connect->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return Disconnected(window); })) << Panel(window);
+        ASSERT_TRUE(PumpUntil([&] { return !handlingCheck->isActive(); }));
+        if (!checkWaited && chooser->isVisible()) {
+            ASSERT_NO_FATAL_FAILURE(Choose(window, c.source));
+        }
+    }
+    ASSERT_TRUE(checkWaited) << "no Disconnect came before the handling check in " << kTries << " tries";
+    EXPECT_EQ(Panel(window), "No connection") << "after the handling check's time";
+    EXPECT_FALSE(chooser->isVisible()) << "the chooser asks about a link that is gone";
+    if (chooser->isVisible()) {
+        ASSERT_NO_FATAL_FAILURE(Choose(window, c.source));
+    }
+
+    connect->trigger();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+    const bool both = c.builtIn && c.module;
+    ASSERT_NO_FATAL_FAILURE(AwaitTheSources(window, both ? osBoth : c.source));
+    if (!both) {
+        ASSERT_TRUE(PumpUntil([&] { return !handlingCheck->isActive(); }));
+    }
+    connect->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Disconnected(window); })) << Panel(window);
+    if (both) {
+        ASSERT_NO_FATAL_FAILURE(Choose(window, c.source));
+    }
+    EXPECT_EQ(Panel(window), "No connection") << (both ? "the chooser answered after Disconnect" : "");
+    window.PotwierdzZamkniecie = false;
+}
+
+const TObdSourceCase kDisconnectCases[] = {
+    kObdSourceCases[0], kObdSourceCases[1], kObdSourceCases[2], kObdSourceCases[3], {"NoObd", false, false, osNone},
+};
+INSTANTIATE_TEST_SUITE_P(Sources, MainWindowObdDisconnect, ::testing::ValuesIn(kDisconnectCases),
                          [](const ::testing::TestParamInfo<TObdSourceCase>& param) { return param.param.name; });
 
 // Both sources answer at every connection; unpaced, as the test makes nine of them.

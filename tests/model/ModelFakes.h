@@ -92,6 +92,7 @@ public:
         ++clears;
         que.clear();
     }
+    void RejectReply() override { ++rejected; }
     std::uint32_t GetRxSpeed() const override { return 0; }
     const std::vector<unsigned char>& GetReceiveBuffer() const override { return rx; }
     void DetachAndClose() override { log.push_back("detach-and-close"); }
@@ -114,6 +115,7 @@ public:
     bool background = true;
     bool named = true;
     int clears = 0;
+    int rejected = 0;  // replies the model rejected as unusable
     TTxQue que;
     TTxQueItem current;
     std::vector<TTxQueItem> sent;

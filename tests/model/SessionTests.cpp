@@ -413,6 +413,58 @@ TEST_F(Session, AfterAQuietLineTheModuleUnansweredIsAskedAgainBeforeTheEvaluatio
     }
 }
 
+// After a quiet line, a controller answered and the module's question asked again cannot go out (the port went
+// away meanwhile): nothing is on its way to end a wait for it, so the evaluation runs at once.
+TEST_F(Session, AfterAQuietLineAModuleQuestionThatCannotGoOutHoldsNoEvaluationBack) {
+    model.OnConnectionOpen("COM1", 0);
+    TTxQueItem master = link.que[2];
+    link.que.clear();
+    model.OnConnectionReplyLoss(master, "ptrRxTimeOut");  // nothing answered: the line was quiet
+    link.que.clear();
+    events.codes.clear();
+    link.open = false;
+    Deliver(CodedReply(1, 0, 0, IdentBlock(0)));
+    EXPECT_TRUE(HasEvent(ceIdentified));
+    EXPECT_EQ(model.PollTimerTag(), 2);
+}
+
+// Answers too short to be used, to the questions the connect procedure waits for, are handed back to the
+// transport as lost (it asks again or reports the loss, which ends the wait); whole answers are taken.
+TEST_F(Session, ShortAnswersToTheProceduresQuestionsAreRejectedAsLost) {
+    struct Case {
+        const char* name;
+        int deviceType, requestClass, message;
+        std::size_t dataBytes;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"the module's information, 20 bytes", 4, 6, 241, 20, true},
+        {"the module's information, 43 bytes", 4, 6, 241, 43, true},
+        {"the module's information, 44 bytes", 4, 6, 241, 44, false},
+        {"the module's information whole", 4, 6, 241, 64, false},
+        {"the master's identification, 20 bytes", 1, 0, 0, 20, true},
+        {"the master's identification, 42 bytes", 1, 0, 0, 42, true},
+        {"the master's identification, 43 bytes", 1, 0, 0, 43, false},
+        {"the slave's identification, 20 bytes", 2, 0, 0, 20, true},
+        {"the master's identification whole", 1, 0, 0, 94, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.OnConnectionOpen("COM1", 0);
+        events.codes.clear();
+        link.rejected = 0;
+        std::vector<std::uint8_t> data = c.message == 0 ? IdentBlock() : std::vector<std::uint8_t>(64, 0);
+        data.resize(c.dataBytes);
+        Deliver(CodedReply(c.deviceType, c.requestClass, c.message, data));
+        EXPECT_EQ(link.rejected, c.rejected ? 1 : 0);
+        if (c.rejected) {
+            EXPECT_FALSE(HasEvent(ceIdentified) || HasEvent(ceObdModuleInfo));
+            EXPECT_EQ(model.GetLinkStage(), lsIdle);
+            EXPECT_FALSE(model.Presence(2) || model.Presence(4) || model.Presence(6));
+        }
+    }
+}
+
 TEST_F(Session, ARetriedRequestToTheMasterGoesBehindOneTalkRequest) {
     model.ReadPage(12, 0);
     TTxQueItem item = link.que[0];

@@ -147,6 +147,11 @@ void Bus::process(const RawFrame& raw, Micros now) {
         if (faults_.echo) schedule(raw.bytes, now);
         Answer answer(keys_);
         entry.answered = route(r, answer) && !answer.empty();
+        // Taken by its device, this request is the line's last one answered to.
+        if (faults_.silentFrom && faults_.silentFrom(r)) {
+            faults_.silent = true;
+            faults_.silentFrom = nullptr;
+        }
         if (entry.answered) {
             addFollowUps(answer);
             send(answer.frames(), r.format, now);
@@ -221,8 +226,22 @@ void Bus::applyFrameFaults(std::vector<Bytes>& frames, int format) {
     }
 }
 
+void Bus::shortenFrames(std::vector<Bytes>& frames, int format) {
+    ShortFrames& cut = faults_.shortFrames;
+    if (format != 1) return;
+    for (Bytes& frame : frames) {
+        if (cut.count == 0 || frame[4] != cut.deviceByte || frame[5] != cut.message) continue;
+        --cut.count;
+        Bytes data = f1::plainData(frame);
+        data.resize(std::min(data.size(), cut.dataBytes));
+        frame = f1::build(frame[4], frame[5], data, keys_.key1());
+    }
+}
+
 void Bus::send(const std::vector<Bytes>& answerFrames, int format, Micros now) {
     std::vector<Bytes> frames = answerFrames;
+    // Only frames that go out count as shortened.
+    if (!faults_.silent && faults_.dropAnswers == 0) shortenFrames(frames, format);
     applyFrameFaults(frames, format);
     if (faults_.silent) return;
     if (faults_.dropAnswers > 0) {

@@ -79,6 +79,7 @@ private:
     void sendObdModuleValues(Answer& answer);
     bool route(Request& request, Answer& answer);
     void addFollowUps(Answer& answer);
+    void shortenFrames(std::vector<Bytes>& frames, int format);
     void applyFrameFaults(std::vector<Bytes>& frames, int format);
     void send(const std::vector<Bytes>& frames, int format, Micros now);
     void schedule(ByteView bytes, Micros earliest);

@@ -118,6 +118,31 @@ TEST_F(Faults, SplitIntoPiecesWithPauses) {
     EXPECT_EQ(sim::byteSum(got), 0);
 }
 
+TEST_F(Faults, SilentFromTheRequestItPicksWhichStillActs) {
+    client.bus.faults().silentFrom = [](const sim::Request& r) { return r.context() == 2; };
+    EXPECT_EQ(exchange(read8).size(), 262u);
+    EXPECT_TRUE(exchange(writeRequest(8, 10, Bytes{77})).empty());
+    EXPECT_EQ(client.bus.master().memory().area(8)[10], 77);
+    EXPECT_TRUE(exchange(read8).empty());
+    EXPECT_TRUE(client.bus.faults().silent);
+    EXPECT_FALSE(client.bus.faults().silentFrom);
+}
+
+TEST_F(Faults, ShortFramesOfOneKind) {
+    // Area 8's answer: the master (type 1, context 1, first flag clear) with message 8 x 16 + 0.
+    client.bus.faults().shortFrames = {0x22, 0x80, 20, 1};
+    const auto cut = splitFrames(exchange(read8));
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].data,
+              Bytes(client.bus.master().memory().area(8).begin(), client.bus.master().memory().area(8).begin() + 20));
+    EXPECT_EQ(sim::byteSum(cut[0].bytes), 0);  // a well-formed frame, only short
+    EXPECT_EQ(exchange(read8).size(), 262u);
+    // Frames of another kind keep their data.
+    client.bus.faults().shortFrames = {0x22, 0x90, 20, 1};
+    EXPECT_EQ(exchange(read8).size(), 262u);
+    EXPECT_EQ(client.bus.faults().shortFrames.count, 1u);
+}
+
 TEST_F(Faults, WrongSessionInLiveFramesOnly) {
     exchange(request1(0, 0, Bytes{0x10}));
     client.bus.faults().wrongSession = true;

@@ -161,3 +161,51 @@ TEST_F(TransportFixture, AnUnexpectedFrameOfTheOtherFormatWaitsForTheQuietLineTh
 }
 
 }  // namespace
+
+namespace {
+
+// A reply its handler cannot use (too short to be what the request asked for) is lost as a damaged one is: the
+// request goes out again while its retries last, then the loss is reported. A rejected packet that answers no
+// request on the line leaves the request waiting for its own reply.
+TEST_F(TransportFixture, AReplyItsHandlerRejectsIsLostAsADamagedOneIs) {
+    const Bytes request = ReadRequest(), next = ReadRequest(0x11);
+    bool reject = true;
+    onPacket = [&](const Received&, bool&) {
+        if (reject) conn.RejectReply();
+    };
+    ASSERT_TRUE(Send(request, 1));
+    ASSERT_TRUE(Send(next, 0));
+
+    // An answer to another request: nothing changes.
+    Answer(ReadReply(0x12));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(replyLoss.empty());
+    ASSERT_EQ(port.writes.size(), 1u);
+
+    // The reply rejected: the request is retried at once, ahead of the next.
+    Answer(ReadReply());
+    ASSERT_EQ(replyLoss.size(), 1u);
+    EXPECT_EQ(replyLoss[0].bytes, request);
+    EXPECT_EQ(replyLoss[0].retries, 1u);
+    EXPECT_EQ(replyLoss[0].reason, ptrRxIncome);
+    ASSERT_EQ(port.writes.size(), 2u);
+    EXPECT_EQ(port.writes[1], request);
+
+    // Rejected again with no retry left: given up, the next request goes out.
+    Answer(ReadReply());
+    ASSERT_EQ(replyLoss.size(), 2u);
+    EXPECT_EQ(replyLoss[1].retries, 0u);
+    ASSERT_EQ(port.writes.size(), 3u);
+    EXPECT_EQ(port.writes[2], next);
+
+    // A reply taken as it is ends the wait for it.
+    reject = false;
+    Answer(ReadReply(0x11));
+    EXPECT_EQ(replyLoss.size(), 2u);
+    EXPECT_TRUE(conn.GetTxQue().empty());
+    EXPECT_TRUE(conn.GetCurTxItem().AwaitsNothing());
+    vt.time.advanceMs(1000);
+    EXPECT_EQ(replyLoss.size(), 2u);
+}
+
+}  // namespace
