@@ -86,6 +86,11 @@ void TFrmProtokolOBD::SetSettingsAwaited(bool on) {
     updateEnabled();
 }
 
+void TFrmProtokolOBD::SetSourceReachable(bool on) {
+    sourceReachable_ = on;
+    updateEnabled();
+}
+
 std::string TFrmProtokolOBD::EcuAddressText() const { return edtAdresECU->text().toStdString(); }
 
 TFrmProtokolOBD::PidTexts TFrmProtokolOBD::UserPidTexts() const {
@@ -109,9 +114,10 @@ void TFrmProtokolOBD::SetUserPidText(int index, const std::string& text) {
 }
 
 void TFrmProtokolOBD::updateEnabled() {
-    // A file's values are shown, never written: no controller takes them. While a source's own values are
-    // awaited the fields show another device's, which no edit may stand for.
-    const bool editable = !fileView_ && !settingsAwaited_;
+    // A file's values are shown, never written: no controller takes them; nor does a source the link cannot
+    // reach. While a source's own values are awaited the fields show another device's, which no edit may stand
+    // for.
+    const bool editable = !fileView_ && sourceReachable_ && !settingsAwaited_;
     edtAdresECU->setEnabled(userEcu_ && editable);
     spdbtnZapiszAdresECU->setEnabled(userEcu_ && editable);
     for (QLineEdit* edit : edtUserPid)

@@ -4,8 +4,8 @@
 // buttons and fills the edits at every settings refresh, except an edit the
 // installer typed in and has not saved: his text stays for his Save until
 // another controller's settings, or another OBD source's, come. While a file
-// is shown, or the OBD source's own settings are awaited, nothing here can be
-// edited or saved. GUI thread only.
+// is shown, the link cannot reach the OBD source, or the source's own settings
+// are awaited, nothing here can be edited or saved. GUI thread only.
 #include <array>
 #include <functional>
 #include <string>
@@ -35,6 +35,9 @@ public:
     // The OBD source's own settings have not come (on): the edits show another device's values, which no edit
     // or Save may stand for.
     void SetSettingsAwaited(bool on);
+    // The link can carry a write to the OBD source (on): while it cannot (no link, a link being set up, no
+    // source or both) nothing here is typed in or saved.
+    void SetSourceReachable(bool on);
 
     std::string EcuAddressText() const;
     PidTexts UserPidTexts() const;
@@ -53,6 +56,7 @@ private:
     bool userEcu_ = false;
     bool fileView_ = false;
     bool settingsAwaited_ = false;
+    bool sourceReachable_ = false;
     // The installer typed in the edit, and what he typed is not saved.
     bool addressTyped_ = false;
     std::array<bool, kUserPidCount> pidTyped_{};

@@ -16,6 +16,7 @@
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
+#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/LimitedScrollArea.h"
 #include "ui/WindowUpdateFreeze.h"
@@ -222,8 +223,7 @@ void TFrmWskaznikPoziomuGazu::ShowGasLevelWindow(int page) {
         return;
     }
     if (model_.KalibracjaAktywna()) return;
-    // A settings file's thresholds are shown, not changed.
-    for (TSpinner* spinner : spinners_) spinner->setEnabled(!fileView);
+    ShowWriteReach();
     register_->SetModel(&model_);
     register_->SetLanguage(&language_);
     register_->SetSamples(model_.images().refuelRegister, kRegisterLength);
@@ -302,12 +302,24 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
     const int after = model_.CheckGasLevelOrder(id, position);
     switch (gaslevel::ThresholdEdit(stored, position, model_.CheckGasLevelOrder(), after)) {
     case gaslevel::TThresholdEdit::Keep: return;
-    case gaslevel::TThresholdEdit::Write: model_.SetSettingValue(id, position); return;
+    case gaslevel::TThresholdEdit::Write:
+        // A change the link cannot carry (the link ended after the spinner was on): the stored threshold again.
+        if (model_.SetSettingValue(id, position)) return;
+        position = stored;
+        if (Hooks.Warn) Hooks.Warn(this, shell::UnwrittenChangeText(language_));
+        return;
     case gaslevel::TThresholdEdit::Refuse:
         position = stored;
         if (Hooks.Warn) Hooks.Warn(this, language_.MessageText(gaslevel::OrderTextKey(after)));
         return;
     }
+}
+
+// A settings file's thresholds are shown, not changed; the controller's, only while the link carries a write.
+void TFrmWskaznikPoziomuGazu::ShowWriteReach() {
+    const bool fileView = Hooks.FileView && Hooks.FileView();
+    for (TSpinner* spinner : spinners_)
+        spinner->setEnabled(!fileView && model_.CanWriteController());
 }
 
 void TFrmWskaznikPoziomuGazu::ShowPage() {

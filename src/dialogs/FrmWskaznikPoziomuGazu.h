@@ -53,6 +53,8 @@ public:
     // Opens on page 0 (gas level sensor) or 1 (switch settings); refused with [11]025
     // without a controller or a file, and silently while a calibration runs.
     void ShowGasLevelWindow(int page);
+    // The threshold spinners on while the link carries a write to the controller (and no file is shown).
+    void ShowWriteReach();
     // The LEDs of a level state -1 to 4; other states change nothing.
     void ShowGasLevelImages(int state);
     // The order check of the thresholds, shown under them.

@@ -273,7 +273,7 @@ void TFrmWtryskiwaczGazowy::ShowInjectorBankPanels() {
 
 void TFrmWtryskiwaczGazowy::OnInjectorBankPanelClick(QWidget* panel) {
     if (Hooks.FileView && Hooks.FileView()) return;
-    if (!model_.IsLive()) {
+    if (!model_.CanWriteController()) {
         if (Hooks.Warn) Hooks.Warn(this, language_.MessageText(kNoConnectionText));
         return;
     }

@@ -12,6 +12,6 @@ inline constexpr std::int32_t kCancelTag = 7133;   // "Cancel"
 inline constexpr std::int32_t kStartCalibrationTag = 7450;  // "Start calibration"
 inline constexpr unsigned kNoConnectionText = 25;  // message: no connection to the controller
 // Message: an OBD setting's change refused, the OBD source's own settings still being read.
-inline constexpr unsigned kObdSettingsAwaitedText = 197;
+inline constexpr unsigned kObdSettingsAwaitedText = 198;
 
 }  // namespace dialogs

@@ -114,6 +114,7 @@ bool TSterownik::SetPressureOption(bool on, int bit) {
 }
 
 bool TSterownik::SetInspection(bool on, int due) {
+    if (!CanWriteController()) return false;
     StoreSettingValue(120, on ? 1 : 0);
     StoreSettingValue(121, due & 0xFF);
     StoreSettingValue(122, (due >> 8) & 0xFF);
@@ -126,6 +127,7 @@ bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
     case 1:
         return WriteSetting(id, value);
     case 2:
+        if (!CanWriteObdModule()) return false;
         // The module's byte alone: the controller's image keeps the controller's.
         StoreModuleSetting(id, value);
         return WriteObdModuleSettings(id, 1);

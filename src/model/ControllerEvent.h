@@ -1,7 +1,7 @@
 #pragma once
 // The codes of the model's one notification towards the main window. Data is
 // null (length 0) except for ceLiveFrame (the live-frame image, 512) and
-// ceLinkClosed (the 32-bit close reason, 4). Codes above 83 are not used.
+// ceLinkClosed (the 32-bit close reason, 4). Codes above 84 are not used.
 #include <cstdint>
 
 enum TControllerEvent : std::int32_t {
@@ -81,7 +81,9 @@ enum TControllerEvent : std::int32_t {
     // Settings writes the device had not confirmed were dropped with the queue (the link lost or set up
     // again): TSterownik::LostSettingsWrites names them.
     ceSettingsWritesLost = 83,
+    // What the link can carry changed (TSterownik::CanWriteController, CanWriteObdModule, CanWriteObdSource).
+    ceWriteReachChanged = 84,
 };
 
 // The first code that is never used; handlers ignore it and everything above.
-constexpr std::int32_t ceCodeLimit = 84;
+constexpr std::int32_t ceCodeLimit = 85;

@@ -45,6 +45,8 @@ bool TSterownik::GasLevelPreset(std::uint8_t thresholds[4], int type, int row) {
 }
 
 void TSterownik::SetupSpinner(int sensorType) {
+    // A type the link cannot carry to the controller is refused: the spinners show the stored one's.
+    if (!CanWriteController()) sensorType = -1;
     const std::uint8_t rowFlags = TableByte(15, 1);
     const int row = (rowFlags & 0x80) ? (rowFlags >> 4) & 7 : 0;
     const bool given = sensorType != -1;

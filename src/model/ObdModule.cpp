@@ -1,6 +1,8 @@
 // The OBD module: its identification and loader commands, the refresh of its
 // data, and the advanced OBD settings (the ECU address and the CAN filter
 // bytes) that the controller or the module keeps.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +29,7 @@ constexpr int kInfoBootloader = 0, kInfoMajor = 11, kInfoMinor = 12, kInfoThird 
 using model::setting::kObdProtocol;
 using model::setting::kEcuAddress;
 using model::setting::kFirstUserPid;
+using model::setting::kObdDialogFieldSize;
 
 std::string TrimBlanks(std::string s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -174,37 +177,44 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    if (record.addressUnreadable || ObdSettingsAwaited()) return false;
+    if (record.addressUnreadable || ObdSettingsAwaited() || !CanWriteObdSource()) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
-    if (obd_.source != osController && obd_.source != osModule) return true;
-    // The model shows the new address at once, whichever source keeps it.
-    for (int i = 0; i < 4; ++i) StoreSettingValue(kEcuAddress + i, (*bytes)[std::size_t(i)]);
-    if (obd_.source == osController) {
-        WriteSettings(kEcuAddress, 4);
-        ReadSettingValues();
-    } else {
-        WriteObdModuleSettings(kEcuAddress, 4);
-        ReadObdModuleSettings();
-    }
-    return true;
+    TObdDialogField values;
+    std::copy(bytes->begin(), bytes->end(), values.begin());
+    return WriteObdDialogField(kEcuAddress, values);
 }
 
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
-    if (ObdSettingsAwaited()) return false;
-    if (obd_.source != osController && obd_.source != osModule) return true;
-    // The model shows the new values at once, whichever source keeps them: what is written next from the
-    // settings (the MAF source's PID) builds on them, not on the values before.
-    for (int i = 0; i < 4; ++i) StoreSettingValue(kFirstUserPid + i, std::uint8_t(record.values[i]));
-    if (obd_.source == osController) {
-        WriteSettings(kFirstUserPid, 4);
-        ReadSettingValues();
-    } else {
-        WriteObdModuleSettings(kFirstUserPid, 4);
-        ReadObdModuleSettings();
+    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    TObdDialogField values;
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        values[std::size_t(i)] = std::uint8_t(record.values[i]);
+    return WriteObdDialogField(kFirstUserPid, values);
+}
+
+// The model shows the new values at once, whichever source keeps them: what is written next from the settings
+// (the MAF source's PID) builds on them, not on the values before. A write the source's road refuses leaves the
+// values before, so that nothing shows as saved that was not sent.
+bool TSterownik::WriteObdDialogField(int firstId, const TObdDialogField& values) {
+    std::array<int, kObdDialogFieldSize> before;
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        before[std::size_t(i)] = GetSetting(firstId + i).value;
+    for (int i = 0; i < kObdDialogFieldSize; ++i)
+        StoreSettingValue(firstId + i, values[std::size_t(i)]);
+    const bool controller = obd_.source == osController;
+    if (!(controller ? WriteSettings(firstId, kObdDialogFieldSize)
+                     : WriteObdModuleSettings(firstId, kObdDialogFieldSize))) {
+        for (int i = 0; i < kObdDialogFieldSize; ++i)
+            StoreSettingValue(firstId + i, before[std::size_t(i)]);
+        return false;
     }
+    if (controller)
+        ReadSettingValues();
+    else
+        ReadObdModuleSettings();
     return true;
 }

@@ -88,8 +88,9 @@ void TSterownik::WriteObdSettings(int firstId, int count) {
 }
 
 void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
-    // The list shown is the source before's until the new source's settings come.
-    if ((obd_.source != osController && obd_.source != osModule) || ObdSettingsAwaited()) return;
+    // Only to a source the link reaches, and not while the list shown is the source before's (until the new
+    // source's settings come).
+    if (!CanWriteObdSource() || ObdSettingsAwaited()) return;
     const bool controller = obd_.source == osController;
     const int slots = ObdErrorSlots();
     const std::size_t count = std::min(codes.size(), std::size_t(slots));
@@ -129,7 +130,7 @@ void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
 }
 
 void TSterownik::ClearObdErrorList() {
-    if (ObdSettingsAwaited()) return;
+    if (!CanWriteObdSource() || ObdSettingsAwaited()) return;
     if (obd_.source == osController) {
         for (int k = 0; k < kControllerSlotBytes; ++k)
             StoreControllerSetting(kFirstSlotId + k, 0);
@@ -145,7 +146,7 @@ void TSterownik::ClearObdErrorList() {
 }
 
 bool TSterownik::ResetObdEraseCounter() {
-    if (ObdSettingsAwaited()) return false;
+    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
     if (obd_.source != osModule) return WriteSetting(kEraseCounterId, 0);
     StoreModuleSetting(kEraseCounterId, 0);
     return WriteObdModuleSettings(kEraseCounterId, 1);

@@ -100,6 +100,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     moduleAskedAgain_ = false;
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
+    obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
     for (std::uint8_t& flag : presence_) flag = 0;
     if (resetCounters) targetDevice_ = 1;
     if (resetCounters) lineWasQuiet_ = false;  // a new link, or one restarted on a line that answers

@@ -27,38 +27,48 @@ void TSterownik::StoreSettingValue(int id, int value) {
         StoreControllerSetting(id, value);
 }
 
-void TSterownik::SetSettingValue(int id, int value) {
+bool TSterownik::CanWriteSetting(int id) const {
+    if (id < 0) return false;
+    if (id >= 256) return true;  // in the model only: nothing to carry
+    // Its change writes the fourth user PID into the OBD source beside it: both, or neither. Without any OBD
+    // source there is no PID to write.
+    if (id == model::setting::kMafSource) return CanWriteController() && (obd_.source == osNone || CanWriteObdSource());
+    if (IsObdSetting(id) && obd_.source != osController) return CanWriteObdSource();
+    return CanWriteController();
+}
+
+bool TSterownik::SetSettingValue(int id, int value) {
     platform::CheckMainThread();
-    if (id < 0 || id >= kSettingSlots) return;
+    if (id < 0 || id >= kSettingSlots) return false;
     const TNastawa& setting = settings_[id];
-    if (setting.value == value || value < setting.minimum || value > setting.maximum) return;
-    // Another device's OBD settings stand until the source's own came: none is changed over them.
-    if (WaitsForObdSettings(id) && ObdSettingsAwaited()) return;
+    if (setting.value == value) return true;
+    // Refused: out of range, a write the link cannot carry, or an OBD setting while another device's values stand
+    // for the source's own.
+    if (value < setting.minimum || value > setting.maximum || !CanWriteSetting(id) || SettingAwaited(id)) return false;
     StoreSettingValue(id, value);
-    if (IsLive() || IsObdModuleOnly()) {
-        if (id == 15) {
-            SetupSpinner(value);  // writes settings 15 to 19 itself
-        } else if (id == 63) {
-            SendControlCommand(14, static_cast<std::uint8_t>(value));
-        } else if (IsObdSetting(id) && obd_.source != osController) {
-            if (obd_.source == osModule) WriteObdModuleSettings(id, 1);
-        } else if (id < 256) {
-            // Ids of 256 and above exist only in the model: they have no byte in area 8.
-            WriteArea(8, images_->settingValues, id, 1, 256, 256);
-        }
+    if (id == model::setting::kGasLevelSensor) {
+        SetupSpinner(value);  // writes settings 15 to 19 itself
+    } else if (id == model::setting::kControlAlgorithm) {
+        SendControlCommand(14, static_cast<std::uint8_t>(value));
+    } else if (IsObdSetting(id) && obd_.source == osModule) {
+        WriteObdModuleSettings(id, 1);
+    } else if (id < 256) {
+        // Ids of 256 and above exist only in the model: they have no byte in area 8.
+        WriteArea(8, images_->settingValues, id, 1, 256, 256);
     }
     RecomputeSettings(false);
     RaiseEvent(ceSettingChanged);
+    return true;
 }
 
 bool TSterownik::WriteSetting(int id, int value) {
-    if (id < 0 || id >= 256) return false;
+    if (id < 0 || id >= 256 || !CanWriteController()) return false;
     StoreControllerSetting(id, value);
     return WriteArea(8, images_->settingValues, id, 1, 256, 256);
 }
 
 bool TSterownik::WriteSettings(int firstId, int count) {
-    if (!IsLive() || firstId < 0 || count <= 0) return false;
+    if (!CanWriteController() || firstId < 0 || count <= 0) return false;
     return WriteArea(8, images_->settingValues, unsigned(firstId), unsigned(count), 256, 256);
 }
 
@@ -69,7 +79,8 @@ bool TSterownik::ReadSettingValues() {
 }
 
 bool TSterownik::WriteObdModuleSettings(int firstId, int count) {
-    if (IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256) return false;
+    if (!CanWriteObdModule() || IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256)
+        return false;
     if (!WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId))
         return false;
     moduleSettingsOrder_.Written(unsigned(firstId), unsigned(count));

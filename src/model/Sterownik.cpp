@@ -80,6 +80,7 @@ void TSterownik::RaiseEvent(std::int32_t code, void* data, std::int32_t length) 
     // A copy: the handler may replace or clear itself while it runs.
     const TControllerEventHandler handler = eventHandler_;
     if (handler) handler(code, data, length);
+    NoteWriteReach();
 }
 
 void TSterownik::SetLogHandler(TControllerLogHandler handler) { logHandler_ = handler; }

@@ -24,6 +24,7 @@
 #include "model/Obd.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
+#include "model/SettingNumbers.h"
 #include "model/SettingReadOrder.h"
 #include "model/SettingsWriteLoss.h"
 #include "protocol/IxenPacket.h"
@@ -111,8 +112,19 @@ public:
     // The settings writes the last loss took before the device confirmed them (ceSettingsWritesLost).
     const std::vector<model::SettingsWrite>& LostSettingsWrites() const { return lostSettingsWrites_; }
     void SetLinkStage(TLinkStage stage);
-    void SetObdSource(std::int32_t source) { obd_.source = source; }
+    void SetObdSource(std::int32_t source);
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
+    // What the link can carry now (WriteReach.cpp). A write reaches a device only over a link that is up to
+    // it: not while disconnected, while the link is set up or set up again, nor (for the controller) over a
+    // link of the OBD module alone; the OBD settings go to the OBD source, never with none or both. While a
+    // device cannot be reached every writer of its settings refuses before it stores anything (nothing shown
+    // as saved that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the
+    // window when any of these changes, so that it greys what writes to a device it cannot reach.
+    bool CanWriteController() const;
+    bool CanWriteObdModule() const;
+    bool CanWriteObdSource() const;
+    // The device (or devices) the change of a setting is written to can take it now (SettingValues.cpp).
+    bool CanWriteSetting(int id) const;
     // The installer's choice of the OBD source (the chooser, the administration window): the new source's
     // settings, its supported PIDs and PID selection are read.
     void ChangeObdSource(std::int32_t source);
@@ -125,6 +137,8 @@ public:
     bool ObdSettingsAwaited() const { return obdSettingsAwaited_ != 0 && obdSettingsAwaited_ == obd_.source; }
     // A setting whose change waits with them: the OBD settings (192-239) and the MAF source.
     static bool WaitsForObdSettings(int id);
+    // This setting's change waits for the OBD source's own settings now.
+    bool SettingAwaited(int id) const { return WaitsForObdSettings(id) && ObdSettingsAwaited(); }
     const TObslugaOBD& GetObdHandling() const { return obd_; }
     TTransmisjaBiezaca& GetTransmission() { return transmission_; }
     const TInformacjeSterownik& GetControllerInfo() const { return controllerInfo_; }
@@ -423,8 +437,9 @@ public:
 
     // --- Setting values and availability ---
     // The user's change of one setting; a value outside the setting's minimum and
-    // maximum (the controller's table once read) is refused: nothing changes or is sent.
-    void SetSettingValue(int id, int value);
+    // maximum (the controller's table once read), or one the link cannot carry to its
+    // device now (CanWriteSetting), is refused: nothing changes or is sent, and false.
+    bool SetSettingValue(int id, int value);
     // Sends nothing: the value shown and the byte of the device it is shown from (ModuleShowsSetting).
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
@@ -586,10 +601,11 @@ public:
     static TZaawansowaneOBDWartosci FormatAdvancedObd(const std::string& addressText, const std::string (&valueTexts)[4]);
     // False, with nothing written, when the address text was unreadable or the OBD protocol's layout cannot
     // hold the address: the address stored is always the one given, for the controller and the OBD module alike.
-    // Nothing is written either while the source's settings are awaited.
+    // Nothing is written either while the source's settings are awaited, nor when the link cannot carry a
+    // write to the OBD source (none, or both before the choice, included).
     bool WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record);
-    // False, with nothing written, when any of the four user values' texts was unreadable, or while the source's
-    // settings are awaited.
+    // False, with nothing written, when any of the four user values' texts was unreadable, while the source's
+    // settings are awaited, or when the link cannot carry a write to the OBD source.
     bool WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record);
     // 0 when thresholds 16 to 19 run the way the level-sensor preset does, 1 when they
     // must increase, 2 when they must decrease; the second form judges them with one
@@ -696,6 +712,10 @@ private:
 
     TLinkStage linkStage_ = lsIdle;
     std::uint8_t obdOnly_ = 0;
+    // What the link could carry when it was last told (ceWriteReachChanged), one bit a predicate.
+    std::uint8_t writeReach_ = 0;
+    bool LinkOpen() const;
+    void NoteWriteReach();
     std::int32_t targetDevice_ = 1;
     std::uint8_t ignitionWire_ = 0;
     std::int32_t unitSystem_ = 0;
@@ -806,6 +826,9 @@ private:
     void OnObdPidSelection(const std::uint8_t* data, unsigned n);
     void OnObdSupportedPids(const std::uint8_t* data, unsigned n, unsigned size);
     void WriteObdSettings(int firstId, int count);
+    // The protocol dialog's ECU address or user PIDs, stored and written to the OBD source (ObdModule.cpp).
+    using TObdDialogField = std::array<std::uint8_t, model::setting::kObdDialogFieldSize>;
+    bool WriteObdDialogField(int firstId, const TObdDialogField& values);
     std::vector<TPidObd> pids_;
     std::vector<TBladObd> obdErrors_;
     std::map<std::string, std::string> troubleCodeTexts_;

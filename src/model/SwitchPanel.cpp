@@ -76,7 +76,8 @@ bool TSterownik::SwitchPanelReadSettings() {
 }
 
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
-    if (!HasDigitalSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
+    // The panel answers behind the controller: what cannot reach the controller cannot reach it.
+    if (!CanWriteController() || !HasDigitalSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
     while (length > 0) {
         const unsigned n = std::min({chunk.bytes, length, unsigned(IxenPacketHeader2_t_::PacketLength_MAX) - kBlockData});
         TTxQueItem* item = nullptr;
@@ -99,11 +100,13 @@ bool TSterownik::SwitchPanelWriteAt(unsigned offset, const std::uint8_t* data, u
 }
 
 bool TSterownik::SwitchPanelSetBrightness(std::uint8_t value) {
+    if (!CanWriteController()) return false;
     images_->switchClassic[0] = value;
     return SwitchPanelWriteAt(0, images_->switchClassic, 1);
 }
 
 bool TSterownik::SwitchPanelSetVolume(std::uint8_t value) {
+    if (!CanWriteController()) return false;
     images_->switchClassic[1] = value;
     return SwitchPanelWriteAt(1, images_->switchClassic + 1, 1);
 }
@@ -117,7 +120,8 @@ bool TSterownik::SwitchPanelSetIntro(bool on) {
 bool TSterownik::SwitchPanelWriteSettings() { return SwitchPanelWriteAt(0, images_->switchRgb, kRgbBlock); }
 
 bool TSterownik::SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length) {
-    if (!data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset) return false;
+    if (!CanWriteController() || !data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset)
+        return false;
     std::memmove(images_->switchRgb + offset, data, length);
     return SwitchPanelWrite(offset, images_->switchRgb + offset, length, SwitchPanelChunk{~0u});
 }

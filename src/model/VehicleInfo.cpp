@@ -78,7 +78,7 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_
 }
 
 bool TSterownik::WriteVehicleInfo(const TInformacjeSamochod& record) {
-    if (!IsLive()) return false;
+    if (!CanWriteController()) return false;
     const std::string cr(1, kCR);
     const std::string text = util::Utf8ToCp1250(
         record.vin + cr + record.make + cr + record.model + cr + record.engineCode + cr +

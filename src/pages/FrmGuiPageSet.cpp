@@ -176,8 +176,8 @@ void TFrmGui::createPages() {
     settings.Build(sheet(TPageId::Settings));
     ApplySettingControlFonts();
     TSettingsControlsHooks& controls = settings.Controls().Hooks;
-    controls.Warn = [this](const std::string& text) {
-        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
+    controls.Warn = [this](QWidget* owner, const std::string& text) {
+        ui::ShowMessageBox(owner ? owner : this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     };
     controls.Ask = [this](const std::string& text) {
         switch (ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::YesNoCancel)) {
@@ -189,10 +189,12 @@ void TFrmGui::createPages() {
     // "Yes" to the algorithm question saves the settings to a file before the change.
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     controls.ShowHelp = [this](Vcl::Ixenctrls::TKontrolkaNastaw* control) { ShowSettingHelp(control); };
-    // The injectors window shows the picture of the controller's channel count; the OBD protocol
-    // dialog the ECU address and user PIDs; the engine-type dialog the groups of the engine type.
+    // The injectors window shows the picture of the controller's channel count; the gas level window's
+    // thresholds take an edit only while the link carries it; the OBD protocol dialog shows the ECU address
+    // and user PIDs; the engine-type dialog the groups of the engine type.
     controls.AfterRefresh = [this] {
         GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels);
+        GasLevelWindow().ShowWriteReach();
         if (pages_->obd) pages_->obd->ShowAdvancedObd();
         ShowEngineTypePanels();
     };
@@ -202,10 +204,10 @@ void TFrmGui::createPages() {
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());
     p.switchOff->Allowed = [this] {
-        return Sterownik->IsLive() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware &&
-               !Sterownik->KalibracjaAktywna();
+        return Sterownik->CanWriteController() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia &&
+               !BlokadaZapisuFirmware && !Sterownik->KalibracjaAktywna();
     };
-    p.switchOff->Warn = controls.Warn;
+    p.switchOff->Warn = [warn = controls.Warn](const std::string& text) { warn(nullptr, text); };
 
     // The switch panel: its tab, its status picture right of the readings panel, its settings dialog.
     p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());

@@ -10,7 +10,6 @@ void TFrmGui::createVehiclePage() {
     TPages& p = *pages_;
     p.vehicle = std::make_unique<TVehiclePage>(*this, *Sterownik, *ModulJezyka, Opcje());
     TVehiclePageHooks& hooks = p.vehicle->Hooks;
-    hooks.LinkReady = [this] { return PolaczenieGotowe; };
     hooks.PowerChanged = [this](int power) { NozzleCalculator().SetHorsePower(power); };
     hooks.InstallerChanged = [this](int field, const std::string& text) {
         (field == 0 ? ImieNazwisko : field == 1 ? Email : Telefon) = text;

@@ -161,17 +161,18 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
     if (model_.GetSetting(kControlAlgorithm).value == value) return;
     const TMapAnswer answer =
         Hooks.AskYesNoCancel ? Hooks.AskYesNoCancel(language_.GetText("11", "014")) : TMapAnswer::Cancel;
+    bool taken = false;
     switch (answer) {
     case TMapAnswer::Yes:
         if (Hooks.SaveSettingsFile) Hooks.SaveSettingsFile();
-        model_.SetSettingValue(kControlAlgorithm, value);
+        taken = model_.SetSettingValue(kControlAlgorithm, value);
         break;
-    case TMapAnswer::No: model_.SetSettingValue(kControlAlgorithm, value); break;
-    case TMapAnswer::Cancel:
-        // The controls that offered the other value show the one the controller keeps.
-        if (Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
-        break;
+    case TMapAnswer::No: taken = model_.SetSettingValue(kControlAlgorithm, value); break;
+    case TMapAnswer::Cancel: break;
     }
+    // Cancelled, or refused (the link cannot carry it): the controls that offered the other value show the one
+    // the controller keeps.
+    if (!taken && Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
     updateTabs();
     chart_->Refresh();
 }

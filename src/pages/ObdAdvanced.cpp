@@ -11,6 +11,7 @@
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "shell/ModulJezyka.h"
+#include "shell/UnwrittenChange.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void TObdPage::AttachProtocolDialog(TFrmProtokolOBD& dialog) {
     protocolDialog_ = &dialog;
     dialog.OnSaveEcuAddress = [this] { SaveEcuAddress(); };
     dialog.OnSaveUserPids = [this] { SaveObdUserPids(); };
+    ShowAdvancedObd();  // the source's values, and whether they can be saved, from the start
 }
 
 // While the source's own settings are awaited, neither Save writes: the dialog shows its fields and Saves off,
@@ -68,8 +70,18 @@ bool TObdPage::refuseWhileSettingsAwaited() {
     return true;
 }
 
+// A Save the link cannot carry to the OBD source (a click that came before the dialog was greyed): the dialog
+// shows the source's values again, greyed, and the installer is told over it that nothing was written.
+bool TObdPage::refuseWhileSourceUnreachable() {
+    if (model_.CanWriteObdSource()) return false;
+    protocolDialog_->ForgetEdits();
+    ShowAdvancedObd();
+    warnOverProtocolDialog(shell::UnwrittenChangeText(language_));
+    return true;
+}
+
 void TObdPage::SaveObdUserPids() {
-    if (!protocolDialog_ || refuseWhileSettingsAwaited()) return;
+    if (!protocolDialog_ || refuseWhileSourceUnreachable() || refuseWhileSettingsAwaited()) return;
     const TZaawansowaneOBDWartosci record = Formatted(*protocolDialog_);
     // A typo never clears a PID: the texts stay for the installer to correct, and none is written.
     if (!model_.WriteAdvancedObdB(record)) {
@@ -80,7 +92,7 @@ void TObdPage::SaveObdUserPids() {
 }
 
 void TObdPage::SaveEcuAddress() {
-    if (!protocolDialog_ || refuseWhileSettingsAwaited()) return;
+    if (!protocolDialog_ || refuseWhileSourceUnreachable() || refuseWhileSettingsAwaited()) return;
     // An unreadable text or an address the protocol cannot hold (one shown from the layout of the protocol
     // chosen before, too) stays in the edit, unwritten, and the message names the form the protocol takes.
     if (!model_.WriteAdvancedObdA(Formatted(*protocolDialog_))) {
@@ -99,6 +111,7 @@ void TObdPage::warnOverProtocolDialog(const std::string& text) {
 void TObdPage::ShowAdvancedObd() {
     if (!protocolDialog_) return;
     protocolDialog_->SetSettingsAwaited(model_.ObdSettingsAwaited());
+    protocolDialog_->SetSourceReachable(model_.CanWriteObdSource());
     protocolDialog_->ShowValues(model_.EcuAddressText(), StoredUserPids(model_),
                                 model_.GetSetting(kUserEcuSetting).value != 0);
 }
@@ -109,9 +122,12 @@ void TObdPage::ForgetAdvancedEdits() {
 
 // The PIDs the source holds go back with the fourth changed alone: a PID the installer typed in another
 // field and has not saved stays his to save (or to have refused), never written by the MAF source's edit.
+// Without an OBD source there is no PID to ask for: the MAF source was written alone (the model takes its
+// change only when it can write both).
 void TObdPage::MafSourceChanged(int position) {
+    if (!model_.CanWriteObdSource()) return;
     TFrmProtokolOBD::PidTexts pids = StoredUserPids(model_);
     pids[kMafPidSlot] = position == kMafFromObd1 || position == kMafFromObd2 ? kMafPid : kNoPid;
-    model_.WriteAdvancedObdB(Formatted(model_.EcuAddressText(), pids));
-    if (protocolDialog_) protocolDialog_->SetUserPidText(kMafPidSlot, pids[kMafPidSlot]);
+    if (model_.WriteAdvancedObdB(Formatted(model_.EcuAddressText(), pids)) && protocolDialog_)
+        protocolDialog_->SetUserPidText(kMafPidSlot, pids[kMafPidSlot]);
 }

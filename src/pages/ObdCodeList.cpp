@@ -296,7 +296,7 @@ void TObdPage::FileView(bool on) {
     applyControls();
 }
 
-bool TObdPage::listWritable() const { return !fileView_ && !model_.ObdSettingsAwaited(); }
+bool TObdPage::listWritable() const { return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWriteObdSource(); }
 
 void TObdPage::applyListControls() {
     CheckBox17_->setEnabled(listWritable());

@@ -184,6 +184,11 @@ void TObdPage::Lock(TBusyLock lock, bool on) {
     if (lock == TBusyLock::Connecting && on) EnableObdControls(false);
 }
 
+// The OBD link up (the controls on), no file shown, and a source the link reaches.
+bool TObdPage::editable() const { return controlsOn_ && !fileView_ && model_.CanWriteObdSource(); }
+
+void TObdPage::WriteReach() { applyControls(); }
+
 void TObdPage::applyControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_})
         control->setEnabled(editable());

@@ -132,6 +132,9 @@ public:
     // A settings file shown (on) or left: the protocol dialog's values, the auto-erase list, its
     // erase-all box and the counter's reset are only looked at while it shows (ObdCodeList.cpp).
     void FileView(bool on) override;
+    // What reaches the car and the source's settings (the PID grid, the codes' reading and erasing, the
+    // auto-erase list) is off while the link cannot carry a write to the OBD source.
+    void WriteReach() override;
     // The OBD module's information: its serial number and software version, the
     // erase-all box of a module with the OBD extension, the state (its loader or the link's).
     void ShowObdModuleInfo();
@@ -187,6 +190,7 @@ private:
     // A refused save of the protocol dialog (ObdAdvanced.cpp).
     void warnOverProtocolDialog(const std::string& text);
     bool refuseWhileSettingsAwaited();
+    bool refuseWhileSourceUnreachable();
 
     TSterownik& model_;
     TModulJezyka& language_;
@@ -222,9 +226,10 @@ private:
     bool controlsOn_ = true;  // KontrolkiObdWlaczone
     // A settings file shown: its auto-erase list and erase counter are looked at, not changed.
     bool fileView_ = false;
-    bool editable() const { return controlsOn_ && !fileView_; }
+    bool editable() const;
     // The auto-erase list, its erase-all box and its counter write the OBD source's settings: not from a file,
-    // nor before the source's own settings came (the list shown is another's).
+    // nor before the source's own settings came (the list shown is another's), nor while the link cannot
+    // carry them.
     bool listWritable() const;
     void applyListControls();
     // The OBD module is the source and runs its loader (its information's loader flag, whatever the

@@ -10,6 +10,7 @@
 #include "pages/SettingEditRule.h"
 #include "pages/SettingValueOrder.h"
 #include "shell/ModulJezyka.h"
+#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/VclColor.h"
 
@@ -208,7 +209,8 @@ void TSettingsControls::RefreshControl(Control* c, bool readOnly) {
         c->SetMappedValue(value);
     }
     c->SetFontAndMargin(c->FontSize, c->Indent);
-    c->Activate(t.visible != 0, t.active != 0 && !readOnly && (e.flags & kReadOnlyFlag) == 0);
+    c->Activate(t.visible != 0,
+                t.active != 0 && !readOnly && (e.flags & kReadOnlyFlag) == 0 && model_.CanWriteSetting(c->SettingId));
     c->NotifyChange();
 }
 
@@ -220,23 +222,28 @@ void TSettingsControls::Refresh(bool readOnly) {
 }
 
 void TSettingsControls::Warn(unsigned messageNumber) {
-    if (Hooks.Warn) Hooks.Warn(language_.MessageText(messageNumber));
+    if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(messageNumber));
+}
+
+void TSettingsControls::refuse(Control* c, int& position) {
+    position = StoredValue(c);
+    RefreshControl(c, false);
+    if (!Hooks.Warn) return;
+    if (!model_.CanWriteSetting(c->SettingId))
+        Hooks.Warn(c->window(), shell::UnwrittenChangeText(language_));
+    else if (model_.SettingAwaited(c->SettingId))
+        Hooks.Warn(c->window(), language_.MessageText(dialogs::kObdSettingsAwaitedText));
 }
 
 void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) {
     const int id = c->SettingId;
     if (id == kGasLevelSensor) {
+        if (!model_.CanWriteSetting(id)) return refuse(c, position);
         model_.SetupSpinner(position);
         return;
     }
     if (code != scEndScroll || position == c->Value()) return;
-    // The control is off while the OBD source's own settings are awaited; a change that reached it before it
-    // heard of that is refused where the installer sees it.
-    if (TSterownik::WaitsForObdSettings(id) && model_.ObdSettingsAwaited()) {
-        position = StoredValue(c);
-        Warn(dialogs::kObdSettingsAwaitedText);
-        return;
-    }
+    if (!model_.CanWriteSetting(id) || model_.SettingAwaited(id)) return refuse(c, position);
 
     const int previous = model_.GetSetting(id).value;
     const TSettingEdit edit =
@@ -254,7 +261,7 @@ void TSettingsControls::SpinScroll(Control* c, TScrollCode code, int& position) 
         if (answer == TSettingQuestionAnswer::Yes && Hooks.SaveSettingsFile) Hooks.SaveSettingsFile();
     }
 
-    model_.SetSettingValue(id, edit.value);
+    if (!model_.SetSettingValue(id, edit.value)) return refuse(c, position);
 
     if (id == kEngineType) {
         // The maps' points were taken for the old engine type.

@@ -20,8 +20,8 @@ class TSterownik;
 enum class TSettingQuestionAnswer { Yes, No, Cancel };
 
 struct TSettingsControlsHooks {
-    // A warning with the product caption and the warning icon.
-    std::function<void(const std::string& text)> Warn;
+    // A warning with the product caption and the warning icon, over its owner (null: the window).
+    std::function<void(QWidget* owner, const std::string& text)> Warn;
     // The Yes/No/Cancel question with the warning icon; Cancel when unset.
     std::function<TSettingQuestionAnswer(const std::string& text)> Ask;
     // Saves the settings to a file (Yes on the algorithm question).
@@ -53,7 +53,8 @@ public:
     void CreateAll(const ContainerOf& containerOf);
     Control* Create(const TSettingControlEntry& entry, QWidget* container);
 
-    // Re-reads every control from the model; readOnly disables every one.
+    // Re-reads every control from the model; readOnly disables every one. A control whose setting the link
+    // cannot carry to its device now (TSterownik::CanWriteSetting) is disabled too.
     void Refresh(bool readOnly);
     void RefreshControl(Control* control, bool readOnly);
 
@@ -83,6 +84,9 @@ public:
 private:
     void FillList(Control* control, int textId, int minimum, int maximum, bool bitMode, int variant);
     void Warn(unsigned messageNumber);
+    // A change the model did not take: the control shows the setting's value again; a change the link could not
+    // carry is told over the control's window (a click that came before the control was greyed).
+    void refuse(Control* control, int& position);
 
     TSterownik& model_;
     TModulJezyka& language_;

@@ -23,6 +23,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SwitchThemes.h"
+#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/GridCells.h"
@@ -232,18 +233,44 @@ void TSwitchPanelPage::wireDialog() {
         quietly([this, sound] { model_.SwitchPanelSoundTest(std::uint8_t(sound)); });
     };
     h.ClassicBrightness = [this, quietly](int p) {
-        quietly([this, p] { model_.SwitchPanelSetBrightness(std::uint8_t(p)); });
+        quietly([this, p] {
+            if (!model_.SwitchPanelSetBrightness(std::uint8_t(p))) refuseUnwritten();
+        });
     };
-    h.ClassicVolume = [this, quietly](int p) { quietly([this, p] { model_.SwitchPanelSetVolume(std::uint8_t(p)); }); };
+    h.ClassicVolume = [this, quietly](int p) {
+        quietly([this, p] {
+            if (!model_.SwitchPanelSetVolume(std::uint8_t(p))) refuseUnwritten();
+        });
+    };
     h.CustomColoursChanged = [this](const std::array<std::uint32_t, 16>& colours) {
         options_.WriteString(kCustomColoursOption, ColoursText(colours));
     };
     h.JoinOptionChanged = [this](bool on) { options_.WriteBool(kJoinOption, on); };
 }
 
+// The panel's settings are edited while the dialog knows the panel and the link carries a write to the controller
+// it answers behind.
+void TSwitchPanelPage::enableSettings(bool known) {
+    panelKnown_ = known;
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && model_.CanWriteController());
+}
+
+void TSwitchPanelPage::WriteReach() { enableSettings(panelKnown_); }
+
+// A change the link could not carry (made before the dialog was greyed): the panel's values again, and the
+// installer told over the window.
+void TSwitchPanelPage::refuseUnwritten() {
+    const TSwitchPanelLayout& layout = model_.GetSwitchPanelLayout();
+    if (layout.pictureSum() == kFixedPicture)
+        dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
+    else
+        dialog_->LoadBlock(modelBlock());
+    ui::ShowMessageBox(&window_, shell::UnwrittenChangeText(language_), ui::MessageIcon::Warning);
+}
+
 void TSwitchPanelPage::onSettingsChange(unsigned offset, unsigned length, const Block& block) {
     // The model's copy first: the page, the dialog and the panel share it.
-    model_.SwitchPanelUpdateSettings(offset, block.data() + offset, length);
+    if (!model_.SwitchPanelUpdateSettings(offset, block.data() + offset, length)) return refuseUnwritten();
     // A new brightness shows on the panel at once.
     if (offset == sb::kBrightness && length == 1 && Hooks.SwitchPageShown && Hooks.SwitchPageShown())
         model_.SwitchPanelLedTest(std::uint8_t(dialog_->PreviewLevel()), dialog_->PreviewActive(), 0);
@@ -293,6 +320,10 @@ bool TSwitchPanelPage::applySettingsFile(const std::string& path) {
     const model::SwitchFileResult result = model::LoadSwitchSettingsFile(path, block);
     if (!result.ok()) {
         fileRefused(result);
+        return false;
+    }
+    if (!model_.CanWriteController()) {
+        refuseUnwritten();
         return false;
     }
     modelBlock() = block;
@@ -402,7 +433,7 @@ void TSwitchPanelPage::ShowSwitchSettings() {
         infoVersion_->clear();
     }
     if (button11_) button11_->setEnabled(valid);
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(ok);
+    enableSettings(ok);
     UpdateSwitchTimer();
     if (infoName_) infoName_->setText(QString::fromStdString(name));
     RefreshSwitchStatusPanel();
@@ -531,7 +562,7 @@ void TSwitchPanelPage::SwitchTypeChanged(int previousType) {
     const bool digital = model_.HasDigitalSwitchPanel();
     if (digital == (previousType > kLastClassicType)) return;
     // Another kind of panel: its settings page waits for what the new panel says of itself.
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+    enableSettings(false);
     if (digital)
         btnCzytajInfoCentralkiClick();
     else
@@ -543,7 +574,7 @@ void TSwitchPanelPage::BeginSwitchFirmwareExchange() {
     for (QPushButton* b : {button9_, button11_, exchange_, readInfo_})
         if (b) b->setEnabled(false);
     if (Hooks.CloseGasLevelWindow) Hooks.CloseGasLevelWindow();
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+    enableSettings(false);
 }
 
 void TSwitchPanelPage::EnableFirmwareExchange(bool on) {
@@ -556,7 +587,7 @@ void TSwitchPanelPage::EndSwitchFirmwareExchange(bool readInfo) {
     stopTimer();
     UpdateSwitchTimer();
     // The panel's information enables the switch page again when it arrives.
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(false);
+    enableSettings(false);
     if (readInfo) btnCzytajInfoCentralkiClick();
 }
 

@@ -116,6 +116,8 @@ public:
     // The switch panel page shown: the panel's serial number as the model holds it, the preview
     // stopped, and its information read anew.
     void Activate(TPageId shown) override;
+    // The settings dialog is read-only while the link cannot carry a write to the controller.
+    void WriteReach() override;
 
 private:
     using Block = model::switchblock::Block;
@@ -123,6 +125,8 @@ private:
     void wireDialog();
     Block& modelBlock();
     void onSettingsChange(unsigned offset, unsigned length, const Block& block);
+    void enableSettings(bool known);
+    void refuseUnwritten();
     QImage smallPicture(const Block& block, int level, int fuelState, bool send);
     void sendPreview(int level, int fuelState);
     // A file over the dialog's block; on success the model, the panel and the dialog take it.
@@ -158,6 +162,7 @@ private:
     QLabel* infoName_ = nullptr;     // infoCentralkiNazwa
     QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu
     bool stateShowsOk_ = false;      // the state panel shows [10]039, which a language change writes again
+    bool panelKnown_ = false;        // the dialog knows the panel's settings (its information came)
     QLabel* infoVersion_ = nullptr;  // infoCentralkiWersja
     QLabel* infoSerial_ = nullptr;   // infoCentralkiNumerSeryjny
     QPushButton* button9_ = nullptr;          // the switch settings

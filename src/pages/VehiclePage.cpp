@@ -27,8 +27,10 @@
 #include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
+#include "ui/MessageBox.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -397,7 +399,12 @@ void TVehiclePage::ShowVehicleInfo() {
 }
 
 void TVehiclePage::StoreVehicleInfo() {
-    if (!Hooks.LinkReady || !Hooks.LinkReady()) return;
+    // An edit the link cannot carry (ended after the page was greyed): the controller's data again.
+    if (!model_.CanWriteController()) {
+        ShowVehicleInfo();
+        refuseUnwritten();
+        return;
+    }
     TInformacjeSamochod& car = model_.GetVehicleInfo();
     car.vin = edtInfoVin->text().toStdString();
     car.make = edtInfoMarka->currentText().toStdString();
@@ -440,14 +447,33 @@ bool TVehiclePage::eventFilter(QObject* watched, QEvent* event) {
 
 void TVehiclePage::FileView(bool on) {
     fileView_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             edtInfoMarka, edtInfoModel, edtInfoVin, edtInfoKodSilnika, edtInfoMocSilnika, edtInfoPojemnosc, edtInfoRok,
-             edtInfoPrzebieg, edtInfoReduktorProd, edtInfoReduktorModel, edtInfoKMH, cbxInfoCzasDoPrzegladu,
-             edtImieNazwisko, edtEmail, edtTelefon, spdbtnUstawieniePrzegladu})
-        w->setEnabled(!on);
+    applyEnabled();
+}
+
+void TVehiclePage::WriteReach() { applyEnabled(); }
+
+// The vehicle data, the service interval and the lock are the controller's: edited only while the link carries
+// a write to it, and never from a file, whose data are only shown. The installer's own fields are the program's.
+void TVehiclePage::applyEnabled() {
+    const bool writable = !fileView_ && model_.CanWriteController();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtInfoMarka, edtInfoModel, edtInfoVin, edtInfoKodSilnika,
+                                                      edtInfoMocSilnika, edtInfoPojemnosc, edtInfoRok, edtInfoPrzebieg,
+                                                      edtInfoReduktorProd, edtInfoReduktorModel})
+        w->setEnabled(writable);
     for (TSpinner* spinner : vehicleSpinners_)
-        spinner->SetStyle(on ? Vcl::Ixenctrls::ssEdit : Vcl::Ixenctrls::ssAll);
+        spinner->SetStyle(writable ? Vcl::Ixenctrls::ssAll : Vcl::Ixenctrls::ssEdit);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtImieNazwisko, edtEmail, edtTelefon})
+        w->setEnabled(!fileView_);
+    const bool service = writable && !lockActive();
+    for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
+                                                      cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})
+        w->setEnabled(service);
     UpdateLockButton();
+}
+
+// Told over the window: the change was not written, and the page shows the controller's value again.
+void TVehiclePage::refuseUnwritten() {
+    ui::ShowMessageBox(&window_, shell::UnwrittenChangeText(language_), ui::MessageIcon::Warning);
 }
 
 // --- service interval ---
@@ -480,7 +506,11 @@ void TVehiclePage::ShowInspectionInterval(bool showHours, bool selectFromHours) 
 void TVehiclePage::ApplyInspectionInterval(int averageSpeed) {
     const int gasHours = model_.GetControllerInfo().numbers[kGasHoursNumber];
     const TInspectionSetting inspection = InspectionForItem(cbxInfoCzasDoPrzegladu->currentIndex(), averageSpeed, gasHours);
-    model_.SetInspection(inspection.on, inspection.due);
+    if (!model_.SetInspection(inspection.on, inspection.due)) {
+        ShowServiceSettings();
+        refuseUnwritten();
+        return;
+    }
     ShowInspectionInterval(inspection.on, false);
     UpdateLockButton();
 }
@@ -489,9 +519,7 @@ void TVehiclePage::spdbtnUstawieniePrzegladuClick() { ShowInspectionInterval(!sh
 
 void TVehiclePage::ShowServiceSettings() {
     const bool locked = lockActive();
-    for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
-                                                      cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})
-        w->setEnabled(!locked && !fileView_);
+    applyEnabled();
     lockDialog_->SetLocked(locked);
     const bool active = model_.GetSetting(kInspectionOnSetting).value != 0;
     ShowInspectionInterval(active, true);
@@ -519,8 +547,9 @@ void TVehiclePage::ShowLockSupport() {
 void TVehiclePage::UpdateLockButton() {
     const bool supported = model_.SupportsAccessLock();
     const bool marked = model_.GetSetting(kLockMarkerSetting).value == kLockMarker;
-    // A file's lock is only shown: locking or unlocking needs the controller.
-    Button10->setEnabled(supported && !fileView_ && (RemainingInspectionHours() > 0 || marked));
+    // A file's lock is only shown: locking or unlocking needs the controller, and a link that carries it.
+    Button10->setEnabled(supported && !fileView_ && model_.CanWriteController() &&
+                         (RemainingInspectionHours() > 0 || marked));
     Button10->setIcon(LockIcon(supported && marked));
 }
 

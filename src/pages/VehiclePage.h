@@ -33,8 +33,6 @@ class TSpinner;
 }
 
 struct TVehiclePageHooks {
-    // The link is live and set up (the window's PolaczenieGotowe): vehicle data are stored only then.
-    std::function<bool()> LinkReady;
     // The engine power typed in, for the nozzle calculator.
     std::function<void(int power)> PowerChanged;
     // The installer's name, e-mail or telephone changed (0, 1, 2), for the window's copy.
@@ -66,6 +64,8 @@ public:
     void LoadVehicleModels(int brandNumber);
     // File view: every edit read-only (the spinners edit-only), or editable again.
     void FileView(bool on) override;
+    // The controller's data, service interval and lock are read-only while the link cannot carry a write to it.
+    void WriteReach() override;
 
     // Service interval.
     int RemainingInspectionHours() const;
@@ -164,4 +164,6 @@ private:
     int lastSpeed_ = 0;
     bool showingHours_ = false;
     bool fileView_ = false;
+    void applyEnabled();
+    void refuseUnwritten();
 };

@@ -713,6 +713,8 @@ private:
     void onSettingsRecomputed();
     // Which settings changes a lost link took before the device confirmed them.
     void showLostSettingsWrites();
+    // What the link can carry to the devices changed: every control that writes to one follows it.
+    void showWriteReach();
     void setConnectItem(bool disconnect);
     bool openChosenPort();
     void buildMessageHistoryButton();

@@ -1,5 +1,5 @@
 // The model's notifications turned into window changes: the dispatch of every
-// code 0-83, the reactions the shell owns (link, identification, settings,
+// code 0-84, the reactions the shell owns (link, identification, settings,
 // archives) and the calls of the page operations for the rest.
 #include <QAction>
 #include <cstring>
@@ -185,6 +185,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
     case ceSettingsWritesLost: showLostSettingsWrites(); break;
+    case ceWriteReachChanged: showWriteReach(); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }
@@ -399,6 +400,12 @@ void TFrmGui::showLostSettingsWrites() {
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     });
+}
+
+// The settings controls and, through their refresh, the OBD protocol dialog; the pages' own controls.
+void TFrmGui::showWriteReach() {
+    RefreshSettingControls(TrybPodgladuPliku ? TRefresh::SettingsFile : TRefresh::Live);
+    forEachPage([](TPage& page) { page.WriteReach(); });
 }
 
 void TFrmGui::messageBox(const std::string& section, const std::string& key, const std::string& suffix) {

@@ -24,6 +24,9 @@ public:
     virtual void FileView(bool /*on*/) {}
     // The controller's settings read, or a settings file's loaded: the page's own steps.
     virtual void SettingsRead(bool /*fromFile*/) {}
+    // What the link can carry to the devices changed (TSterownik::CanWriteController, CanWriteObdModule,
+    // CanWriteObdSource): the page greys what writes to a device it cannot reach now.
+    virtual void WriteReach() {}
     // The controller's own features shown (a controller answers) or hidden (an OBD module alone).
     virtual void ShowControllerFeatures(bool /*on*/) {}
     // The layout pass, with the window's drawing frozen: the page's fonts that follow its size.

@@ -71,6 +71,7 @@ struct LiveFrameSteps : MainWindowSession {
     void Configure(sim::BusConfig& config) override {
         config.master.modelType = 41;
         config.master.versionMajor = kSeries;
+        config.obdModule = false;  // the controller's own OBD the one source, which the OBD controls write to
     }
     // A newer image for this controller (its identification bytes 2-5, a master's image) in the
     // firmware folder, listed when the controller is identified.

@@ -23,6 +23,7 @@
 #include "controls/KontrolkaNastaw.h"
 #include "controls/Scope.h"
 #include "controls/Wykres3D.h"
+#include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
@@ -162,6 +163,15 @@ struct SettingsFiles : MainWindowSession {
         });
         poll->start(20);
     }
+    // Both OBD sources answer: the installer picks the controller's own in the chooser (unless a busy machine lost
+    // the module's answer, and the controller's is the one source).
+    void ChooseTheControllersObd(TFrmGui& window) {
+        auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+        ASSERT_TRUE(PumpUntil([&] {
+            if (chooser->isVisible()) chooser->btnWyborSterownik->click();
+            return window.Sterownik->ObdSource() == osController && !window.Sterownik->ObdSettingsAwaited();
+        }));
+    }
     sim::Bytes Area(unsigned area) {
         return server->withBus([area](sim::Bus& b) { return b.master().memory().area(area); });
     }
@@ -192,6 +202,7 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
                                     {kInspectionDue, 100}})
         SetControllerSetting(id, value);
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "TMBJJ7NE0F0123456"; }));
     const int savedValue = ControllerSetting(kShownSetting);
     // Live, each of them can be used.
@@ -271,6 +282,7 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     // The next connection leaves the file for the controller's own data.
     Item(window, "menuPolaczRozlacz")->trigger();
     ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
     EXPECT_FALSE(window.TrybPodgladuPliku);
     EXPECT_FALSE(window.windowTitle().contains(QString::fromStdString(file))) << window.windowTitle().toStdString();
     ASSERT_TRUE(PumpUntil([&] { return Vin(window)->text() == "WF0AXXWPMAFA12345"; }));

@@ -23,7 +23,11 @@ using model_test::LiveModel;
 using model_test::Request;
 
 struct Obd : LiveModel {
-    explicit Obd(TObdSource source = osModule) { model.SetObdSource(source); }
+    explicit Obd(TObdSource source = osModule) {
+        model.SetObdSource(source);
+        events.codes.clear();  // what the link carries to the source: the fixture's, not the test's
+        events.lengths.clear();
+    }
     void Reply(int message, const Bytes& data, int deviceType = 4, int requestClass = 6) {
         Bytes frame = model_test::PlainReply(deviceType, requestClass, message, data);
         model.DispatchReply(frame.data(), unsigned(frame.size()));

@@ -25,19 +25,29 @@ struct ValueCase {
     std::vector<std::uint8_t> data = {};
 };
 
+// A change is taken (stored, recomputed, told) exactly when it is sent to its device, or when it has none (ids
+// above 255); one the link cannot carry to its device is refused whole: nothing stored, sent or raised.
 TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
     const ValueCase cases[] = {
         {"plain live", 5, 1, true, false, 0, true, Request::Write, 2, 0x8F, 5, {1}},
         {"plain not live", 5, 1, false, false, 0, false},
-        {"plain, only the OBD module answers", 5, 1, false, true, 0, true, Request::Write, 2, 0x8F, 5, {1}},
+        {"plain, only the OBD module answers", 5, 1, false, true, 2, false},
         {"control algorithm", 63, 0, true, false, 0, true, Request::Short, 4, 14, 0, {0}},
         {"control algorithm not live", 63, 0, false, false, 0, false},
         {"OBD id, controller's OBD", 200, 9, true, false, 1, true, Request::Write, 2, 0x8F, 200, {9}},
+        {"OBD id, controller's OBD not live", 200, 9, false, false, 1, false},
         {"OBD id, OBD module", 200, 9, true, false, 2, true, Request::Write, 6, 140, 200, {9}},
+        {"OBD id, OBD module not live", 200, 9, false, false, 2, false},
+        {"OBD id, only the OBD module answers", 200, 9, false, true, 2, true, Request::Write, 6, 140, 200, {9}},
         {"OBD id, no OBD source", 200, 9, true, false, 0, false},
+        {"OBD id, both sources before the choice", 200, 9, true, false, 3, false},
         {"OBD range end, module", 231, 3, true, false, 2, true, Request::Write, 6, 140, 231, {3}},
         {"past the OBD range, module source", 240, 3, true, false, 2, true, Request::Write, 2, 0x8F, 240, {3}},
+        {"MAF source, no OBD source", 20, 3, true, false, 0, true, Request::Write, 2, 0x8F, 20, {3}},
+        {"MAF source, both sources before the choice", 20, 3, true, false, 3, false},
+        {"MAF source, only the OBD module answers", 20, 3, false, true, 2, false},
         {"id above 255 (model only)", 261, 1, true, false, 0, false},
+        {"id above 255 (model only) not live", 261, 1, false, false, 0, false},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,19 +55,25 @@ TEST(SetSettingValue, WhatIsSentBySettingLiveFlagAndObdSource) {
         f.model.GetTransmission().liveData = c.live ? 1 : 0;
         f.model.SetObdModuleOnly(c.obdOnly);
         f.model.SetObdSource(c.obdSource);
+        f.events.codes.clear();
+        const int before = f.model.GetSetting(c.id).value;
         const std::uint8_t controllers = c.id < 256 ? f.model.images().settingValues[c.id] : 0;
-        f.model.SetSettingValue(c.id, c.value);
-        EXPECT_EQ(f.model.GetSetting(c.id).value, c.value);
+        const bool taken = c.sends || c.id >= 256;
+        EXPECT_EQ(f.model.SetSettingValue(c.id, c.value), taken);
+        EXPECT_EQ(f.model.GetSetting(c.id).value, taken ? c.value : before);
         // The byte of the device the setting is shown from: the module's OBD settings stay out of the controller's.
         const bool module = c.obdSource == osModule && c.id >= 192 && c.id <= 239;
         if (module) {
-            EXPECT_EQ(f.model.images().obdModuleSettings[c.id], c.value);
+            if (taken) {
+                EXPECT_EQ(f.model.images().obdModuleSettings[c.id], c.value);
+            }
             EXPECT_EQ(f.model.images().settingValues[c.id], controllers);
         } else if (c.id < 256) {
-            EXPECT_EQ(f.model.images().settingValues[c.id], c.value);
+            EXPECT_EQ(f.model.images().settingValues[c.id], taken ? c.value : controllers);
         }
         // The event order never depends on what was sent.
-        EXPECT_EQ(f.events.codes, (std::vector<std::int32_t>{ceSettingsRecomputed, ceSettingChanged}));
+        const std::vector<std::int32_t> told{ceSettingsRecomputed, ceSettingChanged};
+        EXPECT_EQ(f.events.codes, taken ? told : std::vector<std::int32_t>());
         if (!c.sends) {
             EXPECT_TRUE(f.link.requests.empty());
             continue;
@@ -121,15 +137,19 @@ TEST(SetSettingValue, WriteIsQueuedBeforeAnyEvent) {
     EXPECT_EQ(probe.queuedAtEvent, (std::vector<std::size_t>{1, 1}));
 }
 
-TEST(SetSettingValue, WithoutATransportTheModelChangesAndNotifies) {
-    TSterownik m;
-    EventRecorder events;
-    m.SetEventHandler(events.handler());
-    events.codes.clear();
-    m.GetTransmission().liveData = 1;
-    m.SetSettingValue(37, 1);
-    EXPECT_EQ(m.GetSetting(37).value, 1);
-    EXPECT_EQ(events.codes, (std::vector<std::int32_t>{ceSettingsRecomputed, ceSettingChanged}));
+// Without a transport, or with one whose port is closed, nothing is carried: the change is refused whole.
+TEST(SetSettingValue, WithoutAnOpenLinkNothingIsTaken) {
+    for (bool transport : {false, true}) {
+        SCOPED_TRACE(transport ? "port closed" : "no transport");
+        LiveModel f;
+        f.link.open = false;
+        if (!transport) f.model.Transport = nullptr;
+        f.events.codes.clear();
+        EXPECT_FALSE(f.model.SetSettingValue(37, 1));
+        EXPECT_EQ(f.model.GetSetting(37).value, 0);
+        EXPECT_TRUE(f.events.codes.empty());
+        EXPECT_TRUE(f.link.requests.empty());
+    }
 }
 
 TEST(SetSettingValue, GasLevelSensorTypeWritesItsPresetAsFiveBytes) {

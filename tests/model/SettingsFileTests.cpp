@@ -151,7 +151,8 @@ TEST(SettingsFile, ModuleSettingsReadFromAFileAreSavedAsRead) {
     ASSERT_EQ(f.events.codes.back(), ceArchiveSavedScope);
     const TNastawa& changed = f.model.GetSetting(200);
     const int newValue = changed.value == changed.minimum ? changed.maximum : changed.minimum;
-    f.model.SetSettingValue(200, newValue);
+    // Stored as the module's answer stores it: a file shown takes no installer's edit (no link carries one).
+    f.model.StoreSettingValue(200, newValue);
     ASSERT_EQ(f.model.GetSetting(200).value, newValue);
     f.model.SaveArchive(akSettings, dir / "again.wSet");
 
@@ -315,10 +316,10 @@ TEST(SettingsFile, EachOutcomeRaisesItsNotificationsInOrder) {
         V expected = c.events;
         if (expected != V{ceArchiveOpenError} && expected != V{ceUploadRefused} && expected != V{ceArchiveInvalid})
             expected.push_back(ceArchiveSavedScope);
-        // A readout closes the link first.
+        // A readout closes the link first: nothing is carried to the controller then.
         V got;
         for (std::int32_t code : f.events.codes)
-            if (code != ceLinkClosed) got.push_back(code);
+            if (code != ceLinkClosed && code != ceWriteReachChanged) got.push_back(code);
         EXPECT_EQ(got, expected);
     }
 }
@@ -582,7 +583,10 @@ TEST(SettingsUpload, AnUploadThatCannotWriteEndsAtOnce) {
     u->model.ArchiveState().uploadSections[model::usSettings] = 1;
     u->model.LoadArchive(akSettings, u->dir / "up.wSet", true);
     EXPECT_FALSE(u->model.IsUploadRunning());
-    EXPECT_EQ(u->events.codes, (std::vector<std::int32_t>{ceUploadFailed, ceArchiveSavedScope}));
+    std::vector<std::int32_t> got;  // but the news that the link carries nothing to the controller now
+    for (std::int32_t code : u->events.codes)
+        if (code != ceWriteReachChanged) got.push_back(code);
+    EXPECT_EQ(got, (std::vector<std::int32_t>{ceUploadFailed, ceArchiveSavedScope}));
 }
 
 TEST(SettingsUpload, QuickLoadUploadsAllButTheVehicleBlockOnPetrolOnly) {

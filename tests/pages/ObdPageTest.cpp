@@ -118,6 +118,11 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
             page.ShowObdEraseList();
             break;
         case ceConnectStarted: page.ForgetAdvancedEdits(); break;
+        // What the link carries to the source: the page's controls and, through the settings refresh, the dialog.
+        case ceWriteReachChanged:
+            page.WriteReach();
+            page.ShowAdvancedObd();
+            break;
         case ceLiveFrame:
         case ceObdLiveFrame: page.ShowObdLive(); break;
         case ceIdentified: page.ShowControllerSheets(); break;
@@ -938,7 +943,7 @@ struct ObdProtocolDialog : ObdPage {
             container->setObjectName(QString::fromLatin1(e.container));
             return container;
         });
-        controls.Hooks.Warn = [this](const std::string& text) { boxes.push_back(text); };
+        controls.Hooks.Warn = [this](QWidget*, const std::string& text) { boxes.push_back(text); };
         page.AttachProtocolDialog(dialog);
         page.Hooks.RefreshSettingControls = [this] {
             controls.Refresh(false);

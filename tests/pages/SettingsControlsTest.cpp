@@ -59,14 +59,16 @@ struct SettingsPage : InProcessSession {
     std::map<std::string, QWidget*> containers;
     TSettingsControls controls{model, language};
     std::vector<std::string> warnings;
+    std::vector<QWidget*> owners;    // each warning's owner (null: the window)
     std::vector<std::string> order;  // saves, writes and warnings as they happen
     TSettingQuestionAnswer answer = TSettingQuestionAnswer::Cancel;
 
     SettingsPage() {
         language.LoadLanguage(ljEnglish);
         model.SetEventHandler(TControllerEventHandler(this, &SettingsPage::OnModelEvent));
-        controls.Hooks.Warn = [this](const std::string& text) {
+        controls.Hooks.Warn = [this](QWidget* owner, const std::string& text) {
             warnings.push_back(text);
+            owners.push_back(owner);
             order.push_back("warn");
         };
         controls.Hooks.Ask = [this](const std::string&) { return answer; };
@@ -84,7 +86,7 @@ struct SettingsPage : InProcessSession {
     }
     void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
         OnEvent(code, data, length);
-        if (code == ceSettingChanged || code == ceSettingsRead) controls.Refresh(false);
+        if (code == ceSettingChanged || code == ceSettingsRead || code == ceWriteReachChanged) controls.Refresh(false);
     }
     Control* At(int setting, const char* container) {
         Control* c = controls.Find(setting, QString::fromLatin1(container));
@@ -255,6 +257,53 @@ TEST_F(SettingsPage, ValueListsComeFromTheLanguageAndTheControllersLimits) {
         ASSERT_GT(protocol->ComboBox()->count(), 0);
         EXPECT_EQ(protocol->ComboBox()->ItemValue(protocol->ComboBox()->count() - 1), limit) << source;
     }
+}
+
+// A control takes an edit only while the link carries its write: before the connection, once it is live, after
+// the link ended. An edit that ends anyway (it began while the control was on) is refused over the control's
+// window: the control shows the controller's value again, the model keeps it, and nothing is written, then or on
+// the next link.
+TEST_F(SettingsPage, AControlIsOnOnlyWhileTheLinkCarriesItsWriteAndALateEditIsRefusedVisibly) {
+    const auto on = [](Control* c) { return c->Spinner()->isEnabled() || c->ComboBox()->isEnabled(); };
+    Control* rpm = At(32, "grdpnlPrzelaczenieGaz");
+    Control* delay = At(38, "grdpnl");                         // the switch-over delay dialog's
+    Control* sensor = At(15, "grdpnlKonfiguracjaInstalacji");  // applied at every notification
+    controls.Refresh(false);                                   // the window's first, once the controls are made
+    for (Control* c : controls.Controls())
+        EXPECT_FALSE(on(c)) << "not connected: " << c->SettingId;
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    for (Control* c : {rpm, delay, sensor})
+        EXPECT_TRUE(on(c)) << "live: " << c->SettingId;
+    model.Disconnect();
+    Run(500);
+    for (Control* c : {rpm, delay, sensor})
+        EXPECT_FALSE(on(c)) << "the link ended: " << c->SettingId;
+
+    const std::string notWritten =
+        "The change has not been written: the device it goes to cannot be reached now (no connection, the "
+        "connection is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+    for (Control* c : {rpm, delay, sensor}) {
+        SCOPED_TRACE(c->SettingId);
+        const int stored = model.GetSetting(c->SettingId).value;
+        warnings.clear(), owners.clear(), order.clear();
+        if (c == sensor) {
+            Choose(c, stored == 3 ? 4 : 3);
+        } else {
+            EndScroll(c, stored + 1);
+        }
+        EXPECT_EQ(warnings, std::vector<std::string>{notWritten});
+        EXPECT_EQ(owners, std::vector<QWidget*>{c->window()});
+        EXPECT_EQ(order, std::vector<std::string>{"warn"}) << "no write's follow-up";
+        EXPECT_EQ(model.GetSetting(c->SettingId).value, stored);
+        EXPECT_EQ(c->Value(), stored) << "the controller's value shown again";
+        EXPECT_EQ(Stored(c->SettingId), stored);
+    }
+    bus.clearLog();
+    ASSERT_TRUE(ConnectToLive());
+    Run(2000);
+    for (const std::string& request : RequestLog())
+        EXPECT_EQ(request.rfind("write area 8", 0), std::string::npos) << "nothing held to be sent later: " << request;
 }
 
 TEST_F(SettingsPage, ReadOnlyRefreshDisablesEveryControl) {

@@ -46,6 +46,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "sim/Identity.h"
+#include "ui/MessageBox.h"
 #include "util/MessageDigest5.h"
 
 namespace {
@@ -262,7 +263,6 @@ struct VehiclePage : InProcessSession {
     test_common::ScratchDir home;
     TOpcjeProgramuRejestr options;
     TVehiclePage page{window, model, language, options};
-    bool linkReady = false;
     int power = -1;
     std::vector<std::pair<int, std::string>> installer;
     QDialog* shown = nullptr;
@@ -271,7 +271,6 @@ struct VehiclePage : InProcessSession {
         options.SetRootKey(home.path().string());
         options.OpenKey("Software\\Halvane\\Halvane System");
         language.LoadLanguage(ljEnglish);
-        page.Hooks.LinkReady = [this] { return linkReady; };
         page.Hooks.PowerChanged = [this](int p) { power = p; };
         page.Hooks.InstallerChanged = [this](int field, const std::string& text) { installer.push_back({field, text}); };
         page.Hooks.ShowModal = [this](QDialog& d) {
@@ -290,16 +289,13 @@ struct VehiclePage : InProcessSession {
         OnEvent(code, data, length);
         if (code == ceVehicleInfoRead) page.ShowVehicleInfo();
         if (code == ceSettingsRead) page.ShowServiceSettings();
+        if (code == ceWriteReachChanged) page.WriteReach();
         if (code == ceIdentified) {
             page.ShowLockSupport();
             page.ShowControllerIdentity();
         }
     }
-    bool Connect() {
-        if (!ConnectToLive()) return false;
-        linkReady = true;
-        return true;
-    }
+    bool Connect() { return ConnectToLive(); }
     template <class T>
     T* Get(const char* name) {
         return gui_test::Find<T>(window, name);
@@ -417,7 +413,53 @@ TEST_F(VehiclePage, TypedVehicleDataReachTheControllersBlockAndComeBackAfterARec
     EXPECT_EQ(model.ArchiveState().vehicleMake, "Alfa Romeo");  // for the default file names
 }
 
+// The vehicle data and the service interval are the controller's: edited only while the link carries a write to
+// it. An edit ended once the link is gone (typed while it was live) is refused over the window: the controller's
+// data show again, and nothing is written, then or on the next link.
+TEST_F(VehiclePage, TheControllersDataAreEditedOnlyOverALiveLinkAndALateEditIsRefusedVisibly) {
+    std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        owners.push_back(r.owner);
+        return ui::idOk;
+    });
+    auto* vin = Get<QLineEdit>("edtInfoVin");
+    auto* service = Get<QWidget>("cbxInfoCzasDoPrzegladu");
+    page.WriteReach();  // as the window's first pass
+    EXPECT_FALSE(vin->isEnabled());
+    EXPECT_FALSE(service->isEnabled());
+    EXPECT_TRUE(Get<QWidget>("edtImieNazwisko")->isEnabled()) << "the installer's own data are the program's";
+    ASSERT_TRUE(Connect());
+    Run(1000);  // the vehicle data read
+    const QString controllersVin = vin->text();
+    EXPECT_TRUE(vin->isEnabled());
+    EXPECT_TRUE(service->isEnabled());
+    vin->clear();
+    gui_test::TypeText(vin, QStringLiteral("TMBJJ7NE1F0123456"));
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(vin->isEnabled());
+    EXPECT_FALSE(service->isEnabled());
+    const std::string before = VehicleBlock();
+    Leave(vin);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
+                                              "reached now (no connection, the connection is still being set up, "
+                                              "or no OBD source is chosen). The value the device holds is shown "
+                                              "again."});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    EXPECT_EQ(vin->text(), controllersVin);
+    bus.clearLog();
+    ASSERT_TRUE(Connect());
+    Run(1500);
+    EXPECT_EQ(VehicleBlock(), before);
+    for (const std::string& request : RequestLog())
+        EXPECT_EQ(request.rfind("write area 7", 0), std::string::npos) << request;
+    ui::SetMessageBoxHook(previous);
+}
+
 TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels) {
+    ASSERT_TRUE(Connect());
     QComboBox* make = Get<QComboBox>("edtInfoMarka");
     QComboBox* carModel = Get<QComboBox>("edtInfoModel");
     gui_test::TypeText(make->lineEdit(), QStringLiteral("Volks"));
@@ -434,10 +476,6 @@ TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels)
     EXPECT_EQ(make->currentText(), "volks");  // another letter case: no suggestion
     EXPECT_EQ(carModel->count(), 0);
     EXPECT_EQ(model.ArchiveState().vehicleMake, "volks");
-    // Nothing is written without a live link.
-    Leave(make->lineEdit());
-    Run(200);
-    EXPECT_TRUE(RequestLog().empty());
 }
 
 TEST_F(VehiclePage, TheServiceIntervalWritesSettings120To122) {
@@ -559,6 +597,7 @@ TEST_F(VehiclePage, TheLockLocksAndOnlyTheRightPasswordUnlocksTheController) {
 }
 
 TEST_F(VehiclePage, FileViewMakesEveryEditReadOnly) {
+    ASSERT_TRUE(Connect());
     page.FileView(true);
     for (const char* name : {"edtInfoMarka", "edtInfoModel", "edtInfoVin", "edtInfoKodSilnika", "edtInfoMocSilnika",
                              "edtInfoPojemnosc", "edtInfoRok", "edtInfoPrzebieg", "edtInfoReduktorProd",
@@ -583,6 +622,7 @@ TEST_F(VehiclePage, InstallerDataAreKeptInTheOptions) {
 }
 
 TEST_F(VehiclePage, ThePagePictureWithKnownData) {
+    ASSERT_TRUE(Connect());  // the controller's data are edited, so shown enabled, over a live link
     TInformacjeSamochod& car = model.GetVehicleInfo();
     car.make = "Škoda";
     car.model = "Octavia";

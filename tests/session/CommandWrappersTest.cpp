@@ -141,7 +141,13 @@ const std::vector<Row>& Rows() {
              EXPECT_TRUE(m.IsPressureTable());
              EXPECT_EQ(c.memory().area(8)[31] & 2, 2);
          }},
-        {"obd erase counter", [](TSterownik& m) { return m.ResetObdEraseCounter(); }, {{2, 0x8F, {194, 0, 1, 0, 0}, 5}}},
+        // Both OBD sources answer here: the controller's own chosen, whose counter is reset.
+        {"obd erase counter",
+         [](TSterownik& m) {
+             m.SetObdSource(osController);
+             return m.ResetObdEraseCounter();
+         },
+         {{2, 0x8F, {194, 0, 1, 0, 0}, 5}}},
         {"inspection", [](TSterownik& m) { return m.SetInspection(true, 0x1234); },
          {{2, 0x8F, {120, 0, 3, 0, 1, 0x34, 0x12}, 7}},
          [](TSterownik& m, sim::Controller& c) {

@@ -265,12 +265,14 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {82, {"StartIgnitionWireWarningTimer"}, "", none},
         // The code this build adds for a failed settings upload.
         {72, {"CloseUploadProgress"}, "Upload error", none},
+        // What the link carries changed: the settings controls follow it (and the pages, which record nothing).
+        {84, {"RefreshSettingControls(live)"}, "", none},
         // No reaction.
         {11, {}, "", none}, {18, {}, "", none}, {28, {}, "", none}, {30, {}, "", none}, {42, {}, "", none},
         {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none},
         {73, {}, "", none}, {79, {}, "", none},
         // Beyond the last code, and nonsense.
-        {83, {}, "", none}, {84, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
+        {83, {}, "", none}, {85, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
     };
     std::vector<std::uint8_t> frame(512, 0);
     for (const Row& row : rows) {

@@ -1,0 +1,447 @@
+// What the link can carry, in the whole main window against the simulated controller behind its line: every
+// control that writes to a device (the OBD protocol dialog's PID and address Saves and its protocol, a control of
+// the settings page, one of a setting dialog) in each state of the link (disconnected, before the
+// identification, the settings read but the link not live, right after the OBD source was changed in the
+// administration window, without any OBD source, live). A control is off while the link cannot carry its write;
+// a change made anyway (a click that came before the control heard of it) is refused visibly: told over the
+// control's window, the control showing the device's value again, and nothing written then or later. Otherwise
+// the change is written, and the device holds it. Never taken and lost. A MAF source change made while the link
+// is set up, the chosen source's own settings already come, is refused whole: neither device gets a byte of it.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "controls/KontrolkaNastaw.h"
+#include "controls/MyComboBox.h"
+#include "controls/Spinner.h"
+#include "dialogs/FrmProtokolOBD.h"
+#include "dialogs/FrmSposobObslugiObd.h"
+#include "gui_common/FindWidget.h"
+#include "gui_common/GuiEvents.h"
+#include "gui_common/WindowParts.h"
+#include "model/Sterownik.h"
+
+namespace {
+
+using mainwindow_test::MainWindowSession;
+using Vcl::Ixenctrls::TKontrolkaNastaw;
+using Bytes = std::vector<std::uint8_t>;
+
+// The control takes an edit: its spinner or its list is on.
+bool Enabled(const TKontrolkaNastaw* c) {
+    return c->IsEditable() ? c->Spinner()->isEnabled() : c->ComboBox()->isEnabled();
+}
+
+constexpr int kMafSource = 20, kObdProtocol = 192, kUserEcu = 199, kEcuAddress = 200, kFirstUserPid = 208;
+// A numeric setting of the settings page and one of the switch-over delay dialog, each edited by a step.
+constexpr int kPageSetting = 32, kDialogSetting = 38;
+constexpr const char* kPageContainer = "grdpnlPrzelaczenieGaz";
+constexpr const char* kNotWritten =
+    "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
+    "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+
+// Both devices' own OBD settings: protocol 4 with an ECU address the installer gives.
+const Bytes kControllerEcu{0x5A, 0, 0, 0}, kControllerPids{0x11, 0x22, 0x33, 0x44};
+const Bytes kModuleEcu{0x6B, 0, 0, 0}, kModulePids{0x55, 0x66, 0x77, 0x88};
+
+enum class TLink {
+    Disconnected,
+    BeforeIdentification,
+    SettingsReadNotLive,
+    AfterAdministrationSwitch,
+    NoObdSource,
+    Live
+};
+
+struct TReachRow {
+    const char* name;
+    TLink link;
+};
+
+void PrintTo(const TReachRow& row, std::ostream* out) { *out << row.name; }
+
+struct MainWindowLinkReach : MainWindowSession {
+    // The devices on the bus: the controller's own OBD unless none is wanted, the module when asked for.
+    bool module = false, controllerObd = true;
+    void Configure(sim::BusConfig& config) override {
+        config.obdModule = module;
+        if (!controllerObd) config.master.variant &= ~2;
+    }
+    void SetUpSources() {
+        server->withBus([&](sim::Bus& onBus) {
+            onBus.obdVehicle().pluggedToController = controllerObd;
+            const auto own = [](std::uint8_t* settings, const Bytes& ecu, const Bytes& pids) {
+                settings[kObdProtocol] = 4;
+                settings[kUserEcu] = 1;
+                std::copy(ecu.begin(), ecu.end(), settings + kEcuAddress);
+                std::copy(pids.begin(), pids.end(), settings + kFirstUserPid);
+            };
+            own(onBus.master().memory().area(8).data(), kControllerEcu, kControllerPids);
+            if (onBus.obdModule()) own(onBus.obdModule()->settings.data(), kModuleEcu, kModulePids);
+            onBus.master().memory().area(8)[kMafSource] = 1;
+        });
+    }
+    std::uint8_t Byte(bool onModule, int setting) {
+        return server->withBus([&](sim::Bus& onBus) {
+            return onModule ? onBus.obdModule()->settings[std::size_t(setting)]
+                            : onBus.master().memory().area(8)[std::size_t(setting)];
+        });
+    }
+    Bytes Field(bool onModule, int first) {
+        Bytes out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(Byte(onModule, first + i));
+        return out;
+    }
+    // A write of the device's settings that covers the setting, since the log was cleared.
+    bool Wrote(bool onModule, int setting) {
+        return server->withBus([&](sim::Bus& onBus) {
+            for (const sim::LoggedRequest& r : onBus.log()) {
+                const sim::Request& q = r.request;
+                const bool write =
+                    onModule ? q.context() == 6 && q.message == 140 : q.context() == 2 && q.message == 0x8F;
+                if (q.format != 1 || q.toSlave() || !write || q.data.size() < 4) continue;
+                const int first = q.data[0] | q.data[1] << 8, count = q.data[2] | q.data[3] << 8;
+                if (setting >= first && setting < first + count) return true;
+            }
+            return false;
+        });
+    }
+    void ClearLog() {
+        server->withBus([](sim::Bus& onBus) { onBus.clearLog(); });
+    }
+    void SetSilent(bool on) {
+        server->withBus([on](sim::Bus& onBus) { onBus.faults().silent = on; });
+    }
+    void Reconnect(TFrmGui& window) {
+        auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
+        connect->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        connect->trigger();
+    }
+    // The handling check settled on the source, the chooser answered with it when both answered.
+    void AwaitTheSource(TFrmGui& window, int source) {
+        auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+        ASSERT_TRUE(PumpUntil([&] {
+            if (chooser->isVisible())
+                (source == osModule ? chooser->btnWyborModul : chooser->btnWyborSterownik)->click();
+            return window.Sterownik->ObdSource() == source && !window.Sterownik->ObdSettingsAwaited() &&
+                   !chooser->isVisible();
+        })) << window.Sterownik->ObdSource();
+    }
+    static QComboBox* OpenTheSourceChoice(TFrmGui& window) {
+        window.ShowAdminFeatures();
+        gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+        return gui_test::Find<QComboBox>(window, "cbxObslugaObd");
+    }
+};
+
+struct MainWindowLinkReachRows : MainWindowLinkReach, ::testing::WithParamInterface<TReachRow> {
+    void Configure(sim::BusConfig& config) override {
+        module = GetParam().link == TLink::AfterAdministrationSwitch;
+        controllerObd = GetParam().link != TLink::NoObdSource;
+        MainWindowLinkReach::Configure(config);
+    }
+};
+
+// One control the installer changes: whether it is on, the change made (as a click that came before the control
+// was greyed, when it is off), the device's bytes it writes, and what the control shows of them.
+struct TControlCase {
+    const char* name;
+    QWidget* box;  // the window a refusal is told over
+    std::function<bool()> on;
+    std::function<void()> change;
+    bool obd;   // written to the OBD source, else to the controller
+    int first;  // the settings it writes
+    int count;
+    Bytes written;  // what the device holds once written
+    std::function<Bytes()> shown;
+};
+
+TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhatTheLinkCarries) {
+    const TLink link = GetParam().link;
+    SetUpSources();
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    if (link != TLink::NoObdSource) {
+        ASSERT_NO_FATAL_FAILURE(AwaitTheSource(window, osController));
+    }
+    TSterownik& model = *window.Sterownik;
+
+    // The state the row is about.
+    bool restoreLine = false;
+    switch (link) {
+    case TLink::Disconnected:
+        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        break;
+    case TLink::BeforeIdentification:
+        SetSilent(true);
+        restoreLine = true;
+        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Checking..."; })) << Panel(window);
+        break;
+    case TLink::SettingsReadNotLive:
+        // The line falls silent as the procedure goes on from the settings to the vehicle data.
+        server->withBus([](sim::Bus& onBus) {
+            onBus.setObserver([&onBus](const sim::LoggedRequest& r) {
+                if (r.request.format == 1 && r.request.context() == 1 && r.request.message == 0x70)
+                    onBus.faults().silent = true;
+            });
+        });
+        restoreLine = true;
+        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        ASSERT_TRUE(PumpUntil([&] { return model.GetLinkStage() == lsSettingValues; }));
+        break;
+    case TLink::AfterAdministrationSwitch: {
+        QComboBox* sources = OpenTheSourceChoice(window);
+        Q_EMIT sources->activated(sources->findText(QStringLiteral("Moduł")));
+        ASSERT_EQ(model.ObdSource(), osModule);
+        break;
+    }
+    case TLink::NoObdSource: ASSERT_EQ(model.ObdSource(), osNone); break;
+    case TLink::Live: break;
+    }
+    const bool controllerReached =
+        link == TLink::AfterAdministrationSwitch || link == TLink::NoObdSource || link == TLink::Live;
+    const bool sourceReached = link == TLink::Live;  // after the switch: the module's own may still be awaited
+    const bool obdOnModule = link == TLink::AfterAdministrationSwitch;
+
+    auto* dialog = static_cast<TFrmProtokolOBD*>(gui_test::Find<QWidget>(window, "TFrmProtokolOBD"));
+    dialog->show();
+    auto* pid0 = gui_test::Find<QLineEdit>(*dialog, "edtUserPid0");
+    auto* address = gui_test::Find<QLineEdit>(*dialog, "edtAdresECU");
+    auto* savePids = gui_test::Find<QPushButton>(*dialog, "btnZapisz");
+    auto* saveAddress = gui_test::Find<QPushButton>(*dialog, "spdbtnZapiszAdresECU");
+    TKontrolkaNastaw* protocol = gui_test::SettingControl(*dialog, kObdProtocol, "grdpnlProtokolObd");
+    TKontrolkaNastaw* pageControl = gui_test::SettingControl(window, kPageSetting, kPageContainer);
+    auto* delays = gui_test::Find<QWidget>(window, "TFrmOpoznieniePrzelaczenia");
+    TKontrolkaNastaw* dialogControl = gui_test::SettingControl(*delays, kDialogSetting, "grdpnl");
+    ASSERT_TRUE(protocol && pageControl && dialogControl);
+    const auto step = [&](int setting) {
+        const int value = model.GetSetting(setting).value;
+        return value < model.GetSetting(setting).maximum ? value + 1 : value - 1;
+    };
+    const int pageValue = step(kPageSetting), dialogValue = step(kDialogSetting);
+    const auto scroll = [](TKontrolkaNastaw* c, int value) { c->OnScroll(c, Vcl::Ixenctrls::scEndScroll, value); };
+    const auto hex = [](QLineEdit* edit) { return Bytes{std::uint8_t(edit->text().toUInt(nullptr, 16))}; };
+    const TControlCase controls[] = {
+        {"PID Save",
+         dialog,
+         [&] { return savePids->isEnabled(); },
+         [&] {
+             pid0->setText("1F");
+             dialog->OnSaveUserPids();
+         },
+         true,
+         kFirstUserPid,
+         1,
+         {0x1F},
+         [&] { return hex(pid0); }},
+        {"address Save",
+         dialog,
+         [&] { return saveAddress->isEnabled(); },
+         [&] {
+             address->setText("7E9");
+             dialog->OnSaveEcuAddress();
+         },
+         true,
+         kEcuAddress,
+         2,
+         {0xE9, 0x07},
+         [&] {
+             const unsigned a = address->text().toUInt(nullptr, 16);
+             return Bytes{std::uint8_t(a), std::uint8_t(a >> 8)};
+         }},
+        {"protocol",
+         dialog,
+         [&] { return Enabled(protocol); },
+         [&] { scroll(protocol, 6); },
+         true,
+         kObdProtocol,
+         1,
+         {6},
+         [&] { return Bytes{std::uint8_t(protocol->Value())}; }},
+        {"settings page",
+         &window,
+         [&] { return Enabled(pageControl); },
+         [&] { scroll(pageControl, pageValue); },
+         false,
+         kPageSetting,
+         1,
+         {std::uint8_t(pageValue)},
+         [&] { return Bytes{std::uint8_t(pageControl->Value())}; }},
+        {"setting dialog",
+         delays,
+         [&] { return Enabled(dialogControl); },
+         [&] { scroll(dialogControl, dialogValue); },
+         false,
+         kDialogSetting,
+         1,
+         {std::uint8_t(dialogValue)},
+         [&] { return Bytes{std::uint8_t(dialogControl->Value())}; }},
+    };
+
+    struct Before {
+        Bytes controller, module;
+    };
+    std::vector<Before> before;
+    const auto bytes = [&](bool onModule, const TControlCase& c) {
+        Bytes out;
+        for (int i = 0; i < c.count; ++i)
+            out.push_back(Byte(onModule, c.first + i));
+        return out;
+    };
+    for (const TControlCase& c : controls)
+        before.push_back({bytes(false, c), module ? bytes(true, c) : Bytes{}});
+    ClearLog();
+    std::vector<bool> refused;
+    for (const TControlCase& c : controls) {
+        SCOPED_TRACE(c.name);
+        const bool reached = c.obd ? sourceReached : controllerReached;
+        if (!(c.obd && obdOnModule)) {
+            EXPECT_EQ(c.on(), reached) << "on exactly while the link carries its write";
+        }
+        boxes.clear(), owners.clear();
+        c.change();
+        const bool told = boxes == std::vector<std::string>{kNotWritten};
+        refused.push_back(!reached && !(c.obd && obdOnModule));
+        if (refused.back()) {
+            EXPECT_TRUE(told) << ::testing::PrintToString(boxes);
+            EXPECT_EQ(owners, std::vector<QWidget*>{c.box}) << "over the control's window";
+            // The device's value, as the model holds it, again.
+            EXPECT_EQ(c.shown(), bytes(false, c));
+        } else {
+            EXPECT_FALSE(told) << ::testing::PrintToString(boxes);
+        }
+    }
+
+    // The link live again: what was refused is not sent now either.
+    if (restoreLine) {
+        server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
+        SetSilent(false);
+    }
+    if (link == TLink::Disconnected) gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const TControlCase& c = controls[i];
+        SCOPED_TRACE(c.name);
+        const bool onModule = c.obd && obdOnModule;
+        if (refused[i]) {
+            PumpUntil([] { return false; }, 1500);
+            EXPECT_EQ(bytes(false, c), before[i].controller);
+            EXPECT_FALSE(Wrote(false, c.first)) << "nothing held to be sent later";
+            if (module) {
+                EXPECT_EQ(bytes(true, c), before[i].module);
+                EXPECT_FALSE(Wrote(true, c.first));
+            }
+            continue;
+        }
+        if (onModule) {
+            // Written to the module once its own settings came, or refused while they were awaited: whichever,
+            // what the model shows is what the module holds, and the controller keeps its own.
+            ASSERT_TRUE(PumpUntil([&] {
+                return !model.ObdSettingsAwaited() && model.GetSetting(c.first).value == Byte(true, c.first);
+            })) << c.first;
+            EXPECT_EQ(bytes(false, c), before[i].controller);
+            continue;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return bytes(false, c) == c.written; }))
+            << ::testing::PrintToString(bytes(false, c));
+        EXPECT_EQ(c.shown(), c.written);
+    }
+    dialog->close();
+    window.PotwierdzZamkniecie = false;
+}
+
+const TReachRow kReachRows[] = {
+    {"Disconnected", TLink::Disconnected},
+    {"BeforeTheIdentification", TLink::BeforeIdentification},
+    {"SettingsReadNotLive", TLink::SettingsReadNotLive},
+    {"RightAfterAnAdministrationSwitch", TLink::AfterAdministrationSwitch},
+    {"NoObdSource", TLink::NoObdSource},
+    {"Live", TLink::Live},
+};
+INSTANTIATE_TEST_SUITE_P(Links, MainWindowLinkReachRows, ::testing::ValuesIn(kReachRows),
+                         [](const ::testing::TestParamInfo<TReachRow>& param) { return param.param.name; });
+
+struct MainWindowMafDuringSetUp : MainWindowLinkReach, ::testing::WithParamInterface<int> {
+    void Configure(sim::BusConfig& config) override {
+        module = true;
+        MainWindowLinkReach::Configure(config);
+    }
+};
+
+// Both sources answer; the window connects again with slow answers, and while it sets the link up the installer
+// picks a source in the administration window, whose own settings come before the link is live. The MAF source,
+// whose change writes the controller's setting and the source's fourth user PID, is off then; a change made
+// anyway is refused visibly, and neither device gets a byte of it, then or later. Live, it is written whole.
+TEST_P(MainWindowMafDuringSetUp, AMafSourceChangeTheLinkCannotCarryWholeIsRefusedWhole) {
+    const int source = GetParam();
+    const bool onModule = source == osModule;
+    SetUpSources();
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheSource(window, osController));
+    TSterownik& model = *window.Sterownik;
+    TKontrolkaNastaw* maf = nullptr;
+    for (TKontrolkaNastaw* c : gui_test::SettingControls(window))
+        if (c->SettingId == kMafSource) maf = c;
+    ASSERT_NE(maf, nullptr);
+    QComboBox* sources = OpenTheSourceChoice(window);
+
+    server->withBus([](sim::Bus& onBus) { onBus.faults().delay = 100'000; });  // a longer set-up
+    ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+    ASSERT_TRUE(PumpUntil([&] { return model.GetLinkStage() >= lsIdentified; }));
+    Q_EMIT sources->activated(sources->findText(QString::fromUtf8(onModule ? "Moduł" : "Sterownik")));
+    ASSERT_EQ(model.ObdSource(), source);
+    ASSERT_TRUE(PumpUntil([&] { return !model.ObdSettingsAwaited(); })) << "the source's own settings came";
+    ASSERT_FALSE(model.IsLive()) << "still set up";
+    ClearLog();
+    boxes.clear(), owners.clear();
+    EXPECT_FALSE(Enabled(maf));
+    int position = 4;  // the MAF read from the car
+    maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, position);
+    EXPECT_EQ(boxes, std::vector<std::string>{kNotWritten});
+    EXPECT_EQ(owners, std::vector<QWidget*>{maf->window()});
+    EXPECT_EQ(maf->Value(), 1) << "the controller's value shown again";
+    EXPECT_EQ(model.GetSetting(kMafSource).value, 1);
+
+    server->withBus([](sim::Bus& onBus) { onBus.faults().delay = 0; });
+    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheSource(window, source));
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_EQ(Byte(false, kMafSource), 1);
+    EXPECT_FALSE(Wrote(false, kMafSource));
+    EXPECT_EQ(Field(false, kFirstUserPid), kControllerPids);
+    EXPECT_EQ(Field(true, kFirstUserPid), kModulePids);
+    EXPECT_FALSE(Wrote(true, kFirstUserPid + 3));
+    EXPECT_FALSE(Wrote(false, kFirstUserPid + 3));
+
+    // Live, with the source's own settings: written whole, to both devices.
+    ASSERT_TRUE(Enabled(maf));
+    boxes.clear();
+    position = 4;
+    maf->OnScroll(maf, Vcl::Ixenctrls::scEndScroll, position);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    Bytes pids = onModule ? kModulePids : kControllerPids;
+    pids[3] = 0x04;
+    ASSERT_TRUE(PumpUntil([&] { return Byte(false, kMafSource) == 4 && Field(onModule, kFirstUserPid) == pids; }))
+        << ::testing::PrintToString(Field(onModule, kFirstUserPid));
+    EXPECT_EQ(Field(!onModule, kFirstUserPid), onModule ? kControllerPids : kModulePids);
+    window.PotwierdzZamkniecie = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, MainWindowMafDuringSetUp, ::testing::Values(int(osModule), int(osController)),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return param.param == osModule ? "Module" : "Controller";
+                         });
+
+}  // namespace
