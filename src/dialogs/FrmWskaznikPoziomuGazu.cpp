@@ -16,7 +16,6 @@
 #include "model/Sterownik.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
-#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/LimitedScrollArea.h"
 #include "ui/WindowUpdateFreeze.h"
@@ -306,7 +305,7 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
         // A change the link cannot carry (the link ended after the spinner was on): the stored threshold again.
         if (model_.SetSettingValue(id, position)) return;
         position = stored;
-        if (Hooks.Warn) Hooks.Warn(this, shell::UnwrittenChangeText(language_));
+        if (Hooks.Warn) Hooks.Warn(this, language_.MessageText(dialogs::kUnwrittenChangeText));
         return;
     case gaslevel::TThresholdEdit::Refuse:
         position = stored;

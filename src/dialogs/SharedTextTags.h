@@ -11,6 +11,9 @@ inline constexpr std::int32_t kDefaultTag = 372;   // "Default"
 inline constexpr std::int32_t kCancelTag = 7133;   // "Cancel"
 inline constexpr std::int32_t kStartCalibrationTag = 7450;  // "Start calibration"
 inline constexpr unsigned kNoConnectionText = 25;  // message: no connection to the controller
+// Message: a change refused because the link could not carry it to its device (no link, a link being set up,
+// no OBD source chosen): nothing was written, and the control shows the device's value again.
+inline constexpr unsigned kUnwrittenChangeText = 197;
 // Message: an OBD setting's change refused, the OBD source's own settings still being read.
 inline constexpr unsigned kObdSettingsAwaitedText = 198;
 

@@ -11,7 +11,6 @@
 #include "model/Sterownik.h"
 #include "pages/ObdPage.h"
 #include "shell/ModulJezyka.h"
-#include "shell/UnwrittenChange.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ bool TObdPage::refuseWhileSourceUnreachable() {
     if (model_.CanWriteObdSource()) return false;
     protocolDialog_->ForgetEdits();
     ShowAdvancedObd();
-    warnOverProtocolDialog(shell::UnwrittenChangeText(language_));
+    warnOverProtocolDialog(language_.MessageText(dialogs::kUnwrittenChangeText));
     return true;
 }
 

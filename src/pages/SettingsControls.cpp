@@ -10,7 +10,6 @@
 #include "pages/SettingEditRule.h"
 #include "pages/SettingValueOrder.h"
 #include "shell/ModulJezyka.h"
-#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/VclColor.h"
 
@@ -230,7 +229,7 @@ void TSettingsControls::refuse(Control* c, int& position) {
     RefreshControl(c, false);
     if (!Hooks.Warn) return;
     if (!model_.CanWriteSetting(c->SettingId))
-        Hooks.Warn(c->window(), shell::UnwrittenChangeText(language_));
+        Hooks.Warn(c->window(), language_.MessageText(dialogs::kUnwrittenChangeText));
     else if (model_.SettingAwaited(c->SettingId))
         Hooks.Warn(c->window(), language_.MessageText(dialogs::kObdSettingsAwaitedText));
 }

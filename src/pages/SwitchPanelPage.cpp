@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "dialogs/RGBSwitchForm.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
 #include "pages/InfoRows.h"
@@ -23,7 +24,6 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/SwitchThemes.h"
-#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/GridCells.h"
@@ -265,7 +265,7 @@ void TSwitchPanelPage::refuseUnwritten() {
         dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
     else
         dialog_->LoadBlock(modelBlock());
-    ui::ShowMessageBox(&window_, shell::UnwrittenChangeText(language_), ui::MessageIcon::Warning);
+    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
 }
 
 void TSwitchPanelPage::onSettingsChange(unsigned offset, unsigned length, const Block& block) {

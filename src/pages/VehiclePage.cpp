@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "controls/Spinner.h"
+#include "dialogs/SharedTextTags.h"
 #include "dialogs/WndPasswordLock.h"
 #include "model/Sterownik.h"
 #include "pages/ControllerIdentity.h"
@@ -27,7 +28,6 @@
 #include "shell/LayoutScaling.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
-#include "shell/UnwrittenChange.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
 #include "ui/MessageBox.h"
@@ -473,7 +473,7 @@ void TVehiclePage::applyEnabled() {
 
 // Told over the window: the change was not written, and the page shows the controller's value again.
 void TVehiclePage::refuseUnwritten() {
-    ui::ShowMessageBox(&window_, shell::UnwrittenChangeText(language_), ui::MessageIcon::Warning);
+    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
 }
 
 // --- service interval ---
