@@ -110,28 +110,28 @@ struct MainWindowSession : ::testing::Test {
     void AwaitTheLink(TFrmGui& window) {
         ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
-    // The controller's identification, asked right after the first connection's question to the OBD
-    // module, lost once on the line: the window takes the link for the module's alone. Gives the count of
-    // those questions, kept on the line's thread under the bus's lock.
+    // The controllers fall quiet right after the first connection's question to the OBD module, so its
+    // identification is lost and the window takes the link for the module's alone; they stay quiet (the
+    // module sees none) until AwaitTheControllerFoundAgain saw that, so that no wait of a loaded machine
+    // lets the window find them again before. Gives the count of those questions, kept on the line's
+    // thread under the bus's lock.
     std::shared_ptr<int> LoseTheFirstIdentification() {
         auto procedures = std::make_shared<int>(0);
         server->withBus([procedures](sim::Bus& onBus) {
             onBus.setObserver([procedures, &onBus](const sim::LoggedRequest& r) {
                 if (r.request.target != sim::Target::ObdModule || r.request.message != sim::ObdModule::kInformation)
                     return;
-                if (++*procedures == 1) onBus.faults().dropAnswers = 1;
+                if (++*procedures == 1) onBus.faults().controllersGone = true;
             });
         });
         return procedures;
     }
-    // Connected after the window took the link for the OBD module's alone.
+    // The window taking the link for the OBD module's alone, then, the controllers back, connected to them
+    // again by itself once the module's live values say that a controller is connected to it.
     void AwaitTheControllerFoundAgain(TFrmGui& window) {
-        bool moduleAlone = false;
-        ASSERT_TRUE(PumpUntil([&] {
-            moduleAlone = moduleAlone || window.Sterownik->IsObdModuleOnly();
-            return Connected(window);
-        })) << Panel(window);
-        EXPECT_TRUE(moduleAlone);
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->IsObdModuleOnly(); })) << Panel(window);
+        server->withBus([](sim::Bus& onBus) { onBus.faults().controllersGone = false; });
+        ASSERT_TRUE(PumpUntil([&] { return Connected(window); })) << Panel(window);
     }
     void ChoosePort(TFrmGui& window, const std::string& name) {
         QAction* item = PortItem(window, name);  // a closed link rebuilds the menu

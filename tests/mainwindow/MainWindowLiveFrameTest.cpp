@@ -385,8 +385,9 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                          EXPECT_NE(gasLevel->LevelLabel()->text(), levelText(w, m));
                      }});
 
-    // The controller reports itself as its loader: the window connects to the loader, and a
-    // frame that still comes is dropped whole, even with neither lock on. Then back to the
+    // The controller restarts in its loader (as a power cycle, which also ends a silence that a
+    // switch-panel request of the window may have left on it): the window connects to the loader,
+    // and a frame that still comes is dropped whole, even with neither lock on. Then back to the
     // application, as after an upload.
     const auto reconnect = [&](LiveFrameWindow& w) {
         for (QAction* item : gui_test::Find<QMenu>(w, "menuPolaczenie")->actions())
@@ -395,7 +396,7 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     };
     steps.push_back({"a controller in its loader: the frame is dropped",
                      [&](LiveFrameWindow& w, TSterownik& m) {
-                         server->withBus([](sim::Bus& b) { b.master().identity().bootloader = true; });
+                         server->withBus([](sim::Bus& b) { b.master().restartInLoader(true); });
                          reconnect(w);
                          ASSERT_TRUE(PumpUntil([&] { return m.GetControllerInfo().bootloader; }));
                          // Only the loader stops the frame here.
@@ -404,7 +405,7 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {},
                      [&](LiveFrameWindow& w, TSterownik& m) {
-                         server->withBus([](sim::Bus& b) { b.master().identity().bootloader = false; });
+                         server->withBus([](sim::Bus& b) { b.master().restartInLoader(false); });
                          reconnect(w);
                          ASSERT_TRUE(PumpUntil([&] { return Connected(w) && !m.GetControllerInfo().bootloader; }));
                      }});

@@ -53,6 +53,10 @@ public:
     // an upload (command 12) unless a block was refused. It keeps the program
     // blocks (class 2, code 255) it receives.
     LoaderState& loader() { return loader_; }
+    // Brings the controller into its loader or back to its program at once, as a power cycle does (a
+    // controller left in its loader by a broken upload): nothing said to the one before holds for the
+    // other, neither a silence nor the session.
+    void restartInLoader(bool inLoader);
 
     // The reply form of this controller for a request: same context and message.
     void reply(Answer& answer, const Request& request, ByteView data) const;

@@ -34,6 +34,14 @@ void Controller::registerLoaderHandlers() {
     });
 }
 
+void Controller::restartInLoader(bool inLoader) {
+    identity_.bootloader = inLoader;
+    if (inLoader) loader_.start();
+    loader_.active = inLoader;
+    session_ = 0;
+    silenced_ = false;
+}
+
 void Controller::onLoaderBlock(const Request& r, Answer& a) {
     if (r.data.size() <= kBlockSize) return;
     const std::size_t indexBytes = r.data.size() - kBlockSize;
