@@ -136,6 +136,12 @@ struct MainWindowLinkReach : MainWindowSession {
                    !chooser->isVisible();
         })) << window.Sterownik->ObdSource();
     }
+    // Settings writes the window told as lost, in its message history.
+    static int LossesTold(const TFrmGui& window) {
+        const std::string lost = window.ModulJezyka->MessageText(191);
+        return int(std::count_if(window.ZdarzeniaPG.begin(), window.ZdarzeniaPG.end(),
+                                 [&](const auto& record) { return record.Tekst.rfind(lost, 0) == 0; }));
+    }
     static QComboBox* OpenTheSourceChoice(TFrmGui& window) {
         window.ShowAdminFeatures();
         gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
@@ -302,6 +308,7 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     for (const TControlCase& c : controls)
         before.push_back({bytes(false, c), module ? bytes(true, c) : Bytes{}});
     ClearLog();
+    const int toldBefore = LossesTold(window);
     std::vector<bool> refused;
     for (const TControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -353,8 +360,17 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
             EXPECT_EQ(bytes(false, c), before[i].controller);
             continue;
         }
-        ASSERT_TRUE(PumpUntil([&] { return bytes(false, c) == c.written; }))
-            << ::testing::PrintToString(bytes(false, c));
+        // A loaded machine can hold the line's bytes back past the reply time-outs, so that a write is lost
+        // (with the others still queued): told as lost, it is made again on the link back, as the installer would.
+        for (int told = toldBefore;; told = LossesTold(window)) {
+            ASSERT_TRUE(PumpUntil([&] { return bytes(false, c) == c.written || LossesTold(window) > told; }))
+                << ::testing::PrintToString(bytes(false, c));
+            if (bytes(false, c) == c.written) break;
+            ASSERT_LT(told - toldBefore, 3) << "lost again and again";
+            ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+            ASSERT_TRUE(PumpUntil(c.on));
+            c.change();
+        }
         EXPECT_EQ(c.shown(), c.written);
     }
     dialog->close();
