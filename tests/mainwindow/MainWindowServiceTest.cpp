@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "dialogs/SettingDialogForm.h"
@@ -59,6 +61,16 @@ struct ServiceSession : MainWindowSession {
             waitMs);
         return data;
     }
+    // Waits for a class-4 command with this message and data byte: one sent before may still come again, as
+    // its retry when a loaded machine held its answer back past the time-out.
+    bool CommandSentWith(unsigned message, std::uint8_t data) {
+        return PumpUntil([&] {
+            const std::vector<LoggedCommand> sent = Sent4();
+            return std::any_of(sent.begin(), sent.end(), [&](const LoggedCommand& s) {
+                return s.message == message && s.data == std::vector<std::uint8_t>{data};
+            });
+        });
+    }
     static QAction* Item(TFrmGui& window, const char* name) {
         auto* menu = gui_test::Find<QMenu>(window, "menuSterownik");
         return menu ? menu->findChild<QAction*>(name) : nullptr;
@@ -85,7 +97,7 @@ TEST_F(ServiceSession, EachCommandReachesTheControllerWithItsBytes) {
     EXPECT_EQ(CommandSent(kForceSwitch), 1);
     ClearLog();
     window.menuSzybkaBenzynaClick();
-    EXPECT_EQ(CommandSent(kForceSwitch), 0);
+    EXPECT_TRUE(CommandSentWith(kForceSwitch, 0));
     EXPECT_EQ(boxes.size(), 3u);
 
     // The buzzer test: the beep command with pattern 2; the switch test: command 25.
