@@ -54,7 +54,8 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 
 # halvane_test(<name> [LABELS label] [DEPS targets...] [SOURCES files...]
 #              [MAIN target] [DEFINITIONS defs...] [ENVIRONMENT vars...]
-#              [TIMEOUT seconds] [FIRST test names...] [SERIAL test names...])
+#              [TIMEOUT seconds] [FIRST test names...] [SERIAL test names...]
+#              [UNSANITIZED test names...])
 # One GoogleTest program; every test case becomes one ctest entry. Without
 # SOURCES it takes every .cpp of the folder. The label (one: ctest takes no
 # list here) says what CI runs again in its sanitizer trees: "core" (no
@@ -69,9 +70,13 @@ set(HALVANE_TEST_BATCH_SIZE 16)
 # stage minutes after everything else). SERIAL names the cases that hold to a
 # device's own deadline on real time, which no margin in the test can widen: ctest
 # runs each alone, as a machine busy with a sanitizer stage's other tests
-# misses such a deadline now and then.
+# misses such a deadline now and then. UNSANITIZED names rows of a table that
+# CI runs in the plain tree only (they get the second label "unsanitized",
+# which the sanitizer stages leave out): each waits on real time for a minute
+# under the sanitizers, and another row of its table runs there the same code
+# with other values.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT;FIRST;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LABELS;TIMEOUT" "DEPS;SOURCES;DEFINITIONS;ENVIRONMENT;FIRST;SERIAL;UNSANITIZED" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "halvane_test(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} (one label only)")
   endif()
@@ -101,9 +106,11 @@ function(halvane_test name)
   # macros expand to a great deal of it) costs more than half of the
   # program's compile time; the code under test keeps its tree's level.
   target_compile_options(${name} PRIVATE -O0)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # A case's ctest name is its GoogleTest name, as --gtest_filter takes it (a table's row named, not its value
+  # printed after it), so that the lists below can name it.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
-  if(ARG_FIRST OR ARG_SERIAL)
+  if(ARG_FIRST OR ARG_SERIAL OR ARG_UNSANITIZED)
     # Read by ctest after the discovered cases exist. A cost of its time-out puts
     # each FIRST case ahead of every case without a measured duration.
     set(schedule "${CMAKE_CURRENT_BINARY_DIR}/${name}_schedule.cmake")
@@ -113,6 +120,9 @@ function(halvane_test name)
     endforeach()
     foreach(test IN LISTS ARG_SERIAL)
       file(APPEND "${schedule}" "set_tests_properties([==[${test}]==] PROPERTIES RUN_SERIAL TRUE)\n")
+    endforeach()
+    foreach(test IN LISTS ARG_UNSANITIZED)
+      file(APPEND "${schedule}" "set_tests_properties([==[${test}]==] PROPERTIES LABELS unsanitized)\n")
     endforeach()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${schedule}")
   endif()
