@@ -15,11 +15,8 @@ constexpr std::uint8_t kLoaderReset = 5, kLoaderRestart = 12, kFirmwareBlock = 2
 void Controller::registerLoaderHandlers() {
     auto reset = [this](const Request& r, Answer&) {
         if (r.data.size() != 1) return;
-        identity_.bootloader = true;
-        loader_.start();
+        restartInLoader(true);
         loader_.undecided = true;
-        session_ = 0;
-        silenced_ = false;
     };
     on(4, kLoaderReset, kLoaderReset, reset);
     loaderHandlers_.on(4 * 256 + kLoaderReset, 4 * 256 + kLoaderReset, reset);
@@ -28,16 +25,16 @@ void Controller::registerLoaderHandlers() {
                        [this](const Request& r, Answer& a) { onLoaderBlock(r, a); });
     loaderHandlers_.on(4 * 256 + kLoaderRestart, 4 * 256 + kLoaderRestart, [this](const Request& r, Answer&) {
         if (r.data.size() != 1 || loader_.failed) return;
-        identity_.bootloader = false;
-        loader_.active = false;
-        session_ = 0;
+        restartInLoader(false);
     });
 }
 
 void Controller::restartInLoader(bool inLoader) {
     identity_.bootloader = inLoader;
-    if (inLoader) loader_.start();
-    loader_.active = inLoader;
+    if (inLoader)
+        loader_.start();
+    else
+        loader_.active = false;
     session_ = 0;
     silenced_ = false;
 }
