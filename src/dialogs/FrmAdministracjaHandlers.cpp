@@ -119,11 +119,20 @@ void TFrmAdministracja::idleSliderClicked() {
     if (Hooks.IdleSlider) Hooks.IdleSlider(idleSlider_->checkState() == Qt::Checked);
 }
 
-void TFrmAdministracja::ShowPressureOptions() {
-    filling_ = true;
+void TFrmAdministracja::ShowDeviceOptions() {
+    // Check marks set from code run no click handler.
     korekta5Bar_->setChecked(model_.IsPressureCorrection5Bar());
     tabelkaOdCisnienia_->setChecked(model_.IsPressureTable());
-    filling_ = false;
+    monitorObd_->setChecked(model_.GetSetting(kObdMonitorSetting).value != 0);
+    const bool controller = model_.CanWriteController();
+    korekta5Bar_->setEnabled(controller);
+    tabelkaOdCisnienia_->setEnabled(controller);
+    monitorObd_->setEnabled(model_.CanWriteSetting(kObdMonitorSetting) && !model_.SettingAwaited(kObdMonitorSetting));
+}
+
+void TFrmAdministracja::refuseChange(unsigned message) {
+    ShowDeviceOptions();
+    ui::ShowMessageBox(this, language_.MessageText(message), ui::MessageIcon::Warning);
 }
 
 void TFrmAdministracja::FillAfr(const std::array<std::string, 2>& inputs, int selected, bool on) {
@@ -154,7 +163,7 @@ void TFrmAdministracja::ShowCalibrationValues(const std::array<std::string, admi
 
 void TFrmAdministracja::showEvent(QShowEvent* event) {
     if (Hooks.Showing) Hooks.Showing();
-    ShowPressureOptions();
+    ShowDeviceOptions();
     QWidget::showEvent(event);
 }
 

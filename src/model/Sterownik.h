@@ -116,7 +116,7 @@ public:
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
     // What the link can carry now (WriteReach.cpp). A write reaches a device only over a link that is up to
     // it: not while disconnected, while the link is set up or set up again, nor (for the controller) over a
-    // link of the OBD module alone; the OBD settings go to the OBD source, never with none or both. While a
+    // link of the OBD module alone or to a controller in its loader; the OBD settings go to the OBD source, never with none or both. While a
     // device cannot be reached every writer of its settings refuses before it stores anything (nothing shown
     // as saved that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the
     // window when any of these changes, so that it greys what writes to a device it cannot reach.

@@ -12,8 +12,11 @@ constexpr std::uint8_t kReachesController = 1, kReachesObdModule = 2, kReachesOb
 
 bool TSterownik::LinkOpen() const { return Transport && Transport->IsValid(); }
 
-// Live data flows only once the connect procedure is over; a link being set up again has none.
-bool TSterownik::CanWriteController() const { return LinkOpen() && IsLive() && !IsObdModuleOnly(); }
+// Live data flows only once the connect procedure is over; a link being set up again has none. A controller in
+// its loader (live once its identification came) takes nothing but firmware blocks.
+bool TSterownik::CanWriteController() const {
+    return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader;
+}
 
 // The module answers on a live link beside the controller, or on a link of its own.
 bool TSterownik::CanWriteObdModule() const { return LinkOpen() && (IsLive() || IsObdModuleOnly()); }

@@ -37,7 +37,4 @@ void TInjectorSwitchOff::Set(int index, bool off) {
 
 void TInjectorSwitchOff::Highlight() { settings_.HighlightInjectorTypeSetting(CorrectionsActive && CorrectionsActive()); }
 
-void TInjectorSwitchOff::EnableCheckboxes(bool enabled) {
-    for (auto* item : readings_.InjectionItems()) item->CheckBox()->setEnabled(enabled);
-    readings_.EnableReadingsPanelCheckboxes(enabled);
-}
+void TInjectorSwitchOff::EnableCheckboxes(bool enabled) { readings_.EnableInjectorCheckBoxes(enabled); }

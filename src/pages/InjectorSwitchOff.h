@@ -18,7 +18,7 @@ public:
     bool Toggle(int index);
     // Writes the injector's bit and re-evaluates the injector-type highlight.
     void Set(int index, bool off);
-    // The injector check boxes of the side column and of the bottom panel.
+    // The injector check boxes of the side column and of the bottom panel, as far as the link carries their write.
     void EnableCheckboxes(bool enabled);
 
     // True while the controller is connected and no lock, calibration or firmware write runs.

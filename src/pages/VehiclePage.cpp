@@ -468,6 +468,7 @@ void TVehiclePage::applyEnabled() {
     for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
                                                       cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})
         w->setEnabled(service);
+    lockDialog_->SetWritable(writable);
     UpdateLockButton();
 }
 
@@ -565,5 +566,11 @@ void TVehiclePage::PwdLockClick() {
     if (options_.ValueExists(kWorkingTimeLockKeyOption))
         constants = ParseLockConstants(options_.ReadStringDef(kWorkingTimeLockKeyOption, ""));
     const TLockDigest digest = WorkingTimeLockDigest(lockDialog_->Password(), constants.value_or(BuiltInLockConstants()));
-    model_.SetAccessLock(!lockDialog_->Locked(), digest.data());
+    // A click that came before the dialog heard the link go: nothing sent, the controller's state still shown,
+    // and the installer told over the dialog.
+    if (!model_.CanWriteController() || !model_.SetAccessLock(!lockDialog_->Locked(), digest.data())) {
+        applyEnabled();
+        ui::ShowMessageBox(lockDialog_.get(), language_.MessageText(dialogs::kUnwrittenChangeText),
+                           ui::MessageIcon::Warning);
+    }
 }
