@@ -166,6 +166,7 @@ QWidget* TFrmAdministracja::buildObdModulePage() {
     grid->setColumnStretch(3, 1);
 
     connect(monitorObd_, &QCheckBox::clicked, this, [this](bool on) {
+        if (!model_.CanWriteSetting(kObdMonitorSetting)) return refuseChange(dialogs::kUnwrittenChangeText);
         if (model_.SettingAwaited(kObdMonitorSetting)) return refuseChange(dialogs::kObdSettingsAwaitedText);
         if (!model_.WriteRawSetting(kObdMonitorSetting, on)) refuseChange(dialogs::kUnwrittenChangeText);
     });

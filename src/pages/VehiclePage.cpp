@@ -560,17 +560,20 @@ void TVehiclePage::Button10Click() {
 }
 
 void TVehiclePage::PwdLockClick() {
+    if (!model_.CanWriteController()) return refuseLock();
     if (!model_.SupportsAccessLock()) return;
     // The constants from the options when the installer's copy holds its own; the program never writes them.
     std::optional<TLockConstants> constants;
     if (options_.ValueExists(kWorkingTimeLockKeyOption))
         constants = ParseLockConstants(options_.ReadStringDef(kWorkingTimeLockKeyOption, ""));
     const TLockDigest digest = WorkingTimeLockDigest(lockDialog_->Password(), constants.value_or(BuiltInLockConstants()));
-    // A click that came before the dialog heard the link go: nothing sent, the controller's state still shown,
-    // and the installer told over the dialog.
-    if (!model_.CanWriteController() || !model_.SetAccessLock(!lockDialog_->Locked(), digest.data())) {
-        applyEnabled();
-        ui::ShowMessageBox(lockDialog_.get(), language_.MessageText(dialogs::kUnwrittenChangeText),
-                           ui::MessageIcon::Warning);
-    }
+    if (!model_.SetAccessLock(!lockDialog_->Locked(), digest.data())) refuseLock();
+}
+
+// A click that came before the dialog heard the link go: nothing sent, the controller's state still shown, and
+// the installer told over the dialog.
+void TVehiclePage::refuseLock() {
+    applyEnabled();
+    ui::ShowMessageBox(lockDialog_.get(), language_.MessageText(dialogs::kUnwrittenChangeText),
+                       ui::MessageIcon::Warning);
 }
