@@ -206,8 +206,8 @@ void TFrmGui::createPages() {
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());
     p.switchOff->Allowed = [this] {
-        return Sterownik->CanWriteController() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia &&
-               !BlokadaZapisuFirmware && !Sterownik->KalibracjaAktywna();
+        return !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware &&
+               !Sterownik->KalibracjaAktywna();
     };
     p.switchOff->Warn = [warn = controls.Warn](const std::string& text) { warn(nullptr, text); };
 

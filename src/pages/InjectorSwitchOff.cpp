@@ -1,5 +1,6 @@
 #include "pages/InjectorSwitchOff.h"
 
+#include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
@@ -16,6 +17,8 @@ TInjectorSwitchOff::TInjectorSwitchOff(TSterownik& model, TReadingsPanel& readin
 
 bool TInjectorSwitchOff::Toggle(int index) {
     if (index < 0 || index >= kInjectors) return false;
+    // A switch-off the link cannot carry to the controller: nothing stored or marked, and the installer told.
+    if (!model_.CanWriteController()) return refuseUnwritten();
     if (Allowed && !Allowed()) return false;
     if (!model_.HasInjectorSwitchOff()) {
         if (Warn) Warn(settings_.Language().MessageText(kMsgNoSwitchOff));
@@ -24,15 +27,16 @@ bool TInjectorSwitchOff::Toggle(int index) {
     auto* item = readings_.InjectionItem(index + 1);
     if (!item) return false;
     const bool off = !item->Alarm();
+    if (!model_.SetInjectorSwitchedOff(index, off)) return refuseUnwritten();
     item->SetAlarm(off);
-    Set(index, off);
+    Highlight();
     readings_.LayoutReadingsPanel(false);
     return true;
 }
 
-void TInjectorSwitchOff::Set(int index, bool off) {
-    model_.SetInjectorSwitchedOff(index, off);
-    Highlight();
+bool TInjectorSwitchOff::refuseUnwritten() {
+    if (Warn) Warn(settings_.Language().MessageText(dialogs::kUnwrittenChangeText));
+    return false;
 }
 
 void TInjectorSwitchOff::Highlight() { settings_.HighlightInjectorTypeSetting(CorrectionsActive && CorrectionsActive()); }

@@ -474,11 +474,12 @@ INSTANTIATE_TEST_SUITE_P(Sources, MainWindowMafDuringSetUp, ::testing::Values(in
 
 // The window's own controls that write to the controller beside its settings controls, in each state of the
 // link (disconnected, before the identification, the settings read but the link not live, a controller in its
-// loader after a reset, a settings file shown, live): the side column's and the bottom panel's injector check
-// boxes (the gas channel mask), the administration window's OBD monitor and pressure options, the calibration
-// slider after a run (setting 55) and the working-time lock's button. Each is off while the link cannot carry its
-// write; a change made anyway is refused over the control's window, the control showing what the controller
-// holds, and nothing is written then or on the link back. Live, the controller holds the change.
+// loader after a reset, a settings file shown, live): the side column's permanent switch-off (setting 179), the
+// side column's and the bottom panel's injector check boxes (the gas channel mask), the administration window's
+// OBD monitor and pressure options, the calibration slider after a run (setting 55) and the working-time lock's
+// button. Each is off while the link cannot carry its write; a change made anyway is refused over the control's
+// window, the control showing what the controller holds, and nothing is written then or on the link back. Live,
+// the controller holds the change.
 enum class TWindowLink { Disconnected, BeforeIdentification, SettingsReadNotLive, InLoader, SettingsFile, Live };
 
 struct TWindowReachRow {
@@ -509,6 +510,7 @@ struct MainWindowOwnControlsReach : MainWindowLinkReach, ::testing::WithParamInt
             settings[kInspectionOn] = 1;  // a service interval the lock needs
             settings[kInspectionDue] = 100;
             settings[kMultiplier] = kMultiplierBase;
+            settings[mainwindow_test::kFirmwareOptions] |= 1;  // the firmware knows the permanent switch-off
         });
     }
     void TearDown() override { ui::SetFileDialogHook(previousDialogs); }
@@ -532,8 +534,9 @@ struct MainWindowOwnControlsReach : MainWindowLinkReach, ::testing::WithParamInt
     }
 };
 
-// One control: its window, whether it is on, the change, what the controller holds of it and what the control
-// shows (in the same terms), whether a write of it went out, and what the controller holds once it is written.
+// One control: its window, whether it is on (none for a label, which is never greyed), the change, what the
+// controller holds of it and what the control shows (in the same terms), whether a write of it went out, and what
+// the controller holds once it is written.
 struct TOwnControl {
     const char* name;
     QWidget* over;
@@ -578,6 +581,7 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
     const auto box = [&](const char* name) { return gui_test::Find<QCheckBox>(*admin, name); };
     const auto settingBit = [&](int id, int bit) { return [=, this] { return Setting(id) >> bit & 1; }; };
     const int pressureOptions = Setting(kPressureOptions);
+    Vcl::Ixenctrls::TKontrolkaCW* fourth = gui_test::InjectionItem(window, 4);
     const TOwnControl controls[] = {
         {"side column injector box", &window, [&] { return side->isEnabled(); }, [&] { Click(side); },
          [&] { return GasChannel(1); }, [&] { return int(side->isChecked()); }, [&] { return SentAs("command 2 "); },
@@ -607,10 +611,15 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
          },
          [&] { return int(Setting(kLockMarker) == 0xAA); }, [&] { return int(lock->Locked()); },
          [&] { return Wrote(false, kLockMarker) || SentAs("lock code"); }, 1},
+        // Last: a switch-off written puts every channel back on gas.
+        {"side column switch-off (a right click on the gas time)", &window, nullptr,
+         [&] { gui_test::Click(fourth->Second()->NameLabel(), {2, 2}, Qt::RightButton); },
+         settingBit(mainwindow_test::kSwitchedOff, 3), [&] { return int(fourth->Alarm()); },
+         [&] { return Wrote(false, mainwindow_test::kSwitchedOff); }, 1},
     };
     for (const TOwnControl& c : controls) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(c.on()) << "live";
+        ASSERT_TRUE(!c.on || c.on()) << "live";
         ASSERT_EQ(c.shown(), c.held());
     }
 
@@ -660,49 +669,55 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
     ClearLog();
     for (const TOwnControl& c : controls) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.on(), reached) << "on exactly while the link carries its write";
+        if (c.on) {
+            EXPECT_EQ(c.on(), reached) << "on exactly while the link carries its write";
+        }
         boxes.clear(), owners.clear();
         c.change();
         if (reached) {
             EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
-            continue;
-        }
-        EXPECT_EQ(boxes, std::vector<std::string>{kNotWritten});
-        EXPECT_EQ(owners, std::vector<QWidget*>{c.over}) << "over the control's window";
-        EXPECT_EQ(c.shown(), c.held()) << "what the controller holds, shown again";
-        EXPECT_FALSE(c.on());
-    }
-
-    // The link live again: what was refused is not sent now either.
-    if (restoreLine) Speak();
-    if (link == TWindowLink::InLoader) {
-        server->withBus([](sim::Bus& onBus) { onBus.master().restartInLoader(false); });
-        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
-    }
-    if (link == TWindowLink::Disconnected || link == TWindowLink::SettingsFile)
-        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
-    ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
-    if (!reached) PumpUntil([] { return false; }, 1500);
-    for (std::size_t i = 0; i < std::size(controls); ++i) {
-        const TOwnControl& c = controls[i];
-        SCOPED_TRACE(c.name);
-        if (reached) {
-            // A loaded machine can hold the line's bytes back past the reply time-outs, so that a write is lost
-            // and the link set up again: the change is made again on the link back, as the installer would.
+            // Written before the next change. A loaded machine can hold the line's bytes back past the reply
+            // time-outs, so that a write is lost and the link set up again: the change is made again on the link
+            // back, as the installer would.
             for (int tries = 1;; ++tries) {
                 const int told = LossesTold(window);
                 ASSERT_TRUE(PumpUntil([&] { return c.held() == c.written || LossesTold(window) > told || !model.IsLive(); }));
                 if (c.held() == c.written) break;
                 ASSERT_LT(tries, 3) << "lost again and again";
                 ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
-                ASSERT_TRUE(PumpUntil(c.on));
+                if (c.on) {
+                    ASSERT_TRUE(PumpUntil(c.on));
+                }
                 if (c.shown() != c.written) c.change();
             }
             EXPECT_TRUE(PumpUntil([&] { return c.shown() == c.written; })) << "shown as the controller holds it";
             continue;
         }
-        EXPECT_EQ(c.held(), before[i]);
-        EXPECT_FALSE(c.sent()) << "nothing held to be sent later";
+        EXPECT_EQ(boxes, std::vector<std::string>{kNotWritten});
+        EXPECT_EQ(owners, std::vector<QWidget*>{c.over}) << "over the control's window";
+        EXPECT_EQ(c.shown(), c.held()) << "what the controller holds, shown again";
+        if (c.on) {
+            EXPECT_FALSE(c.on());
+        }
+    }
+
+    // The link live again: what was refused is not sent now either.
+    if (!reached) {
+        if (restoreLine) Speak();
+        if (link == TWindowLink::InLoader) {
+            server->withBus([](sim::Bus& onBus) { onBus.master().restartInLoader(false); });
+            ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        }
+        if (link == TWindowLink::Disconnected || link == TWindowLink::SettingsFile)
+            gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        PumpUntil([] { return false; }, 1500);
+        for (std::size_t i = 0; i < std::size(controls); ++i) {
+            const TOwnControl& c = controls[i];
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(c.held(), before[i]);
+            EXPECT_FALSE(c.sent()) << "nothing held to be sent later";
+        }
     }
     lock->close();
     window.PotwierdzZamkniecie = false;
