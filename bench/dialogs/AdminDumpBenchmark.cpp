@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
             std::printf(
                 "\nOBD frame dump of %d records into %s, window thread: %.0f ms (target under %.0f ms), %.1f "
                 "times the log given its %d kept lines at once (%.1f ms)",
-                kRecords, into, dumpMs, kTargetMs, atOnceMs > 0 ? dumpMs / atOnceMs : 0.0,
-                TAdminLogView::kLogLineLimit, atOnceMs);
+                kRecords, into, dumpMs, kTargetMs, atOnceMs > 0 ? dumpMs / atOnceMs : 0.0, TAdminLogView::kLogLineLimit,
+                atOnceMs);
     }
     std::printf("\n");
     return 0;

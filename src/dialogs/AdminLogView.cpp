@@ -33,8 +33,10 @@ void TAdminLogView::AddLines(std::span<const std::string> lines, std::uint32_t c
     const int held = document()->isEmpty() ? 0 : document()->blockCount();
     if (const int drop = held + kept - kLogLineLimit; drop > 0) {
         QTextCursor oldest(document());
-        if (drop >= held) oldest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        else oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
+        if (drop >= held)
+            oldest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        else
+            oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
         oldest.removeSelectedText();
     }
     QTextCursor cursor(document());

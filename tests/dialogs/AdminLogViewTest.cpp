@@ -135,8 +135,9 @@ TEST(AdminLogView, AFullLogLetsItsOldestLinesGoBeforeTheNewOnesCome) {
         int from, removed, added;
     };
     std::vector<Change> changes;
-    QObject::connect(log.document(), &QTextDocument::contentsChange,
-                     [&changes](int from, int removed, int added) { changes.push_back({from, removed, added}); });
+    QObject::connect(log.document(), &QTextDocument::contentsChange, [&changes](int from, int removed, int added) {
+        changes.push_back({from, removed, added});
+    });
     log.AddLines(Numbered("new ", 300), ui::clBlue);
     // The oldest lines removed from the top in one change, then the new ones added; nothing removed after them.
     ASSERT_FALSE(changes.empty());
@@ -158,8 +159,7 @@ const TLogCase kLogCases[] = {
      true},
     {"LinesBelowTheHeldOnesTheReaderAtTheTop", 40, [] { return Numbered("new ", 60); }, false},
     {"MoreLinesThanTheLogKeeps", 100, [] { return Numbered("new ", TAdminLogView::kLogLineLimit + 500); }, true},
-    {"AFullLogGivesUpOnlyItsOldestLines", TAdminLogView::kLogLineLimit, [] { return Numbered("new ", 300); },
-     true},
+    {"AFullLogGivesUpOnlyItsOldestLines", TAdminLogView::kLogLineLimit, [] { return Numbered("new ", 300); }, true},
     {"TheNewestLinesKeptBeyondEmptyOnes", 30,
      [] {
          std::vector<std::string> lines = Numbered("new ", TAdminLogView::kLogLineLimit);

@@ -50,12 +50,14 @@ double ValueContrast(QWidget* editor, int rightStrip) {
     const QImage image = gui_test::Render(editor);
     std::map<QRgb, int> counts;
     for (int y = kFrame; y < image.height() - kFrame; ++y)
-        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x) ++counts[image.pixel(x, y) | 0xFF000000u];
+        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
     if (counts.empty()) return 1;
     const QRgb background =
         std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     double most = 1;
-    for (const auto& [colour, count] : counts) most = std::max(most, Contrast(colour, background));
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, Contrast(colour, background));
     return most;
 }
 
