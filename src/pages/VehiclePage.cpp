@@ -432,6 +432,10 @@ void TVehiclePage::spinnerScroll(TSpinner* spinner, int code, int position) {
 
 bool TVehiclePage::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
+    // A greyed field takes no input: Qt drops only the keyboard's, after this filter, and takes an input
+    // method's text. Typed before it greyed, a change still goes on focus-out and is told as not written.
+    if (edit && !edit->isEnabled() && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+        return true;
     if (edit && event->type() == QEvent::FocusOut && edit->isModified()) {
         edit->setModified(false);
         StoreVehicleInfo();

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -21,6 +24,42 @@ namespace {
 
 using Control = TSettingsControls::Control;
 using namespace Vcl::Ixenctrls;
+
+// The least contrast of a text that must be read (WCAG's level AA for normal text).
+constexpr double kReadableContrast = 4.5;
+
+// The relative luminance of a colour (sRGB channels made linear, weighted by the eye's sensitivity).
+double Luminance(QRgb rgb) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of an editor's value text as drawn: its most common colour (the background) against the
+// colour that stands out most from it, inside the editor's frame and left of a strip at its right (a list's
+// arrow).
+double ValueContrast(QWidget* editor, int rightStrip) {
+    constexpr int kFrame = 3;
+    const QImage image = gui_test::Render(editor);
+    std::map<QRgb, int> counts;
+    for (int y = kFrame; y < image.height() - kFrame; ++y)
+        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    if (counts.empty()) return 1;
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double most = 1;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, Contrast(colour, background));
+    return most;
+}
 
 TEST(SettingControlTable, TextIdsTagsAndCaptionKeys) {
     const auto table = SettingControlTable();
@@ -106,6 +145,19 @@ struct SettingsPage : InProcessSession {
     }
     std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
     bool Arrives(int id, int value) { return RunUntil([&] { return Stored(id) == value; }, 5000); }
+    // The switch-over panel's rows (spinners and lists) one under the other, as a picture's subject.
+    QWidget* LaidOutSwitchOverPanel() {
+        QWidget* panel = containers.at("TFrmGui.grdpnlPrzelaczenieGaz");
+        int top = 0;
+        for (Control* c : controls.Controls()) {
+            if (c->parentWidget() != panel) continue;
+            c->SetFontAndMargin(9, 150);
+            c->setGeometry(0, top, 320, 25);
+            top += 25;
+        }
+        panel->resize(320, top);
+        return panel;
+    }
     std::vector<std::string> Texts(Control* c) {
         std::vector<std::string> texts;
         for (int i = 0; i < c->ComboBox()->count(); ++i) texts.push_back(c->ComboBox()->itemText(i).toStdString());
@@ -331,15 +383,7 @@ TEST_F(SettingsPage, GasPressureAtItsMaximumReadsOffInRed) {
 TEST_F(SettingsPage, SwitchOverPanelPicture) {
     ASSERT_TRUE(ConnectToLive());
     Run(2000);
-    QWidget* panel = containers.at("TFrmGui.grdpnlPrzelaczenieGaz");
-    int top = 0;
-    for (Control* c : controls.Controls()) {
-        if (c->parentWidget() != panel) continue;
-        c->SetFontAndMargin(9, 150);
-        c->setGeometry(0, top, 320, 25);
-        top += 25;
-    }
-    panel->resize(320, top);
+    QWidget* panel = LaidOutSwitchOverPanel();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "settings_switch_over");
     for (Control* c : controls.Controls())
         if (c->parentWidget() == panel) {
@@ -347,6 +391,44 @@ TEST_F(SettingsPage, SwitchOverPanelPicture) {
             break;
         }
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "settings_switch_over");
+}
+
+// Before a connection and in a settings file every control is greyed, and reading the values is what the
+// installer is there for: a greyed list's value reads as well as a greyed spinner's, in the same colour.
+TEST_F(SettingsPage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
+    struct Case {
+        const char* what;
+        bool fileView;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {"before a connection", false, "settings_switch_over_not_connected"},
+        {"a settings file shown", true, "settings_switch_over_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fileView) {  // the file's values in the model, then the window's refresh of a file shown
+            for (auto [id, value] : {std::pair{125, 1}, {37, 1}, {34, 5}})
+                model.GetSetting(id).value = value;
+            model.SetFileView(true);
+        }
+        controls.Refresh(c.fileView);
+        QWidget* panel = LaidOutSwitchOverPanel();
+        for (Control* control : controls.Controls()) {
+            if (control->parentWidget() != panel) continue;
+            ASSERT_FALSE(control->Spinner()->isEnabled() || control->ComboBox()->isEnabled()) << control->SettingId;
+            const bool list = control->Spinner()->isHidden();
+            QWidget* editor = list ? static_cast<QWidget*>(control->ComboBox()) : control->Spinner();
+            EXPECT_GE(ValueContrast(editor, list ? editor->height() : 0), kReadableContrast)
+                << control->SettingId << (list ? " (list)" : " (spinner)");
+        }
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), c.reference);
+        TMyComboBox* mode = At(125, "grdpnlPrzelaczenieGaz")->ComboBox();
+        const QString shown = mode->currentText();
+        mode->setItemText(mode->currentIndex(), QString());  // one list's value left out
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), c.reference);
+        mode->setItemText(mode->currentIndex(), shown);
+    }
 }
 
 }  // namespace
