@@ -200,7 +200,7 @@ bool Bus::route(Request& r, Answer& answer) {
 
 // The slave reports its state behind every live frame of the master, and the
 // OBD module its live values behind the master's frames that announce them;
-// in its loader the module reads no car and sends none.
+// in its loader, or gone, the module reads no car and sends none.
 void Bus::addFollowUps(Answer& answer) {
     bool slaveFollows = false, obdFollows = false;
     for (const Bytes& frame : answer.frames()) {
