@@ -5,6 +5,7 @@
 // retries last, then the link is set up again. It never stands for the source's own settings, so nothing of the
 // other device is written from it. In process on virtual time.
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <tuple>
