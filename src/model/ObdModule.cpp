@@ -19,7 +19,7 @@ using model::packet::kObdInformation;
 using model::packet::kObdLoaderOff;
 using model::packet::kObdLoaderOn;
 using model::packet::kObdModuleClass;
-constexpr int kModuleSettings = 139;
+using model::packet::kObdModuleSettings;
 constexpr unsigned kLoaderTimeOutMs = 500;
 
 // Information block positions.
@@ -126,11 +126,11 @@ bool TSterownik::ObdRefresh() {
 bool TSterownik::SendObdModuleCommand(int code) {
     if (!SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0)) return false;
     // Whoever asks (the administration window's command too), the answer is held against this read.
-    if (code == kModuleSettings) moduleSettingsOrder_.ReadAsked();
+    if (code == kObdModuleSettings) moduleSettingsOrder_.ReadAsked();
     return true;
 }
 
-bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
+bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kObdModuleSettings); }
 
 bool TSterownik::WaitsForObdSettings(int id) {
     return model::setting::IsObdSetting(id) || id == model::setting::kMafSource;
