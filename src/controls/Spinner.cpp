@@ -59,8 +59,10 @@ void TSpinner::SetPosition(int p) {
     holdStartPosition_ = p;
     // A gesture keeps its position to its end, when the owner compares it with what it holds then.
     if (!reporting_ && (wheelTimerRunning_ || holding_ != 0)) return;
-    if (p != position_) ChangePosition(p);
-    else if (reporting_) UpdateEditCheck();  // typed text otherwise waits for its end
+    if (p != position_)
+        ChangePosition(p);
+    else if (reporting_)
+        UpdateEditCheck();  // typed text otherwise waits for its end
 }
 
 void TSpinner::ChangePosition(int p) {
@@ -197,9 +199,7 @@ void TSpinner::EditFocusLost() {
 
 // ---- a change in progress ----
 
-bool TSpinner::ChangeInProgress() const {
-    return !reporting_ && (GetEdited() || wheelTimerRunning_ || holding_ != 0);
-}
+bool TSpinner::ChangeInProgress() const { return !reporting_ && (GetEdited() || wheelTimerRunning_ || holding_ != 0); }
 
 void TSpinner::EndChange() {
     EditValidatePos();

@@ -124,9 +124,7 @@ TEST_P(MainWindowChangeInProgress, WhenTheLinkGoesIsRefusedVisiblyAndNeverWritte
 
 const TLostChange kLostChanges[] = {
     {"AWheelNotchThenDisconnectWithinTheGesture", kSwitchOverTemperature,
-     [](TFrmGui&, TKontrolkaNastaw* c) {
-         gui_test::Wheel(c->Spinner(), c->Spinner()->rect().center(), 120);
-     },
+     [](TFrmGui&, TKontrolkaNastaw* c) { gui_test::Wheel(c->Spinner(), c->Spinner()->rect().center(), 120); },
      TLinkGoes::Disconnect},
     {"TypedWithoutEnterThenDisconnect", kRpmSwitchOver, TypeWithoutEnter, TLinkGoes::Disconnect},
     {"TypedWithoutEnterThenASilentLine", kRpmSwitchOver, TypeWithoutEnter, TLinkGoes::SilentLine},

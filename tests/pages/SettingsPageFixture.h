@@ -79,10 +79,13 @@ struct SettingsPage : InProcessSession {
         c->ComboBox()->OnChange(c->ComboBox());
     }
     std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
-    bool Arrives(int id, int value) { return RunUntil([&] { return Stored(id) == value; }, 5000); }
+    bool Arrives(int id, int value) {
+        return RunUntil([&] { return Stored(id) == value; }, 5000);
+    }
     std::vector<std::string> Texts(Control* c) {
         std::vector<std::string> texts;
-        for (int i = 0; i < c->ComboBox()->count(); ++i) texts.push_back(c->ComboBox()->itemText(i).toStdString());
+        for (int i = 0; i < c->ComboBox()->count(); ++i)
+            texts.push_back(c->ComboBox()->itemText(i).toStdString());
         return texts;
     }
 };
