@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPoint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "SpinnerFixture.h"
 #include "gui_common/GuiEvents.h"

@@ -5,9 +5,9 @@
 // installer types (the OBD source's own settings arriving) leaves his text for his Enter, which writes it.
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 

@@ -5,10 +5,12 @@
 // installer types (the OBD source's own settings arriving) leaves his text for his Enter, which writes it.
 #include <QLineEdit>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "SettingsPageFixture.h"
+#include "controls/Spinner.h"
 #include "gui_common/GuiEvents.h"
 #include "session/BothObdSources.h"
 
