@@ -419,13 +419,14 @@ void TVehiclePage::StoreVehicleInfo() {
     model_.WriteVehicleInfo(car);
 }
 
-void TVehiclePage::spinnerScroll(TSpinner* spinner, int code, int position) {
+void TVehiclePage::spinnerScroll(TSpinner* spinner, int code, int& position) {
     if (code != Vcl::Ixenctrls::scEndScroll) return;
     for (std::size_t i = 0; i < vehicleSpinners_.size(); ++i) {
         if (vehicleSpinners_[i] != spinner || lastPositions_[i] == position) continue;
         lastPositions_[i] = position;
         spinner->SetPosition(position);
         StoreVehicleInfo();
+        position = spinner->Position();  // a refused write showed the controller's value again
         if (spinner == edtInfoMocSilnika && Hooks.PowerChanged) Hooks.PowerChanged(position);
     }
 }

@@ -460,6 +460,41 @@ TEST_F(VehiclePage, TheControllersDataAreEditedOnlyOverALiveLinkAndALateEditIsRe
     ui::SetMessageBoxHook(previous);
 }
 
+// A number typed into a vehicle field and not entered when the link goes: the field greys and the change is
+// refused over the window, the controller's value shown again, nothing written then or on the next link.
+TEST_F(VehiclePage, ANumberTypedAndNotEnteredWhenTheLinkGoesIsRefusedVisibly) {
+    std::vector<std::string> boxes;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return ui::idOk;
+    });
+    ASSERT_TRUE(Connect());
+    Run(1000);  // the vehicle data read
+    auto* mileage = Get<TSpinner>("edtInfoPrzebieg");
+    const int controllers = mileage->Position();
+    const std::string controllersText = mileage->Text();
+    auto* edit = mileage->findChild<QLineEdit*>();
+    edit->selectAll();
+    gui_test::TypeText(edit, QStringLiteral("123456"));
+    const std::string before = VehicleBlock();
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(mileage->isEnabled());
+    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
+                                              "reached now (no connection, the connection is still being set up, "
+                                              "or no OBD source is chosen). The value the device holds is shown "
+                                              "again."});
+    EXPECT_EQ(mileage->Position(), controllers);
+    EXPECT_EQ(mileage->Text(), controllersText);
+    bus.clearLog();
+    ASSERT_TRUE(Connect());
+    Run(1500);
+    EXPECT_EQ(VehicleBlock(), before);
+    for (const std::string& request : RequestLog())
+        EXPECT_EQ(request.rfind("write area 7", 0), std::string::npos) << request;
+    ui::SetMessageBoxHook(previous);
+}
+
 TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels) {
     ASSERT_TRUE(Connect());
     QComboBox* make = Get<QComboBox>("edtInfoMarka");
