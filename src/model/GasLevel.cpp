@@ -1,6 +1,7 @@
 // The gas-level sensor presets: the four thresholds (settings 16 to 19) and
 // the voltage scaling that follow the chosen sensor type (setting 15).
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 #include <iterator>
 
@@ -46,7 +47,7 @@ bool TSterownik::GasLevelPreset(std::uint8_t thresholds[4], int type, int row) {
 
 void TSterownik::SetupSpinner(int sensorType) {
     // A type the link cannot carry to the controller is refused: the spinners show the stored one's.
-    if (!CanWriteController()) sensorType = -1;
+    if (!CanWrite(model::TWriter::Setting)) sensorType = -1;
     const std::uint8_t rowFlags = TableByte(15, 1);
     const int row = (rowFlags & 0x80) ? (rowFlags >> 4) & 7 : 0;
     const bool given = sensorType != -1;

@@ -166,7 +166,7 @@ TEST(WriteReach, TheWindowIsToldOnceWhenWhatTheLinkCarriesChanges) {
     f.model.RaiseEvent(ceLiveFrame);
     EXPECT_EQ(told(), 0);
     f.model.SetObdSource(osBoth);  // both answered: the chooser asks
-    EXPECT_EQ(told(), 0) << "neither none nor both is a source";
+    EXPECT_EQ(told(), 1) << "the MAF source, written beside no OBD source before, waits for the choice now";
     f.model.SetObdSource(osModule);
     EXPECT_EQ(told(), 1);
     f.model.RaiseEvent(ceLiveFrame);
