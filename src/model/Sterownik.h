@@ -454,7 +454,9 @@ public:
     bool ReadSettingValues();
     bool WriteObdModuleSettings(int firstId, int count);
     void RecomputeSettings(bool reset);
-    void SetupSpinner(int sensorType);
+    // The gas level sensor's type (15) with its preset thresholds (16-19), stored and written, and the
+    // spinners set up; -1 sets them up from the stored type. False when a type given was refused.
+    bool SetupSpinner(int sensorType);
     static bool GasLevelPreset(std::uint8_t thresholds[4], int type, int row);
 
     // --- Capability checks used by the rules ---
