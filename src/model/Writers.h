@@ -7,8 +7,8 @@
 // ceWriteReachChanged tells them when it changes.
 // Not writers: commands whose outcome the window shows only from the device's answer (a reset, the tests and
 // beeps, the fuel switch-over, the calibration's modes, the erasure of maps, errors and change history, the
-// factory settings), reads, the firmware transfer to a loader, the model's own writes on a live link (the change
-// history's record, the channel mask after a settings write, the ignition wire's mark a live frame clears, the
+// factory settings), reads, the firmware transfer to a loader, the model's own writes (the connect procedure's change
+// history record, the channel mask after a settings write, the ignition wire's mark a live frame clears, the
 // calibration's steps) and the administration window's raw frames.
 #include <cstdint>
 
