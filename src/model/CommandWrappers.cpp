@@ -133,8 +133,7 @@ bool TSterownik::SetInspection(bool on, int due) {
 bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
     if (id < 0 || id >= 256 || !CanWrite(TWriter::ObdMonitor)) return false;
     switch (obd_.source) {
-    case osController:
-        return WriteSetting(id, value);
+    case osController: return WriteSetting(id, value);
     case osModule:
         // The module's byte alone: the controller's image keeps the controller's.
         StoreModuleSetting(id, value);

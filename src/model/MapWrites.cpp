@@ -40,11 +40,13 @@ bool TSterownik::WriteObdGasMap2() {
 }
 
 bool TSterownik::WriteCorrectionMap1(unsigned offset, unsigned length) {
-    return CanWrite(TWriter::MapCells) && WriteMap(10, 0, offset, length, images_->correctionMap1, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) &&
+           WriteMap(10, 0, offset, length, images_->correctionMap1, kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteCorrectionMap2(unsigned offset, unsigned length) {
-    return CanWrite(TWriter::MapCells) && WriteMap(4, 0, offset, length, images_->correctionMap2, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) &&
+           WriteMap(4, 0, offset, length, images_->correctionMap2, kMapImage, kMapImageRow);
 }
 
 // The controller takes the first 256 bytes of the table.

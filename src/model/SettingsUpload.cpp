@@ -22,7 +22,8 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
     archive_.uploadPending.fill(0);
     const auto& chosen = archive_.uploadSections;
     bool anyChosen = false;
-    for (std::uint8_t c : chosen) anyChosen |= c != 0;
+    for (std::uint8_t c : chosen)
+        anyChosen |= c != 0;
     // Refused before a byte of the file goes into the images: the model keeps what the controller holds.
     if (!CanWrite(model::TWriter::SettingsUpload)) {
         EndUpload(anyChosen);

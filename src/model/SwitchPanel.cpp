@@ -79,7 +79,9 @@ bool TSterownik::SwitchPanelReadSettings() {
 }
 
 // The panel answers behind the controller, and only a digital one takes settings.
-bool TSterownik::CanWriteSwitchPanel() const { return CanWrite(TWriter::SwitchPanelSettings) && HasDigitalSwitchPanel(); }
+bool TSterownik::CanWriteSwitchPanel() const {
+    return CanWrite(TWriter::SwitchPanelSettings) && HasDigitalSwitchPanel();
+}
 
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
     if (!CanWriteSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;

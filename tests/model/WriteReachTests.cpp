@@ -17,7 +17,7 @@ namespace {
 // The link's states as the model knows them; a live link to a controller in its loader (identified as live: it
 // sends no live frames), and to an OBD module whose loader is at work.
 enum class Link { NoTransport, PortClosed, SetUp, Live, ModuleAlone, ControllerLoader, ModuleLoaderBusy };
-constexpr Link kLinks[] = {Link::NoTransport,  Link::PortClosed,       Link::SetUp,           Link::Live,
+constexpr Link kLinks[] = {Link::NoTransport, Link::PortClosed,       Link::SetUp,           Link::Live,
                            Link::ModuleAlone, Link::ControllerLoader, Link::ModuleLoaderBusy};
 
 const char* Name(Link link) {

@@ -57,8 +57,10 @@ bool IsWrite(const sim::Request& r) {
 sim::BusConfig BusWith(Source source) {
     sim::BusConfig config;
     config.bytePeriod = sim::kBytePeriod19200;
-    if (source == Source::Controller) config.obdModule = false;  // the controller's own OBD
-    else config.master.variant = 0;                              // no built-in OBD: the module
+    if (source == Source::Controller)
+        config.obdModule = false;  // the controller's own OBD
+    else
+        config.master.variant = 0;  // no built-in OBD: the module
     return config;
 }
 
@@ -158,12 +160,18 @@ struct Case {
 std::vector<Case> Cases() {
     using T = EveryWriter;
     const auto setting = [](TWriter writer, const char* what, To to, int id, int count = 1) {
-        return Case{writer, what, to, [id](T& t) { return t.model.SetSettingValue(id, t.Other(id)); },
+        return Case{writer,
+                    what,
+                    to,
+                    [id](T& t) { return t.model.SetSettingValue(id, t.Other(id)); },
                     [id, count](T& t) { return Range(t.model.images().settingValues, id, count); },
                     [id, count](T& t) { return Range(t.Settings(), id, count); }};
     };
     const auto obd = [](TWriter writer, const char* what, std::function<bool(T&)> write, int first, int count) {
-        return Case{writer, what, To::ObdSource, std::move(write),
+        return Case{writer,
+                    what,
+                    To::ObdSource,
+                    std::move(write),
                     [first, count](T& t) { return Range(t.SourceImage(), first, count); },
                     [first, count](T& t) { return Range(t.SourceDevice(), first, count); }};
     };
@@ -179,7 +187,8 @@ std::vector<Case> Cases() {
         setting(TWriter::Setting, "the calibration page's slider", To::Controller, 55),
         setting(TWriter::Setting, "a gas level threshold", To::Controller, 16),
         setting(TWriter::Setting, "the gas level sensor and its thresholds", To::Controller, 15, 5),
-        obd(TWriter::ObdSetting, "an OBD setting", [](T& t) { return t.model.SetSettingValue(205, 9); }, 205, 1),
+        obd(
+            TWriter::ObdSetting, "an OBD setting", [](T& t) { return t.model.SetSettingValue(205, 9); }, 205, 1),
         setting(TWriter::MafSource, "the MAF source", To::ControllerAndObdSource, 20),
         {TWriter::ServiceInterval, "the service interval", To::Controller,
          [](T& t) { return t.model.SetInspection(true, 300); },
@@ -187,7 +196,8 @@ std::vector<Case> Cases() {
          [](T& t) { return Range(t.Settings(), 120, 3); }},
         {TWriter::MapCells, "a correction map's cell", To::Controller,
          [](T& t) { return t.model.WriteCorrectionMap1(0, 32); },
-         [](T& t) { return Range(t.model.images().correctionMap1, 3, 1); }, [](T& t) { return Range(t.Area(10), 3, 1); },
+         [](T& t) { return Range(t.model.images().correctionMap1, 3, 1); },
+         [](T& t) { return Range(t.Area(10), 3, 1); },
          [cell](T& t) { cell(t, t.model.images().correctionMap1, 3, 10, 3); }},
         {TWriter::MapCells, "the correction map copied to the second bank", To::Controller,
          [](T& t) { return t.model.CopyCorrectionMap1To2(); },
@@ -195,7 +205,8 @@ std::vector<Case> Cases() {
          [cell](T& t) { cell(t, t.model.images().correctionMap1, 3, 4, 3); }},
         {TWriter::MultiplierTable, "a multiplier table's cell", To::Controller,
          [](T& t) { return t.model.WriteMultiplierTable(); },
-         [](T& t) { return Range(t.model.images().multiplierTable, 5, 1); }, [](T& t) { return Range(t.Area(11), 5, 1); },
+         [](T& t) { return Range(t.model.images().multiplierTable, 5, 1); },
+         [](T& t) { return Range(t.Area(11), 5, 1); },
          [cell](T& t) { cell(t, t.model.images().multiplierTable, 5, 11, 5); }},
         {TWriter::MultiplierTable, "the multiplier table filled", To::Controller,
          [](T& t) { return t.model.SetMultiplierTable(std::uint8_t(t.Area(11)[0] + 7)); },
@@ -210,44 +221,56 @@ std::vector<Case> Cases() {
          [](T& t) { return Bytes{t.bus.master().engine().gasChannelMask}; }},
         {TWriter::InjectorSettings, "an injector's switch-off", To::Controller,
          [](T& t) { return t.model.SetInjectorSwitchedOff(1, true); },
-         [](T& t) { return Range(t.model.images().settingValues, 179, 1); }, [](T& t) { return Range(t.Settings(), 179, 1); }},
+         [](T& t) { return Range(t.model.images().settingValues, 179, 1); },
+         [](T& t) { return Range(t.Settings(), 179, 1); }},
         {TWriter::InjectorSettings, "an injector's bank", To::Controller,
          [](T& t) { return t.model.SetInjectorBank(2, 2); },
-         [](T& t) { return Range(t.model.images().settingValues, 191, 1); }, [](T& t) { return Range(t.Settings(), 191, 1); }},
+         [](T& t) { return Range(t.model.images().settingValues, 191, 1); },
+         [](T& t) { return Range(t.Settings(), 191, 1); }},
         {TWriter::PressureOptions, "\"Korekta 5 bar\"", To::Controller,
          [](T& t) { return t.model.SetPressureCorrection5Bar(true); },
-         [](T& t) { return Range(t.model.images().settingValues, 31, 1); }, [](T& t) { return Range(t.Settings(), 31, 1); }},
+         [](T& t) { return Range(t.model.images().settingValues, 31, 1); },
+         [](T& t) { return Range(t.Settings(), 31, 1); }},
         {TWriter::PressureOptions, "\"Tabelka od ciśnienia\"", To::Controller,
          [](T& t) { return t.model.SetPressureTable(true); },
-         [](T& t) { return Range(t.model.images().settingValues, 31, 1); }, [](T& t) { return Range(t.Settings(), 31, 1); }},
-        obd(TWriter::ObdMonitor, "\"Monitor OBD\"", [](T& t) { return t.model.WriteRawSetting(193, 1); }, 193, 1),
-        obd(TWriter::AutoEraseList, "the auto-erase list",
+         [](T& t) { return Range(t.model.images().settingValues, 31, 1); },
+         [](T& t) { return Range(t.Settings(), 31, 1); }},
+        obd(
+            TWriter::ObdMonitor, "\"Monitor OBD\"", [](T& t) { return t.model.WriteRawSetting(193, 1); }, 193, 1),
+        obd(
+            TWriter::AutoEraseList, "the auto-erase list",
             [](T& t) {
                 bool eraseAll = false;
                 return t.model.SaveObdErrorList(eraseAll, false, {"P0300"});
             },
             216, 16),
-        obd(TWriter::AutoEraseList, "the auto-erase list's erase-all box",
+        obd(
+            TWriter::AutoEraseList, "the auto-erase list's erase-all box",
             [](T& t) {
                 bool eraseAll = true;
                 return t.model.SaveObdErrorList(eraseAll, false, {"P0300"});
             },
             216, 16),
-        obd(TWriter::AutoEraseList, "the auto-erase list cleared", [](T& t) { return t.model.ClearObdErrorList(); },
+        obd(
+            TWriter::AutoEraseList, "the auto-erase list cleared", [](T& t) { return t.model.ClearObdErrorList(); },
             216, 16),
         {TWriter::ObdCodeErase, "\"Erase codes\"", To::ObdSource, [](T& t) { return t.model.ObdClearErrors(); },
          [](T&) { return Bytes{}; }, [](T& t) { return Bytes{std::uint8_t(t.bus.obdVehicle().erasures)}; }},
-        obd(TWriter::ObdEraseCounter, "\"Reset counter\"", [](T& t) { return t.model.ResetObdEraseCounter(); }, 194, 1),
+        obd(
+            TWriter::ObdEraseCounter, "\"Reset counter\"", [](T& t) { return t.model.ResetObdEraseCounter(); }, 194, 1),
         {TWriter::PidSelection, "the PID selection", To::ObdSource,
-         [](T& t) { return t.model.ObdSelectPids({1, 0x0C, 0x0D}); }, [](T&) { return Bytes{}; },
-         [](T& t) { return t.bus.obdVehicle().selected; }},
+         [](T& t) {
+             return t.model.ObdSelectPids({1, 0x0C, 0x0D});
+         },
+         [](T&) { return Bytes{}; }, [](T& t) { return t.bus.obdVehicle().selected; }},
         {TWriter::VehicleInfo, "the vehicle data", To::Controller,
          [](T& t) {
              TInformacjeSamochod car = t.model.GetVehicleInfo();
              car.vin = "WVWZZZ1JZ3W386752";
              return t.model.WriteVehicleInfo(car);
          },
-         [](T& t) { return Range(t.model.images().vehicleBlock, 0, 256); }, [](T& t) { return Range(t.Area(7), 0, 256); }},
+         [](T& t) { return Range(t.model.images().vehicleBlock, 0, 256); },
+         [](T& t) { return Range(t.Area(7), 0, 256); }},
         {TWriter::SwitchPanelSettings, "a switch panel colour", To::Controller,
          [](T& t) {
              const std::uint8_t colour = std::uint8_t(t.bus.panel()->settings()[10] + 1);
@@ -259,9 +282,11 @@ std::vector<Case> Cases() {
          [](T& t) { return t.model.SwitchPanelSetIntro(!(t.bus.panel()->settings()[67] & 0x80)); },
          [](T& t) { return Range(t.model.images().switchRgb, 67, 1); },
          [](T& t) { return Range(t.bus.panel()->settings().data(), 67, 1); }},
-        obd(TWriter::AdvancedObd, "the user PIDs",
+        obd(
+            TWriter::AdvancedObd, "the user PIDs",
             [pids](T& t) { return t.model.WriteAdvancedObdB(pids("000007E1", "1F")); }, 208, 4),
-        obd(TWriter::AdvancedObd, "the ECU address",
+        obd(
+            TWriter::AdvancedObd, "the ECU address",
             [pids](T& t) { return t.model.WriteAdvancedObdA(pids("000007E1", "1F")); }, 200, 4),
         {TWriter::SettingsUpload, "a settings file's settings uploaded", To::Controller,
          [](T& t) {
@@ -296,7 +321,8 @@ std::vector<Case> Cases() {
 
 TEST(EveryWriterList, EachWriterHasItsCase) {
     std::set<TWriter> covered;
-    for (const Case& c : Cases()) covered.insert(c.writer);
+    for (const Case& c : Cases())
+        covered.insert(c.writer);
     for (int w = 0; w < model::kWriterCount; ++w)
         EXPECT_TRUE(covered.count(TWriter(w))) << model::WriterRow(TWriter(w)).entries;
 }
@@ -336,10 +362,13 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
         c.control(*this);
         const Bytes before = c.kept(*this);
         EXPECT_TRUE(c.write(*this));
-        EXPECT_TRUE(RunUntil([&] {
-            const Bytes kept = c.kept(*this), held = c.held(*this);
-            return kept != before && (held.empty() || kept == held);
-        }, 5000)) << "not on the device";
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                const Bytes kept = c.kept(*this), held = c.held(*this);
+                return kept != before && (held.empty() || kept == held);
+            },
+            5000))
+            << "not on the device";
     }
 
     // Nothing refused was held to be sent later: the link back carries none of it.
@@ -354,14 +383,15 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
         EXPECT_FALSE(IsWrite(bus.log()[i].request)) << "sent on the link back: " << bus.log()[i].text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Writers, EveryWriter,
-    ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
-                       ::testing::Values(State::Disconnected, State::SetUpBeforeIdentification,
-                                         State::SettingsReadNotLive, State::Live, State::ControllerInLoader)),
-    [](const auto& param) {
-        return std::string(std::get<0>(param.param) == Source::Module ? "Module" : "ControllerObd") +
-               Name(std::get<1>(param.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Writers, EveryWriter,
+                         ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
+                                            ::testing::Values(State::Disconnected, State::SetUpBeforeIdentification,
+                                                              State::SettingsReadNotLive, State::Live,
+                                                              State::ControllerInLoader)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param) == Source::Module ? "Module"
+                                                                                           : "ControllerObd") +
+                                    Name(std::get<1>(param.param));
+                         });
 
 }  // namespace every_writer
