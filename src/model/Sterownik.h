@@ -236,8 +236,8 @@ public:
     // asks for gas: ceSwitchTestNeedsGas; otherwise command 25.
     bool SwitchTest();
     void EraseMultiplier() {}
-    // Live-only writes of the images (the maps' own are with the settings files).
-    // Map 1, and with injectors on a second bank map 2 as its copy.
+    // Writes of the images, only while the link carries them (CanWrite; the maps' own are with the settings
+    // files); refused, a copy changes no image. Map 1, and with injectors on a second bank map 2 as its copy.
     bool WriteCorrectionMaps(unsigned offset, unsigned length);
     bool CopyCorrectionMap1To2();
     bool CopyCorrectionMap2To1();
