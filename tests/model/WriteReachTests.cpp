@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ModelFakes.h"
+#include "model/Writers.h"
 
 using namespace model_test;
 
