@@ -10,6 +10,7 @@
 #include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/Random.h"
 #include "util/CodePage1250.h"
 
@@ -177,7 +178,7 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    if (record.addressUnreadable || ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (record.addressUnreadable || ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -189,7 +190,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
-    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
     TObdDialogField values;
     for (int i = 0; i < kObdDialogFieldSize; ++i)
         values[std::size_t(i)] = std::uint8_t(record.values[i]);

@@ -505,6 +505,7 @@ TEST_F(Session, ADeviceRequestGetsAGapFrameInFrontAndATalkRequestBehind) {
 
 TEST_F(Session, TheLockCodeAndTheReadBehindItGoOutInOneWriteAwaitingTheValues) {
     const std::uint8_t code[3] = {1, 2, 3};
+    model.GetTransmission().liveData = 1;  // the lock goes only over a live link
     ASSERT_TRUE(model.SetAccessLock(false, code));
     ASSERT_EQ(link.que.size(), 1u);
     const TTxQueItem& item = link.que[0];
