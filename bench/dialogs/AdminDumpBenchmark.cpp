@@ -2,8 +2,10 @@
 // typed in `edtIloscLini`) from a full oscilloscope store, the window shown:
 // the processor time the click holds the window's thread, the log shown
 // again after it included (target under 1 s), against the same log given
-// the 20,000 lines it keeps at once (setPlainText) in the same run. Beside
-// them, the share of the figure that building the dump's lines takes alone.
+// the 20,000 lines it keeps at once (setPlainText) in the same run; and the
+// same dump into a log that already holds those 20,000 lines, within the same
+// target. Beside them, the share of the figure that building the dump's lines
+// takes alone.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CpuTime.h"
@@ -68,12 +71,19 @@ struct Window {
 Window* theWindow = nullptr;
 Window& TheWindow() { return *theWindow; }
 
-// Each iteration: the log cleared and shown, then timed: the work, and the events it left (the log drawn).
+void ClickDump(Window& w) { w.admin.findChild<QPushButton*>(QStringLiteral("Button2"))->click(); }
+
+// The lines a log holds before the work: none, or the lines it keeps, from a dump before (scrolled to its end).
+enum class Before { Empty, Full };
+
+// Each iteration: the log cleared (and filled again by a dump) and shown, then timed: the work, and the events
+// it left (the log drawn).
 template <class Work>
-void TimeOnTheWindowThread(benchmark::State& state, Work work) {
+void TimeOnTheWindowThread(benchmark::State& state, Work work, Before before = Before::Empty) {
     Window& w = TheWindow();
     for (auto _ : state) {
         w.log.clear();
+        if (before == Before::Full) ClickDump(w);
         QApplication::processEvents();
         const double start = bench::ThreadCpuMs();
         work(w);
@@ -83,11 +93,12 @@ void TimeOnTheWindowThread(benchmark::State& state, Work work) {
     state.counters["lines"] = w.log.document()->blockCount();
 }
 
-void ObdFrameDump(benchmark::State& state) {
-    TimeOnTheWindowThread(state,
-                          [](Window& w) { w.admin.findChild<QPushButton*>(QStringLiteral("Button2"))->click(); });
-}
+void ObdFrameDump(benchmark::State& state) { TimeOnTheWindowThread(state, ClickDump); }
 BENCHMARK(ObdFrameDump)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The same dump again: into a log that holds the lines it keeps, every one of which goes.
+void ObdFrameDumpIntoAFullLog(benchmark::State& state) { TimeOnTheWindowThread(state, ClickDump, Before::Full); }
+BENCHMARK(ObdFrameDumpIntoAFullLog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void DumpLinesAlone(benchmark::State& state) {
     Window& w = TheWindow();
@@ -118,12 +129,17 @@ int main(int argc, char** argv) {
     bench::KeepingReporter reporter;
     bench::RunBenchmarks(argc, argv, reporter);
     auto& k = reporter.byFunction;
-    const double dumpMs = k["ObdFrameDump"].realTime, atOnceMs = k["KeptLinesAtOnce"].realTime;
-    if (dumpMs > 0)
-        std::printf(
-            "\nOBD frame dump of %d records, window thread: %.0f ms (target under %.0f ms), %.1f times the "
-            "log given its %d kept lines at once (%.1f ms)\n",
-            kRecords, dumpMs, kTargetMs, atOnceMs > 0 ? dumpMs / atOnceMs : 0.0, TAdminLogView::kLogLineLimit,
-            atOnceMs);
+    const double atOnceMs = k["KeptLinesAtOnce"].realTime;
+    for (const auto& [name, into] : {std::pair{"ObdFrameDump", "an empty log"},
+                                     std::pair{"ObdFrameDumpIntoAFullLog", "a log of its 20,000 lines"}}) {
+        const double dumpMs = k[name].realTime;
+        if (dumpMs > 0)
+            std::printf(
+                "\nOBD frame dump of %d records into %s, window thread: %.0f ms (target under %.0f ms), %.1f "
+                "times the log given its %d kept lines at once (%.1f ms)",
+                kRecords, into, dumpMs, kTargetMs, atOnceMs > 0 ? dumpMs / atOnceMs : 0.0, TAdminLogView::kLogLineLimit,
+                atOnceMs);
+    }
+    std::printf("\n");
     return 0;
 }

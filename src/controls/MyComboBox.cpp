@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace Vcl::Ixenctrls {
 
@@ -45,6 +47,16 @@ void TMyComboBox::AdjustDropDown() {
     QWidget* popup = view()->window();
     const int w = DropDownWidth();
     if (popup && popup->width() != w) popup->resize(std::max(w, width()), popup->height());
+}
+
+void TMyComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.palette.setBrush(QPalette::ButtonText, option.palette.brush(QPalette::Text));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void TMyComboBox::showPopup() {

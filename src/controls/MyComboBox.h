@@ -2,6 +2,10 @@
 // TMyComboBox: a drop-down list whose list is widened so that its longest
 // item fits. Items may carry a number (the raw value of a list setting).
 // OnChange runs for the user's choice only, never for a choice set by code.
+// The chosen item's text is drawn in the palette's Text colour, like a
+// spinner's edit, so an owner that keeps that colour in every colour group
+// keeps a greyed list's value as readable as a greyed spinner's; the frame
+// and arrow still grey.
 #include <QComboBox>
 #include <functional>
 
@@ -27,6 +31,7 @@ public:
     int DropDownWidth() const;
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void showPopup() override;
     virtual void AdjustDropDown();
 };

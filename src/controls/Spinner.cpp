@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -45,6 +46,7 @@ TSpinner::TSpinner(QWidget* parent)
 // spinner already taken apart.
 TSpinner::~TSpinner() {
     StopWheelTimer();
+    if (endTimer_) platform::Time().stopTimer(endTimer_);
     setFocusProxy(nullptr);
     delete edit_;
     delete button_;
@@ -55,13 +57,17 @@ TSpinner::~TSpinner() {
 void TSpinner::SetPosition(int p) {
     if (limitPosition_) p = range_.Clamp(p);
     holdStartPosition_ = p;
-    if (p == position_) UpdateEditCheck();
-    else ChangePosition(p);
+    // A gesture keeps its position to its end, when the owner compares it with what it holds then.
+    if (!reporting_ && (wheelTimerRunning_ || holding_ != 0)) return;
+    if (p != position_)
+        ChangePosition(p);
+    else if (reporting_)
+        UpdateEditCheck();  // typed text otherwise waits for its end
 }
 
 void TSpinner::ChangePosition(int p) {
     position_ = p;
-    UpdateEdit();
+    ShowPosition();
     Change();
 }
 
@@ -103,13 +109,13 @@ void TSpinner::SetRMBResetDefault(bool on) {
 void TSpinner::SetValueMultiplier(long double v) {
     if (v == valueMultiplier_ || v == 0 || !std::isfinite(v)) return;
     valueMultiplier_ = v;
-    UpdateEdit();
+    ShowPosition();
 }
 
 void TSpinner::SetValueOffset(long double v) {
     if (v == valueOffset_ || !std::isfinite(v)) return;
     valueOffset_ = v;
-    UpdateEdit();
+    ShowPosition();
 }
 
 long double TSpinner::GetValue() const { return position_ * valueMultiplier_ + valueOffset_; }
@@ -137,7 +143,7 @@ bool TSpinner::GetIncrement(int key, Qt::KeyboardModifiers shift, TScrollCode& c
 
 void TSpinner::SetFormat(const std::string& picture) {
     format_ = picture;
-    UpdateEdit();
+    ShowPosition();
 }
 
 // ---- the edit ----
@@ -149,6 +155,12 @@ void TSpinner::UpdateEdit() {
 
 void TSpinner::UpdateEditCheck() {
     if (GetEdited()) UpdateEdit();
+}
+
+// Typed text waits for the installer's Enter, his leaving the edit or his Esc; the owner's own handler of
+// its end replaces it.
+void TSpinner::ShowPosition() {
+    if (!GetEdited() || reporting_) UpdateEdit();
 }
 
 void TSpinner::SetEdited(bool modified) { edit_->setModified(modified); }
@@ -180,7 +192,34 @@ std::string TSpinner::Text() const { return edit_->text().toStdString(); }
 
 void TSpinner::EditFocusLost() {
     wheelUnit_ = kWheelNotch;
+    if (!isEnabled()) return;  // greyed: the greying ends the change (changeEvent)
     EditValidatePos();
+    EndKeyHold();  // the key's release goes to the edit that has the focus now
+}
+
+// ---- a change in progress ----
+
+bool TSpinner::ChangeInProgress() const { return !reporting_ && (GetEdited() || wheelTimerRunning_ || holding_ != 0); }
+
+void TSpinner::EndChange() {
+    EditValidatePos();
+    if (wheelTimerRunning_) EndWheelGesture();
+    if (holding_ == 0) return;
+    button_->StopRepeat();
+    DoScroll(scEndScroll, position_);
+    SetHolding(0);
+    StopDrag();
+}
+
+// A greyed spinner takes no more input, so no release or Enter would end the change: it ends on the window's
+// next turn, so the owner's handler (which may ask or warn in a modal box) never runs inside whatever greyed it.
+void TSpinner::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::EnabledChange || isEnabled() || endTimer_ || !ChangeInProgress()) return;
+    endTimer_ = platform::Time().startTimer(0, false, [this] {
+        endTimer_ = 0;
+        if (!isEnabled()) EndChange();
+    });
 }
 
 // ---- scrolling ----
@@ -190,6 +229,7 @@ void TSpinner::SpinClick(TScrollCode code, int delta, bool fromWheel) {
 }
 
 void TSpinner::DoScroll(TScrollCode code, int p, bool fromWheel) {
+    const QScopedValueRollback reporting(reporting_, true);
     if (code != scEndScroll && !fromWheel && wheelTimerRunning_) EndWheelGesture();
     p = CheckPosition(p, 0);
     const int chosen = p;
@@ -250,7 +290,11 @@ void TSpinner::KeyDown(int key, Qt::KeyboardModifiers shift) {
 
 void TSpinner::KeyUp(int key, Qt::KeyboardModifiers) {
     const bool spinKey = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
-    if (!spinKey || !(holding_ & kHoldKey)) return;
+    if (spinKey) EndKeyHold();
+}
+
+void TSpinner::EndKeyHold() {
+    if (!(holding_ & kHoldKey)) return;
     DoScroll(scEndScroll, position_);
     SetHolding(holding_ & ~kHoldKey);
 }

@@ -7,7 +7,10 @@
 // vertically on the button, and a right click on the button (back to
 // DefaultPosition). Every step is reported through OnScroll with its scroll
 // code, and every gesture ends with scEndScroll, on which the owner applies
-// the value. GUI thread only, like every widget.
+// the value. The installer's change in progress is his until it ends: a
+// position or picture set by code meanwhile never replaces it, and a spinner
+// greyed in its middle ends it (the owner writes it or refuses it), so no
+// change is dropped without its end. GUI thread only, like every widget.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -144,6 +147,7 @@ protected:
     void ChangePosition(int p);
 
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -156,6 +160,17 @@ private:
     friend class detail::SpinnerButton;
 
     void AlignControls();
+    // The edit's text from the position, but for typed text waiting for its end.
+    void ShowPosition();
+    // The installer's change not yet ended: typed text not yet applied, a wheel gesture whose end is still to
+    // come, a key or the button held. While it lasts a position set by code does not replace it: typed text
+    // stays (the code's position stands under it, as Esc shows), a gesture keeps its position and takes the
+    // code's as its start. False while the spinner reports to its owner, whose handler sets what is shown.
+    bool ChangeInProgress() const;
+    // Ends the change in progress now, as its own end would: the typed text applied, the wheel gesture's or
+    // the hold's end reported (scEndScroll).
+    void EndChange();
+    void EndKeyHold();
     // True when OnMouseWheel handled the message; stepped tells whether the spinner stepped.
     bool DoMouseWheel(Qt::KeyboardModifiers shift, int delta, QPoint pos, bool& stepped);
     void EndWheelGesture();
@@ -200,6 +215,10 @@ private:
     bool endFlag_ = false;
     bool cancelled_ = false;
     bool gestureOpen_ = false;
+    bool reporting_ = false;  // DoScroll runs: the owner's handler decides what is shown
+
+    // The end of a change the greying interrupted, due on the window's next turn.
+    platform::TimeSource::TimerId endTimer_ = 0;
 
     platform::TimeSource::TimerId wheelTimer_ = 0;
     bool wheelTimerRunning_ = false;

@@ -27,6 +27,18 @@ void TAdminLogView::AddLines(std::span<const std::string> lines, std::uint32_t c
     const int shown = bar->value();
     QTextCharFormat format;
     format.setForeground(ui::ToQColor(colour));
+    // The oldest lines the new ones push past the limit go first, in one edit. Left to the document's own
+    // limit they would go after the new lines, and every line laid out after them would be laid out again:
+    // a dump into a full log held the window for seconds.
+    const int held = document()->isEmpty() ? 0 : document()->blockCount();
+    if (const int drop = held + kept - kLogLineLimit; drop > 0) {
+        QTextCursor oldest(document());
+        if (drop >= held)
+            oldest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        else
+            oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
+        oldest.removeSelectedText();
+    }
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();

@@ -21,6 +21,7 @@
 #include "dialogs/AdminLogView.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ QWidget* TFrmAdministracja::buildObdModulePage() {
     grid->setColumnStretch(3, 1);
 
     connect(monitorObd_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!model_.CanWriteSetting(kObdMonitorSetting)) return refuseChange(dialogs::kUnwrittenChangeText);
+        if (!model_.CanWrite(model::TWriter::ObdMonitor)) return refuseChange(dialogs::kUnwrittenChangeText);
         if (model_.SettingAwaited(kObdMonitorSetting)) return refuseChange(dialogs::kObdSettingsAwaitedText);
         if (!model_.WriteRawSetting(kObdMonitorSetting, on)) refuseChange(dialogs::kUnwrittenChangeText);
     });

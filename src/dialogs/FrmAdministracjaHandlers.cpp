@@ -8,6 +8,7 @@
 #include "controls/Scope.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "dialogs/AdminLogView.h"
 #include "dialogs/FrmAdministracja.h"
 #include "shell/ModulJezyka.h"
@@ -124,10 +125,10 @@ void TFrmAdministracja::ShowDeviceOptions() {
     korekta5Bar_->setChecked(model_.IsPressureCorrection5Bar());
     tabelkaOdCisnienia_->setChecked(model_.IsPressureTable());
     monitorObd_->setChecked(model_.GetSetting(kObdMonitorSetting).value != 0);
-    const bool controller = model_.CanWriteController();
-    korekta5Bar_->setEnabled(controller);
-    tabelkaOdCisnienia_->setEnabled(controller);
-    monitorObd_->setEnabled(model_.CanWriteSetting(kObdMonitorSetting) && !model_.SettingAwaited(kObdMonitorSetting));
+    const bool pressure = model_.CanWrite(model::TWriter::PressureOptions);
+    korekta5Bar_->setEnabled(pressure);
+    tabelkaOdCisnienia_->setEnabled(pressure);
+    monitorObd_->setEnabled(model_.CanWrite(model::TWriter::ObdMonitor) && !model_.SettingAwaited(kObdMonitorSetting));
 }
 
 void TFrmAdministracja::refuseChange(unsigned message) {

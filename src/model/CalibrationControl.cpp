@@ -7,6 +7,7 @@
 #include "model/AdminLog.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/MainThreadCheck.h"
 
 namespace {
@@ -102,7 +103,7 @@ void TSterownik::CalibrationStageDone(int n) {
 bool TSterownik::RequestSwitchToPetrol() { return IsLive() && !calibrationActive_ && SwitchToPetrol(); }
 
 bool TSterownik::SetMultiplierTable(std::uint8_t value) {
-    if (!IsLive()) return false;
+    if (!CanWrite(model::TWriter::MultiplierTable)) return false;
     StoreSettingValue(65, value);
     StoreSettingValue(95, value);
     std::memset(images_->multiplierTable, value, sizeof images_->multiplierTable);

@@ -7,6 +7,9 @@
 
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
+
+using model::TWriter;
 
 namespace {
 // Switch test: older firmware has none.
@@ -24,7 +27,7 @@ constexpr unsigned kResetTimeOutMs = 500;
 // --- controller commands ---
 
 bool TSterownik::SetInjectorChannel(int channel, bool on) {
-    if (channel < 0 || channel > 31) return false;
+    if (channel < 0 || channel > 31 || !CanWrite(TWriter::InjectorChannels)) return false;
     std::uint32_t mask = transmission_.channelMask;
     const auto apply = [&](int bit) { mask = on ? (mask | 1u << bit) : (mask & ~(1u << bit)); };
     switch (GetSetting(125).value) {
@@ -42,8 +45,10 @@ bool TSterownik::SetInjectorChannel(int channel, bool on) {
         mask = 0;
         break;
     }
+    // The mask the boxes show is the one sent.
+    if (!SendChannelMask(std::uint8_t(mask))) return false;
     transmission_.channelMask = mask;
-    return SendChannelMask(std::uint8_t(mask));
+    return true;
 }
 
 bool TSterownik::ResetController() {
@@ -76,6 +81,7 @@ bool TSterownik::SwitchTest() {
 // --- live-only writes ---
 
 bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
+    if (!CanWrite(TWriter::MapCells)) return false;
     const bool written = WriteCorrectionMap1(offset, length);
     // With injectors on the second bank the two maps stay equal.
     if (HasBank2Injector() && HasSecondBank()) {
@@ -86,11 +92,13 @@ bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
 }
 
 bool TSterownik::CopyCorrectionMap1To2() {
+    if (!CanWrite(TWriter::MapCells)) return false;
     std::memcpy(images_->correctionMap2, images_->correctionMap1, sizeof images_->correctionMap2);
     return WriteCorrectionMap2(0, 500);
 }
 
 bool TSterownik::CopyCorrectionMap2To1() {
+    if (!CanWrite(TWriter::MapCells)) return false;
     std::memcpy(images_->correctionMap1, images_->correctionMap2, sizeof images_->correctionMap1);
     return WriteCorrectionMap1(0, 500);
 }
@@ -103,18 +111,19 @@ bool TSterownik::WriteSettingBit(int id, int bit, bool on) {
 }
 
 bool TSterownik::SetInjectorBank(int injector, int bank) {
+    if (!CanWrite(TWriter::InjectorSettings)) return false;
     if (bank == 1 || bank == 2) return WriteSettingBit(191, injector, bank == 2);
     return WriteSetting(191, 0);
 }
 
 bool TSterownik::SetPressureOption(bool on, int bit) {
-    const bool written = WriteSettingBit(31, bit, on);
+    if (!CanWrite(TWriter::PressureOptions) || !WriteSettingBit(31, bit, on)) return false;
     RaiseEvent(ceMapsChanged);
-    return written;
+    return true;
 }
 
 bool TSterownik::SetInspection(bool on, int due) {
-    if (!CanWriteController()) return false;
+    if (!CanWrite(TWriter::ServiceInterval)) return false;
     StoreSettingValue(120, on ? 1 : 0);
     StoreSettingValue(121, due & 0xFF);
     StoreSettingValue(122, (due >> 8) & 0xFF);
@@ -122,12 +131,10 @@ bool TSterownik::SetInspection(bool on, int due) {
 }
 
 bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
-    if (id < 0 || id >= 256) return false;
+    if (id < 0 || id >= 256 || !CanWrite(TWriter::ObdMonitor)) return false;
     switch (obd_.source) {
-    case 1:
-        return WriteSetting(id, value);
-    case 2:
-        if (!CanWriteObdModule()) return false;
+    case osController: return WriteSetting(id, value);
+    case osModule:
         // The module's byte alone: the controller's image keeps the controller's.
         StoreModuleSetting(id, value);
         return WriteObdModuleSettings(id, 1);

@@ -25,6 +25,7 @@ using model::packet::kHeader2;
 using model::packet::kObdImageBlock;
 using model::packet::kObdInformation;
 using model::packet::kObdModuleClass;
+using model::packet::kObdModuleSettings;
 
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
@@ -32,6 +33,13 @@ using model::adminlog::Stamp;
 // The shortest information answer of the OBD module the model takes, in packet bytes: up to its serial number
 // (the module answers 64 data bytes, its loader 50).
 constexpr unsigned kObdInformationMin = 50;
+
+// The data bytes of a whole answer to a read of a device's settings. A shorter one lacks the ids past its end, which
+// would keep another device's values, or an earlier link's, beside the source's own.
+// The controller's setting values (area 8, page 0): its one page, a byte for every setting id 0-255.
+constexpr unsigned kSettingValuesAnswer = 256;
+// The OBD module's settings: ids 0-254, as far as its settings write reaches (its auto-erase slots to id 247).
+constexpr unsigned kModuleSettingsAnswer = 255;
 
 // Drops the first awaited id of the device while it has no reply credit left.
 void SpendCredit(IxenPacketReplyMsg_t_& reply, std::uint8_t deviceType, std::int32_t& credit) {
@@ -201,9 +209,10 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
 }
 
 // A short answer would end the wait for it without its content: the connect procedure would wait for ever for
-// an evaluation that its question's answer or loss starts. Rejected, it is lost as a damaged one is: asked again
-// while its retries last, then its loss goes its way (the module's question ends a wait for the module, the
-// master's identification runs the evaluation with whatever answered).
+// an evaluation that its question's answer or loss starts, and a short settings answer would be taken for the
+// source's own settings. Rejected, it is lost as a damaged one is: asked again while its retries last, then its
+// loss goes its way (the module's question ends a wait for the module, the master's identification runs the
+// evaluation with whatever answered, a settings read sets the link up again).
 void TSterownik::RejectReply() {
     if (Transport) Transport->RejectReply();
 }
@@ -300,6 +309,10 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
 }
 
 void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
+    if (n < kSettingValuesAnswer) {
+        RejectReply();
+        return;
+    }
     if (linkStage_ < lsLive) {
         // The first reading after identification: the rest of the controller, then live data.
         ReadErrorBlock();
@@ -315,8 +328,7 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
     if (!IsReadQueued()) {
         ReadRefuelRegister();
         ApplySettingsTable();
-        const unsigned count = std::min(n, 256u);
-        for (unsigned id = 0; id < count; ++id) {
+        for (unsigned id = 0; id < kSettingValuesAnswer; ++id) {
             // A byte written after this read was asked for reaches the
             // controller after the read: the model keeps what it wrote.
             if (settingValuesOrder_.Keeps(id)) continue;
@@ -453,7 +465,11 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
     case 134:
         request(133);
         return;
-    case 139: {
+    case kObdModuleSettings: {
+        if (n < kModuleSettingsAnswer) {
+            RejectReply();
+            return;
+        }
         if (repeatedAnswer_) moduleSettingsOrder_.AnsweredAgain();
         else moduleSettingsOrder_.Answered();
         const unsigned count = std::min(n, 256u);

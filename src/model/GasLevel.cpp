@@ -1,6 +1,7 @@
 // The gas-level sensor presets: the four thresholds (settings 16 to 19) and
 // the voltage scaling that follow the chosen sensor type (setting 15).
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 #include <iterator>
 
@@ -44,9 +45,10 @@ bool TSterownik::GasLevelPreset(std::uint8_t thresholds[4], int type, int row) {
     return true;
 }
 
-void TSterownik::SetupSpinner(int sensorType) {
+bool TSterownik::SetupSpinner(int sensorType) {
     // A type the link cannot carry to the controller is refused: the spinners show the stored one's.
-    if (!CanWriteController()) sensorType = -1;
+    const bool refused = sensorType != -1 && !CanWrite(model::TWriter::Setting);
+    if (refused) sensorType = -1;
     const std::uint8_t rowFlags = TableByte(15, 1);
     const int row = (rowFlags & 0x80) ? (rowFlags >> 4) & 7 : 0;
     const bool given = sensorType != -1;
@@ -61,10 +63,11 @@ void TSterownik::SetupSpinner(int sensorType) {
     parameters_[9].scale = multiplier;
     parameters_[9].offset = offset;
 
+    bool written = true;
     if (given) {
         StoreSettingValue(15, type);
         for (int k = 0; k < 4; ++k) StoreSettingValue(16 + k, t[k]);
-        WriteSettings(15, 5);
+        written = WriteSettings(15, 5);
     }
 
     if (model::GasLevelSpinners* spinners = gasLevelSpinners_) {
@@ -79,4 +82,5 @@ void TSterownik::SetupSpinner(int sensorType) {
             spinners->SetupSpinner(k, setup);
         }
     }
+    return !refused && written;
 }

@@ -1,6 +1,10 @@
 // Writes of the maps, the correction maps and the multiplier table from their
-// images; like every write to the controller, only while live data flows.
+// images; like every write to the controller, only while the link carries it
+// (CanWrite).
 #include "model/Sterownik.h"
+#include "model/Writers.h"
+
+using model::TWriter;
 
 namespace {
 // A 32 x 32 map image as the writers hand it over: 500 bytes of the
@@ -11,39 +15,41 @@ constexpr unsigned kMapImageRow = 32;
 }  // namespace
 
 bool TSterownik::WritePetrolMap() {
-    return IsLive() && WriteMap(12, 0, 0, kMapWindow, images_->petrolMap, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(12, 0, 0, kMapWindow, images_->petrolMap, kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteGasMap() {
-    return IsLive() && WriteMap(13, 0, 0, kMapWindow, images_->gasMap, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(13, 0, 0, kMapWindow, images_->gasMap, kMapImage, kMapImageRow);
 }
 
 // The OBD maps are the four 500-byte chunks of area 3: petrol and gas of bank 1, then of bank 2.
 bool TSterownik::WriteObdPetrolMap1() {
-    return IsLive() && WriteMap(3, 0, 0, kMapWindow, images_->obdMaps[0], kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(3, 0, 0, kMapWindow, images_->obdMaps[0], kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteObdGasMap1() {
-    return IsLive() && WriteMap(3, 1, 0, kMapWindow, images_->obdMaps[1], kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(3, 1, 0, kMapWindow, images_->obdMaps[1], kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteObdPetrolMap2() {
-    return IsLive() && WriteMap(3, 2, 0, kMapWindow, images_->obdMaps[2], kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(3, 2, 0, kMapWindow, images_->obdMaps[2], kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteObdGasMap2() {
-    return IsLive() && WriteMap(3, 3, 0, kMapWindow, images_->obdMaps[3], kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) && WriteMap(3, 3, 0, kMapWindow, images_->obdMaps[3], kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteCorrectionMap1(unsigned offset, unsigned length) {
-    return IsLive() && WriteMap(10, 0, offset, length, images_->correctionMap1, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) &&
+           WriteMap(10, 0, offset, length, images_->correctionMap1, kMapImage, kMapImageRow);
 }
 
 bool TSterownik::WriteCorrectionMap2(unsigned offset, unsigned length) {
-    return IsLive() && WriteMap(4, 0, offset, length, images_->correctionMap2, kMapImage, kMapImageRow);
+    return CanWrite(TWriter::MapCells) &&
+           WriteMap(4, 0, offset, length, images_->correctionMap2, kMapImage, kMapImageRow);
 }
 
 // The controller takes the first 256 bytes of the table.
 bool TSterownik::WriteMultiplierTable() {
-    return IsLive() && WriteArea(11, images_->multiplierTable, 0, 256, 256, 512);
+    return CanWrite(TWriter::MultiplierTable) && WriteArea(11, images_->multiplierTable, 0, 256, 256, 512);
 }

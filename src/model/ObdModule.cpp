@@ -10,6 +10,7 @@
 #include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/Random.h"
 #include "util/CodePage1250.h"
 
@@ -19,7 +20,7 @@ using model::packet::kObdInformation;
 using model::packet::kObdLoaderOff;
 using model::packet::kObdLoaderOn;
 using model::packet::kObdModuleClass;
-constexpr int kModuleSettings = 139;
+using model::packet::kObdModuleSettings;
 constexpr unsigned kLoaderTimeOutMs = 500;
 
 // Information block positions.
@@ -126,11 +127,11 @@ bool TSterownik::ObdRefresh() {
 bool TSterownik::SendObdModuleCommand(int code) {
     if (!SendCommand(kObdModuleClass, code, nullptr, 0, 250, 11, 0)) return false;
     // Whoever asks (the administration window's command too), the answer is held against this read.
-    if (code == kModuleSettings) moduleSettingsOrder_.ReadAsked();
+    if (code == kObdModuleSettings) moduleSettingsOrder_.ReadAsked();
     return true;
 }
 
-bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kModuleSettings); }
+bool TSterownik::ReadObdModuleSettings() { return SendObdModuleCommand(kObdModuleSettings); }
 
 bool TSterownik::WaitsForObdSettings(int id) {
     return model::setting::IsObdSetting(id) || id == model::setting::kMafSource;
@@ -177,7 +178,7 @@ std::string TSterownik::EcuAddressForm() { return model::ecu::AddressForm(GetSet
 std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
-    if (record.addressUnreadable || ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (record.addressUnreadable || ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -189,7 +190,7 @@ bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
 bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
-    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
     TObdDialogField values;
     for (int i = 0; i < kObdDialogFieldSize; ++i)
         values[std::size_t(i)] = std::uint8_t(record.values[i]);

@@ -5,6 +5,7 @@
 
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 namespace {
 using model::packet::kControllerObdClass;
@@ -30,10 +31,12 @@ bool TSterownik::ObdReadCurrentErrors() {
     return ObdReadStoredErrors();
 }
 
-bool TSterownik::ObdClearErrors() { return SendObdRequest(4); }
+// The car's codes, and the PID selection below, only over a link that carries them to the source: sent while
+// the link is set up they would go into its procedure.
+bool TSterownik::ObdClearErrors() { return CanWrite(model::TWriter::ObdCodeErase) && SendObdRequest(4); }
 
 bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
-    if (!Transport || (obd_.source != osController && obd_.source != osModule)) return false;
+    if (!CanWrite(model::TWriter::PidSelection)) return false;
     const std::size_t n = std::min<std::size_t>(bytes.size(), 255);
     std::vector<std::uint8_t> data(n + 1);
     data[0] = static_cast<std::uint8_t>(n);

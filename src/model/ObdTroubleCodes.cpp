@@ -4,9 +4,12 @@
 
 #include "model/ObdTroubleCodeTable.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/ResourceArchive.h"
 #include "protocol/Obdiag.h"
 #include "util/CodePage1250.h"
+
+using model::TWriter;
 
 namespace {
 
@@ -82,15 +85,16 @@ std::string TSterownik::TroubleCodeText(const std::string& code) const {
     return unknownCodeText_.empty() ? kEnglishTable.unknown : unknownCodeText_;
 }
 
-void TSterownik::WriteObdSettings(int firstId, int count) {
-    if (obd_.source == osController) WriteSettings(firstId, count);
-    else if (obd_.source == osModule) WriteObdModuleSettings(firstId, count);
+bool TSterownik::WriteObdSettings(int firstId, int count) {
+    if (obd_.source == osController) return WriteSettings(firstId, count);
+    if (obd_.source == osModule) return WriteObdModuleSettings(firstId, count);
+    return false;
 }
 
-void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
+bool TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes) {
     // Only to a source the link reaches, and not while the list shown is the source before's (until the new
     // source's settings come).
-    if (!CanWriteObdSource() || ObdSettingsAwaited()) return;
+    if (!CanWrite(TWriter::AutoEraseList) || ObdSettingsAwaited()) return false;
     const bool controller = obd_.source == osController;
     const int slots = ObdErrorSlots();
     const std::size_t count = std::min(codes.size(), std::size_t(slots));
@@ -126,27 +130,28 @@ void TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
         store(id, stored[i] >> 8);
         store(id + 1, stored[i] & 0xFF);
     }
-    WriteObdSettings(kFirstSlotId, bytes);
+    return WriteObdSettings(kFirstSlotId, bytes);
 }
 
-void TSterownik::ClearObdErrorList() {
-    if (!CanWriteObdSource() || ObdSettingsAwaited()) return;
+bool TSterownik::ClearObdErrorList() {
+    if (!CanWrite(TWriter::AutoEraseList) || ObdSettingsAwaited()) return false;
     if (obd_.source == osController) {
         for (int k = 0; k < kControllerSlotBytes; ++k)
             StoreControllerSetting(kFirstSlotId + k, 0);
-        WriteSettings(kFirstSlotId, kControllerSlotBytes);
+        const bool written = WriteSettings(kFirstSlotId, kControllerSlotBytes);
         ReadSettingValues();
-    } else if (obd_.source == osModule) {
-        const int bytes = 2 * ObdErrorSlots();
-        for (int k = 0; k < bytes; ++k)
-            StoreModuleSetting(kFirstSlotId + k, 0);
-        WriteObdModuleSettings(kFirstSlotId, bytes);
-        ReadObdModuleSettings();
+        return written;
     }
+    const int bytes = 2 * ObdErrorSlots();
+    for (int k = 0; k < bytes; ++k)
+        StoreModuleSetting(kFirstSlotId + k, 0);
+    const bool written = WriteObdModuleSettings(kFirstSlotId, bytes);
+    ReadObdModuleSettings();
+    return written;
 }
 
 bool TSterownik::ResetObdEraseCounter() {
-    if (ObdSettingsAwaited() || !CanWriteObdSource()) return false;
+    if (ObdSettingsAwaited() || !CanWrite(TWriter::ObdEraseCounter)) return false;
     if (obd_.source != osModule) return WriteSetting(kEraseCounterId, 0);
     StoreModuleSetting(kEraseCounterId, 0);
     return WriteObdModuleSettings(kEraseCounterId, 1);

@@ -20,8 +20,9 @@ inline constexpr int kObdModuleClass = 6;
 inline constexpr int kMasterDevice = 1, kSlaveDevice = 2;
 // The digital switch panel's device number on the controller's bus (format 2).
 inline constexpr int kSwitchPanelDevice = 4;
-// Messages of the OBD module's class: its loader switched on, its identification (the loader's
-// too), an image block written, its loader switched off; and a bootloader's image block.
+// Messages of the OBD module's class: its settings read, its loader switched on, its identification (the
+// loader's too), an image block written, its loader switched off; and a bootloader's image block.
+inline constexpr std::uint8_t kObdModuleSettings = 139;
 inline constexpr std::uint8_t kObdLoaderOn = 240, kObdInformation = 241, kObdImageBlock = 242, kObdLoaderOff = 243;
 inline constexpr std::uint8_t kFirmwareBlock = 255;
 

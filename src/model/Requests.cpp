@@ -9,6 +9,7 @@
 #include "link/SystemCounter.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/MainThreadCheck.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketHeader2.h"
@@ -232,7 +233,7 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
 }
 
 bool TSterownik::WriteCurvePage(int page) {
-    if (page < 0 || page > 2) return false;
+    if (page < 0 || page > 2 || !CanWrite(model::TWriter::CurveTable)) return false;
     Images& im = *images_;
     if (!uploadRunning_) std::memcpy(im.curvePages[page], im.curveWorkPage, 256);
     return WriteBlock(2, 0x9F, unsigned(page) * 256, 256, 256, 768, im.curvePages[page]);
@@ -270,7 +271,8 @@ bool TSterownik::SendIdentify(int device, bool talkFirst, unsigned extraTimeOutM
 }
 
 bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
-    if (!Transport || !code) return false;
+    // Never into a link being set up: the lock is the controller's own, at the installer's word.
+    if (!code || !CanWrite(model::TWriter::AccessLock)) return false;
     const bool slave = targetDevice_ == kSlaveDevice;
     if (store) {
         std::uint8_t* values = images_->settingValues;

@@ -1,6 +1,7 @@
 // Changing, storing, writing and reading setting values.
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/MainThreadCheck.h"
 
 using model::setting::IsObdSetting;
@@ -30,11 +31,7 @@ void TSterownik::StoreSettingValue(int id, int value) {
 bool TSterownik::CanWriteSetting(int id) const {
     if (id < 0) return false;
     if (id >= 256) return true;  // in the model only: nothing to carry
-    // Its change writes the fourth user PID into the OBD source beside it: both, or neither. Without any OBD
-    // source there is no PID to write.
-    if (id == model::setting::kMafSource) return CanWriteController() && (obd_.source == osNone || CanWriteObdSource());
-    if (IsObdSetting(id) && obd_.source != osController) return CanWriteObdSource();
-    return CanWriteController();
+    return CanWrite(model::SettingWriter(id));
 }
 
 bool TSterownik::SetSettingValue(int id, int value) {
@@ -62,13 +59,13 @@ bool TSterownik::SetSettingValue(int id, int value) {
 }
 
 bool TSterownik::WriteSetting(int id, int value) {
-    if (id < 0 || id >= 256 || !CanWriteController()) return false;
+    if (id < 0 || id >= 256 || !CanWrite(model::TWriter::Setting)) return false;
     StoreControllerSetting(id, value);
     return WriteArea(8, images_->settingValues, id, 1, 256, 256);
 }
 
 bool TSterownik::WriteSettings(int firstId, int count) {
-    if (!CanWriteController() || firstId < 0 || count <= 0) return false;
+    if (!CanWrite(model::TWriter::Setting) || firstId < 0 || count <= 0) return false;
     return WriteArea(8, images_->settingValues, unsigned(firstId), unsigned(count), 256, 256);
 }
 
@@ -79,8 +76,7 @@ bool TSterownik::ReadSettingValues() {
 }
 
 bool TSterownik::WriteObdModuleSettings(int firstId, int count) {
-    if (!CanWriteObdModule() || IsObdModuleLoaderBusy() || firstId < 0 || count <= 0 || firstId + count > 256)
-        return false;
+    if (!CanWriteObdModule() || firstId < 0 || count <= 0 || firstId + count > 256) return false;
     if (!WriteBlock(6, 140, unsigned(firstId), unsigned(count), 256, 256, images_->obdModuleSettings + firstId))
         return false;
     moduleSettingsOrder_.Written(unsigned(firstId), unsigned(count));

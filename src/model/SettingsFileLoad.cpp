@@ -68,8 +68,12 @@ Outcome ReadArchive(const std::string& path, const std::string& password, TArchi
 
     bool present = false;
     if (file.version >= 5) {
-        if (!ReadOptional(zip, model::kModuleEntry, model::kModuleEntrySize, bytes, present)) return Outcome::unreadable;
-        file.hasModuleData = present && bytes.size() == model::kModuleEntrySize;
+        // There only when the file was saved with the module as the OBD source, and then whole: the module's
+        // information and its settings.
+        if (!ReadOptional(zip, model::kModuleEntry, model::kModuleEntrySize, bytes, present) ||
+            (present && bytes.size() != model::kModuleEntrySize))
+            return Outcome::unreadable;
+        file.hasModuleData = present;
         if (file.hasModuleData) {
             std::memcpy(file.moduleInfo, bytes.data(), model::kModuleInfoSize);
             std::memcpy(file.moduleSettings, bytes.data() + model::kModuleInfoSize, sizeof file.moduleSettings);

@@ -4,6 +4,7 @@
 
 #include "model/ArchiveImage.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
     archive_.uploadStepsDone = archive_.uploadStepCount = 0;
     archive_.uploadPending.fill(0);
     const auto& chosen = archive_.uploadSections;
+    bool anyChosen = false;
+    for (std::uint8_t c : chosen)
+        anyChosen |= c != 0;
+    // Refused before a byte of the file goes into the images: the model keeps what the controller holds.
+    if (!CanWrite(model::TWriter::SettingsUpload)) {
+        EndUpload(anyChosen);
+        return false;
+    }
     bool refused = false;
     writeTag_ = kUploadWriteTag;
     // One write queued (or refused) for an area; a refused write ends the upload.
@@ -87,8 +96,6 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
 
     // The progress display learns the whole number of writes, the curve pages included.
     if (refused || archive_.uploadStepCount == 0) {
-        bool anyChosen = false;
-        for (std::uint8_t c : chosen) anyChosen |= c != 0;
         EndUpload(refused || anyChosen);
         return false;
     }

@@ -27,6 +27,7 @@
 #include "model/SettingNumbers.h"
 #include "model/SettingReadOrder.h"
 #include "model/SettingsWriteLoss.h"
+#include "model/Writers.h"
 #include "protocol/IxenPacket.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/IxenPacketSet.h"
@@ -116,14 +117,16 @@ public:
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
     // What the link can carry now (WriteReach.cpp). A write reaches a device only over a link that is up to
     // it: not while disconnected, while the link is set up or set up again, nor (for the controller) over a
-    // link of the OBD module alone or to a controller in its loader; the OBD settings go to the OBD source, never with none or both. While a
-    // device cannot be reached every writer of its settings refuses before it stores anything (nothing shown
-    // as saved that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the
-    // window when any of these changes, so that it greys what writes to a device it cannot reach.
+    // link of the OBD module alone or to a controller in its loader, nor to the OBD module while its loader
+    // is at work; the OBD settings go to the OBD source, never with none or both. While a device cannot be
+    // reached every writer (model/Writers.h) refuses before it stores anything (nothing shown as saved that
+    // no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any of
+    // these changes, so that it greys what writes to a device it cannot reach.
+    bool CanWrite(model::TWriter writer) const;
     bool CanWriteController() const;
     bool CanWriteObdModule() const;
     bool CanWriteObdSource() const;
-    // The device (or devices) the change of a setting is written to can take it now (SettingValues.cpp).
+    // The change of a setting: CanWrite of its writer (model::SettingWriter) (SettingValues.cpp).
     bool CanWriteSetting(int id) const;
     // The installer's choice of the OBD source (the chooser, the administration window): the new source's
     // settings, its supported PIDs and PID selection are read.
@@ -233,14 +236,16 @@ public:
     // asks for gas: ceSwitchTestNeedsGas; otherwise command 25.
     bool SwitchTest();
     void EraseMultiplier() {}
-    // Live-only writes of the images (the maps' own are with the settings files).
-    // Map 1, and with injectors on a second bank map 2 as its copy.
+    // Writes of the images, only while the link carries them (CanWrite; the maps' own are with the settings
+    // files); refused, a copy changes no image. Map 1, and with injectors on a second bank map 2 as its copy.
     bool WriteCorrectionMaps(unsigned offset, unsigned length);
     bool CopyCorrectionMap1To2();
     bool CopyCorrectionMap2To1();
-    bool WriteCurveTable(int page) { return IsLive() && WriteCurvePage(page); }
+    bool WriteCurveTable(int page) { return WriteCurvePage(page); }
     // Setting helpers: store the value and write its byte.
-    bool SetInjectorSwitchedOff(int injector, bool on) { return WriteSettingBit(179, injector, on); }
+    bool SetInjectorSwitchedOff(int injector, bool on) {
+        return CanWrite(model::TWriter::InjectorSettings) && WriteSettingBit(179, injector, on);
+    }
     bool SetInjectorBank(int injector, int bank);
     bool SetPressureOption(bool on, int bit);
     bool SetPressureCorrection5Bar(bool on) { return SetPressureOption(on, 2); }
@@ -338,6 +343,8 @@ public:
     bool SwitchPanelSetBrightness(std::uint8_t value);
     bool SwitchPanelSetVolume(std::uint8_t value);
     bool SwitchPanelSetIntro(bool on);
+    // The settings writes above can reach the panel now: the link carries them and the panel is a digital one.
+    bool CanWriteSwitchPanel() const;
     bool SwitchPanelWriteSettings();
     // The one way the pages change the RGB block: the bytes go into the
     // model's copy first, then to the panel in one packet (when it is digital).
@@ -447,7 +454,9 @@ public:
     bool ReadSettingValues();
     bool WriteObdModuleSettings(int firstId, int count);
     void RecomputeSettings(bool reset);
-    void SetupSpinner(int sensorType);
+    // The gas level sensor's type (15) with its preset thresholds (16-19), stored and written, and the
+    // spinners set up; -1 sets them up from the stored type. False when a type given was refused.
+    bool SetupSpinner(int sensorType);
     static bool GasLevelPreset(std::uint8_t thresholds[4], int type, int row);
 
     // --- Capability checks used by the rules ---
@@ -558,8 +567,9 @@ public:
     // The description of a code, or the table's "unknown code" text; the table never grows.
     std::string TroubleCodeText(const std::string& code) const;
     std::size_t TroubleCodeTextCount() const { return troubleCodeTexts_.size(); }
-    void SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes);
-    void ClearObdErrorList();
+    // The auto-erase list, to the OBD source; false, with nothing stored or sent, when refused.
+    bool SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::vector<std::string>& codes);
+    bool ClearObdErrorList();
     bool ReadObdMaps();
     bool EraseObdPetrolMaps() { return SendControlCommand(22, 0); }
     bool EraseObdGasMaps() { return SendControlCommand(23, 0); }
@@ -715,6 +725,7 @@ private:
     // What the link could carry when it was last told (ceWriteReachChanged), one bit a predicate.
     std::uint8_t writeReach_ = 0;
     bool LinkOpen() const;
+    bool Reaches(model::TWriteDevice device) const;
     void NoteWriteReach();
     std::int32_t targetDevice_ = 1;
     std::uint8_t ignitionWire_ = 0;
@@ -825,7 +836,7 @@ private:
     void OnObdLiveValues(const std::uint8_t* packet, unsigned size);
     void OnObdPidSelection(const std::uint8_t* data, unsigned n);
     void OnObdSupportedPids(const std::uint8_t* data, unsigned n, unsigned size);
-    void WriteObdSettings(int firstId, int count);
+    bool WriteObdSettings(int firstId, int count);
     // The protocol dialog's ECU address or user PIDs, stored and written to the OBD source (ObdModule.cpp).
     using TObdDialogField = std::array<std::uint8_t, model::setting::kObdDialogFieldSize>;
     bool WriteObdDialogField(int firstId, const TObdDialogField& values);

@@ -7,7 +7,10 @@
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
+#include "model/Writers.h"
 #include "protocol/IxenPacketHeader2.h"
+
+using model::TWriter;
 
 namespace {
 
@@ -75,9 +78,13 @@ bool TSterownik::SwitchPanelReadSettings() {
                              LineTime(expected) + 250, 1, true);
 }
 
+// The panel answers behind the controller, and only a digital one takes settings.
+bool TSterownik::CanWriteSwitchPanel() const {
+    return CanWrite(TWriter::SwitchPanelSettings) && HasDigitalSwitchPanel();
+}
+
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
-    // The panel answers behind the controller: what cannot reach the controller cannot reach it.
-    if (!CanWriteController() || !HasDigitalSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
+    if (!CanWriteSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
     while (length > 0) {
         const unsigned n = std::min({chunk.bytes, length, unsigned(IxenPacketHeader2_t_::PacketLength_MAX) - kBlockData});
         TTxQueItem* item = nullptr;
@@ -100,18 +107,19 @@ bool TSterownik::SwitchPanelWriteAt(unsigned offset, const std::uint8_t* data, u
 }
 
 bool TSterownik::SwitchPanelSetBrightness(std::uint8_t value) {
-    if (!CanWriteController()) return false;
+    if (!CanWriteSwitchPanel()) return false;
     images_->switchClassic[0] = value;
     return SwitchPanelWriteAt(0, images_->switchClassic, 1);
 }
 
 bool TSterownik::SwitchPanelSetVolume(std::uint8_t value) {
-    if (!CanWriteController()) return false;
+    if (!CanWriteSwitchPanel()) return false;
     images_->switchClassic[1] = value;
     return SwitchPanelWriteAt(1, images_->switchClassic + 1, 1);
 }
 
 bool TSterownik::SwitchPanelSetIntro(bool on) {
+    if (!CanWriteSwitchPanel()) return false;
     std::uint8_t& loudness = images_->switchRgb[67];
     loudness = std::uint8_t(on ? loudness | 0x80 : loudness & 0x7F);
     return SwitchPanelWriteAt(67, &loudness, 1);
@@ -120,7 +128,7 @@ bool TSterownik::SwitchPanelSetIntro(bool on) {
 bool TSterownik::SwitchPanelWriteSettings() { return SwitchPanelWriteAt(0, images_->switchRgb, kRgbBlock); }
 
 bool TSterownik::SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length) {
-    if (!CanWriteController() || !data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset)
+    if (!CanWriteSwitchPanel() || !data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset)
         return false;
     std::memmove(images_->switchRgb + offset, data, length);
     return SwitchPanelWrite(offset, images_->switchRgb + offset, length, SwitchPanelChunk{~0u});

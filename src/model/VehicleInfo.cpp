@@ -1,6 +1,7 @@
 // The vehicle block (area 7): a marked format (0x24 0x01, ten fields) that we
 // write, and an older unmarked one that we only read.
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +79,7 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_
 }
 
 bool TSterownik::WriteVehicleInfo(const TInformacjeSamochod& record) {
-    if (!CanWriteController()) return false;
+    if (!CanWrite(model::TWriter::VehicleInfo)) return false;
     const std::string cr(1, kCR);
     const std::string text = util::Utf8ToCp1250(
         record.vin + cr + record.make + cr + record.model + cr + record.engineCode + cr +

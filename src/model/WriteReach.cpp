@@ -1,25 +1,27 @@
 // What the link can carry now: which device a write reaches, and the news
 // when that changes. A write queued while the link is set up would be sent
 // into the new link's procedure or dropped with its queue, one queued while
-// disconnected is never sent: every writer asks first and refuses, and the
-// window greys what writes to a device it cannot reach.
+// disconnected is never sent: every writer (model/Writers.h) asks first and
+// refuses, and the window greys what writes to a device it cannot reach.
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 
-namespace {
-// The bits of what the link could carry when the window was last told.
-constexpr std::uint8_t kReachesController = 1, kReachesObdModule = 2, kReachesObdSource = 4;
-}  // namespace
+using model::TWriteDevice;
 
 bool TSterownik::LinkOpen() const { return Transport && Transport->IsValid(); }
 
 // Live data flows only once the connect procedure is over; a link being set up again has none. A controller in
-// its loader (live once its identification came) takes nothing but firmware blocks.
+// its loader is identified as live too (it sends no live frames to wait for), but its loader takes no settings:
+// a write would be sent again and again, never taken, and told as lost.
 bool TSterownik::CanWriteController() const {
     return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader;
 }
 
-// The module answers on a live link beside the controller, or on a link of its own.
-bool TSterownik::CanWriteObdModule() const { return LinkOpen() && (IsLive() || IsObdModuleOnly()); }
+// The module answers on a live link beside the controller, or on a link of its own; its loader at work takes
+// no settings.
+bool TSterownik::CanWriteObdModule() const {
+    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !IsObdModuleLoaderBusy();
+}
 
 bool TSterownik::CanWriteObdSource() const {
     if (obd_.source == osController) return CanWriteController();
@@ -32,12 +34,26 @@ void TSterownik::SetObdSource(std::int32_t source) {
     NoteWriteReach();
 }
 
+bool TSterownik::Reaches(TWriteDevice device) const {
+    switch (device) {
+    case TWriteDevice::Controller: return CanWriteController();
+    case TWriteDevice::ObdSource: return CanWriteObdSource();
+    // With no OBD source at all there is nothing to write beside the controller.
+    case TWriteDevice::ControllerAndObdSource:
+        return CanWriteController() && (obd_.source == osNone || CanWriteObdSource());
+    }
+    return false;
+}
+
+bool TSterownik::CanWrite(model::TWriter writer) const { return Reaches(model::WriterRow(writer).device); }
+
 // After every notification (what the link carries changes on the roads that notify: the link opened, closed,
 // set up again or live, a new identification) and after a change of the OBD source.
 void TSterownik::NoteWriteReach() {
-    const std::uint8_t reach = (CanWriteController() ? kReachesController : 0) |
-                               (CanWriteObdModule() ? kReachesObdModule : 0) |
-                               (CanWriteObdSource() ? kReachesObdSource : 0);
+    // One bit a device, and the module's beside them.
+    std::uint8_t reach = CanWriteObdModule() ? 1 : 0;
+    for (int device = 0; device < model::kWriteDeviceCount; ++device)
+        if (Reaches(TWriteDevice(device))) reach = std::uint8_t(reach | 2 << device);
     if (reach == writeReach_) return;
     writeReach_ = reach;
     RaiseEvent(ceWriteReachChanged);

@@ -2,6 +2,7 @@
 
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
 #include "shell/ModulJezyka.h"
@@ -18,7 +19,7 @@ TInjectorSwitchOff::TInjectorSwitchOff(TSterownik& model, TReadingsPanel& readin
 bool TInjectorSwitchOff::Toggle(int index) {
     if (index < 0 || index >= kInjectors) return false;
     // A switch-off the link cannot carry to the controller: nothing stored or marked, and the installer told.
-    if (!model_.CanWriteController()) return refuseUnwritten();
+    if (!model_.CanWrite(model::TWriter::InjectorSettings)) return refuseUnwritten();
     if (Allowed && !Allowed()) return false;
     if (!model_.HasInjectorSwitchOff()) {
         if (Warn) Warn(settings_.Language().MessageText(kMsgNoSwitchOff));

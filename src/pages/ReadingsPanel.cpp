@@ -16,6 +16,7 @@
 #include "dialogs/SharedTextTags.h"
 #include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingIds.h"
 #include "pages/ReadingsPanelGeometry.h"
@@ -632,14 +633,14 @@ void TReadingsPanel::EnableInjectorCheckBoxes(bool on) {
 void TReadingsPanel::WriteReach() { applyInjectorCheckBoxes(); }
 
 void TReadingsPanel::applyInjectorCheckBoxes() {
-    const bool on = checkBoxesOn_ && model_.CanWriteController();
+    const bool on = checkBoxesOn_ && model_.CanWrite(model::TWriter::InjectorChannels);
     for (TKontrolkaCW* item : injectionItems_) item->CheckBox()->setEnabled(on);
     for (const TReadingRow& row : gridInjection_) row.check->setEnabled(on);
 }
 
 void TReadingsPanel::switchInjectorChannel(QCheckBox& box, int injector, bool on) {
     // A click that came before the box was greyed: nothing stored or sent, and the installer told.
-    if (!model_.CanWriteController() || !model_.SetInjectorChannel(injector, on)) {
+    if (!model_.SetInjectorChannel(injector, on)) {
         LoadInjectionItems();
         LayoutReadingsPanel(false);
         applyInjectorCheckBoxes();

@@ -65,11 +65,15 @@ std::string InjectorCaption(int settingId) {
     return "     " + std::to_string((settingId - kFirstInjectorCorrection) % 8 + 1);
 }
 
-void SetSpinnerTextColor(Control* c, const QColor& colour) {
-    QPalette pal = c->Spinner()->palette();
-    pal.setColor(QPalette::Text, colour);
-    pal.setColor(QPalette::WindowText, colour);
-    c->Spinner()->setPalette(pal);
+// The value's colour in every colour group, the spinner's and the list's alike: a greyed control still reads as
+// well as an enabled one, since before a connection and in a settings file reading the values is the point.
+void SetValueTextColor(Control* c, const QColor& colour) {
+    for (QWidget* editor : {static_cast<QWidget*>(c->Spinner()), static_cast<QWidget*>(c->ComboBox())}) {
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Text, colour);
+        pal.setColor(QPalette::WindowText, colour);
+        editor->setPalette(pal);
+    }
 }
 
 }  // namespace
@@ -184,7 +188,7 @@ void TSettingsControls::RefreshControl(Control* c, bool readOnly) {
     c->BaseFormat = format;
     TSpinner* spinner = c->Spinner();
     spinner->SetFormat(format);
-    SetSpinnerTextColor(c, ui::ToQColor(ui::clWindowText));
+    SetValueTextColor(c, ui::ToQColor(ui::clWindowText));
 
     double factor = 1, constant = 0;
     if (e.unit == kUnitFahrenheit) factor = kFahrenheitFactor, constant = kFahrenheitConstant;
@@ -277,7 +281,7 @@ void TSettingsControls::GasPressureConfigFormat(Control* c, int position) {
     const std::string format = off ? c->BaseFormat + "' (" + language_.GeneralText(kTextOff) + ")'" : c->BaseFormat;
     if (spinner->Format() == format) return;
     spinner->SetFormat(format);
-    SetSpinnerTextColor(c, off ? QColor(Qt::red) : ui::ToQColor(ui::clWindowText));
+    SetValueTextColor(c, off ? QColor(Qt::red) : ui::ToQColor(ui::clWindowText));
 }
 
 Control* TSettingsControls::Find(int settingId, const QString& container) const {

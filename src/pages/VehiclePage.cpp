@@ -21,6 +21,7 @@
 #include "dialogs/SharedTextTags.h"
 #include "dialogs/WndPasswordLock.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ControllerIdentity.h"
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
@@ -419,19 +420,24 @@ void TVehiclePage::StoreVehicleInfo() {
     model_.WriteVehicleInfo(car);
 }
 
-void TVehiclePage::spinnerScroll(TSpinner* spinner, int code, int position) {
+void TVehiclePage::spinnerScroll(TSpinner* spinner, int code, int& position) {
     if (code != Vcl::Ixenctrls::scEndScroll) return;
     for (std::size_t i = 0; i < vehicleSpinners_.size(); ++i) {
         if (vehicleSpinners_[i] != spinner || lastPositions_[i] == position) continue;
         lastPositions_[i] = position;
         spinner->SetPosition(position);
         StoreVehicleInfo();
+        position = spinner->Position();  // a refused write showed the controller's value again
         if (spinner == edtInfoMocSilnika && Hooks.PowerChanged) Hooks.PowerChanged(position);
     }
 }
 
 bool TVehiclePage::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
+    // A greyed field takes no input: Qt drops only the keyboard's, after this filter, and takes an input
+    // method's text. Typed before it greyed, a change still goes on focus-out and is told as not written.
+    if (edit && !edit->isEnabled() && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+        return true;
     if (edit && event->type() == QEvent::FocusOut && edit->isModified()) {
         edit->setModified(false);
         StoreVehicleInfo();
@@ -468,7 +474,7 @@ void TVehiclePage::applyEnabled() {
     for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
                                                       cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})
         w->setEnabled(service);
-    lockDialog_->SetWritable(writable);
+    lockDialog_->SetWritable(!fileView_ && model_.CanWrite(model::TWriter::AccessLock));
     UpdateLockButton();
 }
 
@@ -560,7 +566,7 @@ void TVehiclePage::Button10Click() {
 }
 
 void TVehiclePage::PwdLockClick() {
-    if (!model_.CanWriteController()) return refuseLock();
+    if (!model_.CanWrite(model::TWriter::AccessLock)) return refuseLock();
     if (!model_.SupportsAccessLock()) return;
     // The constants from the options when the installer's copy holds its own; the program never writes them.
     std::optional<TLockConstants> constants;

@@ -102,7 +102,7 @@ private:
     void buildService(QGroupBox& group);
     void buildController(QGroupBox& group);
     void edtInfoMarkaChange();
-    void spinnerScroll(TSpinner* spinner, int code, int position);
+    void spinnerScroll(TSpinner* spinner, int code, int& position);
     bool lockActive() const;
     void shareCaptions(QGroupBox& group, int pairs) const;
     // The controller's values each as wide as its text needs, two pairs to a row where they all stand

@@ -641,6 +641,10 @@ private:
     QLabel* pnlStanStacyjki = nullptr;
     QLabel* pnlTrybPracy = nullptr;
     QLabel* edtpnlDolnyInfo = nullptr;
+    // The connection panel's twin at the start of the status line, shown with the single-page view, which has no
+    // side panel: whatever the installer sees of the settings, the link's state is in sight. Its text and colour
+    // are the panel's.
+    QLabel* pnlDolnyStanPolaczenia = nullptr;
     QProgressBar* pbarPolaczenie = nullptr;
     QTabWidget* PageControlMain = nullptr;
     TFrmPGKomunikaty* FrmPGKomunikaty = nullptr;  // made with the first history request
@@ -704,6 +708,7 @@ private:
     void onLinkStage();
     // The connection panel's text in the current language: the link stage's progress it shows, else its state's.
     void showConnectionPanelText();
+    void setConnectionPanelText(const std::string& text);  // the panel's and its twin's on the status line
     void onIdentified(bool fromFile);
     void onArchiveSaved(bool scope);
     void onSettingsRead(bool fromFile);

@@ -85,7 +85,7 @@ void TFrmGui::ApplyLanguage(QWidget* form) {
         // Status panels: the connection panel keeps the state (or the link stage) it shows, now in the new language;
         // before it showed any, the model's link status.
         if (OstatniStanPolaczenia == 0)
-            pnlStanPolaczenia->setText(Q(t.ConnectionStateText(model.GetLinkStatus())));
+            setConnectionPanelText(t.ConnectionStateText(model.GetLinkStatus()));
         else
             showConnectionPanelText();
         pnlTrybPracy->setText(Q(t.WorkModeText(model.GetWorkMode())));

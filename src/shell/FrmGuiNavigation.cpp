@@ -196,11 +196,13 @@ void TFrmGui::DockTabSheet(int pageIndex) {
     neighbour(btMenuB03, +1);
     Panel134->setText(PageControlMain->tabText(pageIndex));
     grdTabFull->show();
+    pnlDolnyStanPolaczenia->show();  // the view has no side panel
     widokStron_->setCurrentIndex(1);
 }
 
 void TFrmGui::RestoreTabSheets() {
     grdTabFull->hide();
+    pnlDolnyStanPolaczenia->hide();
     PageControlMain->tabBar()->show();
     PageControlMain->show();
     widokStron_->setCurrentIndex(1);

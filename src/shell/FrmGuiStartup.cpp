@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -48,6 +49,8 @@ using shell::kConnectTag;
 constexpr std::int32_t kConnectionMenuTag = 4;  // [5]4 "Connection"
 // A plugged adapter raises its uevents within a few hundred milliseconds.
 constexpr int kDeviceChangeQuietMs = 500;
+// Room left and right of the connection state on the status line, inside its colour.
+constexpr int kStatusLineStateMargin = 6;
 
 }  // namespace
 
@@ -233,7 +236,17 @@ void TFrmGui::buildLayout() {
     // history) rather than widening the window past the screen.
     edtpnlDolnyInfo = new ui::ElidedLabel(central);
     edtpnlDolnyInfo->setObjectName(QStringLiteral("edtpnlDolnyInfo"));
-    column->addWidget(edtpnlDolnyInfo);
+    pnlDolnyStanPolaczenia = new QLabel(central);
+    pnlDolnyStanPolaczenia->setObjectName(QStringLiteral("pnlDolnyStanPolaczenia"));
+    QFont stateFont = pnlDolnyStanPolaczenia->font();
+    stateFont.setBold(true);
+    pnlDolnyStanPolaczenia->setFont(stateFont);
+    pnlDolnyStanPolaczenia->setContentsMargins(kStatusLineStateMargin, 0, kStatusLineStateMargin, 0);
+    pnlDolnyStanPolaczenia->hide();  // the single-page view shows it
+    auto* statusLine = new QHBoxLayout;
+    statusLine->addWidget(pnlDolnyStanPolaczenia);
+    statusLine->addWidget(edtpnlDolnyInfo, 1);
+    column->addLayout(statusLine);
     setCentralWidget(central);
     ui::SetGeometryWithoutAnimation(*central);
 

@@ -60,7 +60,8 @@ void TFrmGui::ShowConnectionState(std::int32_t state) {
     if (state < 1 || state > kLastState) return;
     const PanelLook& look = kConnectionLooks[state];
     pnlStanPolaczenia->setVisible(true);
-    Paint(pnlStanPolaczenia, look.background, Qt::black);
+    for (QLabel* panel : {pnlStanPolaczenia, pnlDolnyStanPolaczenia})
+        Paint(panel, look.background, Qt::black);
     ui::SetShowHint(pnlStanPolaczenia, look.hint);
     pnlStanPolaczenia->setCursor(state == csFirmware ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (state == csNoConnection || state == csConnecting || state == csSearching) LicznikPrzelacznika = 0;
@@ -73,7 +74,12 @@ void TFrmGui::showConnectionPanelText() {
     } else {
         text = ModulJezyka->ConnectionStateText(csConnecting) + " (" + std::to_string(PokazanyEtapPolaczenia) + "\\10)";
     }
-    pnlStanPolaczenia->setText(QString::fromStdString(text));
+    setConnectionPanelText(text);
+}
+
+void TFrmGui::setConnectionPanelText(const std::string& text) {
+    for (QLabel* panel : {pnlStanPolaczenia, pnlDolnyStanPolaczenia})
+        panel->setText(QString::fromStdString(text));
 }
 
 void TFrmGui::ShowIgnitionState(std::int32_t state) {

@@ -79,6 +79,7 @@ TEST_F(SpinnerTest, SetPositionStoresOutOfRangeUnlessLimitedAndSteppingReturnsIn
     gui_test::KeyDown(edit(), Qt::Key_Up);
     EXPECT_EQ(take(), (std::vector<ScrollCall>{Call(scLineUp, 100)}));
     EXPECT_EQ(spinner.Position(), 100);
+    gui_test::KeyUp(edit(), Qt::Key_Up);  // the key's gesture over: the code's position applies again
     spinner.SetLimitPosition(true);
     spinner.SetPosition(-3);
     EXPECT_EQ(spinner.Position(), 0);

@@ -1,6 +1,7 @@
 // The administration log given many lines at once shows what it shows when
 // given them one by one: the same lines, colours, line limit and scroll
-// position, for a few lines and for the OBD frame dump of 65,536 records.
+// position, for a few lines, into a full log, and for the OBD frame dump of
+// 65,536 records.
 #include "dialogs/AdminLogView.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,35 @@ TEST_P(AdminLogLines, ManyLinesAtOnceShowAsTheSameLinesOneByOne) {
     }
 }
 
+// A full log given more lines lets its oldest go before the new ones come. Left to the document's own limit, they
+// would go after the new lines were laid out and every line after them would be laid out again: a dump into a
+// full log held the window for seconds.
+TEST(AdminLogView, AFullLogLetsItsOldestLinesGoBeforeTheNewOnesCome) {
+    TAdminLogView log;
+    log.resize(860, 300);
+    log.show();
+    log.AddLines(Numbered("held ", TAdminLogView::kLogLineLimit), ui::clRed);
+    QApplication::processEvents();
+    struct Change {
+        int from, removed, added;
+    };
+    std::vector<Change> changes;
+    QObject::connect(log.document(), &QTextDocument::contentsChange, [&changes](int from, int removed, int added) {
+        changes.push_back({from, removed, added});
+    });
+    log.AddLines(Numbered("new ", 300), ui::clBlue);
+    // The oldest lines removed from the top in one change, then the new ones added; nothing removed after them.
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().from, 0);
+    EXPECT_GT(changes.front().removed, 0);
+    EXPECT_EQ(changes.front().added, 0);
+    for (std::size_t i = 1; i < changes.size(); ++i)
+        EXPECT_EQ(changes[i].removed, 0) << "change " << i << " at " << changes[i].from;
+    EXPECT_EQ(log.document()->blockCount(), TAdminLogView::kLogLineLimit);
+    EXPECT_EQ(log.document()->firstBlock().text(), "held 300");
+    EXPECT_EQ(log.document()->lastBlock().text(), "new 299");
+}
+
 const TLogCase kLogCases[] = {
     {"AFewLinesIntoAnEmptyLog", 0,
      [] {
@@ -129,6 +159,7 @@ const TLogCase kLogCases[] = {
      true},
     {"LinesBelowTheHeldOnesTheReaderAtTheTop", 40, [] { return Numbered("new ", 60); }, false},
     {"MoreLinesThanTheLogKeeps", 100, [] { return Numbered("new ", TAdminLogView::kLogLineLimit + 500); }, true},
+    {"AFullLogGivesUpOnlyItsOldestLines", TAdminLogView::kLogLineLimit, [] { return Numbered("new ", 300); }, true},
     {"TheNewestLinesKeptBeyondEmptyOnes", 30,
      [] {
          std::vector<std::string> lines = Numbered("new ", TAdminLogView::kLogLineLimit);

@@ -133,15 +133,16 @@ TEST(CommandWrappers, LiveOnlyWrappersSendNothingWithoutLiveData) {
     };
     for (const auto& call : calls) EXPECT_FALSE(call());
     EXPECT_TRUE(live.link.requests.empty());
-    // The copies between the banks happen anyway; only their writes wait for live data.
+    // Refused whole: a copy between the banks, the multiplier table's fill and the upload's curve pages change
+    // no image either.
     m.images().correctionMap1[7] = 42;
+    m.images().curveWorkPage[3] = 17;
     EXPECT_FALSE(m.CopyCorrectionMap1To2());
-    EXPECT_EQ(m.images().correctionMap2[7], 42);
+    EXPECT_FALSE(m.WriteCurvePage1());
+    EXPECT_NE(m.images().correctionMap2[7], 42);
     EXPECT_NE(m.images().multiplierTable[0], 90);
-    // The upload's fixed curve pages do not wait.
-    EXPECT_TRUE(m.WriteCurvePage1());
-    ASSERT_EQ(live.link.requests.size(), 1u);
-    EXPECT_EQ(live.link.requests[0].code, 0x91);
+    EXPECT_NE(m.images().curvePages[1][3], 17);
+    EXPECT_TRUE(live.link.requests.empty());
 }
 
 TEST(CommandWrappers, SwitchTestNeedsItsFirmwareAndGas) {

@@ -505,6 +505,7 @@ TEST_F(Session, ADeviceRequestGetsAGapFrameInFrontAndATalkRequestBehind) {
 
 TEST_F(Session, TheLockCodeAndTheReadBehindItGoOutInOneWriteAwaitingTheValues) {
     const std::uint8_t code[3] = {1, 2, 3};
+    model.GetTransmission().liveData = 1;  // the lock goes only over a live link
     ASSERT_TRUE(model.SetAccessLock(false, code));
     ASSERT_EQ(link.que.size(), 1u);
     const TTxQueItem& item = link.que[0];
@@ -546,6 +547,74 @@ TEST_F(Session, AnIdentificationAnsweredAgainOnALiveLinkKeepsTheChosenObdSource)
             EXPECT_EQ(model.ObdSource(), live ? chosen : osBoth);
             EXPECT_FALSE(model.ObdSettingsAwaited());
         }
+    }
+}
+
+// A settings answer short of a whole one (the controller's page of 256 setting values, the module's 255 settings)
+// lacks the ids past its end: handed back to the transport as lost, it brings nothing into the model, ends no wait
+// for the source's own settings and takes the connect procedure no further. A whole one is taken.
+TEST_F(Session, ASettingsAnswerShortOfAWholeOneIsRejectedAsLost) {
+    struct Case {
+        const char* name;
+        TObdSource source;
+        bool live;  // on a live link, the source just chosen; else the connect procedure's read
+        std::size_t dataBytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the controller's, 8 bytes", osController, true, 8, false},
+        {"the controller's, 100 bytes", osController, true, 100, false},
+        {"the controller's, 200 bytes", osController, true, 200, false},
+        {"the controller's, 220 bytes", osController, true, 220, false},
+        {"the controller's, 255 bytes", osController, true, 255, false},
+        {"the controller's whole", osController, true, 256, true},
+        {"the module's, 8 bytes", osModule, true, 8, false},
+        {"the module's, 100 bytes", osModule, true, 100, false},
+        {"the module's, 200 bytes", osModule, true, 200, false},
+        {"the module's, 220 bytes", osModule, true, 220, false},
+        {"the module's, 254 bytes", osModule, true, 254, false},
+        {"the module's whole", osModule, true, 255, true},
+        {"the procedure's, 200 bytes", osController, false, 200, false},
+        {"the procedure's, 255 bytes", osController, false, 255, false},
+        {"the procedure's whole", osController, false, 256, true},
+    };
+    std::vector<std::uint8_t> ident = IdentBlock();
+    ident[2] |= 2;  // the controller's own OBD
+    const std::vector<std::uint8_t> moduleInformation(64, 0);
+    std::uint8_t answered = 0x40;  // every answer's bytes, another value for each
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.OnConnectionOpen("COM1", 0);
+        Deliver(CodedReply(4, 6, 241, moduleInformation));
+        Deliver(CodedReply(1, 0, 0, ident));
+        ASSERT_EQ(model.ObdSource(), osBoth);
+        if (c.live) {
+            model.SetLinkStage(lsLive);
+            model.ChangeObdSource(c.source);
+        }
+        link.que.clear();
+        link.rejected = 0;
+        events.codes.clear();
+        const bool module = c.source == osModule;
+        const std::uint8_t* image = module ? model.images().obdModuleSettings : model.images().settingValues;
+        const int pidBefore = model.GetSetting(208).value;
+        ++answered;
+        const std::vector<std::uint8_t> answer(c.dataBytes, answered);
+        Deliver(module ? CodedReply(4, 6, 139, answer) : CodedReply(1, 1, 0x80, answer));
+
+        EXPECT_EQ(link.rejected, c.taken ? 0 : 1);
+        EXPECT_EQ(HasEvent(module ? ceObdSettingsRead : ceSettingsRead), c.taken);
+        EXPECT_EQ(image[0], c.taken ? answered : 0x00) << "the model's image of the device";
+        EXPECT_EQ(model.GetSetting(208).value, c.taken ? answered : pidBefore) << "the OBD settings shown";
+        if (c.live) {
+            EXPECT_EQ(model.ObdSettingsAwaited(), !c.taken);
+        } else {
+            EXPECT_EQ(model.GetLinkStage() == lsSettingValues, c.taken);
+            EXPECT_EQ(link.que.empty(), !c.taken) << "the procedure's reads after the setting values";
+        }
+        // Nothing taken here lingers into the next case.
+        std::memset(model.images().settingValues, 0, sizeof model.images().settingValues);
+        std::memset(model.images().obdModuleSettings, 0, sizeof model.images().obdModuleSettings);
     }
 }
 

@@ -415,6 +415,51 @@ TEST(SettingsFile, ABadFileGetsAClearErrorAndChangesNothing) {
     }
 }
 
+// The module entry holds the module's information and settings whole (320 bytes) or is not there (the file was
+// saved with the controller as the OBD source): one of any other size is damaged, and the file is refused as the
+// other damaged entries refuse it, changing nothing.
+TEST(SettingsFile, AModuleEntryOfAnyOtherSizeThanAWholeOneRefusesTheFile) {
+    ScratchDir dir;
+    const FileSections file(9);
+    const std::string password = TSterownik().ArchivePassword();
+    struct Case {
+        const char* what;
+        std::size_t moduleEntry;  // 0: none
+        bool accepted;
+    } cases[] = {
+        {"no module entry", 0, true},
+        {"a whole module entry", 320, true},
+        {"a module entry of 319 bytes", 319, false},
+        {"a module entry of 10 bytes", 10, false},
+        {"a module entry of 321 bytes", 321, false},
+    };
+    constexpr std::uint8_t kFilesEcuAddress = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::vector<std::uint8_t>> entries = {{"header", HeaderEntry(6)}, {"set", file.Set(6)}};
+        if (c.moduleEntry > 0) {
+            std::vector<std::uint8_t> module(c.moduleEntry, 0);
+            if (module.size() > 64 + 200) module[64 + 200] = kFilesEcuAddress;
+            entries["ixenobdscannerInfo"] = module;
+        }
+        const std::string path =
+            PackWithSevenZip(dir, "module" + std::to_string(c.moduleEntry) + ".wSet", password, entries);
+        FileModel f;
+        FillImages(f.model);
+        auto before = std::make_unique<TSterownik::Images>(f.model.images());
+        f.model.LoadArchive(akSettings, path, false);
+        if (c.accepted) {
+            ASSERT_FALSE(f.events.codes.empty());
+            EXPECT_EQ(f.events.codes.back(), ceArchiveSavedScope);
+            EXPECT_EQ(CopyBytes(f.model.images().settingValues, 256), file.values);
+            EXPECT_EQ(f.model.GetSetting(200).value, c.moduleEntry > 0 ? kFilesEcuAddress : file.values[200]);
+        } else {
+            EXPECT_EQ(f.events.codes, (std::vector<std::int32_t>{ceArchiveOpenError, ceArchiveInvalid}));
+            EXPECT_EQ(0, std::memcmp(before.get(), &f.model.images(), sizeof *before));
+        }
+    }
+}
+
 TEST(SettingsFile, AnOscilloscopeFileBringsItsRecordingAndScannerRing) {
     ScratchDir dir;
     FileModel saved;

@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "ModelFakes.h"
+#include "model/Writers.h"
 
 using namespace model_test;
 
 namespace {
 
-// The link's states as the model knows them.
-enum class Link { NoTransport, PortClosed, SetUp, Live, ModuleAlone };
+// The link's states as the model knows them; a live link to a controller in its loader (identified as live: it
+// sends no live frames), and to an OBD module whose loader is at work.
+enum class Link { NoTransport, PortClosed, SetUp, Live, ModuleAlone, ControllerLoader, ModuleLoaderBusy };
+constexpr Link kLinks[] = {Link::NoTransport, Link::PortClosed,       Link::SetUp,           Link::Live,
+                           Link::ModuleAlone, Link::ControllerLoader, Link::ModuleLoaderBusy};
 
 const char* Name(Link link) {
     switch (link) {
@@ -24,27 +28,38 @@ const char* Name(Link link) {
     case Link::SetUp: return "set up, not live";
     case Link::Live: return "live";
     case Link::ModuleAlone: return "the OBD module alone";
+    case Link::ControllerLoader: return "the controller in its loader";
+    case Link::ModuleLoaderBusy: return "the OBD module's loader at work";
     }
     return "";
 }
 
 void Enter(LiveModel& f, Link link, int source) {
-    f.model.GetTransmission().liveData = link == Link::Live || link == Link::PortClosed ? 1 : 0;
+    const bool live = link == Link::Live || link == Link::PortClosed || link == Link::ControllerLoader ||
+                      link == Link::ModuleLoaderBusy;
+    f.model.GetTransmission().liveData = live ? 1 : 0;
     f.model.SetObdModuleOnly(link == Link::ModuleAlone);
     f.link.open = link != Link::PortClosed;
     if (link == Link::NoTransport) f.model.Transport = nullptr;
+    f.model.ControllerInfo().bootloader = link == Link::ControllerLoader;
+    if (link == Link::ModuleLoaderBusy) {
+        std::uint8_t* info = f.model.images().obdModuleInfo;
+        info[0] = 1;   // its loader
+        info[49] = 1;  // at work
+        f.model.FormatObdModuleInfo();
+    }
     f.model.SetObdSource(source);
     f.events.codes.clear();
 }
 
 TEST(WriteReach, EachDeviceIsReachedOnlyOverALinkUpToIt) {
-    for (Link link : {Link::NoTransport, Link::PortClosed, Link::SetUp, Link::Live, Link::ModuleAlone}) {
+    for (Link link : kLinks) {
         for (int source : {osNone, osController, osModule, osBoth}) {
             SCOPED_TRACE(std::string(Name(link)) + ", source " + std::to_string(source));
             LiveModel f;
             Enter(f, link, source);
-            const bool controller = link == Link::Live;
-            const bool module = link == Link::Live || link == Link::ModuleAlone;
+            const bool controller = link == Link::Live || link == Link::ModuleLoaderBusy;
+            const bool module = link == Link::Live || link == Link::ModuleAlone || link == Link::ControllerLoader;
             EXPECT_EQ(f.model.CanWriteController(), controller);
             EXPECT_EQ(f.model.CanWriteObdModule(), module);
             EXPECT_EQ(f.model.CanWriteObdSource(), source == osController ? controller
@@ -104,7 +119,7 @@ TEST(WriteReach, EveryWriterRefusesBeforeItStoresWhatTheLinkCannotCarry) {
          216, 2, true},
     };
     for (const Writer& w : writers) {
-        for (Link link : {Link::NoTransport, Link::PortClosed, Link::SetUp, Link::Live, Link::ModuleAlone}) {
+        for (Link link : kLinks) {
             for (int source : {osNone, osController, osModule, osBoth}) {
                 SCOPED_TRACE(std::string(w.name) + ", " + Name(link) + ", source " + std::to_string(source));
                 LiveModel f;
@@ -166,7 +181,7 @@ TEST(WriteReach, TheWindowIsToldOnceWhenWhatTheLinkCarriesChanges) {
     f.model.RaiseEvent(ceLiveFrame);
     EXPECT_EQ(told(), 0);
     f.model.SetObdSource(osBoth);  // both answered: the chooser asks
-    EXPECT_EQ(told(), 0) << "neither none nor both is a source";
+    EXPECT_EQ(told(), 1) << "the MAF source, written beside no OBD source before, waits for the choice now";
     f.model.SetObdSource(osModule);
     EXPECT_EQ(told(), 1);
     f.model.RaiseEvent(ceLiveFrame);
@@ -182,6 +197,38 @@ TEST(WriteReach, TheWindowIsToldOnceWhenWhatTheLinkCarriesChanges) {
     f.model.RaiseEvent(ceLinkStageChanged);
     EXPECT_EQ(told(), 1);
     EXPECT_TRUE(f.model.CanWriteController());
+}
+
+// A controller reset finds its loader, which the identification takes for a live link, and the module's
+// information says when its loader is at work: the window hears that the controller (or the module) takes no
+// write now, and when it does again.
+TEST(WriteReach, TheWindowIsToldWhenALoaderTakesTheDevice) {
+    LiveModel f;
+    f.model.SetObdSource(osModule);
+    const auto told = [&] {
+        const int n = int(std::count(f.events.codes.begin(), f.events.codes.end(), ceWriteReachChanged));
+        f.events.codes.clear();
+        return n;
+    };
+    told();
+    f.model.ControllerInfo().bootloader = true;  // the loader's identification
+    f.model.RaiseEvent(ceIdentified);
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(f.model.CanWrite(model::TWriter::Setting));
+    EXPECT_FALSE(f.model.CanWrite(model::TWriter::AccessLock));
+    EXPECT_TRUE(f.model.CanWrite(model::TWriter::PidSelection)) << "the module stays";
+    f.model.ControllerInfo().bootloader = false;  // back in its program
+    f.model.RaiseEvent(ceIdentified);
+    EXPECT_EQ(told(), 1);
+    EXPECT_TRUE(f.model.CanWrite(model::TWriter::Setting));
+
+    std::uint8_t* info = f.model.images().obdModuleInfo;
+    info[0] = info[49] = 1;  // the module's loader at work
+    f.model.FormatObdModuleInfo();
+    f.model.RaiseEvent(ceObdModuleInfo);
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(f.model.CanWrite(model::TWriter::PidSelection));
+    EXPECT_TRUE(f.model.CanWrite(model::TWriter::Setting));
 }
 
 // A link of the OBD module alone set up again (its module reported a controller) carries nothing until the new

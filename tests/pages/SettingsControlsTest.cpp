@@ -6,21 +6,58 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-
+#include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <map>
-#include <memory>
 
+#include "SettingsPageFixture.h"
 #include "gui_common/ReferenceImage.h"
-#include "model/ControllerEvent.h"
-#include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
 
 namespace {
 
-using Control = TSettingsControls::Control;
+using settings_page_test::Control;
+using settings_page_test::SettingsPage;
 using namespace Vcl::Ixenctrls;
+
+// The least contrast of a text that must be read (WCAG's level AA for normal text).
+constexpr double kReadableContrast = 4.5;
+
+// The relative luminance of a colour (sRGB channels made linear, weighted by the eye's sensitivity).
+double Luminance(QRgb rgb) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of an editor's value text as drawn: its most common colour (the background) against the
+// colour that stands out most from it, inside the editor's frame and left of a strip at its right (a list's
+// arrow).
+double ValueContrast(QWidget* editor, int rightStrip) {
+    constexpr int kFrame = 3;
+    const QImage image = gui_test::Render(editor);
+    std::map<QRgb, int> counts;
+    for (int y = kFrame; y < image.height() - kFrame; ++y)
+        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    if (counts.empty()) return 1;
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double most = 1;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, Contrast(colour, background));
+    return most;
+}
 
 TEST(SettingControlTable, TextIdsTagsAndCaptionKeys) {
     const auto table = SettingControlTable();
@@ -52,66 +89,6 @@ TEST(SettingControlTable, TextIdsTagsAndCaptionKeys) {
     for (const auto& e : table) perInjector += e.group == 3;
     EXPECT_EQ(perInjector, 16);
 }
-
-struct SettingsPage : InProcessSession {
-    TModulJezyka language;
-    std::unique_ptr<QWidget> page{new QWidget};
-    std::map<std::string, QWidget*> containers;
-    TSettingsControls controls{model, language};
-    std::vector<std::string> warnings;
-    std::vector<QWidget*> owners;    // each warning's owner (null: the window)
-    std::vector<std::string> order;  // saves, writes and warnings as they happen
-    TSettingQuestionAnswer answer = TSettingQuestionAnswer::Cancel;
-
-    SettingsPage() {
-        language.LoadLanguage(ljEnglish);
-        model.SetEventHandler(TControllerEventHandler(this, &SettingsPage::OnModelEvent));
-        controls.Hooks.Warn = [this](QWidget* owner, const std::string& text) {
-            warnings.push_back(text);
-            owners.push_back(owner);
-            order.push_back("warn");
-        };
-        controls.Hooks.Ask = [this](const std::string&) { return answer; };
-        controls.Hooks.SaveSettingsFile = [this] { order.push_back("save"); };
-        controls.Hooks.AfterWrite = [this](int id, int, int) { order.push_back("write " + std::to_string(id)); };
-        controls.CreateAll([this](const TSettingControlEntry& e) -> QWidget* {
-            const std::string name = std::string(e.form ? e.form : "TFrmGui") + "." + e.container;
-            auto& w = containers[name];
-            if (!w) {
-                w = new QWidget(page.get());
-                w->setObjectName(QString::fromLatin1(e.container));
-            }
-            return w;
-        });
-    }
-    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
-        OnEvent(code, data, length);
-        if (code == ceSettingChanged || code == ceSettingsRead || code == ceWriteReachChanged) controls.Refresh(false);
-    }
-    Control* At(int setting, const char* container) {
-        Control* c = controls.Find(setting, QString::fromLatin1(container));
-        EXPECT_NE(c, nullptr) << setting << " " << container;
-        return c;
-    }
-    // The spinner's end of scroll at a position, as a drag or key release ends.
-    void EndScroll(Control* c, int position, TScrollCode code = scEndScroll) {
-        c->Spinner()->SetPosition(position);
-        c->Spinner()->OnScroll(c->Spinner(), code, position);
-    }
-    void Choose(Control* c, int value) {
-        const int index = c->ComboBox()->IndexOfValue(value);
-        ASSERT_GE(index, 0) << value;
-        c->ComboBox()->setCurrentIndex(index);
-        c->ComboBox()->OnChange(c->ComboBox());
-    }
-    std::uint8_t Stored(int id) { return bus.master().memory().area(8)[id]; }
-    bool Arrives(int id, int value) { return RunUntil([&] { return Stored(id) == value; }, 5000); }
-    std::vector<std::string> Texts(Control* c) {
-        std::vector<std::string> texts;
-        for (int i = 0; i < c->ComboBox()->count(); ++i) texts.push_back(c->ComboBox()->itemText(i).toStdString());
-        return texts;
-    }
-};
 
 TEST_F(SettingsPage, EveryTableEntryBecomesOneControlWithItsCaption) {
     EXPECT_EQ(controls.Controls().size(), 121u);
@@ -331,15 +308,7 @@ TEST_F(SettingsPage, GasPressureAtItsMaximumReadsOffInRed) {
 TEST_F(SettingsPage, SwitchOverPanelPicture) {
     ASSERT_TRUE(ConnectToLive());
     Run(2000);
-    QWidget* panel = containers.at("TFrmGui.grdpnlPrzelaczenieGaz");
-    int top = 0;
-    for (Control* c : controls.Controls()) {
-        if (c->parentWidget() != panel) continue;
-        c->SetFontAndMargin(9, 150);
-        c->setGeometry(0, top, 320, 25);
-        top += 25;
-    }
-    panel->resize(320, top);
+    QWidget* panel = LaidOutSwitchOverPanel();
     EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), "settings_switch_over");
     for (Control* c : controls.Controls())
         if (c->parentWidget() == panel) {
@@ -347,6 +316,44 @@ TEST_F(SettingsPage, SwitchOverPanelPicture) {
             break;
         }
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), "settings_switch_over");
+}
+
+// Before a connection and in a settings file every control is greyed, and reading the values is what the
+// installer is there for: a greyed list's value reads as well as a greyed spinner's, in the same colour.
+TEST_F(SettingsPage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
+    struct Case {
+        const char* what;
+        bool fileView;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {"before a connection", false, "settings_switch_over_not_connected"},
+        {"a settings file shown", true, "settings_switch_over_file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fileView) {  // the file's values in the model, then the window's refresh of a file shown
+            for (auto [id, value] : {std::pair{125, 1}, {37, 1}, {34, 5}})
+                model.GetSetting(id).value = value;
+            model.SetFileView(true);
+        }
+        controls.Refresh(c.fileView);
+        QWidget* panel = LaidOutSwitchOverPanel();
+        for (Control* control : controls.Controls()) {
+            if (control->parentWidget() != panel) continue;
+            ASSERT_FALSE(control->Spinner()->isEnabled() || control->ComboBox()->isEnabled()) << control->SettingId;
+            const bool list = control->Spinner()->isHidden();
+            QWidget* editor = list ? static_cast<QWidget*>(control->ComboBox()) : control->Spinner();
+            EXPECT_GE(ValueContrast(editor, list ? editor->height() : 0), kReadableContrast)
+                << control->SettingId << (list ? " (list)" : " (spinner)");
+        }
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), c.reference);
+        TMyComboBox* mode = At(125, "grdpnlPrzelaczenieGaz")->ComboBox();
+        const QString shown = mode->currentText();
+        mode->setItemText(mode->currentIndex(), QString());  // one list's value left out
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(panel), c.reference);
+        mode->setItemText(mode->currentIndex(), shown);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -468,6 +470,41 @@ TEST_F(VehiclePage, TheControllersDataAreEditedOnlyOverALiveLinkAndALateEditIsRe
     ui::SetMessageBoxHook(previous);
 }
 
+// A number typed into a vehicle field and not entered when the link goes: the field greys and the change is
+// refused over the window, the controller's value shown again, nothing written then or on the next link.
+TEST_F(VehiclePage, ANumberTypedAndNotEnteredWhenTheLinkGoesIsRefusedVisibly) {
+    std::vector<std::string> boxes;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return ui::idOk;
+    });
+    ASSERT_TRUE(Connect());
+    Run(1000);  // the vehicle data read
+    auto* mileage = Get<TSpinner>("edtInfoPrzebieg");
+    const int controllers = mileage->Position();
+    const std::string controllersText = mileage->Text();
+    auto* edit = mileage->findChild<QLineEdit*>();
+    edit->selectAll();
+    gui_test::TypeText(edit, QStringLiteral("123456"));
+    const std::string before = VehicleBlock();
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(mileage->isEnabled());
+    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
+                                              "reached now (no connection, the connection is still being set up, "
+                                              "or no OBD source is chosen). The value the device holds is shown "
+                                              "again."});
+    EXPECT_EQ(mileage->Position(), controllers);
+    EXPECT_EQ(mileage->Text(), controllersText);
+    bus.clearLog();
+    ASSERT_TRUE(Connect());
+    Run(1500);
+    EXPECT_EQ(VehicleBlock(), before);
+    for (const std::string& request : RequestLog())
+        EXPECT_EQ(request.rfind("write area 7", 0), std::string::npos) << request;
+    ui::SetMessageBoxHook(previous);
+}
+
 TEST_F(VehiclePage, MakesSuggestCaseSensitivelyAndAnUnknownMakeEmptiesTheModels) {
     ASSERT_TRUE(Connect());
     QComboBox* make = Get<QComboBox>("edtInfoMarka");
@@ -604,6 +641,65 @@ TEST_F(VehiclePage, TheLockLocksAndOnlyTheRightPasswordUnlocksTheController) {
     EXPECT_EQ(bus.master().lastLockCode(), sim::Bytes(digest.begin(), digest.begin() + 3));
     ASSERT_TRUE(RunUntil([&] { return !dialog.Locked(); }));
     EXPECT_TRUE(list->isEnabled());
+}
+
+// A greyed field takes no input, whoever sends it (an input method or an accessibility tool reaches a field the
+// keyboard cannot): Return, Enter, committed text and the focus leaving it make no change, so nothing is told as
+// unwritten and nothing is written, before a connection, after the link ended and in a settings file.
+TEST_F(VehiclePage, AGreyedFieldTakesNoReturnTextOrFocusOut) {
+    std::vector<std::string> boxes;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return ui::idOk;
+    });
+    const auto sendReturn = [](QLineEdit* edit) { gui_test::KeyPress(edit, Qt::Key_Return); };
+    const auto sendEnter = [](QLineEdit* edit) { gui_test::KeyPress(edit, Qt::Key_Enter); };
+    const auto commitText = [](QLineEdit* edit) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("X"));
+        QCoreApplication::sendEvent(edit, &commit);
+    };
+    struct Input {
+        const char* what;
+        std::function<void(QLineEdit*)> send;
+    };
+    const Input inputs[] = {{"Return", sendReturn}, {"Enter", sendEnter}, {"committed text", commitText}};
+    const auto check = [&](const char* when) {
+        for (const char* name : {"edtInfoVin", "edtInfoReduktorModel", "edtInfoReduktorProd", "edtInfoKodSilnika",
+                                 "edtInfoMarka", "edtInfoModel"}) {
+            auto* list = qobject_cast<QComboBox*>(Get<QWidget>(name));
+            QLineEdit* edit = list ? list->lineEdit() : Get<QLineEdit>(name);
+            ASSERT_FALSE(edit->isEnabled()) << when << ": " << name;
+            const QString text = edit->text();
+            const std::string block = VehicleBlock();
+            const std::string vin = model.GetVehicleInfo().vin;
+            for (const Input& input : inputs) {
+                SCOPED_TRACE(std::string(when) + ", " + name + ", " + input.what);
+                boxes.clear();
+                bus.clearLog();
+                input.send(edit);
+                Leave(edit);
+                Run(500);
+                EXPECT_TRUE(boxes.empty()) << boxes.front();
+                EXPECT_EQ(edit->text(), text);
+                EXPECT_EQ(model.GetVehicleInfo().vin, vin);
+                EXPECT_EQ(VehicleBlock(), block);
+                for (const std::string& request : RequestLog())
+                    EXPECT_EQ(request.rfind("write area 7", 0), std::string::npos) << request;
+            }
+        }
+    };
+    page.WriteReach();  // as the window's first pass
+    check("before a connection");
+    ASSERT_TRUE(Connect());
+    Run(1000);  // the vehicle data read
+    page.FileView(true);
+    check("a settings file shown");
+    page.FileView(false);
+    model.Disconnect();
+    Run(500);
+    check("the link ended");
+    ui::SetMessageBoxHook(previous);
 }
 
 TEST_F(VehiclePage, FileViewMakesEveryEditReadOnly) {

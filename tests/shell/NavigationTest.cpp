@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "controls/KontrolkaPB.h"
@@ -21,6 +22,7 @@
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
+#include "model/ControllerEvent.h"
 #include "model/Sterownik.h"
 #include "pages/ReadingsPanel.h"
 #include "shell/ComponentTagKey.h"
@@ -140,6 +142,51 @@ TEST_F(Navigation, AStartButtonShowsItsPageAloneWithItsNeighboursAndBackReturns)
     EXPECT_EQ(gui_test::Find<QLabel>(*window, "Panel134")->text(), Caption(v[0]));
     Click(gui_test::Find<QPushButton>(*window, "btMenuB02"));
     EXPECT_TRUE(window->StartViewShowing());
+}
+
+// The single-page view has no side panel, so its status line starts with the connection state, in the
+// connection panel's own text and colour: over the settings page, whose controls are all off, before a
+// connection, at "Checking..." and with a settings file shown. It goes with the view.
+TEST_F(Navigation, TheSinglePageViewShowsTheConnectionStateOnItsStatusLine) {
+    auto* panel = gui_test::Find<QLabel>(*window, "pnlStanPolaczenia");
+    // The labels in sight that show a text.
+    const auto inSight = [this](const QString& text) {
+        std::vector<QLabel*> found;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && !label->visibleRegion().isEmpty() && label->text() == text)
+                found.push_back(label);
+        return found;
+    };
+    const std::vector<int> v = Visible();
+    const auto settings = std::find(v.begin(), v.end(), PageIndex(TPageId::Settings));
+    ASSERT_NE(settings, v.end());
+    Click(gui_test::StartViewButtons(*window)[std::size_t(settings - v.begin())]);
+    ASSERT_TRUE(window->SinglePageViewShowing());
+    ASSERT_TRUE(window->IsTabShowing(PageIndex(TPageId::Settings)));
+    struct StateRow {
+        const char* when;
+        std::function<void()> bring;
+        const char* text;
+    };
+    const StateRow rows[] = {
+        {"before a connection", [] {}, "No connection"},
+        {"the link being set up", [this] { window->OnControllerEvent(ceConnectStarted, nullptr, 0); }, "Checking..."},
+        {"a settings file shown", [this] { window->SetFileViewMode(true); }, "Readout from file"},
+    };
+    for (const StateRow& row : rows) {
+        SCOPED_TRACE(row.when);
+        row.bring();
+        QApplication::processEvents();
+        EXPECT_FALSE(gui_test::Find<QWidget>(*window, "pnlBoczny")->isVisible());
+        EXPECT_EQ(panel->text(), row.text);
+        const std::vector<QLabel*> shown = inSight(row.text);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0]->palette().color(QPalette::Window), panel->palette().color(QPalette::Window));
+        EXPECT_GE(shown[0]->width(), shown[0]->sizeHint().width()) << "the whole text";
+        EXPECT_TRUE(window->rect().contains(QRect(shown[0]->mapTo(window.get(), QPoint()), shown[0]->size())));
+    }
+    Click(gui_test::Find<QPushButton>(*window, "btMenuB02"));
+    EXPECT_TRUE(inSight(QStringLiteral("Readout from file")).empty()) << "the start view again";
 }
 
 TEST_F(Navigation, AHiddenPageLeavesTheStartViewAndIsSkippedByItsNeighbours) {

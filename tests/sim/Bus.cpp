@@ -100,7 +100,7 @@ void Bus::hangUp() {
 }
 
 std::optional<Micros> Bus::obdModuleAloneAt() const {
-    if (!obd_ || obd_->bootloader || !obdModuleAsked_ || hungUp_) return std::nullopt;
+    if (!obd_ || obd_->bootloader || faults_.obdModuleGone || !obdModuleAsked_ || hungUp_) return std::nullopt;
     return obdModuleAloneAt_;
 }
 
@@ -173,7 +173,7 @@ bool Bus::route(Request& r, Answer& answer) {
     }
     const unsigned context = r.context();
     if (context == 6) {
-        if (!obd_) return false;
+        if (!obd_ || faults_.obdModuleGone) return false;
         r.target = Target::ObdModule;
         return obd_->handle(r, answer);
     }
@@ -200,12 +200,12 @@ bool Bus::route(Request& r, Answer& answer) {
 
 // The slave reports its state behind every live frame of the master, and the
 // OBD module its live values behind the master's frames that announce them;
-// in its loader the module reads no car and sends none.
+// in its loader, or gone, the module reads no car and sends none.
 void Bus::addFollowUps(Answer& answer) {
     bool slaveFollows = false, obdFollows = false;
     for (const Bytes& frame : answer.frames()) {
         slaveFollows = slaveFollows || (isMasterLiveFrame(frame) && slave_ && !slave_->silenced());
-        obdFollows = obdFollows || (announcesObdFollowUp(frame) && obd_ && !obd_->bootloader);
+        obdFollows = obdFollows || (announcesObdFollowUp(frame) && obd_ && !obd_->bootloader && !faults_.obdModuleGone);
     }
     if (slaveFollows) {
         const Bytes state = buildLiveData(slave_->engine(), {});

@@ -35,6 +35,7 @@ struct Faults {
     unsigned hangUpAfter = 0;      // the line hangs up when the n-th next request arrives
     ShortFrames shortFrames;       // the next frames of one kind are sent short
     bool controllersGone = false;  // the controllers answer nothing, and the OBD module sees none
+    bool obdModuleGone = false;    // the OBD module answers nothing and sends nothing, as one unplugged
 };
 
 }  // namespace sim

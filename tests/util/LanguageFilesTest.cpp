@@ -1,10 +1,16 @@
 // The eight translated language files against English: each holds every
-// English key, in its own words, and names itself in section [0].
+// English key, in its own words, with the values English names at that key,
+// and names itself in section [0].
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "LanguageFileTexts.h"
 
@@ -18,17 +24,20 @@ struct Language {
     const char* id;
     const char* version;
     const char* name;
+    const char* nozzle;  // the stem of the file's word for a gas injector's nozzle, in lower case
 };
 
 const Language kLanguages[] = {
-    {"Polish.lng", "1", "0.5", "Polish (Polski)"},
-    {"Russian.lng", "3", "0.5", "Russian (P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9)"},  // a Latin P
-    {"Spanish.lng", "4", "0.3", "Espa\xC3\xB1ol"},
-    {"Turkish.lng", "6", "0.1", "T\xC3\xBCrk\xC3\xA7" "e"},
-    {"Serbian.lng", "7", "0.4", "Srpski"},
-    {"Greek.lng", "9", "0.4", "Greek (\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC)"},
-    {"Hungarian.lng", "10", "0.3", "Hungarian (Magyar)"},
-    {"Cesky.lng", "11", "0.5", "Czech(\xC4\x8C" "esky)"},
+    {"Polish.lng", "1", "0.5", "Polish (Polski)", "dysz"},
+    {"Russian.lng", "3", "0.5", "Russian (P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9)",  // a Latin P
+     "\xD0\xB6\xD0\xB8\xD0\xBA\xD0\xBB\xD1\x91\xD1\x80"},  // жиклёр
+    {"Spanish.lng", "4", "0.3", "Espa\xC3\xB1ol", "boquill"},
+    {"Turkish.lng", "6", "0.1", "T\xC3\xBCrk\xC3\xA7" "e", "meme"},
+    {"Serbian.lng", "7", "0.4", "Srpski", "dizn"},
+    {"Greek.lng", "9", "0.4", "Greek (\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC)",
+     "\xCE\xB1\xCE\xBA\xCF\x81\xCE\xBF\xCF\x86"},  // ακροφ(ύσιο)
+    {"Hungarian.lng", "10", "0.3", "Hungarian (Magyar)", "f\xC3\xBAv\xC3\xB3k"},  // fúvók(a)
+    {"Cesky.lng", "11", "0.5", "Czech(\xC4\x8C" "esky)", "trys"},
 };
 
 // Texts a translation may keep as English writes them: codes, units, protocol
@@ -41,14 +50,51 @@ const std::set<std::string> kSameWords = {
     "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "G1", "G2", "G3", "G4", "G5", "G6", "G7", "G8", "L1", "L2",
     "ADC11", "ADC15", "MAF", "MAP", "MAP [bar]", "OBD", "OBD - MAF", "OBD - MAP", "OBD firmware", "PID", "PRO",
     "LPG", "CNG", "Valvetronic", "Digital RGB", "MASTER/SLAVE", "Master", "Slave", "Lambda 1", "Lambda 2",
-    "ISO 9141-2", "KWP2000 5 baud", "KWP2000 fast", "J1850 PWM", "J1850 VPW", "CAN 11 bit 500 kbit/s",
-    "CAN 29 bit 500 kbit/s", "CAN 11 bit 250 kbit/s", "CAN 29 bit 250 kbit/s", "B1 -> B2", "B2 -> B1",
+    "ISO 15765 CAN (11/500)", "ISO 15765 CAN (29/500)", "ISO 15765 CAN (11/250)", "ISO 15765 CAN (29/250)",
+    "ISO 9141", "SAE J1850 PWM", "SAE J1850 VPW", "B1 -> B2", "B2 -> B1",
     "Gas", "Firmware", "Standard", "Model", "Bank", "Bank 1", "Bank 2", "Error", "No", "No.", "RPM", "RPM [x1000]",
     "OK", "E-mail", "Corr. 4", "Corr. 5", "Factor [%]", "Program", "VIN", "8PB-4LPG", "IXEN-OBD Scanner",
     "Test", "Intro", "Auto",
 };
 
 std::size_t Count(const std::string& text, char c) { return std::size_t(std::count(text.begin(), text.end(), c)); }
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// What in a text names a value, in its order: each number, and each name of a
+// standard or bus of the OBD protocols (ISO 9141, ISO 14230 = KWP2000,
+// ISO 15765 = CAN, SAE J1850 PWM and VPW). A decimal comma reads as English's
+// point: each translated file's language writes the comma.
+std::vector<std::string> Figures(const std::string& text) {
+    static const std::regex figure(R"(\b(?:ISO|SAE|CAN|KWP|J1850|PWM|VPW)(?![A-Za-z])|\d+(?:[.,]\d+)?)");
+    std::vector<std::string> figures;
+    for (std::sregex_iterator m(text.begin(), text.end(), figure), end; m != end; ++m) {
+        std::string found = m->str();
+        std::replace(found.begin(), found.end(), ',', '.');
+        figures.push_back(found);
+    }
+    return figures;
+}
+
+// A translation's figures held against English's. Hungarian writes the unit
+// of engine speed as "1/min" where English writes "RPM": that 1 is the unit's.
+std::vector<std::string> TranslatedFigures(const std::string& englishText, std::string text) {
+    static const std::regex rpm(R"(\bRPM\b)");
+    if (std::regex_search(englishText, rpm))
+        for (auto at = text.find("1/min"); at != std::string::npos; at = text.find("1/min", at))
+            text.erase(at, 1);
+    return Figures(text);
+}
+
+// Value list items: setting, item + 10, variant.
+bool IsListItem(const Key& key) {
+    static const std::regex item(R"(\d{3}\d{2}_\d)");
+    return key.first == "9" && std::regex_match(key.second, item);
+}
 
 TEST(LanguageFiles, EachHoldsEveryEnglishKeyInItsOwnWords) {
     int duplicates = 0;
@@ -78,6 +124,116 @@ TEST(LanguageFiles, EachHoldsEveryEnglishKeyInItsOwnWords) {
         for (const auto& entry : texts)
             EXPECT_TRUE(english.count(entry.first))
                 << language.file << " holds [" << entry.first.first << "]" << entry.first.second << ", unknown to English";
+    }
+}
+
+TEST(LanguageFiles, FiguresTellAValueFromAnother) {
+    struct Case {
+        const char* english;
+        const char* translated;
+        bool same;
+    };
+    const Case cases[] = {
+        {"ISO 15765 CAN (11/500)", "ISO 15765 CAN (11/500)", true},
+        {"ISO 14230 fast", "ISO 14230 rychl\xC3\xBD", true},  // a word translated
+        {"2.5 bar", "2,5 \xD0\xB1\xD0\xB0\xD1\x80", true},    // a decimal comma, the unit in Cyrillic
+        {"B1 -> B2", "\u04111 -> \u04112", true},             // Б1 -> Б2: a bank's letter of the language
+        {"RPM", "1/min", true},
+        {"Automatic", "ISO 9141-2", false},
+        {"Switched off", "Automatic", true},  // no figures: the list check below tells these apart
+        {"ISO 15765 CAN (11/500)", "CAN 11 bit 500 kbit/s", false},
+        {"ISO 15765 CAN (11/250)", "ISO 15765 CAN (250/11)", false},
+        {"SAE J1850 PWM", "J1850 PWM", false},
+        {"ISO 14230 fast", "KWP2000 fast", false},
+        {"B1 -> B2", "B2 -> B1", false},
+        {"2.5 bar", "25 bar", false},
+        {"Supply voltage below 10.0 V", "Napon ispod 10,5 V", false},
+        {"Engine speed", "1/min", false},  // "1/min" is only the unit where English writes RPM
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Figures(c.english) == TranslatedFigures(c.english, c.translated), c.same)
+            << c.english << " / " << c.translated;
+}
+
+TEST(LanguageFiles, EachTextNamesTheNumbersAndProtocolsOfEnglish) {
+    const auto english = languageFile("English.lng");
+    for (const Language& language : kLanguages) {
+        const auto texts = languageFile(language.file);
+        for (const auto& [key, englishText] : english) {
+            if (key.first.empty() || key.first == "0") continue;  // the file's own data differs by design
+            const auto found = texts.find(key);
+            if (found == texts.end()) continue;  // a lacking key fails above
+            EXPECT_EQ(TranslatedFigures(englishText, found->second), Figures(englishText))
+                << language.file << " [" << key.first << "]" << key.second << ": " << found->second
+                << "\n  English: " << englishText;
+        }
+    }
+}
+
+TEST(LanguageFiles, ValueListsNameEachValueAsEnglishDoes) {
+    // An item English writes alike in several lists reads alike in each file,
+    // and items English tells apart stay apart, so no value reads as another.
+    // "None" and "Standard" may agree with the gender of their setting's noun.
+    const std::set<std::string> kGendered = {"None", "Standard"};
+    const auto english = languageFile("English.lng");
+    for (const Language& language : kLanguages) {
+        const auto texts = languageFile(language.file);
+        std::map<std::string, std::pair<std::string, std::string>> byEnglish, byText;  // text -> other text, key
+        for (const auto& [key, englishText] : english) {
+            const auto found = texts.find(key);
+            if (!IsListItem(key) || found == texts.end()) continue;
+            const std::string& text = found->second;
+            const std::string where = std::string(language.file) + " [9]" + key.second;
+            const auto [asEnglish, firstEnglish] = byEnglish.try_emplace(englishText, text, key.second);
+            if (!firstEnglish && asEnglish->second.first != text && !kGendered.count(englishText))
+                ADD_FAILURE() << where << " " << text << " and [9]" << asEnglish->second.second << " "
+                              << asEnglish->second.first << " both stand for " << englishText;
+            const auto [asText, firstText] = byText.try_emplace(text, englishText, key.second);
+            if (!firstText && asText->second.first != englishText)
+                ADD_FAILURE() << where << " and [9]" << asText->second.second << " both read " << text << " for "
+                              << englishText << " and " << asText->second.first;
+        }
+    }
+}
+
+TEST(LanguageFiles, AUnitInBracketsIsTheFilesOwnUnit) {
+    // A caption's unit in brackets reads as the file's text for that unit in
+    // [7], which the live values show, so a unit reads one way in a language.
+    const auto english = languageFile("English.lng");
+    std::map<std::string, std::string> unitKeys;  // English unit text -> its first key in [7]
+    for (const auto& [key, text] : english)
+        if (key.first == "7") unitKeys.try_emplace(text, key.second);
+    const std::regex bracketed(R"(\[([^\]]+)\])");
+    for (const Language& language : kLanguages) {
+        const auto texts = languageFile(language.file);
+        for (const auto& [key, englishText] : english) {
+            const auto found = texts.find(key);
+            if (key.first == "7" || found == texts.end()) continue;
+            for (std::sregex_iterator m(englishText.begin(), englishText.end(), bracketed), end; m != end; ++m) {
+                const auto unit = unitKeys.find((*m)[1]);
+                if (unit == unitKeys.end()) continue;
+                const std::string own = "[" + texts.at({"7", unit->second}) + "]";
+                EXPECT_NE(found->second.find(own), std::string::npos)
+                    << language.file << " [" << key.first << "]" << key.second << ": " << found->second << " lacks "
+                    << own << " of [7]" << unit->second;
+            }
+        }
+    }
+}
+
+TEST(LanguageFiles, EachTextOnNozzlesCallsThemByTheFilesWord) {
+    // The calibration's multiplier errors send the installer to change the
+    // gas injectors' nozzles: a text that names the injectors instead sends
+    // him to other parts.
+    const auto english = languageFile("English.lng");
+    for (const Language& language : kLanguages) {
+        const auto texts = languageFile(language.file);
+        for (const auto& [key, englishText] : english) {
+            const auto found = texts.find(key);
+            if (AsciiLower(englishText).find("nozzle") == std::string::npos || found == texts.end()) continue;
+            EXPECT_NE(AsciiLower(found->second).find(language.nozzle), std::string::npos)
+                << language.file << " [" << key.first << "]" << key.second << ": " << found->second;
+        }
     }
 }
 
