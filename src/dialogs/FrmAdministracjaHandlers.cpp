@@ -6,11 +6,11 @@
 #include <QSpinBox>
 
 #include "controls/Scope.h"
+#include "dialogs/AdminLogView.h"
+#include "dialogs/FrmAdministracja.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
-#include "dialogs/AdminLogView.h"
-#include "dialogs/FrmAdministracja.h"
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
 #include "ui/VclColor.h"

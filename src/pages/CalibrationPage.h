@@ -150,7 +150,7 @@ private:
     QTimer* tmrKalibracjaKomunikatyPrzyciski = nullptr;
     Vcl::Ixenctrls::TSuwak* suwak_ = nullptr;
     int sliderBase_ = 0;  // the slider's Tag: setting 55 when it was shown or last read
-    bool sliderOn_ = true;  // what the calibration leaves to the installer
+    bool sliderOn_ = true;      // what the calibration leaves to the installer
     bool placingKnob_ = false;  // the page sets the knob to the controller's value: nothing to write
     bool running_ = false;
     bool shownBefore_ = false;

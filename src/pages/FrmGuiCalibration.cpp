@@ -73,7 +73,8 @@ void TFrmGui::SyncCalibrationPressureCheck() { pages_->calibration->SyncCalibrat
 
 void TFrmGui::EnableInjectionItems(bool enabled) {
     if (enabled)
-        for (auto* item : Readings().InjectionItems()) item->SetCheckedQuiet(true);
+        for (auto* item : Readings().InjectionItems())
+            item->SetCheckedQuiet(true);
     Readings().LayoutReadingsPanel(false);
     Readings().EnableInjectorCheckBoxes(enabled);
 }

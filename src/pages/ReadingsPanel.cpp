@@ -634,7 +634,8 @@ void TReadingsPanel::WriteReach() { applyInjectorCheckBoxes(); }
 
 void TReadingsPanel::applyInjectorCheckBoxes() {
     const bool on = checkBoxesOn_ && model_.CanWrite(model::TWriter::InjectorChannels);
-    for (TKontrolkaCW* item : injectionItems_) item->CheckBox()->setEnabled(on);
+    for (TKontrolkaCW* item : injectionItems_)
+        item->CheckBox()->setEnabled(on);
     for (const TReadingRow& row : gridInjection_) row.check->setEnabled(on);
 }
 

@@ -350,7 +350,9 @@ TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheCont
 // time the window opens and after every settings read; its change reaches the controller.
 TEST_F(AdministrationSession, TheObdMonitorShowsWhatTheObdSourceHolds) {
     constexpr unsigned kObdMonitor = 193;
-    const auto held = [&] { return server->withBus([](sim::Bus& b) { return b.master().memory().area(8)[kObdMonitor]; }); };
+    const auto held = [&] {
+        return server->withBus([](sim::Bus& b) { return b.master().memory().area(8)[kObdMonitor]; });
+    };
     const auto hold = [&](std::uint8_t value) {
         server->withBus([value](sim::Bus& b) { b.master().memory().area(8)[kObdMonitor] = value; });
     };

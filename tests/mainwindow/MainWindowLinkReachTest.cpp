@@ -587,8 +587,8 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
          [&] { return GasChannel(1); }, [&] { return int(side->isChecked()); }, [&] { return SentAs("command 2 "); },
          0},
         {"bottom panel injector box", &window, [&] { return bottom->isEnabled(); }, [&] { Click(bottom); },
-         [&] { return GasChannel(2); }, [&] { return int(bottom->isChecked()); },
-         [&] { return SentAs("command 2 "); }, 0},
+         [&] { return GasChannel(2); }, [&] { return int(bottom->isChecked()); }, [&] { return SentAs("command 2 "); },
+         0},
         {"OBD monitor", admin, [&] { return box("chbxMonitorOBD")->isEnabled(); },
          [&] { Click(box("chbxMonitorOBD")); }, [&] { return Setting(kObdMonitor); },
          [&] { return int(box("chbxMonitorOBD")->isChecked()); }, [&] { return Wrote(false, kObdMonitor); }, 1},
@@ -613,7 +613,9 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
          [&] { return Wrote(false, kLockMarker) || SentAs("lock code"); }, 1},
         // Last: a switch-off written puts every channel back on gas.
         {"side column switch-off (a right click on the gas time)", &window, nullptr,
-         [&] { gui_test::Click(fourth->Second()->NameLabel(), {2, 2}, Qt::RightButton); },
+         [&] {
+             gui_test::Click(fourth->Second()->NameLabel(), {2, 2}, Qt::RightButton);
+         },
          settingBit(mainwindow_test::kSwitchedOff, 3), [&] { return int(fourth->Alarm()); },
          [&] { return Wrote(false, mainwindow_test::kSwitchedOff); }, 1},
     };
@@ -665,7 +667,8 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
     const bool reached = link == TWindowLink::Live;
 
     std::vector<int> before;
-    for (const TOwnControl& c : controls) before.push_back(c.held());
+    for (const TOwnControl& c : controls)
+        before.push_back(c.held());
     ClearLog();
     for (const TOwnControl& c : controls) {
         SCOPED_TRACE(c.name);
@@ -681,7 +684,8 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
             // back, as the installer would.
             for (int tries = 1;; ++tries) {
                 const int told = LossesTold(window);
-                ASSERT_TRUE(PumpUntil([&] { return c.held() == c.written || LossesTold(window) > told || !model.IsLive(); }));
+                ASSERT_TRUE(
+                    PumpUntil([&] { return c.held() == c.written || LossesTold(window) > told || !model.IsLive(); }));
                 if (c.held() == c.written) break;
                 ASSERT_LT(tries, 3) << "lost again and again";
                 ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));

@@ -451,7 +451,8 @@ TEST_F(CalibrationPage, TheSliderMovesOnlyWhileTheLinkCarriesItsWrite) {
     ASSERT_TRUE(ConnectAndSettle());
     Run(1500);
     EXPECT_EQ(ControllerSetting(55), base + 10);
-    for (const std::string& request : RequestLog()) EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
     ui::SetMessageBoxHook(previous);
 }
 

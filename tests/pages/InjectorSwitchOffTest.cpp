@@ -141,7 +141,8 @@ TEST_F(SwitchOff, WithoutALinkTheSwitchOffIsRefusedVisibly) {
     ASSERT_TRUE(ConnectToLive());
     Run(1500);
     EXPECT_EQ(Stored(kSwitchedOffInjectors) & 2, 0);
-    for (const std::string& request : RequestLog()) EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
 }
 
 TEST_F(SwitchOff, CheckBoxesOfBothPlacesFollowTheirSwitch) {

@@ -267,7 +267,8 @@ TEST_F(ReadingsPage, InjectorCheckBoxesFollowWhatTheLinkCarries) {
     ASSERT_TRUE(Live());
     Run(1500);
     EXPECT_EQ(bus.master().engine().gasChannelMask & 2, 2);
-    for (const std::string& request : RequestLog()) EXPECT_NE(request.rfind("command 2 ", 0), 0u) << request;
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("command 2 ", 0), 0u) << request;
     ui::SetMessageBoxHook(previous);
 }
 
