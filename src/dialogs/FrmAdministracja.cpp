@@ -18,8 +18,10 @@
 #include <tuple>
 #include <vector>
 
-#include "model/Sterownik.h"
 #include "dialogs/AdminLogView.h"
+#include "dialogs/SharedTextTags.h"
+#include "model/Sterownik.h"
+#include "model/Writers.h"
 
 namespace {
 
@@ -136,7 +138,7 @@ QWidget* TFrmAdministracja::buildCalibrationPage() {
 QWidget* TFrmAdministracja::buildObdModulePage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    QCheckBox* monitor = checkBox("chbxMonitorOBD", "Monitor OBD");
+    monitorObd_ = checkBox("chbxMonitorOBD", "Monitor OBD");
     QPushButton* moduleOn = button("btnModulObdOn", "Moduł OBD boot ON");
     QPushButton* moduleOff = button("btnModulObdoff", "Moduł OBD boot OFF");
     QPushButton* upload = button("btnWgrajSoftModulOBD", "Wgraj soft modułu OBD");
@@ -151,7 +153,7 @@ QWidget* TFrmAdministracja::buildObdModulePage() {
     edtIloscLini_ = new QLineEdit(QString::fromLatin1(kDefaultDumpRecords), this);
     edtIloscLini_->setObjectName(QStringLiteral("edtIloscLini"));
     QPushButton* obdMap = button("Button10", "Mapa OBD");
-    grid->addWidget(monitor, 0, 0);
+    grid->addWidget(monitorObd_, 0, 0);
     grid->addWidget(moduleOn, 1, 0);
     grid->addWidget(moduleOff, 1, 1);
     grid->addWidget(upload, 1, 2);
@@ -164,8 +166,11 @@ QWidget* TFrmAdministracja::buildObdModulePage() {
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(3, 1);
 
-    constexpr int kObdMonitorSetting = 193;
-    connect(monitor, &QCheckBox::clicked, this, [this](bool on) { model_.WriteRawSetting(kObdMonitorSetting, on); });
+    connect(monitorObd_, &QCheckBox::clicked, this, [this](bool on) {
+        if (!model_.CanWrite(model::TWriter::ObdMonitor)) return refuseChange(dialogs::kUnwrittenChangeText);
+        if (model_.SettingAwaited(kObdMonitorSetting)) return refuseChange(dialogs::kObdSettingsAwaitedText);
+        if (!model_.WriteRawSetting(kObdMonitorSetting, on)) refuseChange(dialogs::kUnwrittenChangeText);
+    });
     connect(moduleOn, &QPushButton::clicked, this, [this] { model_.ObdModuleBootOn(); });
     connect(moduleOff, &QPushButton::clicked, this, [this] { model_.ObdModuleBootOff(); });
     connect(transmit, &QPushButton::clicked, this, [this] { if (Hooks.ObdTransmit) Hooks.ObdTransmit(); });
@@ -212,10 +217,10 @@ QWidget* TFrmAdministracja::buildExtrasPage() {
         if (Hooks.AfrInput) Hooks.AfrInput(cbxAfr_->itemData(index).toInt());
     });
     connect(korekta5Bar_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!filling_) model_.SetPressureCorrection5Bar(on);
+        if (!model_.SetPressureCorrection5Bar(on)) refuseChange(dialogs::kUnwrittenChangeText);
     });
     connect(tabelkaOdCisnienia_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!filling_) model_.SetPressureTable(on);
+        if (!model_.SetPressureTable(on)) refuseChange(dialogs::kUnwrittenChangeText);
     });
     connect(refuel, &QPushButton::clicked, this, [this] { model_.ReadRefuelRegister(); });
     connect(idleSlider_, &QCheckBox::clicked, this, [this] { idleSliderClicked(); });

@@ -56,6 +56,9 @@ struct TAdminPanelHooks {
 
 class TFrmAdministracja : public QWidget {
 public:
+    // The OBD monitor's setting, the OBD source's own.
+    static constexpr int kObdMonitorSetting = 193;
+
     // The model and the oscilloscope view stay the owner's; language: the messages' texts.
     TFrmAdministracja(QWidget* owner, TSterownik& model, TScope& scope, TModulJezyka& language);
     ~TFrmAdministracja() override;
@@ -64,8 +67,9 @@ public:
 
     // One coloured line of the log (class-library colour); empty texts are ignored.
     void AddLogLine(const std::string& text, std::uint32_t colour);
-    // The two pressure options as the model has them, sending nothing.
-    void ShowPressureOptions();
+    // The options the devices hold (the two pressure options, the OBD monitor) as the model has them, sending
+    // nothing; each box on only while the link carries its write.
+    void ShowDeviceOptions();
     // The AFR list: its inputs (text, input number), the one selected, the switch's state.
     void FillAfr(const std::array<std::string, 2>& inputs, int selected, bool on);
     // Unticks the AFR switch; true when it was ticked.
@@ -105,12 +109,13 @@ private:
     void sendBitByte();
     void sendBitByteWhenAutoUpdate();
     void idleSliderClicked();
+    // A device option's change refused: the devices' state shown again, and the message over the window.
+    void refuseChange(unsigned message);
     bool hasLink() const;
 
     TSterownik& model_;
     TScope& scope_;
     TModulJezyka& language_;
-    bool filling_ = false;
     TAdminLogView* memoLogi_ = nullptr;
     QCheckBox* chbxAutoScroll_ = nullptr;
     QTabWidget* pages_ = nullptr;
@@ -123,6 +128,7 @@ private:
     std::array<QCheckBox*, admin::kBitBoxes> bitBoxes_{};
     QCheckBox* single_ = nullptr;
     QCheckBox* autoUpdate_ = nullptr;
+    QCheckBox* monitorObd_ = nullptr;
     QCheckBox* korekta5Bar_ = nullptr;
     QCheckBox* tabelkaOdCisnienia_ = nullptr;
     QCheckBox* cisnienieAbs_ = nullptr;

@@ -6,10 +6,11 @@
 #include <QSpinBox>
 
 #include "controls/Scope.h"
-#include "model/PacketLayout.h"
-#include "model/Sterownik.h"
 #include "dialogs/AdminLogView.h"
 #include "dialogs/FrmAdministracja.h"
+#include "model/PacketLayout.h"
+#include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "shell/ModulJezyka.h"
 #include "ui/MessageBox.h"
 #include "ui/VclColor.h"
@@ -119,11 +120,20 @@ void TFrmAdministracja::idleSliderClicked() {
     if (Hooks.IdleSlider) Hooks.IdleSlider(idleSlider_->checkState() == Qt::Checked);
 }
 
-void TFrmAdministracja::ShowPressureOptions() {
-    filling_ = true;
+void TFrmAdministracja::ShowDeviceOptions() {
+    // Check marks set from code run no click handler.
     korekta5Bar_->setChecked(model_.IsPressureCorrection5Bar());
     tabelkaOdCisnienia_->setChecked(model_.IsPressureTable());
-    filling_ = false;
+    monitorObd_->setChecked(model_.GetSetting(kObdMonitorSetting).value != 0);
+    const bool pressure = model_.CanWrite(model::TWriter::PressureOptions);
+    korekta5Bar_->setEnabled(pressure);
+    tabelkaOdCisnienia_->setEnabled(pressure);
+    monitorObd_->setEnabled(model_.CanWrite(model::TWriter::ObdMonitor) && !model_.SettingAwaited(kObdMonitorSetting));
+}
+
+void TFrmAdministracja::refuseChange(unsigned message) {
+    ShowDeviceOptions();
+    ui::ShowMessageBox(this, language_.MessageText(message), ui::MessageIcon::Warning);
 }
 
 void TFrmAdministracja::FillAfr(const std::array<std::string, 2>& inputs, int selected, bool on) {
@@ -154,7 +164,7 @@ void TFrmAdministracja::ShowCalibrationValues(const std::array<std::string, admi
 
 void TFrmAdministracja::showEvent(QShowEvent* event) {
     if (Hooks.Showing) Hooks.Showing();
-    ShowPressureOptions();
+    ShowDeviceOptions();
     QWidget::showEvent(event);
 }
 

@@ -171,6 +171,11 @@ void TWndPasswordLock::SetLocked(bool locked) {
     ValidatePasswords();
 }
 
+void TWndPasswordLock::SetWritable(bool writable) {
+    writable_ = writable;
+    ValidatePasswords();
+}
+
 void TWndPasswordLock::SetButtonText(int index, const std::string& text) {
     if (index < 0 || index > 1) return;
     captions_[std::size_t(index)] = text;
@@ -186,7 +191,7 @@ void TWndPasswordLock::ValidatePasswords() {
     const TLockEntryCheck check = CheckLockEntries(locked_, Edit1->text().toStdU16String(), Edit2->text().toStdU16String());
     Label7->setVisible(check.tooShort);
     Label4->setVisible(check.mismatch);
-    Button1->setEnabled(check.buttonEnabled);
+    Button1->setEnabled(check.buttonEnabled && writable_);
     // A note that appears while the installer types elsewhere takes the focus on to the edit it is about.
     if (buttonWasEnabled_ && !check.buttonEnabled) {
         if (check.tooShort && !Edit1->hasFocus() && isVisible()) Edit1->setFocus();

@@ -1,9 +1,10 @@
 #pragma once
 // The working-time lock dialog ("Uptime lock"): the password and, for
 // locking, its repeat, which must be typed (a paste into it is refused).
-// Button1 locks or unlocks through its OnClick, set by the window; the
-// dialog shows the state the controller's settings last reported. Made at
-// start and kept. GUI thread only.
+// Button1 locks or unlocks through its OnClick, set by the window, while
+// the link carries that to the controller; the dialog shows the state the
+// controller's settings last reported. Made at start and kept. GUI thread
+// only.
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -28,6 +29,8 @@ public:
     // The controller's state: locked, the repeat controls off; unlocked, they are on.
     void SetLocked(bool locked);
     bool Locked() const { return locked_; }
+    // Whether the link carries a lock or unlock to the controller now: Button1 works only then.
+    void SetWritable(bool writable);
     // Captions of Button1: index 0 for locking, 1 for unlocking; an empty one is not applied.
     void SetButtonText(int index, const std::string& text);
     void UpdateButtonCaption();
@@ -46,6 +49,7 @@ protected:
 private:
     void CheckBox1Click();
     bool locked_ = false;
+    bool writable_ = false;
     bool buttonWasEnabled_ = false;
     std::array<std::string, 2> captions_{"Zablokuj", "Odblokuj"};
     QLabel* Label3 = nullptr;

@@ -21,6 +21,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
 #include "ui/OneShotTimer.h"
 
 using Vcl::Ixenctrls::TSuwak;
@@ -191,7 +192,7 @@ void TCalibrationPage::SetCalibrationRunning(bool on) {
     }
     const bool ending = model_.KalibracjaAktywna();
     model_.StopCalibration();
-    if (suwak_->isVisible()) suwak_->SetEnabled(true);
+    if (suwak_->isVisible()) enableSlider(true);
     pnlNazwaEtapu->clear();
     pbarAutoKalibracja->setValue(pbarAutoKalibracja->minimum());
     pbarKalibracjaKrok->setValue(pbarKalibracjaKrok->minimum());
@@ -226,7 +227,7 @@ void TCalibrationPage::ShowCalibrationStage() {
     // A bar without room (maximum not above minimum) would turn into a busy indicator.
     pbarKalibracjaKrok->setRange(p.stepMinimum, std::max(p.stepMaximum, p.stepMinimum + 1));
     pbarKalibracjaKrok->setValue(p.stepPosition);
-    suwak_->SetEnabled(p.sliderValue != 0);
+    enableSlider(p.sliderValue != 0);
     const bool visible = p.sliderVisible != 0;
     if (suwak_->isVisible() != visible) {
         // As tall as its panel: the panel's row gives it that height and keeps giving it as the
@@ -235,7 +236,7 @@ void TCalibrationPage::ShowCalibrationStage() {
         suwak_->setVisible(visible);
         if (visible) {
             sliderBase_ = model_.GetSetting(kTrackedMultiplier).value;
-            suwak_->SetPosition(0);
+            placeKnob(0);
         }
     }
     if (pnlNazwaEtapu->text() != stage) pnlNazwaEtapu->setText(stage);
@@ -302,14 +303,36 @@ void TCalibrationPage::OnCalibrationNoticeButton(QObject* button) {
 // ---- the slider ----
 
 void TCalibrationPage::OnIdleSliderChange() {
+    if (placingKnob_) return;
     // The model writes a value only when it differs from the one the controller holds.
-    model_.SetSettingValue(kTrackedMultiplier, pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_));
+    if (model_.SetSettingValue(kTrackedMultiplier, pages::CalibrationSliderMultiplier(suwak_->Position(), sliderBase_)))
+        return;
+    placeKnob(model_.GetSetting(kTrackedMultiplier).value - sliderBase_);
+    applySliderEnabled();
+    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+}
+
+void TCalibrationPage::placeKnob(int position) {
+    placingKnob_ = true;
+    suwak_->SetPosition(position);
+    placingKnob_ = false;
+}
+
+void TCalibrationPage::WriteReach() { applySliderEnabled(); }
+
+void TCalibrationPage::enableSlider(bool on) {
+    sliderOn_ = on;
+    applySliderEnabled();
+}
+
+void TCalibrationPage::applySliderEnabled() {
+    suwak_->SetEnabled(sliderOn_ && model_.CanWriteSetting(kTrackedMultiplier));
 }
 
 void TCalibrationPage::SettingsRead(bool) {
     // The value read holds the slider's offset already: it becomes the base and the knob goes to 0.
     sliderBase_ = model_.GetSetting(kTrackedMultiplier).value;
-    if (suwak_->Position() != 0) suwak_->SetPosition(0);
+    if (suwak_->Position() != 0) placeKnob(0);
     SyncCalibrationPressureCheck();
 }
 

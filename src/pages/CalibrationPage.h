@@ -94,8 +94,11 @@ public:
     void CloseCalibrationNotice();
     void OnCalibrationNoticeButton(QObject* button);
 
-    // The slider moved: setting 55 = base + position, within its limits.
+    // The slider moved: setting 55 = base + position, within its limits. A move the link cannot carry (made
+    // before the slider was greyed) is refused over the window, the knob showing the controller's value again.
     void OnIdleSliderChange();
+    // The slider is movable only while the link carries its write to the controller.
+    void WriteReach() override;
     // After a settings read: the slider's base is the controller's value and its knob at 0.
     void SettingsRead(bool fromFile) override;
     // The start dialog's no-pressure-control box follows the engine type.
@@ -122,6 +125,11 @@ private:
     void stopTimerStep();
     void stop();
     bool ask(QWidget* owner, const std::string& text);
+    // The slider movable as the calibration leaves it (on) and as far as the link carries its write.
+    void enableSlider(bool on);
+    void applySliderEnabled();
+    // The knob at a position that shows the controller's value (base + position), which writes nothing.
+    void placeKnob(int position);
 
     QWidget& window_;
     TSterownik& model_;
@@ -142,6 +150,8 @@ private:
     QTimer* tmrKalibracjaKomunikatyPrzyciski = nullptr;
     Vcl::Ixenctrls::TSuwak* suwak_ = nullptr;
     int sliderBase_ = 0;  // the slider's Tag: setting 55 when it was shown or last read
+    bool sliderOn_ = true;      // what the calibration leaves to the installer
+    bool placingKnob_ = false;  // the page sets the knob to the controller's value: nothing to write
     bool running_ = false;
     bool shownBefore_ = false;
 };

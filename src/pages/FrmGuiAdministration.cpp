@@ -98,6 +98,6 @@ bool TFrmGui::AdministrationShowing() const {
     return admin && admin->isVisible();
 }
 
-void TFrmGui::ShowAdminPressureOptions() {
-    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible()) admin->ShowPressureOptions();
+void TFrmGui::ShowAdminDeviceOptions() {
+    if (TFrmAdministracja* admin = AdministrationWindow(); admin && admin->isVisible()) admin->ShowDeviceOptions();
 }

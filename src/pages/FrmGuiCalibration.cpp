@@ -72,12 +72,11 @@ void TFrmGui::OnIdleSliderChange() { pages_->calibration->OnIdleSliderChange(); 
 void TFrmGui::SyncCalibrationPressureCheck() { pages_->calibration->SyncCalibrationPressureCheck(); }
 
 void TFrmGui::EnableInjectionItems(bool enabled) {
-    for (auto* item : Readings().InjectionItems()) {
-        item->CheckBox()->setEnabled(enabled);
-        if (enabled) item->SetCheckedQuiet(true);
-    }
+    if (enabled)
+        for (auto* item : Readings().InjectionItems())
+            item->SetCheckedQuiet(true);
     Readings().LayoutReadingsPanel(false);
-    Readings().EnableReadingsPanelCheckboxes(enabled);
+    Readings().EnableInjectorCheckBoxes(enabled);
 }
 
 // The gas-injector channel mask: each item's box shows whether its channel runs on gas.

@@ -190,11 +190,13 @@ void TFrmGui::createPages() {
     controls.SaveSettingsFile = [this] { Sterownik->SaveSettingsFile(); };
     controls.ShowHelp = [this](Vcl::Ixenctrls::TKontrolkaNastaw* control) { ShowSettingHelp(control); };
     // The injectors window shows the picture of the controller's channel count; the gas level window's
-    // thresholds take an edit only while the link carries it; the OBD protocol dialog shows the ECU address
-    // and user PIDs; the engine-type dialog the groups of the engine type.
+    // thresholds take an edit only while the link carries it, and so do the administration window's device
+    // options; the OBD protocol dialog shows the ECU address and user PIDs; the engine-type dialog the groups of
+    // the engine type.
     controls.AfterRefresh = [this] {
         GasInjectorsWindow().SetInjectorCount(Sterownik->GetControllerInfo().channels);
         GasLevelWindow().ShowWriteReach();
+        ShowAdminDeviceOptions();
         if (pages_->obd) pages_->obd->ShowAdvancedObd();
         ShowEngineTypePanels();
     };
@@ -204,8 +206,8 @@ void TFrmGui::createPages() {
 
     p.switchOff = std::make_unique<TInjectorSwitchOff>(*Sterownik, readings.Panel(), settings.Controls());
     p.switchOff->Allowed = [this] {
-        return Sterownik->CanWriteController() && !BlokadaAktualizacjiFirmware && !BlokadaLaczenia &&
-               !BlokadaZapisuFirmware && !Sterownik->KalibracjaAktywna();
+        return !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware &&
+               !Sterownik->KalibracjaAktywna();
     };
     p.switchOff->Warn = [warn = controls.Warn](const std::string& text) { warn(nullptr, text); };
 

@@ -1,6 +1,8 @@
 #include "pages/InjectorSwitchOff.h"
 
+#include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ReadingsPanel.h"
 #include "pages/SettingsControls.h"
 #include "shell/ModulJezyka.h"
@@ -16,6 +18,8 @@ TInjectorSwitchOff::TInjectorSwitchOff(TSterownik& model, TReadingsPanel& readin
 
 bool TInjectorSwitchOff::Toggle(int index) {
     if (index < 0 || index >= kInjectors) return false;
+    // A switch-off the link cannot carry to the controller: nothing stored or marked, and the installer told.
+    if (!model_.CanWrite(model::TWriter::InjectorSettings)) return refuseUnwritten();
     if (Allowed && !Allowed()) return false;
     if (!model_.HasInjectorSwitchOff()) {
         if (Warn) Warn(settings_.Language().MessageText(kMsgNoSwitchOff));
@@ -24,20 +28,18 @@ bool TInjectorSwitchOff::Toggle(int index) {
     auto* item = readings_.InjectionItem(index + 1);
     if (!item) return false;
     const bool off = !item->Alarm();
+    if (!model_.SetInjectorSwitchedOff(index, off)) return refuseUnwritten();
     item->SetAlarm(off);
-    Set(index, off);
+    Highlight();
     readings_.LayoutReadingsPanel(false);
     return true;
 }
 
-void TInjectorSwitchOff::Set(int index, bool off) {
-    model_.SetInjectorSwitchedOff(index, off);
-    Highlight();
+bool TInjectorSwitchOff::refuseUnwritten() {
+    if (Warn) Warn(settings_.Language().MessageText(dialogs::kUnwrittenChangeText));
+    return false;
 }
 
 void TInjectorSwitchOff::Highlight() { settings_.HighlightInjectorTypeSetting(CorrectionsActive && CorrectionsActive()); }
 
-void TInjectorSwitchOff::EnableCheckboxes(bool enabled) {
-    for (auto* item : readings_.InjectionItems()) item->CheckBox()->setEnabled(enabled);
-    readings_.EnableReadingsPanelCheckboxes(enabled);
-}
+void TInjectorSwitchOff::EnableCheckboxes(bool enabled) { readings_.EnableInjectorCheckBoxes(enabled); }

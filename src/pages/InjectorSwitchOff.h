@@ -13,15 +13,14 @@ class TInjectorSwitchOff {
 public:
     TInjectorSwitchOff(TSterownik& model, TReadingsPanel& readings, TSettingsControls& settings);
 
-    // Flips injector index 0..7; false (nothing changed) unless allowed and
-    // the firmware knows the switch-off (a warning says so).
+    // Flips injector index 0..7; false (nothing changed) unless the link
+    // carries the write to the controller (a warning says so), it is allowed,
+    // and the firmware knows the switch-off (a warning says so).
     bool Toggle(int index);
-    // Writes the injector's bit and re-evaluates the injector-type highlight.
-    void Set(int index, bool off);
-    // The injector check boxes of the side column and of the bottom panel.
+    // The injector check boxes of the side column and of the bottom panel, as far as the link carries their write.
     void EnableCheckboxes(bool enabled);
 
-    // True while the controller is connected and no lock, calibration or firmware write runs.
+    // True while no lock, calibration or firmware write runs.
     std::function<bool()> Allowed;
     // A warning with the product caption.
     std::function<void(const std::string& text)> Warn;
@@ -30,6 +29,7 @@ public:
 
 private:
     void Highlight();
+    bool refuseUnwritten();
 
     TSterownik& model_;
     TReadingsPanel& readings_;

@@ -78,6 +78,8 @@ void TReadingsPage::Lock(TBusyLock lock, bool on) {
 
 void TReadingsPage::Activate(TPageId shown) { panel_->SetReadingBarsHeight(shown == TPageId::Scope); }
 
+void TReadingsPage::WriteReach() { panel_->WriteReach(); }
+
 void TReadingsPage::ScaleLayout() {
     panel_->FitBottomPanel();  // the window's new height
     if (!Hooks.ReadingsBoxHeight) return;

@@ -52,6 +52,8 @@ public:
     void Translate() override;
     void Lock(TBusyLock lock, bool on) override;
     void Activate(TPageId shown) override;
+    // The injector check boxes follow what the link carries.
+    void WriteReach() override;
     // The readings box takes its share of the side panel.
     void ScaleLayout() override;
 

@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "dialogs/SharedTextTags.h"
 #include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/LiveValue.h"
 #include "pages/ReadingIds.h"
 #include "pages/ReadingsPanelGeometry.h"
@@ -23,6 +25,7 @@
 #include "ui/ComponentTag.h"
 #include "ui/FontHeight.h"
 #include "ui/HeldSizeItem.h"
+#include "ui/MessageBox.h"
 #include "ui/ValueLabel.h"
 #include "ui/VclColor.h"
 
@@ -184,10 +187,8 @@ TReadingRow TReadingsPanel::MakeRow(QWidget* grid, int cells, bool withCheck, bo
         QCheckBox* box = r.check;
         QObject::connect(box, &QCheckBox::clicked, this, [this, box](bool ticked) {
             for (const TReadingRow& row : gridInjection_)
-                if (row.check == box && IsPetrolTimeReading(row.cells[0].id)) {
-                    model_.SetInjectorChannel(InjectorOfTimeReading(row.cells[0].id), ticked);
-                    LayoutReadingsPanel(false);
-                }
+                if (row.check == box && IsPetrolTimeReading(row.cells[0].id))
+                    switchInjectorChannel(*box, InjectorOfTimeReading(row.cells[0].id), ticked);
         });
     }
     r.row->setMinimumHeight(BottomRowMinimumHeight(r.check ? IndicatorHeight(*r.check) : 0));
@@ -239,6 +240,7 @@ void TReadingsPanel::CreateFixedItems() {
     for (int id = 1; id <= kFixedReadings; ++id) CreateReadingItem(id, sboxParametryBiezace_);
     for (int cylinder = 1; cylinder <= kMaxCylinders; ++cylinder)
         CreateInjectionTimeItem(PetrolTimeReading(cylinder), GasTimeReading(cylinder), pnlCzasWtrysku_, cylinder);
+    applyInjectorCheckBoxes();
     AdjustInjectionPanelHeight();
 }
 
@@ -311,8 +313,7 @@ TReadingsPanel::TKontrolkaCW* TReadingsPanel::CreateInjectionTimeItem(int petrol
     ui::SetTag(item->CheckBox(), cylinder);
     ui::SetOwnedElsewhere(item->CheckBox());  // the Tag tells the cylinder, not a text; the hint comes with the language pass
     item->OnCheckClick = [this](TKontrolkaCW* sender) {
-        model_.SetInjectorChannel(sender->Cylinder - 1, sender->Checked());
-        LayoutReadingsPanel(false);
+        switchInjectorChannel(*sender->CheckBox(), sender->Cylinder - 1, sender->Checked());
     };
     const struct {
         TKontrolkaPB* part;
@@ -624,8 +625,31 @@ void TReadingsPanel::FitRowFonts(const TReadingRow& row) {
     if (row.check) row.check->setMaximumHeight(std::max(row.row->height() - 2, 1));
 }
 
-void TReadingsPanel::EnableReadingsPanelCheckboxes(bool on) {
+void TReadingsPanel::EnableInjectorCheckBoxes(bool on) {
+    checkBoxesOn_ = on;
+    applyInjectorCheckBoxes();
+}
+
+void TReadingsPanel::WriteReach() { applyInjectorCheckBoxes(); }
+
+void TReadingsPanel::applyInjectorCheckBoxes() {
+    const bool on = checkBoxesOn_ && model_.CanWrite(model::TWriter::InjectorChannels);
+    for (TKontrolkaCW* item : injectionItems_)
+        item->CheckBox()->setEnabled(on);
     for (const TReadingRow& row : gridInjection_) row.check->setEnabled(on);
+}
+
+void TReadingsPanel::switchInjectorChannel(QCheckBox& box, int injector, bool on) {
+    // A click that came before the box was greyed: nothing stored or sent, and the installer told.
+    if (!model_.SetInjectorChannel(injector, on)) {
+        LoadInjectionItems();
+        LayoutReadingsPanel(false);
+        applyInjectorCheckBoxes();
+        ui::ShowMessageBox(box.window(), language_.MessageText(dialogs::kUnwrittenChangeText),
+                           ui::MessageIcon::Warning);
+        return;
+    }
+    LayoutReadingsPanel(false);
 }
 
 bool TReadingsPanel::ShowInjectorHeating(bool on) {

@@ -136,7 +136,11 @@ public:
     void LayoutReadingsPanel(bool valuesOnly);
     // The bottom panel's height: what its shown rows need, from the height of the column it stands in.
     void FitBottomPanel();
-    void EnableReadingsPanelCheckboxes(bool on);
+    // The injector check boxes of both panels, which send the gas channel mask to the controller: on while the
+    // window's busy locks and the calibration leave them to the installer (on) and the link carries a write to
+    // the controller. WriteReach applies the second again when what the link carries changes.
+    void EnableInjectorCheckBoxes(bool on);
+    void WriteReach();
     // The gas captions bold red while the injectors are heated; false when unchanged.
     bool ShowInjectorHeating(bool on);
     // Fits the fonts of a bottom-panel row to its cells.
@@ -178,6 +182,10 @@ private:
     QString ReadingValueText(int id);
     void FillCell(TReadingCell& cell, int id, bool valuesOnly);
     void ConnectItem(TKontrolkaPB* item);
+    void applyInjectorCheckBoxes();
+    // A check box clicked: injector 0..7 on gas or off it; a change the link cannot carry is refused over the
+    // box's window, both panels showing the controller's mask again.
+    void switchInjectorChannel(QCheckBox& box, int injector, bool on);
     int IdOfCell(const QObject* label) const;
 
     TSterownik& model_;
@@ -207,6 +215,7 @@ private:
     int newItemHeight_ = 19;
     int boxHeight_ = 0;  // the layout pass's readings box; none yet
     int mode_ = 0;
+    bool checkBoxesOn_ = true;  // what the locks and the calibration leave to the installer
     bool heating_ = false;
     bool barsShown_ = false;
 };

@@ -21,6 +21,7 @@
 #include "dialogs/SharedTextTags.h"
 #include "dialogs/WndPasswordLock.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ControllerIdentity.h"
 #include "pages/ServiceInterval.h"
 #include "pages/VehicleLists.h"
@@ -473,6 +474,7 @@ void TVehiclePage::applyEnabled() {
     for (QWidget* w : std::initializer_list<QWidget*>{spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
                                                       cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH})
         w->setEnabled(service);
+    lockDialog_->SetWritable(!fileView_ && model_.CanWrite(model::TWriter::AccessLock));
     UpdateLockButton();
 }
 
@@ -564,11 +566,20 @@ void TVehiclePage::Button10Click() {
 }
 
 void TVehiclePage::PwdLockClick() {
+    if (!model_.CanWrite(model::TWriter::AccessLock)) return refuseLock();
     if (!model_.SupportsAccessLock()) return;
     // The constants from the options when the installer's copy holds its own; the program never writes them.
     std::optional<TLockConstants> constants;
     if (options_.ValueExists(kWorkingTimeLockKeyOption))
         constants = ParseLockConstants(options_.ReadStringDef(kWorkingTimeLockKeyOption, ""));
     const TLockDigest digest = WorkingTimeLockDigest(lockDialog_->Password(), constants.value_or(BuiltInLockConstants()));
-    model_.SetAccessLock(!lockDialog_->Locked(), digest.data());
+    if (!model_.SetAccessLock(!lockDialog_->Locked(), digest.data())) refuseLock();
+}
+
+// A click that came before the dialog heard the link go: nothing sent, the controller's state still shown, and
+// the installer told over the dialog.
+void TVehiclePage::refuseLock() {
+    applyEnabled();
+    ui::ShowMessageBox(lockDialog_.get(), language_.MessageText(dialogs::kUnwrittenChangeText),
+                       ui::MessageIcon::Warning);
 }

@@ -166,4 +166,5 @@ private:
     bool fileView_ = false;
     void applyEnabled();
     void refuseUnwritten();
+    void refuseLock();
 };

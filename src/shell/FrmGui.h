@@ -576,7 +576,9 @@ public:
     void menuAdministracjaClick();  // made and wired on first use; each opening hands it the model's log
     // The model's log handler while the window is open: lines reach it only while it is visible.
     void AdminLog(const std::string& text, std::uint32_t colour);
-    void ShowAdminPressureOptions();  // settings read: the window's pressure options follow, sending nothing
+    // After every refresh of the settings controls: the options the devices hold, as the model has them and
+    // on as far as the link carries their writes, sending nothing.
+    void ShowAdminDeviceOptions();
     // --- program settings dialog, factory settings, erasing the options
     //     (src/pages/FrmGuiProgramSettings.cpp) ---
     void menuUstawieniaProgramuClick();  // fills the dialog, shows it modally, stores what changed

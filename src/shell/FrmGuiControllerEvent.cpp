@@ -207,7 +207,6 @@ void TFrmGui::onArchiveSaved(bool scope) {
 }
 
 void TFrmGui::onSettingsRead(bool fromFile) {
-    ShowAdminPressureOptions();
     ShowInjectorBankPanels();
     if (fromFile) {
         // A file's OBD readings: the fuel trims when the controller has them, else none.

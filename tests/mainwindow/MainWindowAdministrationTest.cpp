@@ -21,6 +21,7 @@
 #include "dialogs/AdminLogView.h"
 #include "dialogs/AdminPanelRules.h"
 #include "dialogs/FrmAdministracja.h"
+#include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/Sterownik.h"
@@ -342,6 +343,49 @@ TEST_F(AdministrationSession, TheExtrasFollowTheModelAndTheirChangesReachTheCont
     item->trigger();
     EXPECT_EQ(window.Sterownik->IsAbsolutePressure(), wasAbsolute);
     EXPECT_EQ(absolute->isChecked(), wasAbsolute);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The OBD monitor box shows what the OBD source holds (setting 193 of the controller's own OBD here), each
+// time the window opens and after every settings read; its change reaches the controller.
+TEST_F(AdministrationSession, TheObdMonitorShowsWhatTheObdSourceHolds) {
+    constexpr unsigned kObdMonitor = 193;
+    const auto held = [&] {
+        return server->withBus([](sim::Bus& b) { return b.master().memory().area(8)[kObdMonitor]; });
+    };
+    const auto hold = [&](std::uint8_t value) {
+        server->withBus([value](sim::Bus& b) { b.master().memory().area(8)[kObdMonitor] = value; });
+    };
+    server->withBus([](sim::Bus& b) { b.obdVehicle().pluggedToController = true; });
+    hold(1);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    TSterownik& model = *window.Sterownik;
+    // The controller's own OBD, the installer's choice when the window asks.
+    auto* chooser = window.findChild<TFrmSposobObslugiObd*>();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (chooser->isVisible()) chooser->btnWyborSterownik->click();
+        return model.ObdSource() == osController && !model.ObdSettingsAwaited() && !chooser->isVisible();
+    }));
+    TFrmAdministracja& admin = Open(window);
+    auto* monitor = In<QCheckBox>(admin, "chbxMonitorOBD");
+    EXPECT_TRUE(monitor->isChecked());
+    ASSERT_TRUE(monitor->isEnabled());
+    monitor->click();
+    EXPECT_FALSE(monitor->isChecked());
+    ASSERT_TRUE(PumpUntil([&] { return held() == 0; }));
+
+    // Closed, the controller's value changes; opened again after the settings are read, the box shows it.
+    admin.close();
+    hold(1);
+    ASSERT_TRUE(model.ReadSettingValues());
+    ASSERT_TRUE(PumpUntil([&] { return model.GetSetting(kObdMonitor).value == 1; }));
+    gui_test::Find<QAction>(window, "menuAdministracja")->trigger();
+    EXPECT_TRUE(monitor->isChecked());
+    // Read while the window is open: it follows.
+    hold(0);
+    ASSERT_TRUE(model.ReadSettingValues());
+    ASSERT_TRUE(PumpUntil([&] { return !monitor->isChecked(); }));
     window.PotwierdzZamkniecie = false;
 }
 

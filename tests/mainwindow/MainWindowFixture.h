@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -137,6 +139,20 @@ struct MainWindowSession : ::testing::Test {
         QAction* item = PortItem(window, name);  // a closed link rebuilds the menu
         ASSERT_NE(item, nullptr);
         item->trigger();
+    }
+
+    // The selection dialog the model shows after the open dialog of a settings file, once it shows: Next, as it
+    // is (a readout of the file).
+    static void PressNextWhenTheSelectionShows() {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QStringLiteral("TFrmOdczytWgrywanieUstawien") || !top->isVisible()) continue;
+                gui_test::Find<QPushButton>(*top, "btnDalej")->click();
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = 60000) {

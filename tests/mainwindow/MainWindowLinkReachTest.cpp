@@ -8,11 +8,14 @@
 // the change is written, and the device holds it. Never taken and lost. A MAF source change made while the link
 // is set up, the chosen source's own settings already come, is refused whole: neither device gets a byte of it.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,12 +24,16 @@
 #include "controls/KontrolkaNastaw.h"
 #include "controls/MyComboBox.h"
 #include "controls/Spinner.h"
+#include "controls/Suwak.h"
 #include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/FrmSposobObslugiObd.h"
+#include "dialogs/WndPasswordLock.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
+#include "shell/PageRegistry.h"
+#include "ui/FileDialog.h"
 
 namespace {
 
@@ -120,6 +127,20 @@ struct MainWindowLinkReach : MainWindowSession {
     void SetSilent(bool on) {
         server->withBus([on](sim::Bus& onBus) { onBus.faults().silent = on; });
     }
+    // The line falls silent as the connect procedure goes on from the settings to the vehicle data: the
+    // settings read, the link not live, until Speak.
+    void SilenceFromTheVehicleData() {
+        server->withBus([](sim::Bus& onBus) {
+            onBus.setObserver([&onBus](const sim::LoggedRequest& r) {
+                if (r.request.format == 1 && r.request.context() == 1 && r.request.message == 0x70)
+                    onBus.faults().silent = true;
+            });
+        });
+    }
+    void Speak() {
+        server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
+        SetSilent(false);
+    }
     void Reconnect(TFrmGui& window) {
         auto* connect = gui_test::Find<QAction>(window, "menuPolaczRozlacz");
         connect->trigger();
@@ -195,13 +216,7 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
         ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Checking..."; })) << Panel(window);
         break;
     case TLink::SettingsReadNotLive:
-        // The line falls silent as the procedure goes on from the settings to the vehicle data.
-        server->withBus([](sim::Bus& onBus) {
-            onBus.setObserver([&onBus](const sim::LoggedRequest& r) {
-                if (r.request.format == 1 && r.request.context() == 1 && r.request.message == 0x70)
-                    onBus.faults().silent = true;
-            });
-        });
+        SilenceFromTheVehicleData();
         restoreLine = true;
         ASSERT_NO_FATAL_FAILURE(Reconnect(window));
         ASSERT_TRUE(PumpUntil([&] { return model.GetLinkStage() == lsSettingValues; }));
@@ -331,10 +346,7 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     }
 
     // The link live again: what was refused is not sent now either.
-    if (restoreLine) {
-        server->withBus([](sim::Bus& onBus) { onBus.setObserver(nullptr); });
-        SetSilent(false);
-    }
+    if (restoreLine) Speak();
     if (link == TLink::Disconnected) gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
     ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
     for (std::size_t i = 0; i < std::size(controls); ++i) {
@@ -459,5 +471,271 @@ INSTANTIATE_TEST_SUITE_P(Sources, MainWindowMafDuringSetUp, ::testing::Values(in
                          [](const ::testing::TestParamInfo<int>& param) {
                              return param.param == osModule ? "Module" : "Controller";
                          });
+
+// The window's own controls that write to the controller beside its settings controls, in each state of the
+// link (disconnected, before the identification, the settings read but the link not live, a controller in its
+// loader after a reset, a settings file shown, live): the side column's permanent switch-off (setting 179), the
+// side column's and the bottom panel's injector check boxes (the gas channel mask), the administration window's
+// OBD monitor and pressure options, the calibration slider after a run (setting 55) and the working-time lock's
+// button. Each is off while the link cannot carry its write; a change made anyway is refused over the control's
+// window, the control showing what the controller holds, and nothing is written then or on the link back. Live,
+// the controller holds the change.
+enum class TWindowLink { Disconnected, BeforeIdentification, SettingsReadNotLive, InLoader, SettingsFile, Live };
+
+struct TWindowReachRow {
+    const char* name;
+    TWindowLink link;
+};
+
+void PrintTo(const TWindowReachRow& row, std::ostream* out) { *out << row.name; }
+
+struct MainWindowOwnControlsReach : MainWindowLinkReach, ::testing::WithParamInterface<TWindowReachRow> {
+    static constexpr int kPressureOptions = 31, kObdMonitor = 193, kMultiplier = 55, kLockMarker = 252;
+    static constexpr int kInspectionOn = 120, kInspectionDue = 121;
+    static constexpr int kMultiplierBase = 100;
+    ui::FileDialogHook previousDialogs;
+    std::string chosen;
+
+    // A controller that takes the working-time lock.
+    void Configure(sim::BusConfig& config) override {
+        config.master.modelType = 42;
+        config.master.firmwareBuild = 90;
+    }
+    void SetUp() override {
+        MainWindowLinkReach::SetUp();
+        previousDialogs = ui::SetFileDialogHook([this](const ui::FileRequest&) { return std::optional(chosen); });
+        server->withBus([](sim::Bus& onBus) {
+            onBus.obdVehicle().pluggedToController = true;
+            sim::Bytes& settings = onBus.master().memory().area(8);
+            settings[kInspectionOn] = 1;  // a service interval the lock needs
+            settings[kInspectionDue] = 100;
+            settings[kMultiplier] = kMultiplierBase;
+            settings[mainwindow_test::kFirmwareOptions] |= 1;  // the firmware knows the permanent switch-off
+        });
+    }
+    void TearDown() override { ui::SetFileDialogHook(previousDialogs); }
+    int Setting(int id) { return Byte(false, id); }
+    int GasChannel(int injector) {
+        return server->withBus([&](sim::Bus& onBus) { return onBus.master().engine().gasChannelMask >> injector & 1; });
+    }
+    // A request of the PC since the log was cleared, as the simulator describes it.
+    bool SentAs(const std::string& start) {
+        return server->withBus([&](sim::Bus& onBus) {
+            for (const sim::LoggedRequest& r : onBus.log())
+                if (r.text.rfind(start, 0) == 0) return true;
+            return false;
+        });
+    }
+    // A click: the installer's while the box is on, else one that came before it was greyed.
+    static void Click(QCheckBox* box) {
+        if (box->isEnabled()) return box->click();
+        box->setChecked(!box->isChecked());
+        Q_EMIT box->clicked(box->isChecked());
+    }
+};
+
+// One control: its window, whether it is on (none for a label, which is never greyed), the change, what the
+// controller holds of it and what the control shows (in the same terms), whether a write of it went out, and what
+// the controller holds once it is written.
+struct TOwnControl {
+    const char* name;
+    QWidget* over;
+    std::function<bool()> on;
+    std::function<void()> change;
+    std::function<int()> held;
+    std::function<int()> shown;
+    std::function<bool()> sent;
+    int written;
+};
+
+TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffOrWritesWhatTheLinkCarries) {
+    const TWindowLink link = GetParam().link;
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheSource(window, osController));
+    TSterownik& model = *window.Sterownik;
+
+    // Live, each control as the installer has it ready: the lock window open with a password typed twice, the
+    // calibration slider shown after a run, the administration window open.
+    auto* lockButton = gui_test::Find<QPushButton>(window, "Button10");
+    ASSERT_TRUE(PumpUntil([&] { return lockButton->isEnabled(); }));
+    lockButton->click();
+    auto* lock = static_cast<TWndPasswordLock*>(gui_test::Find<QDialog>(window, "TWndPasswordLock"));
+    ASSERT_TRUE(lock && lock->isVisible());
+    gui_test::TypeText(gui_test::Find<QLineEdit>(*lock, "Edit1"), QStringLiteral("abc12"));
+    gui_test::TypeText(gui_test::Find<QLineEdit>(*lock, "Edit2"), QStringLiteral("abc12"));
+    auto* lockDone = gui_test::Find<QPushButton>(*lock, "Button1");
+    window.ShowTab(PageIndex(TPageId::Calibration), true);
+    model.GetTransmission().calibration.sliderVisible = 1;
+    window.ShowCalibrationStage();
+    window.SetCalibrationRunning(false);
+    auto* slider = gui_test::Find<Vcl::Ixenctrls::TSuwak>(window, "Suwak");
+    ASSERT_TRUE(slider->isVisible());
+    OpenTheSourceChoice(window);
+    auto* admin = gui_test::Find<QWidget>(window, "FrmAdministracja");
+    QCheckBox* side = gui_test::InjectionItem(window, 2)->CheckBox();
+    const std::vector<gui_test::ReadingRow> rows = gui_test::BottomPanelRows(window, "GridPanel26");
+    ASSERT_GE(rows.size(), 3u);
+    ASSERT_FALSE(rows[2].row->isHidden()) << "cylinder 3's row";
+    QCheckBox* bottom = rows[2].check;
+    const auto box = [&](const char* name) { return gui_test::Find<QCheckBox>(*admin, name); };
+    const auto settingBit = [&](int id, int bit) { return [=, this] { return Setting(id) >> bit & 1; }; };
+    const int pressureOptions = Setting(kPressureOptions);
+    Vcl::Ixenctrls::TKontrolkaCW* fourth = gui_test::InjectionItem(window, 4);
+    const TOwnControl controls[] = {
+        {"side column injector box", &window, [&] { return side->isEnabled(); }, [&] { Click(side); },
+         [&] { return GasChannel(1); }, [&] { return int(side->isChecked()); }, [&] { return SentAs("command 2 "); },
+         0},
+        {"bottom panel injector box", &window, [&] { return bottom->isEnabled(); }, [&] { Click(bottom); },
+         [&] { return GasChannel(2); }, [&] { return int(bottom->isChecked()); }, [&] { return SentAs("command 2 "); },
+         0},
+        {"OBD monitor", admin, [&] { return box("chbxMonitorOBD")->isEnabled(); },
+         [&] { Click(box("chbxMonitorOBD")); }, [&] { return Setting(kObdMonitor); },
+         [&] { return int(box("chbxMonitorOBD")->isChecked()); }, [&] { return Wrote(false, kObdMonitor); }, 1},
+        {"5 bar correction", admin, [&] { return box("cbxKorekta5Bar")->isEnabled(); },
+         [&] { Click(box("cbxKorekta5Bar")); }, settingBit(kPressureOptions, 2),
+         [&] { return int(box("cbxKorekta5Bar")->isChecked()); }, [&] { return Wrote(false, kPressureOptions); },
+         (pressureOptions >> 2 & 1) ^ 1},
+        {"pressure table", admin, [&] { return box("chbxTabelkaOdCisnienia")->isEnabled(); },
+         [&] { Click(box("chbxTabelkaOdCisnienia")); }, settingBit(kPressureOptions, 1),
+         [&] { return int(box("chbxTabelkaOdCisnienia")->isChecked()); },
+         [&] { return Wrote(false, kPressureOptions); }, (pressureOptions >> 1 & 1) ^ 1},
+        {"calibration slider", &window, [&] { return slider->Enabled(); },
+         [&] { slider->SetPosition(slider->Position() + 10); }, [&] { return Setting(kMultiplier); },
+         [&] { return kMultiplierBase + slider->Position(); }, [&] { return Wrote(false, kMultiplier); },
+         kMultiplierBase + 10},
+        {"working-time lock", lock, [&] { return lockDone->isEnabled(); },
+         [&] {
+             if (lockDone->isEnabled()) return lockDone->click();
+             Q_EMIT lockDone->clicked();
+         },
+         [&] { return int(Setting(kLockMarker) == 0xAA); }, [&] { return int(lock->Locked()); },
+         [&] { return Wrote(false, kLockMarker) || SentAs("lock code"); }, 1},
+        // Last: a switch-off written puts every channel back on gas.
+        {"side column switch-off (a right click on the gas time)", &window, nullptr,
+         [&] {
+             gui_test::Click(fourth->Second()->NameLabel(), {2, 2}, Qt::RightButton);
+         },
+         settingBit(mainwindow_test::kSwitchedOff, 3), [&] { return int(fourth->Alarm()); },
+         [&] { return Wrote(false, mainwindow_test::kSwitchedOff); }, 1},
+    };
+    for (const TOwnControl& c : controls) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(!c.on || c.on()) << "live";
+        ASSERT_EQ(c.shown(), c.held());
+    }
+
+    // The state the row is about.
+    bool restoreLine = false;
+    switch (link) {
+    case TWindowLink::Disconnected:
+        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        break;
+    case TWindowLink::BeforeIdentification:
+        SetSilent(true);
+        restoreLine = true;
+        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Checking..."; })) << Panel(window);
+        break;
+    case TWindowLink::SettingsReadNotLive:
+        SilenceFromTheVehicleData();
+        restoreLine = true;
+        ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        ASSERT_TRUE(PumpUntil([&] { return model.GetLinkStage() == lsSettingValues; }));
+        break;
+    case TWindowLink::InLoader:
+        // The administration window's reset: the controller restarts in its loader, which answers the
+        // identification, and the link is live to the loader.
+        gui_test::Find<QPushButton>(*admin, "btnBootOn")->click();
+        ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader && model.IsLive(); }));
+        break;
+    case TWindowLink::SettingsFile:
+        // The controller's settings saved, then opened without a link.
+        chosen = (root / "documents" / "saved").string();
+        gui_test::Find<QAction>(window, "menuZapiszUstawienia")->trigger();
+        chosen += ".wSet";
+        ASSERT_TRUE(std::filesystem::is_regular_file(chosen));
+        gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return !window.PolaczenieGotowe && Panel(window) == "No connection"; }));
+        PressNextWhenTheSelectionShows();
+        gui_test::Find<QAction>(window, "menuOdczytajUstawienia")->trigger();
+        ASSERT_TRUE(PumpUntil([&] { return Panel(window) == "Readout from file"; })) << Panel(window);
+        break;
+    case TWindowLink::Live: break;
+    }
+    const bool reached = link == TWindowLink::Live;
+
+    std::vector<int> before;
+    for (const TOwnControl& c : controls)
+        before.push_back(c.held());
+    ClearLog();
+    for (const TOwnControl& c : controls) {
+        SCOPED_TRACE(c.name);
+        if (c.on) {
+            EXPECT_EQ(c.on(), reached) << "on exactly while the link carries its write";
+        }
+        boxes.clear(), owners.clear();
+        c.change();
+        if (reached) {
+            EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            // Written before the next change. A loaded machine can hold the line's bytes back past the reply
+            // time-outs, so that a write is lost and the link set up again: the change is made again on the link
+            // back, as the installer would.
+            for (int tries = 1;; ++tries) {
+                const int told = LossesTold(window);
+                ASSERT_TRUE(
+                    PumpUntil([&] { return c.held() == c.written || LossesTold(window) > told || !model.IsLive(); }));
+                if (c.held() == c.written) break;
+                ASSERT_LT(tries, 3) << "lost again and again";
+                ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+                if (c.on) {
+                    ASSERT_TRUE(PumpUntil(c.on));
+                }
+                if (c.shown() != c.written) c.change();
+            }
+            EXPECT_TRUE(PumpUntil([&] { return c.shown() == c.written; })) << "shown as the controller holds it";
+            continue;
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{kNotWritten});
+        EXPECT_EQ(owners, std::vector<QWidget*>{c.over}) << "over the control's window";
+        EXPECT_EQ(c.shown(), c.held()) << "what the controller holds, shown again";
+        if (c.on) {
+            EXPECT_FALSE(c.on());
+        }
+    }
+
+    // The link live again: what was refused is not sent now either.
+    if (!reached) {
+        if (restoreLine) Speak();
+        if (link == TWindowLink::InLoader) {
+            server->withBus([](sim::Bus& onBus) { onBus.master().restartInLoader(false); });
+            ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+        }
+        if (link == TWindowLink::Disconnected || link == TWindowLink::SettingsFile)
+            gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+        ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        PumpUntil([] { return false; }, 1500);
+        for (std::size_t i = 0; i < std::size(controls); ++i) {
+            const TOwnControl& c = controls[i];
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(c.held(), before[i]);
+            EXPECT_FALSE(c.sent()) << "nothing held to be sent later";
+        }
+    }
+    lock->close();
+    window.PotwierdzZamkniecie = false;
+}
+
+const TWindowReachRow kWindowReachRows[] = {
+    {"Disconnected", TWindowLink::Disconnected},
+    {"BeforeTheIdentification", TWindowLink::BeforeIdentification},
+    {"SettingsReadNotLive", TWindowLink::SettingsReadNotLive},
+    {"ControllerInItsLoader", TWindowLink::InLoader},
+    {"SettingsFileShown", TWindowLink::SettingsFile},
+    {"Live", TWindowLink::Live},
+};
+INSTANTIATE_TEST_SUITE_P(Links, MainWindowOwnControlsReach, ::testing::ValuesIn(kWindowReachRows),
+                         [](const ::testing::TestParamInfo<TWindowReachRow>& param) { return param.param.name; });
 
 }  // namespace

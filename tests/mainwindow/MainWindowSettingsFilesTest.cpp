@@ -97,18 +97,6 @@ struct SettingsFiles : MainWindowSession {
         server->withBus([id, value](sim::Bus& b) { b.master().memory().area(8).at(std::size_t(id)) = std::uint8_t(value); });
     }
     static QAction* Item(TFrmGui& window, const char* name) { return gui_test::Find<QAction>(window, name); }
-    // The selection dialog the model shows after the open dialog: Next, as it is.
-    static void PressNextWhenTheSelectionShows() {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->objectName() != QStringLiteral("TFrmOdczytWgrywanieUstawien") || !top->isVisible()) continue;
-                gui_test::Find<QPushButton>(*top, "btnDalej")->click();
-                poll->deleteLater();
-            }
-        });
-        poll->start(20);
-    }
     static QLineEdit* Vin(TFrmGui& window) { return gui_test::Find<QLineEdit>(window, "edtInfoVin"); }
     // The maps the chart shows and edits, as the model holds them.
     static std::vector<std::uint8_t> ChartMaps(TFrmGui& window) {

@@ -34,6 +34,7 @@
 #include "shell/PageRegistry.h"
 #include "shell/WindowCodes.h"
 #include "sim/IdleEngine.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ struct CalibrationPageFixture : InProcessSession, EnglishTexts {
         OnEvent(code, data, length);
         switch (code) {
         case ceSettingsRead: page.SettingsRead(false); break;
+        case ceWriteReachChanged: page.WriteReach(); break;
         case ceLiveFrame: page.ShowLiveFrame(); break;
         case ceCalibrationPanel: page.SetCalibrationRunning(true); break;
         case ceCalibrationStage: page.ShowCalibrationStage(); break;
@@ -403,6 +405,55 @@ TEST_F(CalibrationPage, AfterASettingsReadTheSliderCountsFromTheControllersValue
     EXPECT_EQ(page.Slider().Position(), 0);
     page.Slider().SetPosition(10);
     ASSERT_TRUE(RunUntil([&] { return ControllerSetting(55) == 150; }, 3000));  // not 170
+}
+
+// After a run the slider writes setting 55 while the link carries it, and is greyed otherwise, whatever the
+// calibration left; a move that came before it was greyed is refused over the window, the knob showing the
+// controller's value again, and nothing is written then or on the next link.
+TEST_F(CalibrationPage, TheSliderMovesOnlyWhileTheLinkCarriesItsWrite) {
+    std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        owners.push_back(r.owner);
+        return ui::idOk;
+    });
+    Vcl::Ixenctrls::TSuwak& slider = page.Slider();
+    // The idle stage showed the slider, and the run ended.
+    const auto afterARun = [&] {
+        model.GetTransmission().calibration.sliderVisible = 1;
+        page.ShowCalibrationStage();
+        page.SetCalibrationRunning(false);
+        ASSERT_TRUE(slider.isVisible());
+    };
+    bus.master().memory().area(8)[55] = 100;
+    ASSERT_NO_FATAL_FAILURE(afterARun());
+    EXPECT_FALSE(slider.Enabled()) << "no link";
+    ASSERT_TRUE(ConnectAndSettle());
+    ASSERT_NO_FATAL_FAILURE(afterARun());
+    EXPECT_TRUE(slider.Enabled());
+    const int base = page.SliderBase();
+    ASSERT_EQ(base, 100);
+    slider.SetPosition(10);
+    ASSERT_TRUE(RunUntil([&] { return ControllerSetting(55) == base + 10; }, 3000));
+    EXPECT_TRUE(boxes.empty());
+
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(slider.Enabled());
+    bus.clearLog();
+    slider.SetPosition(20);  // a move made before the slider was greyed
+    EXPECT_EQ(boxes, std::vector<std::string>{language.MessageText(197)});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    EXPECT_EQ(slider.Position(), 10) << "the controller's value shown again";
+    EXPECT_EQ(model.GetSetting(55).value, base + 10);
+    EXPECT_FALSE(slider.Enabled());
+    ASSERT_TRUE(ConnectAndSettle());
+    Run(1500);
+    EXPECT_EQ(ControllerSetting(55), base + 10);
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
+    ui::SetMessageBoxHook(previous);
 }
 
 // The slider the idle stage shows stands as tall as its panel, however the

@@ -127,6 +127,24 @@ TEST_F(SwitchOff, RefusedWhileBusyAndWarnedWithoutTheFirmwareFunction) {
     EXPECT_FALSE(switchOff.Toggle(8));  // no ninth injector
 }
 
+// A switch-off the link cannot carry (the link gone, as a right click came) is refused and told: nothing
+// marked or stored, and nothing written on the next link.
+TEST_F(SwitchOff, WithoutALinkTheSwitchOffIsRefusedVisibly) {
+    ASSERT_TRUE(Live(true));
+    model.Disconnect();
+    Run(500);
+    bus.clearLog();
+    EXPECT_FALSE(switchOff.Toggle(1));
+    EXPECT_EQ(warnings, std::vector<std::string>{language.MessageText(197)});
+    EXPECT_FALSE(readings.InjectionItem(2)->Alarm());
+    EXPECT_FALSE(model.IsInjectorSwitchedOff(1));
+    ASSERT_TRUE(ConnectToLive());
+    Run(1500);
+    EXPECT_EQ(Stored(kSwitchedOffInjectors) & 2, 0);
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("write area 8", 0), 0u) << request;
+}
+
 TEST_F(SwitchOff, CheckBoxesOfBothPlacesFollowTheirSwitch) {
     ASSERT_TRUE(Live(true));
     switchOff.EnableCheckboxes(false);

@@ -21,6 +21,7 @@
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ struct ReadingsPage : InProcessSession, EnglishTexts {
             panel.RefreshReadings();
         }
         if (code == ceSettingsRead || code == ceSettingChanged) panel.LayoutReadingsPanel(false);
+        if (code == ceWriteReachChanged) panel.WriteReach();
     }
     // The unit names, as the window's language pass gives them to the model.
     void NameUnits() {
@@ -211,10 +213,63 @@ TEST_F(ReadingsPage, InjectorCheckBoxSwitchesTheChannel) {
     box->click();
     EXPECT_FALSE(model.IsChannelEnabled(0));
     EXPECT_FALSE(box->isChecked());
+    ASSERT_TRUE(RunUntil([&] { return (bus.master().engine().gasChannelMask & 1) == 0; }, 3000));
     box->click();
     EXPECT_TRUE(model.IsChannelEnabled(0));
-    panel.EnableReadingsPanelCheckboxes(false);
+    panel.EnableInjectorCheckBoxes(false);
     EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(panel.InjectionItem(1)->CheckBox()->isEnabled());
+}
+
+// The injector check boxes of both panels send the gas channel mask to the controller: off while the link cannot
+// carry it (whatever the window's locks leave on), and a click that came before they were greyed is refused over
+// the window, each box showing the controller's channel again, nothing sent then or on the next link.
+TEST_F(ReadingsPage, InjectorCheckBoxesFollowWhatTheLinkCarries) {
+    std::vector<std::string> boxes;
+    std::vector<QWidget*> owners;
+    const ui::MessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::MessageRequest& r) {
+        boxes.push_back(r.text);
+        owners.push_back(r.owner);
+        return ui::idOk;
+    });
+    panel.ShowReadingsPanel(true);
+    QCheckBox* bottom = panel.InjectionRows()[1].check;
+    QCheckBox* side = panel.InjectionItem(2)->CheckBox();
+    panel.EnableInjectorCheckBoxes(true);  // as the window's locks leave them
+    EXPECT_FALSE(side->isEnabled()) << "no link";
+    EXPECT_FALSE(bottom->isEnabled());
+    ASSERT_TRUE(Live());
+    Run(1000);
+    EXPECT_TRUE(side->isEnabled());
+    EXPECT_TRUE(bottom->isEnabled());
+    ASSERT_TRUE(side->isChecked());
+    ASSERT_TRUE(bottom->isChecked());
+
+    model.Disconnect();
+    Run(500);
+    EXPECT_FALSE(side->isEnabled());
+    EXPECT_FALSE(bottom->isEnabled());
+    bus.clearLog();
+    // Clicks that came before the boxes were greyed: ticked off, then clicked.
+    for (QCheckBox* box : {side, bottom}) {
+        SCOPED_TRACE(box == side ? "side column" : "bottom panel");
+        boxes.clear(), owners.clear();
+        box->setChecked(false);
+        Q_EMIT box->clicked(false);
+        EXPECT_EQ(boxes, std::vector<std::string>{language.MessageText(197)});
+        EXPECT_EQ(owners, std::vector<QWidget*>{box == side ? panel.SideColumn() : panel.BottomPanel()})
+            << "over the box's window";
+        EXPECT_TRUE(model.IsChannelEnabled(1));
+        EXPECT_TRUE(side->isChecked()) << "the controller's channel shown again";
+        EXPECT_TRUE(bottom->isChecked());
+        EXPECT_FALSE(box->isEnabled());
+    }
+    ASSERT_TRUE(Live());
+    Run(1500);
+    EXPECT_EQ(bus.master().engine().gasChannelMask & 2, 2);
+    for (const std::string& request : RequestLog())
+        EXPECT_NE(request.rfind("command 2 ", 0), 0u) << request;
+    ui::SetMessageBoxHook(previous);
 }
 
 // Each fold or unfold changes the column's rows: the rows shown share the

@@ -193,6 +193,7 @@ TEST(WorkingTimeLockDialog, TooShortMismatchPasteRefusedAndLocked) {
     auto* button = gui_test::Find<QPushButton>(dialog, "Button1");
     auto* tooShort = gui_test::Find<QLabel>(dialog, "Label7");
     auto* mismatch = gui_test::Find<QLabel>(dialog, "Label4");
+    dialog.SetWritable(true);
     dialog.show();
     gui_test::TypeText(edit1, QStringLiteral("ab"));
     EXPECT_TRUE(tooShort->isVisible());
@@ -239,6 +240,15 @@ TEST(WorkingTimeLockDialog, TooShortMismatchPasteRefusedAndLocked) {
     EXPECT_EQ(button->text(), "Zablokuj");
     dialog.SetButtonText(0, "");  // an empty caption is not applied
     EXPECT_EQ(button->text(), "Zablokuj");
+
+    // Entries that would do, but a link that carries no write to the controller: the button stays off.
+    gui_test::TypeText(edit1, QStringLiteral("abc"));
+    gui_test::TypeText(edit2, QStringLiteral("abc"));
+    EXPECT_TRUE(button->isEnabled());
+    dialog.SetWritable(false);
+    EXPECT_FALSE(button->isEnabled());
+    dialog.SetWritable(true);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 // A controller that supports the lock, with 1000 hours 30 minutes on gas.

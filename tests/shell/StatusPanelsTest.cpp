@@ -28,6 +28,7 @@
 #include "gui_common/FindWidget.h"
 #include "gui_common/ReferenceImage.h"
 #include "gui_common/WindowParts.h"
+#include "model/Sterownik.h"
 #include "pages/ReadingIds.h"
 #include "platform/Time.h"
 #include "platform/VirtualTime.h"
@@ -338,10 +339,11 @@ TEST_F(StatusPanels, LocksDisableTheMenusAndInjectorControlsAndBlankTheControlle
             EXPECT_EQ(item->Caption(), item == obd ? QStringLiteral("1234") : QStringLiteral("-"))
                 << lock << " reading " << item->ReadingId;
     };
+    // The injector boxes a lock gives back follow what the link carries (here no link: still off).
     const auto expectEnabled = [&](bool on, const char* step) {
         const LockedControls now = Enabled(*window);
         EXPECT_EQ(now.gaugesMenu, on) << step;
-        EXPECT_EQ(now.injectorChecks, on) << step;
+        EXPECT_EQ(now.injectorChecks, on && window->Sterownik->CanWriteController()) << step;
     };
 
     window->SetConnectingLock(true);
