@@ -352,14 +352,21 @@ bool TObdPage::btnZapiszListeBledowOBDClick() {
     return true;
 }
 
+// A refused click leaves the box as it was before it (the list read again sets it, where the source is known).
 void TObdPage::CheckBox17Click() {
-    if (!listWritable()) return refuseListChange();
+    if (!listWritable()) {
+        setEraseAllBox(!CheckBox17_->isChecked());
+        return refuseListChange();
+    }
     if (CheckBox17_->isChecked() && !(Hooks.Ask && Hooks.Ask(language_.MessageText(101)))) {
         CheckBox17_->setChecked(false);  // the handler runs once more, unchecked
         CheckBox17Click();
         return;
     }
-    if (!listWritable()) return refuseListChange();  // the link gone while the question was open
+    if (!listWritable()) {  // the link gone while the question was open
+        setEraseAllBox(!CheckBox17_->isChecked());
+        return refuseListChange();
+    }
     const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
     bool eraseAll = CheckBox17_->isChecked();
     model_.SaveObdErrorList(eraseAll, false, save.codes);

@@ -249,7 +249,7 @@ TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheControllerOrIsRefusedVisibly
     QApplication::setActiveWindow(&sheet);
     page.Chart().FocusChart();
     int up = 38;  // Ctrl + Up
-    EXPECT_FALSE(page.Chart().Writable());
+    EXPECT_FALSE(page.Chart().Series(TWykres3D::bErasePetrol).clickable) << "greyed";
     page.Chart().HandleKey(up, Qt::ControlModifier);
     EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()});
     EXPECT_EQ(model.images().correctionMap1[3 * 32 + 5], 100);
@@ -258,7 +258,7 @@ TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheControllerOrIsRefusedVisibly
     s[63] = 0;
     s[118] = s[119] = 0;
     page.Chart().Render();
-    ASSERT_TRUE(page.Chart().Writable());
+    ASSERT_TRUE(page.Chart().Series(TWykres3D::bErasePetrol).clickable);
     const int before = model.images().correctionMap1[3 * 32 + 5];
     boxes.clear();
     page.Chart().HandleKey(up, Qt::ControlModifier);
