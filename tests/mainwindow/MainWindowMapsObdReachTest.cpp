@@ -341,8 +341,8 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
             continue;
         }
         if (exposed) {
-            EXPECT_EQ(boxes.back(), kNotWritten) << ::testing::PrintToString(boxes);
-            EXPECT_EQ(owners.back(), &window) << "over the window";
+            EXPECT_EQ(boxes.empty() ? std::string() : boxes.back(), kNotWritten) << ::testing::PrintToString(boxes);
+            EXPECT_EQ(owners.empty() ? nullptr : owners.back(), &window) << "over the window";
         } else {
             EXPECT_TRUE(boxes.empty()) << "out of the installer's reach: nothing happens";
         }
@@ -444,9 +444,10 @@ TEST_F(MainWindowMapsObdReach, AChangeAnsweredAfterTheLinkWentIsRefusedVisibly) 
         answer = c.answer;
         c.change();
         answer = ui::idYes;
-        ASSERT_EQ(boxes.size(), 2u) << "asked, then told: " << ::testing::PrintToString(boxes);
-        EXPECT_EQ(boxes[1], kNotWritten);
-        EXPECT_EQ(owners[1], &window);
+        ASSERT_FALSE(boxes.empty()) << "asked";
+        EXPECT_EQ(std::vector<std::string>(boxes.begin() + 1, boxes.end()), std::vector<std::string>{kNotWritten})
+            << "then told";
+        EXPECT_EQ(std::vector<QWidget*>(owners.begin() + 1, owners.end()), std::vector<QWidget*>{&window});
         EXPECT_TRUE(c.shownAsBefore()) << "the device's value shown";
     }
     disconnect->trigger();
