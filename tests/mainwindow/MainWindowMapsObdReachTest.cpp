@@ -53,7 +53,7 @@ constexpr std::uint8_t kStoredCounter = 7;
 constexpr unsigned kAlgorithmCommand = 14;  // a controller command (class 4)
 constexpr int kUpKey = 38;
 
-enum class TLink { Disconnected, BeforeIdentification, SettingsReadNotLive, ControllerInLoader, Live };
+enum class TLink { Disconnected, BeforeIdentification, SettingsReadNotLive, ControllerInLoader, ResetIntoLoader, Live };
 
 struct TReachRow {
     const char* name;
@@ -241,6 +241,12 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
         ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader != 0; }));
         PumpUntil([] { return false; }, 1000);  // the loader's link settled
         break;
+    case TLink::ResetIntoLoader:
+        // The administration window's reset into the loader, on the link as it is.
+        model.ResetController();
+        ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader != 0; }));
+        PumpUntil([] { return false; }, 1000);
+        break;
     case TLink::Live: break;
     }
     const bool reached = link == TLink::Live;
@@ -360,7 +366,7 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
             onBus.faults().silent = false;
         });
     }
-    if (link == TLink::ControllerInLoader) {
+    if (link == TLink::ControllerInLoader || link == TLink::ResetIntoLoader) {
         server->withBus([](sim::Bus& onBus) { onBus.master().restartInLoader(false); });
         ASSERT_NO_FATAL_FAILURE(Reconnect(window));
     }
@@ -383,6 +389,7 @@ const TReachRow kReachRows[] = {
     {"BeforeTheIdentification", TLink::BeforeIdentification},
     {"SettingsReadNotLive", TLink::SettingsReadNotLive},
     {"ControllerInItsLoader", TLink::ControllerInLoader},
+    {"ControllerResetIntoItsLoader", TLink::ResetIntoLoader},
     {"Live", TLink::Live},
 };
 INSTANTIATE_TEST_SUITE_P(Links, MainWindowMapsObdReachRows, ::testing::ValuesIn(kReachRows),
