@@ -14,6 +14,7 @@
 #include "model/LiveRecord.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/MapCommands.h"
 #include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
@@ -136,7 +137,7 @@ void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
     const bool skipQuestion = rule.unlessEraseWithoutAsking && Hooks.EraseWithoutAsking && Hooks.EraseWithoutAsking();
     if (rule.question && !skipQuestion && !ask(rule.question, rule.questionIcon)) return;
     // Asked again after the question: the link may have gone while it was open.
-    if (writes && !model_.CanWriteController()) return refuseUnwritten();
+    if (writes && !model_.CanWrite(model::TWriter::MapCells)) return refuseUnwritten();
     const unsigned offset = unsigned(std::max(first, 0)), length = unsigned(std::max(second, 0));
     bool taken = true;
     switch (rule.action) {
@@ -196,7 +197,8 @@ void TMapsPage::refuseUnwritten(TWykres3D*) {
 
 void TMapsPage::applyWritable() {
     chart_->SetReadOnly(fileView_);
-    chart_->SetWritable(!(Hooks.ConnectingLock && Hooks.ConnectingLock()) && model_.CanWriteController());
+    // The chart's edits (its cells, the multiplier and curve tables, its setting bytes) all go to the controller.
+    chart_->SetWritable(!(Hooks.ConnectingLock && Hooks.ConnectingLock()) && model_.CanWrite(model::TWriter::MapCells));
 }
 
 void TMapsPage::updateTabs() {

@@ -16,6 +16,7 @@
 #include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ObdCodePanel.h"
 #include "pages/ObdEraseSlots.h"
 #include "pages/ObdPage.h"
@@ -148,11 +149,11 @@ void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 // before the button was greyed, or the link gone while the question was open) is told, the list kept.
 void TObdPage::btnObdKasujBledyClick() {
     if (!editable()) {
-        if (!fileView_ && !model_.CanWriteObdSource()) warnUnwritten(dialogs::kUnwrittenChangeText);
+        if (!fileView_ && !model_.CanWrite(model::TWriter::ObdCodeErase)) warnUnwritten(dialogs::kUnwrittenChangeText);
         return;
     }
     if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(4))) return;
-    if (!model_.CanWriteObdSource() || !model_.ObdClearErrors()) return warnUnwritten(dialogs::kUnwrittenChangeText);
+    if (!model_.ObdClearErrors()) return warnUnwritten(dialogs::kUnwrittenChangeText);
     clearCodeItems();
 }
 
@@ -314,7 +315,9 @@ void TObdPage::FileView(bool on) {
     applyControls();
 }
 
-bool TObdPage::listWritable() const { return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWriteObdSource(); }
+bool TObdPage::listWritable() const {
+    return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWrite(model::TWriter::AutoEraseList);
+}
 
 void TObdPage::applyListControls() {
     CheckBox17_->setEnabled(listWritable());
@@ -340,14 +343,14 @@ bool TObdPage::btnZapiszListeBledowOBDClick() {
         if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(76));
         return false;
     }
-    bool eraseAll = false;
+    bool eraseAll = model_.HasObdExtension() && CheckBox17_->isChecked();
+    if (!model_.SaveObdErrorList(eraseAll, false, save.codes)) {
+        refuseListChange();
+        return false;
+    }
     if (model_.HasObdExtension()) {
-        eraseAll = CheckBox17_->isChecked();
-        model_.SaveObdErrorList(eraseAll, false, save.codes);
         SetObdEraseSlotsEnabled(!eraseAll);
         setEraseAllBox(eraseAll);
-    } else {
-        model_.SaveObdErrorList(eraseAll, false, save.codes);
     }
     return true;
 }
@@ -363,19 +366,17 @@ void TObdPage::CheckBox17Click() {
         CheckBox17Click();
         return;
     }
-    if (!listWritable()) {  // the link gone while the question was open
+    const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
+    bool eraseAll = CheckBox17_->isChecked();
+    if (!model_.SaveObdErrorList(eraseAll, false, save.codes)) {  // the link gone while the question was open
         setEraseAllBox(!CheckBox17_->isChecked());
         return refuseListChange();
     }
-    const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
-    bool eraseAll = CheckBox17_->isChecked();
-    model_.SaveObdErrorList(eraseAll, false, save.codes);
     SetObdEraseSlotsEnabled(!CheckBox17_->isChecked());
 }
 
 void TObdPage::btnKasujListeBledowClick() {
-    if (!listWritable()) return refuseListChange();
-    model_.ClearObdErrorList();
+    if (!listWritable() || !model_.ClearObdErrorList()) refuseListChange();
 }
 
 // The counter shows 0 once the reset is on its way; refused (the link gone while the question was open), it
@@ -383,7 +384,7 @@ void TObdPage::btnKasujListeBledowClick() {
 void TObdPage::Button1Click() {
     if (!listWritable()) return refuseListChange();
     if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(96))) return;
-    if (!listWritable() || !model_.ResetObdEraseCounter()) return refuseListChange();
+    if (!model_.ResetObdEraseCounter()) return refuseListChange();
     pnlLicznikKasowaniaObd_->setText(QStringLiteral("0"));
 }
 
@@ -395,8 +396,9 @@ void TObdPage::refuseListChange(TFrmKontrolkaBleduObd* changed) {
     if (changed) changed->ClearTexts();
     ShowObdEraseList();
     if (fileView_) return;
-    warnUnwritten(model_.CanWriteObdSource() && model_.ObdSettingsAwaited() ? dialogs::kObdSettingsAwaitedText
-                                                                           : dialogs::kUnwrittenChangeText);
+    warnUnwritten(model_.CanWrite(model::TWriter::AutoEraseList) && model_.ObdSettingsAwaited()
+                      ? dialogs::kObdSettingsAwaitedText
+                      : dialogs::kUnwrittenChangeText);
 }
 
 void TObdPage::warnUnwritten(unsigned text) {
