@@ -300,8 +300,10 @@ void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
     slot.SetInvalid(false);
     slot.SetDescription(item.Description());
     // No leaves the list as it was: the code placed for the question goes again (as does a save refused).
-    if (!(Hooks.Ask && Hooks.Ask(language_.MessageText(81)))) slot.ClearTexts();
-    else btnZapiszListeBledowOBDClick();
+    if (!(Hooks.Ask && Hooks.Ask(language_.MessageText(81))))
+        slot.ClearTexts();
+    else
+        btnZapiszListeBledowOBDClick();
 }
 
 // A settings file shown: the protocol dialog's values and the auto-erase list with its erase-all box and

@@ -41,9 +41,10 @@ constexpr const char* kNotWritten =
     "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
     "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
 
-// The controller's settings: its OBD protocol, the algorithm, the chart's options, the OBD source's erase counter and its
-// auto-erase list (two bytes a slot, last two digits first).
-constexpr int kObdProtocol = 192, kAlgorithm = 63, kFirmwareOptions = 118, kCurveOptions = 119, kEraseCounter = 194, kFirstSlot = 216;
+// The controller's settings: its OBD protocol, the algorithm, the chart's options, the OBD source's erase counter
+// and its auto-erase list (two bytes a slot, last two digits first).
+constexpr int kObdProtocol = 192, kAlgorithm = 63, kFirmwareOptions = 118, kCurveOptions = 119, kEraseCounter = 194,
+              kFirstSlot = 216;
 constexpr unsigned kSettingsArea = 8, kCorrectionArea = 10, kRowWidth = 25, kImageRow = 32;
 // The cell a key raises (map column 3, load row 5) and one the RPM correction's erasing resets to 100.
 constexpr unsigned kEditedColumn = 3, kEditedRow = 5, kErasedColumn = 7, kErasedRow = 9;
@@ -92,11 +93,13 @@ struct MainWindowMapsObdReach : MainWindowSession {
     }
 
     std::uint8_t Setting(int id) {
-        return server->withBus([&](sim::Bus& onBus) { return onBus.master().memory().area(kSettingsArea)[unsigned(id)]; });
+        return server->withBus(
+            [&](sim::Bus& onBus) { return onBus.master().memory().area(kSettingsArea)[unsigned(id)]; });
     }
     Bytes List() {
         Bytes out;
-        for (int i = 0; i < int(kStoredList.size()); ++i) out.push_back(Setting(kFirstSlot + i));
+        for (int i = 0; i < int(kStoredList.size()); ++i)
+            out.push_back(Setting(kFirstSlot + i));
         return out;
     }
     std::uint8_t Cell(unsigned column, unsigned row) {
@@ -144,7 +147,8 @@ struct MainWindowMapsObdReach : MainWindowSession {
         ASSERT_TRUE(PumpUntil([&] {
             return model.ObdSource() == osController && !model.ObdSettingsAwaited() && erase->isEnabled() &&
                    Slot(window, 1)->Code() == "P0420";
-        })) << model.ObdSource() << model.ObdSettingsAwaited() << erase->isEnabled() << Slot(window, 1)->Code();
+        })) << model.ObdSource()
+            << model.ObdSettingsAwaited() << erase->isEnabled() << Slot(window, 1)->Code();
         auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
         ASSERT_TRUE(PumpUntil([&] {
             if (Listed(window) == 2) return true;
@@ -153,10 +157,12 @@ struct MainWindowMapsObdReach : MainWindowSession {
         }));
     }
     static std::size_t Listed(TFrmGui& window) {
-        return std::size_t(gui_test::Find<QWidget>(window, "sboxBledyOBD")->findChildren<TFrmKontrolkaBleduObd*>().size());
+        return std::size_t(
+            gui_test::Find<QWidget>(window, "sboxBledyOBD")->findChildren<TFrmKontrolkaBleduObd*>().size());
     }
     static TFrmKontrolkaBleduObd* Slot(TFrmGui& window, int number) {
-        for (auto* slot : gui_test::Find<QWidget>(window, "sbxKasowanieBledowObd")->findChildren<TFrmKontrolkaBleduObd*>())
+        for (auto* slot :
+             gui_test::Find<QWidget>(window, "sbxKasowanieBledowObd")->findChildren<TFrmKontrolkaBleduObd*>())
             if (slot->Number() == number) return slot;
         return nullptr;
     }
@@ -180,9 +186,9 @@ struct MainWindowMapsObdReach : MainWindowSession {
 
 struct MainWindowMapsObdReachRows : MainWindowMapsObdReach, ::testing::WithParamInterface<TReachRow> {};
 
-// One control: the view it is shown in, whether it is on, the change made (as a key or a click that came before the control was greyed,
-// when it is off), the answer to its question, whether the device holds the change, and whether the page shows
-// the device's value (the value before the change, where it was refused).
+// One control: the view it is shown in, whether it is on, the change made (as a key or a click that came before the
+// control was greyed, when it is off), the answer to its question, whether the device holds the change, and whether
+// the page shows the device's value (the value before the change, where it was refused).
 struct TControlCase {
     const char* name;
     std::function<void()> show;
@@ -264,22 +270,17 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
     ClearLog();
     const std::size_t listed = Listed(window);
     const TControlCase controls[] = {
-        {"correction cell",
-         [&] { ChartOnTheCorrections(window); },
+        {"correction cell", [&] { ChartOnTheCorrections(window); },
          [&] { return chart->Series(TWykres3D::bEraseCorrection).clickable; },  // the chart not greyed
          [&] {
              int key = kUpKey;
              chart->HandleKey(key, Qt::ControlModifier);
          },
-         ui::idYes,
-         [&] { return Cell(kEditedColumn, kEditedRow) == kNeutral + 1; },
-         [&] { return ShownCell(window, kEditedColumn, kEditedRow) == kNeutral; },
-         [&] { return chart->isVisible(); }},
-        {"RPM correction erased",
-         [&] { ChartOnTheCorrections(window); },
+         ui::idYes, [&] { return Cell(kEditedColumn, kEditedRow) == kNeutral + 1; },
+         [&] { return ShownCell(window, kEditedColumn, kEditedRow) == kNeutral; }, [&] { return chart->isVisible(); }},
+        {"RPM correction erased", [&] { ChartOnTheCorrections(window); },
          [&] { return chart->Series(TWykres3D::bEraseCorrection).clickable; },
-         [&] { chart->ClickButton(TWykres3D::bEraseCorrection); },
-         ui::idYes,
+         [&] { chart->ClickButton(TWykres3D::bEraseCorrection); }, ui::idYes,
          [&] { return Cell(kErasedColumn, kErasedRow) == kNeutral; },
          [&] { return ShownCell(window, kErasedColumn, kErasedRow) == kErasedCellValue; }},
         {"algorithm",
@@ -287,49 +288,35 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
              gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mvTable);
              chart->Render();
          },
-         [&] { return chart->Series(TWykres3D::bPro).clickable; },
-         [&] { chart->ClickButton(TWykres3D::bPro); },
+         [&] { return chart->Series(TWykres3D::bPro).clickable; }, [&] { chart->ClickButton(TWykres3D::bPro); },
          ui::idNo,  // changed without saving the settings first
          [&] { return Commanded(kAlgorithmCommand); },
          [&] { return model.GetSetting(kAlgorithm).value == 0 && chart->Series(TWykres3D::bStandard).state; }},
-        {"auto-erase slot",
-         [] {},
-         [&] { return Slot(window, 2)->edtBlad->isEnabled(); },
-         [&] { Slot(window, 2)->edtBlad->setText("P0300"); },
-         ui::idYes,
-         [&] { return List() == Bytes{0x00, 0x03, 0x20, 0x04}; },
+        {"auto-erase slot", [] {}, [&] { return Slot(window, 2)->edtBlad->isEnabled(); },
+         [&] { Slot(window, 2)->edtBlad->setText("P0300"); }, ui::idYes,
+         [&] {
+             return List() == Bytes{0x00, 0x03, 0x20, 0x04};
+         },
          [&] { return Slot(window, 2)->Code().empty() && Slot(window, 1)->Code() == "P0420"; }},
-        {"erase-all box",
-         [] {},
-         [&] { return eraseAll->isEnabled(); },
+        {"erase-all box", [] {}, [&] { return eraseAll->isEnabled(); },
          [&] {
              eraseAll->setChecked(true);
              Q_EMIT eraseAll->clicked(true);
          },
-         ui::idYes,
-         [&] { return Setting(kFirstSlot) == 0xFF && Setting(kFirstSlot + 1) == 0xFF; },
+         ui::idYes, [&] { return Setting(kFirstSlot) == 0xFF && Setting(kFirstSlot + 1) == 0xFF; },
          [&] { return !eraseAll->isChecked(); }},
-        {"list cleared",
-         [] {},
-         [&] { return clearList->isEnabled(); },
-         [&] { Q_EMIT clearList->clicked(false); },
+        {"list cleared", [] {}, [&] { return clearList->isEnabled(); }, [&] { Q_EMIT clearList->clicked(false); },
          ui::idYes,
-         [&] { return List() == Bytes{0, 0, 0, 0}; },
+         [&] {
+             return List() == Bytes{0, 0, 0, 0};
+         },
          [&] { return Slot(window, 1)->Code() == "P0420"; }},
-        {"counter reset",
-         [] {},
-         [&] { return resetCounter->isEnabled(); },
-         [&] { Q_EMIT resetCounter->clicked(false); },
-         ui::idYes,
+        {"counter reset", [] {}, [&] { return resetCounter->isEnabled(); },
+         [&] { Q_EMIT resetCounter->clicked(false); }, ui::idYes,
          [&] { return Setting(kEraseCounter) == 0 && counter->text() == "0"; },
          [&] { return counter->text() == QString::number(kStoredCounter); }},
-        {"codes erased",
-         [] {},
-         [&] { return eraseCodes->isEnabled(); },
-         [&] { Q_EMIT eraseCodes->clicked(false); },
-         ui::idYes,
-         [&] { return Erasures() > 0; },
-         [&] { return Listed(window) == listed; }},
+        {"codes erased", [] {}, [&] { return eraseCodes->isEnabled(); }, [&] { Q_EMIT eraseCodes->clicked(false); },
+         ui::idYes, [&] { return Erasures() > 0; }, [&] { return Listed(window) == listed; }},
     };
     for (const TControlCase& c : controls) {
         SCOPED_TRACE(c.name);
@@ -410,29 +397,16 @@ TEST_F(MainWindowMapsObdReach, AChangeAnsweredAfterTheLinkWentIsRefusedVisibly) 
         int answer;
         std::function<bool()> shownAsBefore;
     } cases[] = {
-        {"RPM correction erased",
-         [&] { ChartOnTheCorrections(window)->ClickButton(TWykres3D::bEraseCorrection); },
-         ui::idYes,
-         [&] { return ShownCell(window, kErasedColumn, kErasedRow) == kErasedCellValue; }},
-        {"algorithm",
-         [&] { ChartOnTheCorrections(window)->ClickButton(TWykres3D::bPro); },
-         ui::idNo,
+        {"RPM correction erased", [&] { ChartOnTheCorrections(window)->ClickButton(TWykres3D::bEraseCorrection); },
+         ui::idYes, [&] { return ShownCell(window, kErasedColumn, kErasedRow) == kErasedCellValue; }},
+        {"algorithm", [&] { ChartOnTheCorrections(window)->ClickButton(TWykres3D::bPro); }, ui::idNo,
          [&] { return model.GetSetting(kAlgorithm).value == 0; }},
-        {"slot deleted",
-         [&] { Slot(window, 1)->spdbtnUsunBlad->click(); },
-         ui::idYes,
+        {"slot deleted", [&] { Slot(window, 1)->spdbtnUsunBlad->click(); }, ui::idYes,
          [&] { return Slot(window, 1)->Code() == "P0420"; }},
-        {"erase-all box",
-         [&] { eraseAll->click(); },
-         ui::idYes,
-         [&] { return !eraseAll->isChecked(); }},
-        {"counter reset",
-         [&] { gui_test::Find<QPushButton>(window, "Button1")->click(); },
-         ui::idYes,
+        {"erase-all box", [&] { eraseAll->click(); }, ui::idYes, [&] { return !eraseAll->isChecked(); }},
+        {"counter reset", [&] { gui_test::Find<QPushButton>(window, "Button1")->click(); }, ui::idYes,
          [&] { return counter->text() == QString::number(kStoredCounter); }},
-        {"codes erased",
-         [&] { gui_test::Find<QPushButton>(window, "btnObdKasujBledy")->click(); },
-         ui::idYes,
+        {"codes erased", [&] { gui_test::Find<QPushButton>(window, "btnObdKasujBledy")->click(); }, ui::idYes,
          [&] { return Listed(window) == 2; }},
     };
     for (const auto& c : cases) {

@@ -266,7 +266,8 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
     const QList<QLineEdit*> slots =
         gui_test::Find<QWidget>(window, "sbxKasowanieBledowObd")->findChildren<QLineEdit*>(QStringLiteral("edtBlad"));
     EXPECT_FALSE(slots.isEmpty());
-    for (QLineEdit* slot : slots) EXPECT_FALSE(slot->isEnabled());
+    for (QLineEdit* slot : slots)
+        EXPECT_FALSE(slot->isEnabled());
     // The map chart shows the file's maps and takes no edit of them.
     auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
     EXPECT_TRUE(chart->ReadOnly());

@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QTabBar>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>

@@ -618,7 +618,8 @@ TEST_F(ObdPage, AnAutoEraseChangeWhileTheSourcesOwnListIsAwaitedIsRefusedVisibly
     auto* eraseAll = sheet.findChild<QCheckBox*>("CheckBox17");
     auto* counter = sheet.findChild<QLabel*>("pnlLicznikKasowaniaObd");
     const std::string awaited = language.MessageText(198);
-    const std::vector<std::uint8_t> list(bus.obdModule()->settings.begin() + 216, bus.obdModule()->settings.begin() + 248);
+    const std::vector<std::uint8_t> list(bus.obdModule()->settings.begin() + 216,
+                                         bus.obdModule()->settings.begin() + 248);
     const struct {
         const char* name;
         std::function<void()> change;
@@ -645,8 +646,9 @@ TEST_F(ObdPage, AnAutoEraseChangeWhileTheSourcesOwnListIsAwaitedIsRefusedVisibly
     }
     ASSERT_TRUE(RunUntil([&] { return !model.ObdSettingsAwaited(); }));
     Run(1000);
-    EXPECT_EQ(std::vector<std::uint8_t>(bus.obdModule()->settings.begin() + 216, bus.obdModule()->settings.begin() + 248),
-              list);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(bus.obdModule()->settings.begin() + 216, bus.obdModule()->settings.begin() + 248),
+        list);
     EXPECT_EQ(bus.obdModule()->settings[194], 7);
     EXPECT_EQ(Slot(1).Code(), "P0420");
 }
