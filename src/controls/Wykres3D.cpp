@@ -134,6 +134,19 @@ void TWykres3D::SetReadOnly(bool on) {
     Render();
 }
 
+void TWykres3D::SetWritable(bool on) {
+    if (writable_ == on) return;
+    writable_ = on;
+    multiplierSlider_.grabbed = idleSlider_.grabbed = false;
+    dragAnchorC_ = -1;
+    Render();
+}
+
+void TWykres3D::RefuseEdit() {
+    if (!readOnly_ && OnEditRefused) return OnEditRefused(this);
+    Beep();
+}
+
 namespace {
 void Shades(ui::TColor (&out)[3], ui::TColor c) {
     out[0] = c;
@@ -221,10 +234,11 @@ void TWykres3D::AnalyseMaps() {
     const bool previousRange = analysis_.extendedRange;
     const bool previousVerdict = analysis_.verdict != mapchart::Verdict::Good;
     const mapchart::DisplayMap previousPetrol = analysis_.petrol, previousGas = analysis_.gas;
-    // The analysis cleans the maps it reads; a file shown read-only keeps its maps as saved.
+    // The analysis cleans the maps it reads; a file shown keeps its maps as saved, a controller the link
+    // cannot reach its maps as it holds them.
     mapchart::MapImage petrol(im.petrolMap), gas(im.gasMap);
     std::array<std::uint8_t, petrol.size()> petrolCopy, gasCopy;
-    if (readOnly_) {
+    if (Locked()) {
         std::ranges::copy(petrol, petrolCopy.begin());
         std::ranges::copy(gas, gasCopy.begin());
         petrol = mapchart::MapImage(petrolCopy);
@@ -260,7 +274,7 @@ int TWykres3D::ActiveCorrections() const {
 }
 
 void TWykres3D::SetDefaultCorrectionCurve() {
-    if (!Model || readOnly_) return;
+    if (!Model || Locked()) return;
     timeRange_ = (Setting(31) & 1) || analysis_.extendedRange ? 255 : 200;
     if (Setting(63) == 0) {
         mapchart::BuildDefaultMultiplierCurve(Settings(), timeRange_);

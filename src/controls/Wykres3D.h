@@ -56,6 +56,8 @@ enum TMapCommand : int {
 class TWykres3D;
 // The owner's command handler: (chart, command, P1, P2).
 using TMapCommandEvent = Closure<void(TWykres3D* sender, int command, int p1, int p2)>;
+// An edit refused because the controller cannot take it now.
+using TMapEditRefusedEvent = Closure<void(TWykres3D* sender)>;
 
 class TWykres3D : public QWidget {
 public:
@@ -103,6 +105,12 @@ public:
     // file's maps stay as saved.
     void SetReadOnly(bool on);
     bool ReadOnly() const { return readOnly_; }
+    // Off while the controller cannot take a write (the owner follows what the link carries): the chart looks
+    // and acts as read-only, and an edit tried then leaves the model's images as they are and is refused
+    // through OnEditRefused, which tells the installer, where the read-only chart only beeps.
+    void SetWritable(bool on);
+    bool Writable() const { return writable_; }
+    TMapEditRefusedEvent OnEditRefused;
     // The colours at construction (petrol, gas, difference, grid and cursor).
     static constexpr ui::TColor kDefaultColorA = ui::Rgb(255, 0, 0);
     static constexpr ui::TColor kDefaultColorB = ui::Rgb(0, 0, 255);
@@ -344,6 +352,12 @@ private:
     int bankCount_ = 0;
     bool tablesHidden_ = false;
     bool readOnly_ = false;
+    bool writable_ = true;
+    // Nothing changes the model's images: a file shown, or a controller the link cannot reach.
+    bool Locked() const { return readOnly_ || !writable_; }
+    // An edit the locked chart does not take: told through OnEditRefused while the controller cannot be
+    // reached, a beep while a file shows.
+    void RefuseEdit();
     std::vector<TSeries> series_;
     std::array<std::string, kTextSlots> texts_;
     ui::TColor colourA_[3]{}, colourB_[3]{}, colourC_[3]{};

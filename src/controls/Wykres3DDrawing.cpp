@@ -222,9 +222,10 @@ bool TWykres3D::BarPlotShown() const {
 // The curves the views draw are kept drawable: the multiplier curve's end
 // point on the time axis shown, a correction curve with at least two points.
 // Both repairs are written to the controller like any other edit; a file
-// shown read-only is drawn as saved (the views skip what they cannot draw).
+// shown read-only is drawn as saved, and maps the controller cannot take a
+// write of now as it holds them (the views skip what they cannot draw).
 void TWykres3D::RepairBeforeDrawing() {
-    if (!Model || painting_ || readOnly_) return;
+    if (!Model || painting_ || Locked()) return;
     const bool multiplierDrawn = view_ == mvBars || view_ == mvTimes || view_ == mv2DMap || view_ == mv3DMap ||
                                  (view_ == mvTable && series_[bBarChart].state);
     if (multiplierDrawn && Setting(63) == 0) {
@@ -299,7 +300,7 @@ void TWykres3D::DrawColumn(QPainter& p) {
         }
         s.left = kColumnLeft, s.top = y, s.right = kColumnRight, s.bottom = y + kButtonHeight;
         const bool enabled = s.shown == 1;
-        const bool locked = readOnly_ && ActsOnController(i);
+        const bool locked = Locked() && ActsOnController(i);
         s.clickable = enabled && !locked;
         DrawButtonFace(p, QRect(s.left, s.top, s.right - s.left, kButtonHeight));
         const QColor text = palette().color(QPalette::WindowText), greyText = palette().color(QPalette::Disabled, QPalette::WindowText);

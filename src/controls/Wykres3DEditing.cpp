@@ -51,7 +51,8 @@ bool TWykres3D::ActsOnController(int button) {
 }
 
 void TWykres3D::ClickButton(int index) {
-    if (index < 0 || index >= kButtonCount || (readOnly_ && ActsOnController(index))) return;
+    if (index < 0 || index >= kButtonCount) return;
+    if (Locked() && ActsOnController(index)) return RefuseEdit();
     TSeries& s = series_[static_cast<std::size_t>(index)];
     const bool wasOn = s.state;
     s.state = !s.state;
@@ -119,7 +120,7 @@ int TWykres3D::SelectedCurveButton() const {
 }
 
 void TWykres3D::EraseCorrection() {
-    if (readOnly_) return;
+    if (Locked()) return;
     if (series_[bRpmCorrection].state) {
         Notify(mcEraseRpmCorrection, 100, 0);
         return;
@@ -147,7 +148,7 @@ void TWykres3D::RequestAdaptation() {
 }
 
 void TWykres3D::SetMultiplier(int value) {
-    if (Setting(63) != 1 || !Model || readOnly_) return;
+    if (Setting(63) != 1 || !Model || Locked()) return;
     if (Setting(65)) {
         // The PRO algorithm keeps its idle time reference in setting 24: the
         // calibrated idle word scaled, blended with setting 28 by 54/65.
@@ -169,7 +170,7 @@ void TWykres3D::SetMultiplier(int value) {
 }
 
 void TWykres3D::SetIdleMultiplier(int value) {
-    if (Setting(63) != 1 || !Model || readOnly_) return;
+    if (Setting(63) != 1 || !Model || Locked()) return;
     value = std::clamp(value, kIdleMin, kIdleMax);
     if (value == Setting(56)) return;
     SetSetting(56, value);
@@ -180,7 +181,7 @@ void TWykres3D::SetIdleMultiplier(int value) {
 }
 
 void TWykres3D::StepMultiplierPoint(int point, int delta) {
-    if (!Model || readOnly_) return;
+    if (!Model || Locked()) return;
     if (selectedMultiplier_ >= 0 && Setting(63) == 0) {
         if (point < 0 || point > 15) return;
         SetSetting(MY(point), std::clamp(Setting(MY(point)) + delta, kMultiplierMinY, kMultiplierMaxY));
@@ -200,7 +201,7 @@ void TWykres3D::StepMultiplierPoint(int point, int delta) {
 }
 
 void TWykres3D::StepCorrectionPoint(int point, int delta) {
-    if (!Model || readOnly_ || correctionBase_ < 128) return;
+    if (!Model || Locked() || correctionBase_ < 128) return;
     const int b = correctionBase_;
     if (selectedCorrection_ < 0) {
         for (int i = 0; i < mapchart::kCorrectionPoints; ++i)
@@ -214,7 +215,7 @@ void TWykres3D::StepCorrectionPoint(int point, int delta) {
 }
 
 void TWykres3D::CommitMultiplierCurve(int first, int count, bool force) {
-    if (!Model || readOnly_) return;
+    if (!Model || Locked()) return;
     int selected = selectedMultiplier_;
     const bool changed = mapchart::RepairMultiplierCurve(Settings(), selected) || force;
     selectedMultiplier_ = selected;
@@ -225,7 +226,7 @@ void TWykres3D::CommitMultiplierCurve(int first, int count, bool force) {
 }
 
 void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
-    if (!Model || readOnly_ || correctionBase_ < 128) return;
+    if (!Model || Locked() || correctionBase_ < 128) return;
     int selected = selectedCorrection_;
     if (mapchart::SortCorrectionCurve(Settings(), correctionBase_, selected)) {
         firstPoint = 0;
@@ -251,7 +252,7 @@ void TWykres3D::SelectCells(int left, int top, int bottom, int right) {
 }
 
 bool TWykres3D::EditRpmCorrection(int key, Qt::KeyboardModifiers shift) {
-    if (!Model || readOnly_) return false;
+    if (!Model || Locked()) return false;
     const bool ctrl = shift & Qt::ControlModifier, alt = shift & Qt::AltModifier;
     const bool up = key == kUp, down = key == kDown, erase = key == kDelete;
     if (!erase && !((ctrl || alt) && (up || down))) return false;
@@ -319,7 +320,7 @@ void TWykres3D::HandleKey(int& key, Qt::KeyboardModifiers shift) {
     // A key acts on the scene as it is, not as last drawn: settings read since the last frame
     // may have taken the selected point away or put the sliders up.
     PaintFrame();
-    if (readOnly_ && EditingKey(key, shift)) return Beep();
+    if (Locked() && EditingKey(key, shift)) return RefuseEdit();
     if (view_ == mvCorrection && series_[bRpmCorrection].state) {
         if (!EditRpmCorrection(key, shift)) NavigateRpmGrid(key, shift);
     } else if (view_ == mvCorrection && !series_[bRpmCorrection].state) {
@@ -504,11 +505,11 @@ void TWykres3D::MouseDownAt(Qt::MouseButton button, int x, int y) {
     FocusChart();
     multiplierSlider_.HitTest(x, y);
     idleSlider_.HitTest(x, y);
-    if (readOnly_) multiplierSlider_.grabbed = idleSlider_.grabbed = false;  // selected for the keys, never dragged
+    if (Locked()) multiplierSlider_.grabbed = idleSlider_.grabbed = false;  // selected for the keys, never dragged
     const Layout& L = layout_;
     if (view_ == mv3DMap) AimRotation(x, y);
-    // A right click adds a curve point; read-only it selects as a left click does.
-    const bool right = button == Qt::RightButton && !readOnly_;
+    // A right click adds a curve point; locked it selects as a left click does.
+    const bool right = button == Qt::RightButton && !Locked();
     if (view_ == mv3DMap && Setting(63) == 0 && !right) {
         // The curve on the box wall: the first drawn point near the click.
         selectedMultiplier_ = -1;

@@ -31,4 +31,14 @@ TMapCommandRule MapCommandRule(int command) {
     }
 }
 
+bool WritesToController(TMapAction action) {
+    switch (action) {
+    case TMapAction::None:
+    case TMapAction::StartCalibration:  // the calibration page's own start, with its own checks
+    case TMapAction::ReadCurvePage:
+    case TMapAction::Adaptation: return false;
+    default: return true;
+    }
+}
+
 }  // namespace pages

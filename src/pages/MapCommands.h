@@ -38,4 +38,7 @@ struct TMapCommandRule {
 
 TMapCommandRule MapCommandRule(int command);
 
+// The action writes to the controller (or erases or copies there): refused while the link cannot carry it.
+bool WritesToController(TMapAction action);
+
 }  // namespace pages

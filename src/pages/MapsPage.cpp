@@ -10,15 +10,18 @@
 #include <cstring>
 
 #include "controls/Wykres3D.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/LiveRecord.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/MapCommands.h"
 #include "shell/ComponentTagKey.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageControl.h"
 #include "ui/ComponentTag.h"
+#include "ui/MessageBox.h"
 #include "ui/VclColor.h"
 
 using namespace pages;
@@ -113,6 +116,8 @@ void TMapsPage::Build(QWidget& sheet) {
         if (kColourItems[i].set) (chart_->*kColourItems[i].set)(ui::TColor(colours_[i]));
     }
     QObject::connect(tabs_, &QTabBar::currentChanged, tabs_, [this](int index) { pgctrlMapyZakladkiChange(index); });
+    chart_->OnEditRefused = TMapEditRefusedEvent(this, &TMapsPage::refuseUnwritten);
+    applyWritable();
     chart_->SetViewMode(tabs_->currentIndex());
 }
 
@@ -121,40 +126,46 @@ bool TMapsPage::ask(const char* key, bool questionIcon) {
 }
 
 void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
-    if (Hooks.ConnectingLock && Hooks.ConnectingLock()) return;
     const TMapCommandRule rule = MapCommandRule(command);
     if (rule.action == TMapAction::None) return;
+    const bool writes = WritesToController(rule.action);
+    if (Hooks.ConnectingLock && Hooks.ConnectingLock()) {
+        if (writes) refuseUnwritten();
+        return;
+    }
     if (rule.connected && !(Hooks.CheckConnected && Hooks.CheckConnected())) return;
     const bool skipQuestion = rule.unlessEraseWithoutAsking && Hooks.EraseWithoutAsking && Hooks.EraseWithoutAsking();
     if (rule.question && !skipQuestion && !ask(rule.question, rule.questionIcon)) return;
+    // Asked again after the question: the link may have gone while it was open.
+    if (writes && !model_.CanWrite(model::TWriter::MapCells)) return refuseUnwritten();
     const unsigned offset = unsigned(std::max(first, 0)), length = unsigned(std::max(second, 0));
+    bool taken = true;
     switch (rule.action) {
     case TMapAction::None: break;
-    case TMapAction::WriteSettings: model_.WriteSettings(first, second); break;
-    case TMapAction::ErasePetrolMap: model_.ErasePetrolMap(); break;
-    case TMapAction::EraseGasMap: model_.EraseGasMap(); break;
-    case TMapAction::WriteMultiplierTable: model_.WriteMultiplierTable(); break;
-    case TMapAction::WriteCorrectionMap1: model_.WriteCorrectionMap1(offset, length); break;
-    case TMapAction::ChangeAlgorithm:
-        if (model_.IsLive()) ChangeControlAlgorithm(first);
-        break;
-    case TMapAction::EraseRpmCorrection: model_.EraseRpmCorrection(); break;
+    case TMapAction::WriteSettings: taken = model_.WriteSettings(first, second); break;
+    case TMapAction::ErasePetrolMap: taken = model_.ErasePetrolMap(); break;
+    case TMapAction::EraseGasMap: taken = model_.EraseGasMap(); break;
+    case TMapAction::WriteMultiplierTable: taken = model_.WriteMultiplierTable(); break;
+    case TMapAction::WriteCorrectionMap1: taken = model_.WriteCorrectionMap1(offset, length); break;
+    case TMapAction::ChangeAlgorithm: ChangeControlAlgorithm(first); break;  // tells a refusal itself
+    case TMapAction::EraseRpmCorrection: taken = model_.EraseRpmCorrection(); break;
     case TMapAction::StartCalibration:
         if (Hooks.StartCalibration) Hooks.StartCalibration();
         break;
     case TMapAction::ReadCurvePage: model_.ReadArea9Page(first); break;
-    case TMapAction::WriteCurveTable: model_.WriteCurveTable(first); break;
-    case TMapAction::FillMultiplierTable: model_.SetMultiplierTable(std::uint8_t(first)); break;
+    case TMapAction::WriteCurveTable: taken = model_.WriteCurveTable(first); break;
+    case TMapAction::FillMultiplierTable: taken = model_.SetMultiplierTable(std::uint8_t(first)); break;
     case TMapAction::Adaptation:
         if (Hooks.ShowAdaptationWindow) Hooks.ShowAdaptationWindow(first);
         break;
-    case TMapAction::EraseObdPetrolMaps: model_.EraseObdPetrolMaps(); break;
-    case TMapAction::EraseObdGasMaps: model_.EraseObdGasMaps(); break;
-    case TMapAction::WriteCorrectionMap2: model_.WriteCorrectionMap2(offset, length); break;
-    case TMapAction::CopyBank1To2: model_.CopyCorrectionMap1To2(); break;
-    case TMapAction::CopyBank2To1: model_.CopyCorrectionMap2To1(); break;
-    case TMapAction::WriteCorrectionMaps: model_.WriteCorrectionMaps(offset, length); break;
+    case TMapAction::EraseObdPetrolMaps: taken = model_.EraseObdPetrolMaps(); break;
+    case TMapAction::EraseObdGasMaps: taken = model_.EraseObdGasMaps(); break;
+    case TMapAction::WriteCorrectionMap2: taken = model_.WriteCorrectionMap2(offset, length); break;
+    case TMapAction::CopyBank1To2: taken = model_.CopyCorrectionMap1To2(); break;
+    case TMapAction::CopyBank2To1: taken = model_.CopyCorrectionMap2To1(); break;
+    case TMapAction::WriteCorrectionMaps: taken = model_.WriteCorrectionMaps(offset, length); break;
     }
+    if (!taken) refuseUnwritten();
 }
 
 void TMapsPage::ChangeControlAlgorithm(int value) {
@@ -170,11 +181,24 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
     case TMapAnswer::No: taken = model_.SetSettingValue(kControlAlgorithm, value); break;
     case TMapAnswer::Cancel: break;
     }
-    // Cancelled, or refused (the link cannot carry it): the controls that offered the other value show the one
-    // the controller keeps.
+    // Cancelled, or refused (the link went while the question was open): the controls that offered the other
+    // value show the one the controller keeps, and a refusal is told.
     if (!taken && Hooks.RefreshSettingControls) Hooks.RefreshSettingControls();
+    if (!taken && answer != TMapAnswer::Cancel) return refuseUnwritten();
     updateTabs();
     chart_->Refresh();
+}
+
+void TMapsPage::refuseUnwritten(TWykres3D*) {
+    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+    applyWritable();
+    RedrawMapChart();
+}
+
+void TMapsPage::applyWritable() {
+    chart_->SetReadOnly(fileView_);
+    // The chart's edits (its cells, the multiplier and curve tables, its setting bytes) all go to the controller.
+    chart_->SetWritable(!(Hooks.ConnectingLock && Hooks.ConnectingLock()) && model_.CanWrite(model::TWriter::MapCells));
 }
 
 void TMapsPage::updateTabs() {
@@ -252,9 +276,11 @@ void TMapsPage::BuildMenu(QMenuBar& bar) {
     QObject::connect(tableDetails_, &QAction::triggered, tableDetails_, [this] { menuSzczegolyTabeliClick(); });
 }
 
-// The page alone (without the window's menu bar) has no menu.
-void TMapsPage::Lock(TBusyLock, bool on) {
+// The page alone (without the window's menu bar) has no menu. The chart's commands are dropped while a
+// connection is set up: it takes no edit then.
+void TMapsPage::Lock(TBusyLock lock, bool on) {
     if (menu_) menu_->setEnabled(!on);
+    if (lock == TBusyLock::Connecting) applyWritable();
 }
 
 void TMapsPage::ShowControllerFeatures(bool on) {
@@ -263,7 +289,12 @@ void TMapsPage::ShowControllerFeatures(bool on) {
     tableDetails_->setVisible(on);
 }
 
-void TMapsPage::FileView(bool on) { chart_->SetReadOnly(on); }
+void TMapsPage::FileView(bool on) {
+    fileView_ = on;
+    applyWritable();
+}
+
+void TMapsPage::WriteReach() { applyWritable(); }
 
 void TMapsPage::SettingsRead(bool) { chart_->SetCurveSet(model_.HasSecondBank() ? 2 : 1); }
 

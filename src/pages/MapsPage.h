@@ -26,7 +26,7 @@ class TWykres3D;
 enum class TMapAnswer { Yes, No, Cancel };
 
 struct TMapsPageHooks {
-    // The connecting lock holds: the chart's commands are dropped.
+    // The connecting lock holds: the chart takes no edit, and a write command is refused.
     std::function<bool()> ConnectingLock;
     // Controller firmware is written or the firmware-update lock holds (the colour items are refused).
     std::function<bool()> FirmwareBusy;
@@ -117,6 +117,8 @@ public:
     void ShowControllerFeatures(bool on) override;
     // A settings file shown: the chart shows its maps read-only.
     void FileView(bool on) override;
+    // The chart takes edits only while the controller can take their writes.
+    void WriteReach() override;
     // Settings read or loaded: the chart shows the banks of the controller (its RPM correction and OBD maps).
     void SettingsRead(bool fromFile) override;
     // The OBD map view's tab shown or hidden; hiding the tab shown moves the chart to the next view.
@@ -128,6 +130,10 @@ private:
     void feed(const std::uint8_t* bytes, std::size_t size, bool live);
     void updateTabs();
     bool ask(const char* key, bool questionIcon);
+    // A change the controller cannot take now (the link cannot carry it, or the controller refused it): the
+    // installer is told over the window, and the chart shows what the model holds, greyed if unreachable.
+    void refuseUnwritten(TWykres3D* = nullptr);
+    void applyWritable();
 
     QWidget& window_;
     TSterownik& model_;
@@ -136,6 +142,7 @@ private:
     QWidget* sheet_ = nullptr;
     TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
     TWykres3D* chart_ = nullptr;
+    bool fileView_ = false;
     std::uint32_t colours_[5] = {};  // as TMapColour
     QMenu* menu_ = nullptr;           // menuKolorystyka
     QAction* tableDetails_ = nullptr;  // menuSzczegolyTabeli

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 #include "dialogs/FrmProtokolOBD.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ObdCodePanel.h"
 #include "pages/ObdEraseSlots.h"
 #include "pages/ObdPage.h"
@@ -143,10 +145,16 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
 void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 
 // Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
+// The list empties only once the request is on its way; a request the link cannot carry (a click that came
+// before the button was greyed, or the link gone while the question was open) is told, the list kept.
 void TObdPage::btnObdKasujBledyClick() {
+    if (!editable()) {
+        if (!fileView_ && !model_.CanWrite(model::TWriter::ObdCodeErase)) warnUnwritten(dialogs::kUnwrittenChangeText);
+        return;
+    }
     if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(4))) return;
+    if (!model_.ObdClearErrors()) return warnUnwritten(dialogs::kUnwrittenChangeText);
     clearCodeItems();
-    model_.ObdClearErrors();
 }
 
 // --- the auto-erase list ---
@@ -217,6 +225,14 @@ void TObdPage::ShowObdEraseList() {
     ShowObdEraseCounter();
 }
 
+// A slot holds text that is no code: one being typed (a code is saved as it is complete), which the source
+// does not hold.
+bool TObdPage::eraseSlotBeingTyped() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const TFrmKontrolkaBleduObd* slot) {
+        return !slot->Code().empty() && !obdiag::IsTroubleCodeText(slot->Code());
+    });
+}
+
 void TObdPage::ShowObdEraseCounter() {
     pnlLicznikKasowaniaObd_->setText(QString::number(model_.GetSetting(kEraseCounterSetting).value));
 }
@@ -227,6 +243,7 @@ void TObdPage::setEraseAllBox(bool on) {
 }
 
 void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
+    if (!listWritable()) return refuseListChange(&slot);
     const std::vector<std::string> texts = slotTexts();
     const auto at = std::size_t(std::find(slots_.begin(), slots_.end(), &slot) - slots_.begin());
     switch (pages::ClassifyObdSlot(texts, at)) {
@@ -244,11 +261,11 @@ void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
         slot.ClearTexts();
         break;
     case pages::TObdSlotEntry::EraseAll:
-        if (Hooks.Ask && Hooks.Ask(language_.MessageText(101))) btnZapiszListeBledowOBDClick();
+        if (Hooks.Ask && Hooks.Ask(language_.MessageText(101)) && !btnZapiszListeBledowOBDClick()) return;
         slot.ClearTexts();
         break;
     case pages::TObdSlotEntry::Valid:
-        btnZapiszListeBledowOBDClick();
+        if (!btnZapiszListeBledowOBDClick()) return;
         slot.SetInvalid(false);
         slot.SetDescription(model_.TroubleCodeText(slot.Code()));
         break;
@@ -256,6 +273,7 @@ void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
 }
 
 void TObdPage::DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot) {
+    if (!listWritable()) return refuseListChange(&slot);
     if (!obdiag::IsTroubleCodeText(slot.Code())) {
         slot.ClearTexts();
         return;
@@ -266,6 +284,7 @@ void TObdPage::DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot) {
 }
 
 void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
+    if (!listWritable()) return refuseListChange();
     const std::vector<std::string> texts = slotTexts();
     if (pages::IsOnObdEraseList(item.Code(), texts)) {
         if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(79));
@@ -280,9 +299,11 @@ void TObdPage::MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item) {
     slot.SetCodeText(item.Code());
     slot.SetInvalid(false);
     slot.SetDescription(item.Description());
-    // No leaves the list as it was: the code placed for the question goes again.
-    if (Hooks.Ask && Hooks.Ask(language_.MessageText(81))) btnZapiszListeBledowOBDClick();
-    else slot.ClearTexts();
+    // No leaves the list as it was: the code placed for the question goes again (as does a save refused).
+    if (!(Hooks.Ask && Hooks.Ask(language_.MessageText(81))))
+        slot.ClearTexts();
+    else
+        btnZapiszListeBledowOBDClick();
 }
 
 // A settings file shown: the protocol dialog's values and the auto-erase list with its erase-all box and
@@ -296,7 +317,9 @@ void TObdPage::FileView(bool on) {
     applyControls();
 }
 
-bool TObdPage::listWritable() const { return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWriteObdSource(); }
+bool TObdPage::listWritable() const {
+    return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWrite(model::TWriter::AutoEraseList);
+}
 
 void TObdPage::applyListControls() {
     CheckBox17_->setEnabled(listWritable());
@@ -311,24 +334,35 @@ void TObdPage::SetObdEraseSlotsEnabled(bool on) {
     for (TFrmKontrolkaBleduObd* item : codeItems_) item->spdBtnKopiujBlad->setEnabled(on);
 }
 
-void TObdPage::btnZapiszListeBledowOBDClick() {
+bool TObdPage::btnZapiszListeBledowOBDClick() {
+    // Also after a question, during which the link may have gone.
+    if (!listWritable()) {
+        refuseListChange();
+        return false;
+    }
     const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
     if (save.fault) {
         if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(76));
-        return;
+        return false;
     }
-    bool eraseAll = false;
+    bool eraseAll = model_.HasObdExtension() && CheckBox17_->isChecked();
+    if (!model_.SaveObdErrorList(eraseAll, false, save.codes)) {
+        refuseListChange();
+        return false;
+    }
     if (model_.HasObdExtension()) {
-        eraseAll = CheckBox17_->isChecked();
-        model_.SaveObdErrorList(eraseAll, false, save.codes);
         SetObdEraseSlotsEnabled(!eraseAll);
         setEraseAllBox(eraseAll);
-    } else {
-        model_.SaveObdErrorList(eraseAll, false, save.codes);
     }
+    return true;
 }
 
+// A refused click leaves the box as it was before it (the list read again sets it, where the source is known).
 void TObdPage::CheckBox17Click() {
+    if (!listWritable()) {
+        setEraseAllBox(!CheckBox17_->isChecked());
+        return refuseListChange();
+    }
     if (CheckBox17_->isChecked() && !(Hooks.Ask && Hooks.Ask(language_.MessageText(101)))) {
         CheckBox17_->setChecked(false);  // the handler runs once more, unchecked
         CheckBox17Click();
@@ -336,14 +370,39 @@ void TObdPage::CheckBox17Click() {
     }
     const pages::TObdSlotSave save = pages::CollectObdSlotCodes(slotTexts());
     bool eraseAll = CheckBox17_->isChecked();
-    model_.SaveObdErrorList(eraseAll, false, save.codes);
+    if (!model_.SaveObdErrorList(eraseAll, false, save.codes)) {  // the link gone while the question was open
+        setEraseAllBox(!CheckBox17_->isChecked());
+        return refuseListChange();
+    }
     SetObdEraseSlotsEnabled(!CheckBox17_->isChecked());
 }
 
-void TObdPage::btnKasujListeBledowClick() { model_.ClearObdErrorList(); }
+void TObdPage::btnKasujListeBledowClick() {
+    if (!listWritable() || !model_.ClearObdErrorList()) refuseListChange();
+}
 
+// The counter shows 0 once the reset is on its way; refused (the link gone while the question was open), it
+// shows what the source keeps.
 void TObdPage::Button1Click() {
+    if (!listWritable()) return refuseListChange();
     if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(96))) return;
-    model_.ResetObdEraseCounter();
+    if (!model_.ResetObdEraseCounter()) return refuseListChange();
     pnlLicznikKasowaniaObd_->setText(QStringLiteral("0"));
+}
+
+// A change of the auto-erase list, its erase-all box or its counter that the source cannot take now (a change
+// that came before the control was greyed, or after a question the link went during): the page shows what the
+// source holds again (the slot changed emptied, should no source be chosen) and tells why over the window;
+// while a file shows, which no change reaches, it only shows the file's list again.
+void TObdPage::refuseListChange(TFrmKontrolkaBleduObd* changed) {
+    if (changed) changed->ClearTexts();
+    ShowObdEraseList();
+    if (fileView_) return;
+    warnUnwritten(model_.CanWrite(model::TWriter::AutoEraseList) && model_.ObdSettingsAwaited()
+                      ? dialogs::kObdSettingsAwaitedText
+                      : dialogs::kUnwrittenChangeText);
+}
+
+void TObdPage::warnUnwritten(unsigned text) {
+    if (Hooks.Warn) Hooks.Warn(window_, language_.MessageText(text));
 }

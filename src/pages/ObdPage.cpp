@@ -187,7 +187,12 @@ void TObdPage::Lock(TBusyLock lock, bool on) {
 // The OBD link up (the controls on), no file shown, and a source the link reaches.
 bool TObdPage::editable() const { return controlsOn_ && !fileView_ && model_.CanWriteObdSource(); }
 
-void TObdPage::WriteReach() { applyControls(); }
+// A code being typed into a slot when the link goes is told as not written, the slots showing the source's list.
+void TObdPage::WriteReach() {
+    const bool typing = eraseSlotBeingTyped();
+    applyControls();
+    if (typing && !listWritable()) refuseListChange();
+}
 
 void TObdPage::applyControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_})

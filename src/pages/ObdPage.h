@@ -103,7 +103,8 @@ public:
     void DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot);
     void MoveObdErrorToEraseList(TFrmKontrolkaBleduObd& item);
     void SetObdEraseSlotsEnabled(bool on);
-    void btnZapiszListeBledowOBDClick();
+    // Saves the slots' codes; false when nothing was saved (refused, or a slot holds no code).
+    bool btnZapiszListeBledowOBDClick();
     void CheckBox17Click();
     void btnKasujListeBledowClick();
     void Button1Click();
@@ -178,6 +179,10 @@ private:
     void clearCodeItems();
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);
+    bool eraseSlotBeingTyped() const;
+    void refuseListChange(TFrmKontrolkaBleduObd* changed = nullptr);
+    // The change was not written: told over the window.
+    void warnUnwritten(unsigned text);
     void afterSourceChosen();
     // The chooser by Tag, and its message.
     void translateChooser();

@@ -477,11 +477,17 @@ std::vector<std::uint8_t> ChartData(const TSterownik& model) {
     return bytes;
 }
 
-// A settings file shown read-only: every gesture that edits live (a slider
-// drag, a right click on a curve, the curve and grid keys, the buttons that
-// act on the controller) changes nothing in the model and sends nothing; the
-// same chart edits again once it is live.
+// A settings file shown read-only, or a controller the link cannot reach: every
+// gesture that edits live (a slider drag, a right click on a curve, the curve
+// and grid keys, the buttons that act on the controller) changes nothing in the
+// model and sends nothing; an edit key is refused to the owner while the
+// controller cannot be reached (a beep while a file shows). The same chart
+// edits again once it is live.
 TEST_F(ChartTest, ReadOnlyGesturesChangeNothingAndEditingReturnsAfterwards) {
+    struct Refusals {
+        int count = 0;
+        void OnRefused(TWykres3D*) { ++count; }
+    } refusals;
     const auto centre = [&](int button) {
         const TWykres3D::TSeries& b = chart->Series(button);
         return QPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2);
@@ -557,24 +563,46 @@ TEST_F(ChartTest, ReadOnlyGesturesChangeNothingAndEditingReturnsAfterwards) {
         {"calibration started", [&] { chart->SetViewMode(mvBars); },
          [&] { gui_test::Click(chart.get(), centre(TWykres3D::bCalibration)); }},
     };
+    enum class State { ReadOnly, Unreachable, Live };
     for (const auto& c : cases) {
-        Fresh();
-        c.arrange();
-        for (const bool readOnly : {true, false}) {
-            chart->SetReadOnly(readOnly);
-            EXPECT_EQ(chart->ReadOnly(), readOnly);
+        for (const State state : {State::ReadOnly, State::Unreachable, State::Live}) {
+            SCOPED_TRACE(int(state));
+            Fresh();
+            chart->OnEditRefused = TMapEditRefusedEvent(&refusals, &Refusals::OnRefused);
+            c.arrange();
+            chart->SetReadOnly(state == State::ReadOnly);
+            chart->SetWritable(state != State::Unreachable);
+            EXPECT_EQ(chart->ReadOnly(), state == State::ReadOnly);
             const std::vector<std::uint8_t> before = ChartData(model);
             Take();
+            refusals.count = 0;
             c.gesture();
             const bool changed = ChartData(model) != before;
             const std::vector<Command> sent = Take();
-            if (readOnly) {
-                EXPECT_FALSE(changed) << c.name;
-                EXPECT_TRUE(sent.empty()) << c.name << " " << ::testing::PrintToString(sent);
-            } else {
+            if (state == State::Live) {
                 EXPECT_TRUE(changed || !sent.empty()) << c.name << " live";
+                EXPECT_EQ(refusals.count, 0) << c.name;
+                continue;
+            }
+            EXPECT_FALSE(changed) << c.name;
+            EXPECT_TRUE(sent.empty()) << c.name << " " << ::testing::PrintToString(sent);
+            if (state == State::ReadOnly) {
+                EXPECT_EQ(refusals.count, 0) << c.name << ": a beep";
             }
         }
+    }
+    // The edit keys of the unreachable chart: each refused to the owner.
+    for (const int key : {38, 40, 45, 46}) {
+        SCOPED_TRACE(key);
+        Fresh();
+        chart->OnEditRefused = TMapEditRefusedEvent(&refusals, &Refusals::OnRefused);
+        chart->SetViewMode(mvBars);
+        chart->SetWritable(false);
+        refusals.count = 0;
+        beeps = 0;
+        Key(key);
+        EXPECT_EQ(refusals.count, 1);
+        EXPECT_EQ(beeps, 0);
     }
 }
 

@@ -248,6 +248,14 @@ TEST_F(SettingsFiles, TheMenuSavesTheSettingsAndOpensThemReadOnlyWithoutALinkUnt
         QWidget* w = Control(window, c);
         EXPECT_TRUE(w && !w->isEnabled()) << c.window << " " << c.name;
     }
+    // Nor do the OBD page's codes' erasing, its auto-erase list, the list's erase-all box, clearing and counter.
+    for (const char* name : {"btnObdKasujBledy", "CheckBox17", "btnKasujListeBledow", "Button1"})
+        EXPECT_FALSE(gui_test::Find<QWidget>(window, name)->isEnabled()) << name;
+    const QList<QLineEdit*> slots =
+        gui_test::Find<QWidget>(window, "sbxKasowanieBledowObd")->findChildren<QLineEdit*>(QStringLiteral("edtBlad"));
+    EXPECT_FALSE(slots.isEmpty());
+    for (QLineEdit* slot : slots)
+        EXPECT_FALSE(slot->isEnabled());
     // The map chart shows the file's maps and takes no edit of them.
     auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
     EXPECT_TRUE(chart->ReadOnly());

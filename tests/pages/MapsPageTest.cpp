@@ -8,9 +8,10 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QTabBar>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageControl.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ struct MapsPageSession : InProcessSession {
     TMapAnswer algorithmAnswer = TMapAnswer::Cancel;
     int refreshes = 0, saves = 0;
     std::optional<std::uint32_t> colour;
+    std::vector<std::string> boxes;  // the boxes told over the window
+    ui::MessageBoxHook previousHook;
 
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("halvane-maps-" + std::to_string(::getpid()));
 
@@ -107,10 +111,25 @@ struct MapsPageSession : InProcessSession {
         page.Hooks.RefreshSettingControls = [this] { ++refreshes; };
         page.Hooks.SaveSettingsFile = [this] { ++saves; };
         page.Hooks.ChooseColour = [this](std::uint32_t) { return colour; };
+        previousHook = ui::SetMessageBoxHook([this](const ui::MessageRequest& r) {
+            EXPECT_EQ(r.owner, &window);
+            boxes.push_back(r.text);
+            return int(ui::idOk);
+        });
         sheet.resize(900, 600);
         sheet.show();
     }
-    ~MapsPageSession() override { std::filesystem::remove_all(folder); }
+    ~MapsPageSession() override {
+        ui::SetMessageBoxHook(previousHook);
+        std::filesystem::remove_all(folder);
+    }
+    // Connected and live, the page told so as the window tells its pages.
+    bool Live() {
+        if (!ConnectToLive()) return false;
+        page.WriteReach();
+        return true;
+    }
+    std::string NotWritten() { return language.MessageText(197); }
     const sim::Bytes& Area(unsigned area) { return bus.master().memory().area(area); }
 };
 
@@ -127,21 +146,25 @@ TEST_F(MapsPageSession, OptionFortySevenSkipsOnlyTheMapErasingQuestions) {
             page.OnMapCommand(&page.Chart(), c.command, 0, 0);
             EXPECT_EQ(questions.size(), option && !c.asksWithOption ? 0u : 1u);
         }
-        // Not connected: the check refuses before any question; the connecting lock drops the command.
+        // Not connected: the check refuses before any question; the connecting lock refuses the command,
+        // and says so.
         eraseWithoutAsking = false;
         questions.clear();
         connected = false;
+        boxes.clear();
         page.OnMapCommand(&page.Chart(), c.command, 0, 0);
+        EXPECT_TRUE(boxes.empty());
         connected = true;
         lock = true;
         page.OnMapCommand(&page.Chart(), c.command, 0, 0);
         lock = false;
         EXPECT_TRUE(questions.empty());
+        EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()});
     }
 }
 
 TEST_F(MapsPageSession, TheAlgorithmQuestionAnswers) {
-    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(Live());
     const int current = model.GetSetting(63).value;
     const int other = current == 0 ? 1 : 0;
     page.ChangeControlAlgorithm(current);  // the same value: nothing asked
@@ -161,6 +184,33 @@ TEST_F(MapsPageSession, TheAlgorithmQuestionAnswers) {
     page.OnMapCommand(&page.Chart(), mcSetAlgorithm, current, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(model.GetSetting(63).value, current);
+    EXPECT_TRUE(boxes.empty()) << "a cancel is no refusal";
+
+    // The link gone while the question was open: the change is refused and said so, the controls and the
+    // chart's algorithm buttons show the value the controller keeps.
+    for (const TMapAnswer given : {TMapAnswer::Yes, TMapAnswer::No}) {
+        SCOPED_TRACE(int(given));
+        page.Hooks.AskYesNoCancel = [&](const std::string&) {
+            model.Transport = nullptr;
+            return given;
+        };
+        refreshes = 0;
+        boxes.clear();
+        page.OnMapCommand(&page.Chart(), mcSetAlgorithm, other, 0);
+        model.Transport = &link;
+        EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()});
+        EXPECT_EQ(model.GetSetting(63).value, current);
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(page.Chart().Series(current == 0 ? TWykres3D::bStandard : TWykres3D::bPro).state, true);
+    }
+    // A command that came while the link cannot carry it: refused before the question.
+    model.Transport = nullptr;
+    page.WriteReach();
+    questions.clear(), boxes.clear();
+    page.OnMapCommand(&page.Chart(), mcSetAlgorithm, other, 0);
+    model.Transport = &link;
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()});
 }
 
 TEST_F(MapsPageSession, AColourChosenIsKeptAndACancelledOneWritesNothing) {
@@ -183,19 +233,38 @@ TEST_F(MapsPageSession, AColourChosenIsKeptAndACancelledOneWritesNothing) {
     EXPECT_EQ(offered, 0x123456u) << "the stored colour comes back";
 }
 
-TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheController) {
-    ASSERT_TRUE(ConnectToLive());
+// Before the link is live the chart takes no edit: a key that would change a cell is refused over the window,
+// and the cell keeps the controller's value. Live, the edit reaches the controller's memory.
+TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheControllerOrIsRefusedVisibly) {
     auto& s = model.images().settingValues;
     s[63] = 0;
     s[118] = s[119] = 0;
+    model.images().correctionMap1[3 * 32 + 5] = 100;
     page.pgctrlMapyZakladkiChange(mvCorrection);
     EXPECT_EQ(page.Chart().ViewMode(), mvCorrection);
     page.Chart().ClickButton(TWykres3D::bRpmCorrection);
     page.Chart().Render();
     page.Chart().SelectCells(4, 20, 20, 4);  // map column 3, load row 5
-    ASSERT_TRUE(page.Chart().EditRpmCorrection(38, Qt::ControlModifier));  // Ctrl + Up
-    ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], 101);
-    EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == 101; }));
+    sheet.activateWindow();
+    QApplication::setActiveWindow(&sheet);
+    page.Chart().FocusChart();
+    int up = 38;  // Ctrl + Up
+    EXPECT_FALSE(page.Chart().Series(TWykres3D::bErasePetrol).clickable) << "greyed";
+    page.Chart().HandleKey(up, Qt::ControlModifier);
+    EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()});
+    EXPECT_EQ(model.images().correctionMap1[3 * 32 + 5], 100);
+
+    ASSERT_TRUE(Live());
+    s[63] = 0;
+    s[118] = s[119] = 0;
+    page.Chart().Render();
+    ASSERT_TRUE(page.Chart().Series(TWykres3D::bErasePetrol).clickable);
+    const int before = model.images().correctionMap1[3 * 32 + 5];
+    boxes.clear();
+    page.Chart().HandleKey(up, Qt::ControlModifier);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], before + 1);
+    EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == before + 1; }));
 }
 
 }  // namespace

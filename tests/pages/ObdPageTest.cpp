@@ -603,6 +603,56 @@ TEST_F(ObdPage, AFileViewsAutoEraseListIsOnlyLookedAt) {
     for (QWidget* w : editors()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
+// Right after the source changed, its own list still awaited: a code that reaches a slot anyway, the erase-all
+// box, the list's clearing and the counter's reset are refused over the window with the message that the source's
+// settings are still being read; the page shows the list as held, and none of it is written then or after.
+TEST_F(ObdPage, AnAutoEraseChangeWhileTheSourcesOwnListIsAwaitedIsRefusedVisibly) {
+    SetUpCar(true);
+    bus.obdModule()->settings[216] = 0x20, bus.obdModule()->settings[217] = 0x04;  // P0420 in slot 1
+    bus.obdModule()->settings[194] = 7;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdSettingsRead) > 0 && Slot(1).Code() == "P0420"; }));
+    page.ChangeSource(osController);
+    page.ChangeSource(osModule);  // back: the module's own list is awaited again
+    ASSERT_TRUE(model.ObdSettingsAwaited());
+    auto* eraseAll = sheet.findChild<QCheckBox*>("CheckBox17");
+    auto* counter = sheet.findChild<QLabel*>("pnlLicznikKasowaniaObd");
+    const std::string awaited = language.MessageText(198);
+    const std::vector<std::uint8_t> list(bus.obdModule()->settings.begin() + 216,
+                                         bus.obdModule()->settings.begin() + 248);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> shownAsHeld;
+    } cases[] = {
+        {"slot", [&] { Slot(2).edtBlad->setText("P0300"); }, [&] { return Slot(2).Code().empty(); }},
+        {"erase-all box",
+         [&] {
+             eraseAll->setChecked(true);
+             Q_EMIT eraseAll->clicked(true);
+         },
+         [&] { return !eraseAll->isChecked(); }},
+        {"list cleared", [&] { page.btnKasujListeBledowClick(); }, [&] { return Slot(1).Code() == "P0420"; }},
+        {"counter reset", [&] { page.Button1Click(); }, [&] { return counter->text() == "7"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(model.ObdSettingsAwaited());
+        boxes.clear(), owners.clear();
+        c.change();
+        EXPECT_EQ(boxes, std::vector<std::string>{awaited});
+        EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+        EXPECT_TRUE(c.shownAsHeld());
+    }
+    ASSERT_TRUE(RunUntil([&] { return !model.ObdSettingsAwaited(); }));
+    Run(1000);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(bus.obdModule()->settings.begin() + 216, bus.obdModule()->settings.begin() + 248),
+        list);
+    EXPECT_EQ(bus.obdModule()->settings[194], 7);
+    EXPECT_EQ(Slot(1).Code(), "P0420");
+}
+
 TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
     SetUpCar(true);
     model.LoadTroubleCodeTexts(0);
