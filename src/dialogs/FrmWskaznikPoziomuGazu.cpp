@@ -14,6 +14,7 @@
 #include "dialogs/FrmRejestrTankowania.h"
 #include "dialogs/GasLevelRules.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
@@ -318,7 +319,7 @@ void TFrmWskaznikPoziomuGazu::SpinnerScroll(TSpinner* sender, TScrollCode code, 
 void TFrmWskaznikPoziomuGazu::ShowWriteReach() {
     const bool fileView = Hooks.FileView && Hooks.FileView();
     for (TSpinner* spinner : spinners_)
-        spinner->setEnabled(!fileView && model_.CanWriteController());
+        spinner->setEnabled(!fileView && model_.CanWrite(model::TWriter::Setting));
 }
 
 void TFrmWskaznikPoziomuGazu::ShowPage() {

@@ -13,6 +13,7 @@
 #include "dialogs/InjectorPictureRules.h"
 #include "dialogs/SettingDialogForm.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "platform/Resources.h"
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
@@ -273,7 +274,7 @@ void TFrmWtryskiwaczGazowy::ShowInjectorBankPanels() {
 
 void TFrmWtryskiwaczGazowy::OnInjectorBankPanelClick(QWidget* panel) {
     if (Hooks.FileView && Hooks.FileView()) return;
-    if (!model_.CanWriteController()) {
+    if (!model_.CanWrite(model::TWriter::InjectorSettings)) {
         if (Hooks.Warn) Hooks.Warn(this, language_.MessageText(kNoConnectionText));
         return;
     }

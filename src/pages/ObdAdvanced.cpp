@@ -9,6 +9,7 @@
 #include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ObdPage.h"
 #include "shell/ModulJezyka.h"
 
@@ -72,7 +73,7 @@ bool TObdPage::refuseWhileSettingsAwaited() {
 // A Save the link cannot carry to the OBD source (a click that came before the dialog was greyed): the dialog
 // shows the source's values again, greyed, and the installer is told over it that nothing was written.
 bool TObdPage::refuseWhileSourceUnreachable() {
-    if (model_.CanWriteObdSource()) return false;
+    if (model_.CanWrite(model::TWriter::AdvancedObd)) return false;
     protocolDialog_->ForgetEdits();
     ShowAdvancedObd();
     warnOverProtocolDialog(language_.MessageText(dialogs::kUnwrittenChangeText));
@@ -110,7 +111,7 @@ void TObdPage::warnOverProtocolDialog(const std::string& text) {
 void TObdPage::ShowAdvancedObd() {
     if (!protocolDialog_) return;
     protocolDialog_->SetSettingsAwaited(model_.ObdSettingsAwaited());
-    protocolDialog_->SetSourceReachable(model_.CanWriteObdSource());
+    protocolDialog_->SetSourceReachable(model_.CanWrite(model::TWriter::AdvancedObd));
     protocolDialog_->ShowValues(model_.EcuAddressText(), StoredUserPids(model_),
                                 model_.GetSetting(kUserEcuSetting).value != 0);
 }
@@ -124,7 +125,7 @@ void TObdPage::ForgetAdvancedEdits() {
 // Without an OBD source there is no PID to ask for: the MAF source was written alone (the model takes its
 // change only when it can write both).
 void TObdPage::MafSourceChanged(int position) {
-    if (!model_.CanWriteObdSource()) return;
+    if (!model_.CanWrite(model::TWriter::AdvancedObd)) return;
     TFrmProtokolOBD::PidTexts pids = StoredUserPids(model_);
     pids[kMafPidSlot] = position == kMafFromObd1 || position == kMafFromObd2 ? kMafPid : kNoPid;
     if (model_.WriteAdvancedObdB(Formatted(model_.EcuAddressText(), pids)) && protocolDialog_)

@@ -18,6 +18,7 @@
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "model/SwitchPanelInfo.h"
 #include "pages/InfoRows.h"
 #include "pages/SwitchPicture.h"
@@ -252,7 +253,7 @@ void TSwitchPanelPage::wireDialog() {
 // it answers behind.
 void TSwitchPanelPage::enableSettings(bool known) {
     panelKnown_ = known;
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && model_.CanWriteController());
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && model_.CanWrite(model::TWriter::SwitchPanelSettings));
 }
 
 void TSwitchPanelPage::WriteReach() { enableSettings(panelKnown_); }
@@ -322,7 +323,7 @@ bool TSwitchPanelPage::applySettingsFile(const std::string& path) {
         fileRefused(result);
         return false;
     }
-    if (!model_.CanWriteController()) {
+    if (!model_.CanWrite(model::TWriter::SwitchPanelSettings)) {
         refuseUnwritten();
         return false;
     }

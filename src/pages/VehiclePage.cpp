@@ -401,7 +401,7 @@ void TVehiclePage::ShowVehicleInfo() {
 
 void TVehiclePage::StoreVehicleInfo() {
     // An edit the link cannot carry (ended after the page was greyed): the controller's data again.
-    if (!model_.CanWriteController()) {
+    if (!model_.CanWrite(model::TWriter::VehicleInfo)) {
         ShowVehicleInfo();
         refuseUnwritten();
         return;
@@ -461,7 +461,7 @@ void TVehiclePage::WriteReach() { applyEnabled(); }
 // The vehicle data, the service interval and the lock are the controller's: edited only while the link carries
 // a write to it, and never from a file, whose data are only shown. The installer's own fields are the program's.
 void TVehiclePage::applyEnabled() {
-    const bool writable = !fileView_ && model_.CanWriteController();
+    const bool writable = !fileView_ && model_.CanWrite(model::TWriter::VehicleInfo);
     for (QWidget* w : std::initializer_list<QWidget*>{edtInfoMarka, edtInfoModel, edtInfoVin, edtInfoKodSilnika,
                                                       edtInfoMocSilnika, edtInfoPojemnosc, edtInfoRok, edtInfoPrzebieg,
                                                       edtInfoReduktorProd, edtInfoReduktorModel})
@@ -555,7 +555,7 @@ void TVehiclePage::UpdateLockButton() {
     const bool supported = model_.SupportsAccessLock();
     const bool marked = model_.GetSetting(kLockMarkerSetting).value == kLockMarker;
     // A file's lock is only shown: locking or unlocking needs the controller, and a link that carries it.
-    Button10->setEnabled(supported && !fileView_ && model_.CanWriteController() &&
+    Button10->setEnabled(supported && !fileView_ && model_.CanWrite(model::TWriter::AccessLock) &&
                          (RemainingInspectionHours() > 0 || marked));
     Button10->setIcon(LockIcon(supported && marked));
 }
