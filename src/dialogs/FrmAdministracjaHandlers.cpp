@@ -7,6 +7,7 @@
 
 #include "controls/Scope.h"
 #include "dialogs/AdminLogView.h"
+#include "dialogs/ChangeRefused.h"
 #include "dialogs/FrmAdministracja.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
@@ -133,7 +134,7 @@ void TFrmAdministracja::ShowDeviceOptions() {
 
 void TFrmAdministracja::refuseChange(unsigned message) {
     ShowDeviceOptions();
-    ui::ShowMessageBox(this, language_.MessageText(message), ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(this, language_, message);
 }
 
 void TFrmAdministracja::FillAfr(const std::array<std::string, 2>& inputs, int selected, bool on) {

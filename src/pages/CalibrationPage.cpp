@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "controls/Suwak.h"
+#include "dialogs/ChangeRefused.h"
 #include "dialogs/FrmKalibracjaPomijanie.h"
 #include "dialogs/FrmKalibracjaStart.h"
 #include "dialogs/SharedTextTags.h"
@@ -21,7 +22,6 @@
 #include "shell/ModulJezyka.h"
 #include "shell/WindowCodes.h"
 #include "ui/ComponentTag.h"
-#include "ui/MessageBox.h"
 #include "ui/OneShotTimer.h"
 
 using Vcl::Ixenctrls::TSuwak;
@@ -309,7 +309,7 @@ void TCalibrationPage::OnIdleSliderChange() {
         return;
     placeKnob(model_.GetSetting(kTrackedMultiplier).value - sliderBase_);
     applySliderEnabled();
-    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(&window_, language_);
 }
 
 void TCalibrationPage::placeKnob(int position) {

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "controls/Wykres3D.h"
-#include "dialogs/SharedTextTags.h"
+#include "dialogs/ChangeRefused.h"
 #include "model/LiveRecord.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -21,7 +21,6 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageControl.h"
 #include "ui/ComponentTag.h"
-#include "ui/MessageBox.h"
 #include "ui/VclColor.h"
 
 using namespace pages;
@@ -190,7 +189,7 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
 }
 
 void TMapsPage::refuseUnwritten(TWykres3D*) {
-    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(&window_, language_);
     applyWritable();
     RedrawMapChart();
 }

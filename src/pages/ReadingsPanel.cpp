@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "dialogs/SharedTextTags.h"
+#include "dialogs/ChangeRefused.h"
 #include "model/LiveParameterIds.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
@@ -25,7 +25,6 @@
 #include "ui/ComponentTag.h"
 #include "ui/FontHeight.h"
 #include "ui/HeldSizeItem.h"
-#include "ui/MessageBox.h"
 #include "ui/ValueLabel.h"
 #include "ui/VclColor.h"
 
@@ -645,8 +644,7 @@ void TReadingsPanel::switchInjectorChannel(QCheckBox& box, int injector, bool on
         LoadInjectionItems();
         LayoutReadingsPanel(false);
         applyInjectorCheckBoxes();
-        ui::ShowMessageBox(box.window(), language_.MessageText(dialogs::kUnwrittenChangeText),
-                           ui::MessageIcon::Warning);
+        dialogs::TellChangeRefused(box.window(), language_);
         return;
     }
     LayoutReadingsPanel(false);

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "dialogs/ChangeRefused.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
@@ -266,7 +267,7 @@ void TSwitchPanelPage::refuseUnwritten() {
         dialog_->LoadClassicBlock(model_.images().switchClassic[0], model_.images().switchClassic[1]);
     else
         dialog_->LoadBlock(modelBlock());
-    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(&window_, language_);
 }
 
 void TSwitchPanelPage::onSettingsChange(unsigned offset, unsigned length, const Block& block) {

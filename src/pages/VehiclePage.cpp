@@ -18,7 +18,7 @@
 #include <tuple>
 
 #include "controls/Spinner.h"
-#include "dialogs/SharedTextTags.h"
+#include "dialogs/ChangeRefused.h"
 #include "dialogs/WndPasswordLock.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
@@ -31,7 +31,6 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
-#include "ui/MessageBox.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -480,7 +479,7 @@ void TVehiclePage::applyEnabled() {
 
 // Told over the window: the change was not written, and the page shows the controller's value again.
 void TVehiclePage::refuseUnwritten() {
-    ui::ShowMessageBox(&window_, language_.MessageText(dialogs::kUnwrittenChangeText), ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(&window_, language_);
 }
 
 // --- service interval ---
@@ -580,6 +579,5 @@ void TVehiclePage::PwdLockClick() {
 // the installer told over the dialog.
 void TVehiclePage::refuseLock() {
     applyEnabled();
-    ui::ShowMessageBox(lockDialog_.get(), language_.MessageText(dialogs::kUnwrittenChangeText),
-                       ui::MessageIcon::Warning);
+    dialogs::TellChangeRefused(lockDialog_.get(), language_);
 }
