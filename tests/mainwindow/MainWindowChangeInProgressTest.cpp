@@ -17,6 +17,7 @@
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 
@@ -28,9 +29,7 @@ using Vcl::Ixenctrls::TSpinner;
 
 constexpr int kSwitchOverTemperature = 32, kRpmSwitchOver = 36;
 constexpr const char* kSwitchOverPanel = "grdpnlPrzelaczenieGaz";
-constexpr const char* kNotWritten =
-    "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
-    "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+using gui_test::kNotWritten;
 
 QLineEdit* EditOf(TKontrolkaNastaw* c) { return c->Spinner()->findChild<QLineEdit*>(QStringLiteral("edit")); }
 

@@ -30,6 +30,7 @@
 #include "dialogs/WndPasswordLock.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/WindowParts.h"
 #include "model/Sterownik.h"
 #include "shell/PageRegistry.h"
@@ -50,9 +51,7 @@ constexpr int kMafSource = 20, kObdProtocol = 192, kUserEcu = 199, kEcuAddress =
 // A numeric setting of the settings page and one of the switch-over delay dialog, each edited by a step.
 constexpr int kPageSetting = 32, kDialogSetting = 38;
 constexpr const char* kPageContainer = "grdpnlPrzelaczenieGaz";
-constexpr const char* kNotWritten =
-    "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
-    "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+using gui_test::kNotWritten;
 
 // Both devices' own OBD settings: protocol 4 with an ECU address the installer gives.
 const Bytes kControllerEcu{0x5A, 0, 0, 0}, kControllerPids{0x11, 0x22, 0x33, 0x44};

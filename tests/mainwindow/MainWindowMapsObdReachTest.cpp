@@ -26,6 +26,7 @@
 #include "controls/Wykres3D.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "model/Sterownik.h"
 #include "pages/ObdCodePanel.h"
 #include "shell/PageRegistry.h"
@@ -37,9 +38,7 @@ namespace {
 using mainwindow_test::MainWindowSession;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kNotWritten =
-    "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
-    "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+using gui_test::kNotWritten;
 
 // The controller's settings: its OBD protocol, the algorithm, the chart's options, the OBD source's erase counter
 // and its auto-erase list (two bytes a slot, last two digits first).

@@ -12,6 +12,7 @@
 #include "SettingsPageFixture.h"
 #include "controls/Spinner.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "session/BothObdSources.h"
 
 namespace change_in_progress_test {
@@ -22,9 +23,7 @@ using Vcl::Ixenctrls::TSpinner;
 
 constexpr int kSwitchOverTemperature = 32, kRpmSwitchOver = 36;
 constexpr const char* kSwitchOverPanel = "grdpnlPrzelaczenieGaz";
-constexpr const char* kNotWritten =
-    "The change has not been written: the device it goes to cannot be reached now (no connection, the connection "
-    "is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+using gui_test::kNotWritten;
 
 QLineEdit* EditOf(Control* c) { return c->Spinner()->findChild<QLineEdit*>(QStringLiteral("edit")); }
 QWidget* ButtonOf(Control* c) { return c->Spinner()->findChild<QWidget*>(QStringLiteral("button")); }

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "SettingsPageFixture.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/ReferenceImage.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -257,9 +258,7 @@ TEST_F(SettingsPage, AControlIsOnOnlyWhileTheLinkCarriesItsWriteAndALateEditIsRe
     for (Control* c : {rpm, delay, sensor})
         EXPECT_FALSE(on(c)) << "the link ended: " << c->SettingId;
 
-    const std::string notWritten =
-        "The change has not been written: the device it goes to cannot be reached now (no connection, the "
-        "connection is still being set up, or no OBD source is chosen). The value the device holds is shown again.";
+    const std::string notWritten = gui_test::kNotWritten;
     for (Control* c : {rpm, delay, sensor}) {
         SCOPED_TRACE(c->SettingId);
         const int stored = model.GetSetting(c->SettingId).value;

@@ -35,6 +35,7 @@
 #include "dialogs/WndPasswordLock.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
 #include "pages/CaptionPairs.h"
@@ -455,10 +456,7 @@ TEST_F(VehiclePage, TheControllersDataAreEditedOnlyOverALiveLinkAndALateEditIsRe
     EXPECT_FALSE(service->isEnabled());
     const std::string before = VehicleBlock();
     Leave(vin);
-    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
-                                              "reached now (no connection, the connection is still being set up, "
-                                              "or no OBD source is chosen). The value the device holds is shown "
-                                              "again."});
+    EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
     EXPECT_EQ(owners, std::vector<QWidget*>{&window});
     EXPECT_EQ(vin->text(), controllersVin);
     bus.clearLog();
@@ -490,10 +488,7 @@ TEST_F(VehiclePage, ANumberTypedAndNotEnteredWhenTheLinkGoesIsRefusedVisibly) {
     model.Disconnect();
     Run(500);
     EXPECT_FALSE(mileage->isEnabled());
-    EXPECT_EQ(boxes, std::vector<std::string>{"The change has not been written: the device it goes to cannot be "
-                                              "reached now (no connection, the connection is still being set up, "
-                                              "or no OBD source is chosen). The value the device holds is shown "
-                                              "again."});
+    EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
     EXPECT_EQ(mileage->Position(), controllers);
     EXPECT_EQ(mileage->Text(), controllersText);
     bus.clearLog();
