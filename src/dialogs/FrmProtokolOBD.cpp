@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "ui/ComponentTag.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ QLineEdit* HexEdit(QWidget& parent, const QString& name, int digits) {
     auto* edit = new QLineEdit(&parent);
     edit->setObjectName(name);
     edit->setMaxLength(digits);
+    // Greyed (a file, no link to the source), the value is still what the installer reads here.
+    ui::SetValueTextColor(edit, ui::ToQColor(ui::clWindowText));
     return edit;
 }
 

@@ -11,6 +11,7 @@
 #include "pages/SettingValueOrder.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
+#include "ui/ValueTextColor.h"
 #include "ui/VclColor.h"
 
 namespace {
@@ -65,15 +66,10 @@ std::string InjectorCaption(int settingId) {
     return "     " + std::to_string((settingId - kFirstInjectorCorrection) % 8 + 1);
 }
 
-// The value's colour in every colour group, the spinner's and the list's alike: a greyed control still reads as
-// well as an enabled one, since before a connection and in a settings file reading the values is the point.
+// The value's colour in every colour group, the spinner's and the list's alike.
 void SetValueTextColor(Control* c, const QColor& colour) {
-    for (QWidget* editor : {static_cast<QWidget*>(c->Spinner()), static_cast<QWidget*>(c->ComboBox())}) {
-        QPalette pal = editor->palette();
-        pal.setColor(QPalette::Text, colour);
-        pal.setColor(QPalette::WindowText, colour);
-        editor->setPalette(pal);
-    }
+    ui::SetValueTextColor(c->Spinner(), colour);
+    ui::SetValueTextColor(c->ComboBox(), colour);
 }
 
 }  // namespace

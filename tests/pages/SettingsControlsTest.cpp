@@ -8,11 +8,12 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
-#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "SettingsPageFixture.h"
+#include "gui_common/Contrast.h"
 #include "gui_common/NotWrittenText.h"
 #include "gui_common/ReferenceImage.h"
 #include "shell/ModulJezyka.h"
@@ -23,42 +24,6 @@ namespace {
 using settings_page_test::Control;
 using settings_page_test::SettingsPage;
 using namespace Vcl::Ixenctrls;
-
-// The least contrast of a text that must be read (WCAG's level AA for normal text).
-constexpr double kReadableContrast = 4.5;
-
-// The relative luminance of a colour (sRGB channels made linear, weighted by the eye's sensitivity).
-double Luminance(QRgb rgb) {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast of an editor's value text as drawn: its most common colour (the background) against the
-// colour that stands out most from it, inside the editor's frame and left of a strip at its right (a list's
-// arrow).
-double ValueContrast(QWidget* editor, int rightStrip) {
-    constexpr int kFrame = 3;
-    const QImage image = gui_test::Render(editor);
-    std::map<QRgb, int> counts;
-    for (int y = kFrame; y < image.height() - kFrame; ++y)
-        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    if (counts.empty()) return 1;
-    const QRgb background =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    double most = 1;
-    for (const auto& [colour, count] : counts)
-        most = std::max(most, Contrast(colour, background));
-    return most;
-}
 
 TEST(SettingControlTable, TextIdsTagsAndCaptionKeys) {
     const auto table = SettingControlTable();
@@ -343,7 +308,7 @@ TEST_F(SettingsPage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
             ASSERT_FALSE(control->Spinner()->isEnabled() || control->ComboBox()->isEnabled()) << control->SettingId;
             const bool list = control->Spinner()->isHidden();
             QWidget* editor = list ? static_cast<QWidget*>(control->ComboBox()) : control->Spinner();
-            EXPECT_GE(ValueContrast(editor, list ? editor->height() : 0), kReadableContrast)
+            EXPECT_GE(gui_test::ValueContrast(editor, list ? editor->height() : 0), gui_test::kReadableContrast)
                 << control->SettingId << (list ? " (list)" : " (spinner)");
         }
         EXPECT_MATCHES_REFERENCE(gui_test::Render(panel), c.reference);

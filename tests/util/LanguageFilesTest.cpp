@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,11 +15,13 @@
 #include <vector>
 
 #include "LanguageFileTexts.h"
+#include "ReviewedListItemWords.h"
 
 namespace {
 
 using lang_test::Key;
 using lang_test::languageFile;
+using Texts = std::map<Key, std::string>;
 
 struct Language {
     const char* file;
@@ -39,6 +43,7 @@ const Language kLanguages[] = {
     {"Hungarian.lng", "10", "0.3", "Hungarian (Magyar)", "f\xC3\xBAv\xC3\xB3k"},  // fúvók(a)
     {"Cesky.lng", "11", "0.5", "Czech(\xC4\x8C" "esky)", "trys"},
 };
+static_assert(std::size(kLanguages) == lang_test::kTranslatedFiles, "a column of reviewed list words per file");
 
 // Texts a translation may keep as English writes them: codes, units, protocol
 // and product names, and the few words that are the same in some language
@@ -140,7 +145,7 @@ TEST(LanguageFiles, FiguresTellAValueFromAnother) {
         {"B1 -> B2", "\u04111 -> \u04112", true},             // Б1 -> Б2: a bank's letter of the language
         {"RPM", "1/min", true},
         {"Automatic", "ISO 9141-2", false},
-        {"Switched off", "Automatic", true},  // no figures: the list check below tells these apart
+        {"Switched off", "Automatic", true},  // no figures: the words' check below tells these apart
         {"ISO 15765 CAN (11/500)", "CAN 11 bit 500 kbit/s", false},
         {"ISO 15765 CAN (11/250)", "ISO 15765 CAN (250/11)", false},
         {"SAE J1850 PWM", "J1850 PWM", false},
@@ -193,6 +198,119 @@ TEST(LanguageFiles, ValueListsNameEachValueAsEnglishDoes) {
                 ADD_FAILURE() << where << " and [9]" << asText->second.second << " both read " << text << " for "
                               << englishText << " and " << asText->second.first;
         }
+    }
+}
+
+// A value-list item that no number or protocol name tells from an item English writes otherwise: a swap of two
+// of them keeps every figure where it was, so only words hold it. It is held by its reviewed words, or else by
+// the keys English writes alike (a caption, a message or another list's item) that no reviewed row holds.
+struct WordOnlyItem {
+    Key key;
+    const lang_test::ListItemWords* reviewed;  // null: held by its twins
+    std::vector<Key> twins;
+};
+
+const lang_test::ListItemWords* ReviewedWords(const Key& key) {
+    if (!IsListItem(key)) return nullptr;
+    for (const lang_test::ListItemWords& row : lang_test::kReviewedListItemWords)
+        if (key.second == row.key) return &row;
+    return nullptr;
+}
+
+std::vector<WordOnlyItem> WordOnlyItems(const Texts& english) {
+    std::map<Key, std::vector<std::string>> figures;  // each list item's
+    for (const auto& [key, text] : english)
+        if (IsListItem(key)) figures.emplace(key, Figures(text));
+    std::vector<WordOnlyItem> items;
+    for (const auto& [key, itsFigures] : figures) {
+        const std::string& text = english.at(key);
+        const bool toldByFigures = std::none_of(figures.begin(), figures.end(), [&](const auto& other) {
+            return other.second == itsFigures && english.at(other.first) != text;
+        });
+        if (toldByFigures) continue;
+        WordOnlyItem item{key, ReviewedWords(key), {}};
+        for (const auto& [other, otherText] : english)
+            if (other != key && otherText == text && !other.first.empty() && other.first != "0" &&
+                !ReviewedWords(other))
+                item.twins.push_back(other);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// What lets a word-only item of one file (its column among the reviewed words) read as another value: a text
+// other than its reviewed words, or other than the file's text at a key English writes alike; an item with
+// neither has nothing that holds it.
+std::vector<std::string> ItemFaults(const WordOnlyItem& item, const Texts& texts, std::size_t column) {
+    const auto textAt = [&texts](const Key& key) {
+        const auto found = texts.find(key);
+        return found == texts.end() ? std::string() : found->second;
+    };
+    const std::string text = textAt(item.key);
+    const std::string where = "[9]" + item.key.second + " " + text;
+    if (item.reviewed) {
+        if (text == item.reviewed->words[column]) return {};
+        return {where + " where its reviewed words are " + item.reviewed->words[column]};
+    }
+    if (item.twins.empty()) return {where + " has no reviewed words, nor a key English writes alike"};
+    std::vector<std::string> faults;
+    for (const Key& twin : item.twins)
+        if (textAt(twin) != text)
+            faults.push_back(where + " unlike [" + twin.first + "]" + twin.second + " " + textAt(twin));
+    return faults;
+}
+
+std::vector<std::string> WordOnlyItemFaults(const std::vector<WordOnlyItem>& items, const Texts& texts,
+                                            std::size_t column) {
+    std::vector<std::string> faults;
+    for (const WordOnlyItem& item : items) {
+        auto own = ItemFaults(item, texts, column);
+        faults.insert(faults.end(), own.begin(), own.end());
+    }
+    return faults;
+}
+
+TEST(LanguageFiles, WordOnlyListItemsReadAsReviewedOrAsTheKeysEnglishWritesAlike) {
+    // "Switched off" and "Automatic", or ISO 14230 "fast" and "slow", differ in words only: swapped, every
+    // figure stays and each list still reads apart, while the window names one value for the other.
+    const auto english = languageFile("English.lng");
+    const auto items = WordOnlyItems(english);
+    for (const lang_test::ListItemWords& row : lang_test::kReviewedListItemWords) {
+        const auto item = std::find_if(items.begin(), items.end(), [&](auto& i) { return i.key.second == row.key; });
+        EXPECT_NE(item, items.end()) << row.key << " is no word-only list item";
+        EXPECT_EQ(english.at({"9", row.key}), row.english) << row.key;
+    }
+    for (std::size_t column = 0; column < std::size(kLanguages); ++column)
+        for (const std::string& fault : WordOnlyItemFaults(items, languageFile(kLanguages[column].file), column))
+            ADD_FAILURE() << kLanguages[column].file << " " << fault;
+}
+
+TEST(LanguageFiles, ASwapOfTwoWordOnlyListItemsIsSeen) {
+    const auto english = languageFile("English.lng");
+    const auto items = WordOnlyItems(english);
+    // Setting 192's "Switched off" and "Automatic", and its ISO 14230 fast and slow, in every file.
+    const std::pair<Key, Key> kSwaps[] = {
+        {{"9", "19210_0"}, {"9", "19211_0"}},
+        {{"9", "19216_0"}, {"9", "19217_0"}},
+    };
+    for (std::size_t column = 0; column < std::size(kLanguages); ++column) {
+        auto texts = languageFile(kLanguages[column].file);
+        for (const auto& [a, b] : kSwaps) {
+            std::swap(texts.at(a), texts.at(b));
+            EXPECT_FALSE(WordOnlyItemFaults(items, texts, column).empty())
+                << kLanguages[column].file << " [9]" << a.second << " <-> [9]" << b.second;
+            std::swap(texts.at(a), texts.at(b));
+        }
+        // And every other two word-only items the file writes apart: the swap shows in the check of one of the
+        // two items it moved.
+        for (auto a = items.begin(); a != items.end(); ++a)
+            for (auto b = std::next(a); b != items.end(); ++b) {
+                if (texts.at(a->key) == texts.at(b->key)) continue;
+                std::swap(texts.at(a->key), texts.at(b->key));
+                EXPECT_FALSE(ItemFaults(*a, texts, column).empty() && ItemFaults(*b, texts, column).empty())
+                    << kLanguages[column].file << " [9]" << a->key.second << " <-> [9]" << b->key.second;
+                std::swap(texts.at(a->key), texts.at(b->key));
+            }
     }
 }
 
