@@ -485,7 +485,7 @@ public:
     void Pokaukryjwskazaniasondlambda1Click();
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
-    void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
+    bool OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);
     // The adaptation dialog: from the chart's Adaptation button and from the detail button of the
     // adaptation setting (src/pages/FrmGuiSettings.cpp).
