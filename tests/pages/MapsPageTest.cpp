@@ -288,8 +288,11 @@ struct TTableEditRow {
 void PrintTo(const TTableEditRow& row, std::ostream* out) { *out << row.name; }
 
 constexpr int kAlgorithm = 63, kFirmwareOptions = 118, kCurveOptions = 119, kIdleMultiplier = 56;
-constexpr int kFirstMultiplierY = 65, kLastMultiplierX = 94, kLastMultiplierY = 95;
-constexpr int kPressureCurve = 128, kPressureCurveShown = 8;
+// A curve's points are (x, y) byte pairs: the multiplier's 16 from setting 64, the gas pressure correction's 8
+// from setting 128.
+constexpr int kMultiplierCurve = 64, kMultiplierCurveBytes = 32, kFirstMultiplierY = 65, kLastMultiplierX = 94,
+              kLastMultiplierY = 95;
+constexpr int kPressureCurve = 128, kPressureCurveBytes = 16, kPressureCurveShown = 8;
 constexpr unsigned kCurveArea = 9, kMultiplierArea = 11, kSettingsArea = 8;
 constexpr std::uint8_t kHeld = 120;
 constexpr const char* kTablePartNotWritten =
@@ -307,10 +310,10 @@ struct MapsPageTableEdits : MapsPageSession, ::testing::WithParamInterface<TTabl
         s[kAlgorithm] = std::uint8_t(row.algorithm);
         s[kFirmwareOptions] = 0;
         s[kCurveOptions] = kPressureCurveShown;
-        std::fill(s.begin() + 64, s.begin() + 96, 0);
+        std::fill_n(s.begin() + kMultiplierCurve, kMultiplierCurveBytes, 0);
         s[kFirstMultiplierY] = s[kLastMultiplierY] = kHeld;
         s[kLastMultiplierX] = 200;
-        std::fill(s.begin() + kPressureCurve, s.begin() + kPressureCurve + 16, 0);
+        std::fill_n(s.begin() + kPressureCurve, kPressureCurveBytes, 0);
         s[kPressureCurve] = 20, s[kPressureCurve + 1] = kHeld;
         s[kPressureCurve + 2] = 200, s[kPressureCurve + 3] = kHeld;
         s[kIdleMultiplier] = kHeld;
@@ -320,7 +323,7 @@ struct MapsPageTableEdits : MapsPageSession, ::testing::WithParamInterface<TTabl
         }
     }
     // The window's forward of the chart's commands; the link goes where the row says, as the window hears of it.
-    decltype(auto) OnCommand(TWykres3D* chart, int command, int first, int second) {
+    bool OnCommand(TWykres3D* chart, int command, int first, int second) {
         if (std::exchange(cutBetween, false) && command != mcWriteSettings) {
             EXPECT_TRUE(RunUntil([&] { return Area(kSettingsArea)[unsigned(row.setting)] == kHeld + 1; }))
                 << "the setting bytes reached the controller";
