@@ -109,9 +109,15 @@ bool TWykres3D::IdleSliderAvailable() const {
 
 mapchart::SettingsImage TWykres3D::Settings() { return mapchart::SettingsImage(Model->images().settingValues); }
 
-void TWykres3D::Notify(int command, int p1, int p2) {
-    if (OnCommand) OnCommand(this, command, p1, p2);
+bool TWykres3D::Notify(int command, int p1, int p2) {
+    const bool done = !OnCommand || OnCommand(this, command, p1, p2);
     QCoreApplication::processEvents();
+    return done;
+}
+
+void TWykres3D::PutTableBack(std::span<std::uint8_t, 256> table, const std::array<std::uint8_t, 256>& before) {
+    std::ranges::copy(before, table.begin());
+    Refresh();
 }
 
 void TWykres3D::Beep() { ui::DefaultBeep(); }

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ enum TMapCommand : int {
 };
 
 class TWykres3D;
-// The owner's command handler: (chart, command, P1, P2).
-using TMapCommandEvent = Closure<void(TWykres3D* sender, int command, int p1, int p2)>;
+// The owner's command handler: (chart, command, P1, P2); false when the owner did not carry the command out
+// (it refused it, and told the installer so). An edit's table goes only after its setting bytes were taken.
+using TMapCommandEvent = Closure<bool(TWykres3D* sender, int command, int p1, int p2)>;
 // An edit refused because the controller cannot take it now.
 using TMapEditRefusedEvent = Closure<void(TWykres3D* sender)>;
 
@@ -251,7 +253,11 @@ private:
     void ApplyButtonRules();
     bool ButtonVisible(int index) const;
     std::string ButtonCaption(int index) const;
-    void Notify(int command, int p1, int p2);
+    // True unless the owner did not carry the command out.
+    bool Notify(int command, int p1, int p2);
+    // A table an edit rebuilt that the owner did not take: back as it was before the edit (what the controller
+    // holds), and shown so.
+    void PutTableBack(std::span<std::uint8_t, 256> table, const std::array<std::uint8_t, 256>& before);
     int Setting(int id) const;
     void SetSetting(int id, int value);
     mapchart::SettingsImage Settings();

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "controls/MapChartCurves.h"
 #include "controls/Wykres3D.h"
@@ -176,8 +178,7 @@ void TWykres3D::SetIdleMultiplier(int value) {
     SetSetting(56, value);
     SetSetting(185, 128);
     SetSetting(186, 128);
-    Notify(mcWriteSettings, 56, 1);
-    Notify(mcFillMultiplier, Setting(65), 0);
+    if (Notify(mcWriteSettings, 56, 1)) Notify(mcFillMultiplier, Setting(65), 0);
 }
 
 void TWykres3D::StepMultiplierPoint(int point, int delta) {
@@ -219,10 +220,13 @@ void TWykres3D::CommitMultiplierCurve(int first, int count, bool force) {
     int selected = selectedMultiplier_;
     const bool changed = mapchart::RepairMultiplierCurve(Settings(), selected) || force;
     selectedMultiplier_ = selected;
-    mapchart::InterpolateMultiplierTable(Settings(), mapchart::CurveTable(Model->images().multiplierTable, 256));
+    const mapchart::CurveTable table(Model->images().multiplierTable, 256);
+    std::array<std::uint8_t, 256> before;
+    std::ranges::copy(table, before.begin());
+    mapchart::InterpolateMultiplierTable(Settings(), table);
     const mapchart::SettingsRange r = mapchart::MultiplierWriteRange(first, count, changed);
-    Notify(mcWriteSettings, r.first, r.count);
-    Notify(mcWriteMultiplierTable, 0, 256);
+    if (!(Notify(mcWriteSettings, r.first, r.count) && Notify(mcWriteMultiplierTable, 0, 256)))
+        PutTableBack(table, before);
 }
 
 void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
@@ -233,14 +237,16 @@ void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
         pointCount = 8;
     }
     selectedCorrection_ = selected;
-    Notify(mcWriteSettings, correctionBase_ + 2 * firstPoint, 2 * pointCount);
-    mapchart::InterpolateCorrectionTable(Settings(), correctionBase_, mapchart::CurveTable(Model->images().curveWorkPage));
-    if (series_[bGasPressure].state)
-        Notify(mcWriteCurveTable, 0, 0);
-    else if (series_[bReducerTemp].state)
-        Notify(mcWriteCurveTable, 1, 0);
-    else if (series_[bGasTemp].state)
-        Notify(mcWriteCurveTable, 2, 0);
+    if (!Notify(mcWriteSettings, correctionBase_ + 2 * firstPoint, 2 * pointCount)) return;
+    const mapchart::CurveTable table(Model->images().curveWorkPage);
+    std::array<std::uint8_t, 256> before;
+    std::ranges::copy(table, before.begin());
+    mapchart::InterpolateCorrectionTable(Settings(), correctionBase_, table);
+    const int page = series_[bGasPressure].state   ? 0
+                     : series_[bReducerTemp].state ? 1
+                     : series_[bGasTemp].state     ? 2
+                                                   : -1;
+    if (page >= 0 && !Notify(mcWriteCurveTable, page, 0)) PutTableBack(table, before);
 }
 
 void TWykres3D::SelectCells(int left, int top, int bottom, int right) {

@@ -251,7 +251,7 @@ void TFrmWtryskiwaczGazowy::OnInjectorPictureMouseDown(QWidget*, Qt::MouseButton
     if (!ClickSwitches(model_.IsLive(), model_.KalibracjaAktywna(), button == Qt::LeftButton, injectorUnderMouse_,
                        cursor_ == Qt::PointingHandCursor, count))
         return;
-    if (Hooks.ToggleInjectorSwitchOff) Hooks.ToggleInjectorSwitchOff(injectorUnderMouse_ - 1);
+    if (Hooks.ToggleInjectorSwitchOff) Hooks.ToggleInjectorSwitchOff(injectorUnderMouse_ - 1, this);
 }
 
 void TFrmWtryskiwaczGazowy::InitInjectorBankPanels() {

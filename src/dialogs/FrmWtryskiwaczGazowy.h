@@ -22,8 +22,9 @@ class TModulJezyka;
 class TSterownik;
 
 struct TInjectorWindowHooks {
-    // Switches injector index 0-7 permanently off or on (setting 179); the main window's rule.
-    std::function<bool(int index)> ToggleInjectorSwitchOff;
+    // Switches injector index 0-7 permanently off or on (setting 179); the main window's rule, its warnings owned
+    // by the given window (this one).
+    std::function<bool(int index, QWidget* over)> ToggleInjectorSwitchOff;
     // The connecting, firmware-update or controller-firmware lock holds.
     std::function<bool()> Busy;
     // A file is viewed instead of a controller.

@@ -46,8 +46,8 @@ void TFrmGui::createMapsPage() {
 
 void TFrmGui::RedrawMapChart() { pages_->maps->RedrawMapChart(); }
 
-void TFrmGui::OnMapCommand(TWykres3D* sender, int command, int first, int second) {
-    pages_->maps->OnMapCommand(sender, command, first, second);
+bool TFrmGui::OnMapCommand(TWykres3D* sender, int command, int first, int second) {
+    return pages_->maps->OnMapCommand(sender, command, first, second);
 }
 
 void TFrmGui::ChangeControlAlgorithm(int value) { pages_->maps->ChangeControlAlgorithm(value); }

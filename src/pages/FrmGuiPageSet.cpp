@@ -63,7 +63,9 @@ void TFrmGui::createDialogs() {
 
     p.injectors = std::make_unique<TFrmWtryskiwaczGazowy>(*Sterownik, *ModulJezyka, this);
     TInjectorWindowHooks& injectors = p.injectors->Hooks;
-    injectors.ToggleInjectorSwitchOff = [this](int index) { return ToggleInjectorSwitchOff(index); };
+    injectors.ToggleInjectorSwitchOff = [this](int index, QWidget* over) {
+        return ToggleInjectorSwitchOff(index, over);
+    };
     injectors.Busy = [this] { return BlokadaLaczenia || BlokadaAktualizacjiFirmware || BlokadaZapisuFirmware; };
     injectors.FileView = fileView;
     injectors.Warn = warn;
@@ -209,7 +211,7 @@ void TFrmGui::createPages() {
         return !BlokadaAktualizacjiFirmware && !BlokadaLaczenia && !BlokadaZapisuFirmware &&
                !Sterownik->KalibracjaAktywna();
     };
-    p.switchOff->Warn = [warn = controls.Warn](const std::string& text) { warn(nullptr, text); };
+    p.switchOff->Warn = controls.Warn;
 
     // The switch panel: its tab, its status picture right of the readings panel, its settings dialog.
     p.switchPanel = std::make_unique<TSwitchPanelPage>(*this, *Sterownik, *ModulJezyka, Opcje());

@@ -22,7 +22,9 @@ void TFrmGui::CloseIndicatorWindows(bool free) {
     else Gauges().CloseAll();
 }
 
-bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex) { return pages_->switchOff->Toggle(injectorIndex); }
+bool TFrmGui::ToggleInjectorSwitchOff(int injectorIndex, QWidget* over) {
+    return pages_->switchOff->Toggle(injectorIndex, over);
+}
 
 void TFrmGui::EnableInjectorCheckboxes(bool on) { pages_->switchOff->EnableCheckboxes(on); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class QWidget;
 class TReadingsPanel;
 class TSettingsControls;
 class TSterownik;
@@ -15,21 +16,22 @@ public:
 
     // Flips injector index 0..7; false (nothing changed) unless the link
     // carries the write to the controller (a warning says so), it is allowed,
-    // and the firmware knows the switch-off (a warning says so).
-    bool Toggle(int index);
+    // and the firmware knows the switch-off (a warning says so). The warnings
+    // are owned by the window it was asked in (the main window's when null).
+    bool Toggle(int index, QWidget* over = nullptr);
     // The injector check boxes of the side column and of the bottom panel, as far as the link carries their write.
     void EnableCheckboxes(bool enabled);
 
     // True while no lock, calibration or firmware write runs.
     std::function<bool()> Allowed;
-    // A warning with the product caption.
-    std::function<void(const std::string& text)> Warn;
+    // A warning with the product caption, owned by the given window (the main window when null).
+    std::function<void(QWidget* owner, const std::string& text)> Warn;
     // Whether a map-chart correction is not neutral (the injector-type highlight).
     std::function<bool()> CorrectionsActive;
 
 private:
     void Highlight();
-    bool refuseUnwritten();
+    bool refuseUnwritten(QWidget* over);
 
     TSterownik& model_;
     TReadingsPanel& readings_;

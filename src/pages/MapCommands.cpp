@@ -41,4 +41,9 @@ bool WritesToController(TMapAction action) {
     }
 }
 
+bool WritesEditTable(TMapAction action) {
+    return action == TMapAction::WriteMultiplierTable || action == TMapAction::WriteCurveTable ||
+           action == TMapAction::FillMultiplierTable;
+}
+
 }  // namespace pages

@@ -41,4 +41,8 @@ TMapCommandRule MapCommandRule(int command);
 // The action writes to the controller (or erases or copies there): refused while the link cannot carry it.
 bool WritesToController(TMapAction action);
 
+// The action writes a table the chart rebuilt from setting bytes: the chart sends it right after the command
+// that writes those bytes, when the edit has them (a curve's points, the idle multiplier).
+bool WritesEditTable(TMapAction action);
+
 }  // namespace pages

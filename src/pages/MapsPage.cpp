@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "controls/Wykres3D.h"
 #include "dialogs/ChangeRefused.h"
+#include "dialogs/SharedTextTags.h"
 #include "model/LiveRecord.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -124,24 +126,29 @@ bool TMapsPage::ask(const char* key, bool questionIcon) {
     return Hooks.Ask && Hooks.Ask(language_.GetText("11", key), questionIcon);
 }
 
-void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
+bool TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
     const TMapCommandRule rule = MapCommandRule(command);
-    if (rule.action == TMapAction::None) return;
+    // The setting bytes the command before wrote: the chart sends the table rebuilt from them right after them.
+    const bool settingsSent = std::exchange(settingsSent_, false);
+    if (rule.action == TMapAction::None) return true;
     const bool writes = WritesToController(rule.action);
+    // A refusal says what went before it.
+    const unsigned refusal =
+        settingsSent && WritesEditTable(rule.action) ? dialogs::kTablePartUnwrittenText : dialogs::kUnwrittenChangeText;
     if (Hooks.ConnectingLock && Hooks.ConnectingLock()) {
-        if (writes) refuseUnwritten();
-        return;
+        if (writes) tellRefused(refusal);
+        return !writes;
     }
-    if (rule.connected && !(Hooks.CheckConnected && Hooks.CheckConnected())) return;
+    if (rule.connected && !(Hooks.CheckConnected && Hooks.CheckConnected())) return false;
     const bool skipQuestion = rule.unlessEraseWithoutAsking && Hooks.EraseWithoutAsking && Hooks.EraseWithoutAsking();
-    if (rule.question && !skipQuestion && !ask(rule.question, rule.questionIcon)) return;
+    if (rule.question && !skipQuestion && !ask(rule.question, rule.questionIcon)) return false;
     // Asked again after the question: the link may have gone while it was open.
-    if (writes && !model_.CanWrite(model::TWriter::MapCells)) return refuseUnwritten();
+    if (writes && !model_.CanWrite(model::TWriter::MapCells)) return tellRefused(refusal);
     const unsigned offset = unsigned(std::max(first, 0)), length = unsigned(std::max(second, 0));
     bool taken = true;
     switch (rule.action) {
     case TMapAction::None: break;
-    case TMapAction::WriteSettings: taken = model_.WriteSettings(first, second); break;
+    case TMapAction::WriteSettings: settingsSent_ = taken = model_.WriteSettings(first, second); break;
     case TMapAction::ErasePetrolMap: taken = model_.ErasePetrolMap(); break;
     case TMapAction::EraseGasMap: taken = model_.EraseGasMap(); break;
     case TMapAction::WriteMultiplierTable: taken = model_.WriteMultiplierTable(); break;
@@ -164,7 +171,7 @@ void TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
     case TMapAction::CopyBank2To1: taken = model_.CopyCorrectionMap2To1(); break;
     case TMapAction::WriteCorrectionMaps: taken = model_.WriteCorrectionMaps(offset, length); break;
     }
-    if (!taken) refuseUnwritten();
+    return taken || tellRefused(refusal);
 }
 
 void TMapsPage::ChangeControlAlgorithm(int value) {
@@ -188,10 +195,13 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
     chart_->Refresh();
 }
 
-void TMapsPage::refuseUnwritten(TWykres3D*) {
-    dialogs::TellChangeRefused(&window_, language_);
+void TMapsPage::refuseUnwritten(TWykres3D*) { tellRefused(dialogs::kUnwrittenChangeText); }
+
+bool TMapsPage::tellRefused(unsigned message) {
+    dialogs::TellChangeRefused(&window_, language_, message);
     applyWritable();
     RedrawMapChart();
+    return false;
 }
 
 void TMapsPage::applyWritable() {

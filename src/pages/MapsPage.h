@@ -96,8 +96,9 @@ public:
     TWykres3D& Chart() { return *chart_; }
     TPageTabBar& Tabs() { return *tabs_; }
 
-    // The chart's owner command (the window installs its forward as the chart's callback).
-    void OnMapCommand(TWykres3D* sender, int command, int first, int second);
+    // The chart's owner command (the window installs its forward as the chart's callback): false when it was not
+    // carried out (refused and told, not asked, or declined).
+    bool OnMapCommand(TWykres3D* sender, int command, int first, int second);
     void ChangeControlAlgorithm(int value);
     // The maps read or changed: the chart recomputed and redrawn, the tabs as the settings say.
     void RedrawMapChart();
@@ -133,6 +134,8 @@ private:
     // A change the controller cannot take now (the link cannot carry it, or the controller refused it): the
     // installer is told over the window, and the chart shows what the model holds, greyed if unreachable.
     void refuseUnwritten(TWykres3D* = nullptr);
+    // The same with a message of its own (a chart edit's table refused after its setting bytes went); false.
+    bool tellRefused(unsigned message);
     void applyWritable();
 
     QWidget& window_;
@@ -143,6 +146,7 @@ private:
     TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
     TWykres3D* chart_ = nullptr;
     bool fileView_ = false;
+    bool settingsSent_ = false;      // the command before wrote the chart's setting bytes
     std::uint32_t colours_[5] = {};  // as TMapColour
     QMenu* menu_ = nullptr;           // menuKolorystyka
     QAction* tableDetails_ = nullptr;  // menuSzczegolyTabeli

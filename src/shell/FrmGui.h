@@ -427,7 +427,7 @@ public:
     void ToggleGaugeWindow(std::int32_t id);  // the model's parameter-menu handler
     void CloseAllGaugeWindows();
     void CloseIndicatorWindows(bool free);  // every gauge window closed, or freed at shut-down
-    bool ToggleInjectorSwitchOff(int injectorIndex);
+    bool ToggleInjectorSwitchOff(int injectorIndex, QWidget* over = nullptr);  // its warnings over `over`, else this
     void EnableInjectorCheckboxes(bool on);
     void RefreshReadings();     // every live frame
     void RefreshObdReadings();  // new OBD values alone: the OBD readings and the gauges
@@ -485,7 +485,7 @@ public:
     void Pokaukryjwskazaniasondlambda1Click();
 
     // --- the maps tab (src/pages/FrmGuiMaps.cpp) ---
-    void OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
+    bool OnMapCommand(TWykres3D* sender, int command, int first, int second);  // the chart's owner command
     void ChangeControlAlgorithm(int value);
     // The adaptation dialog: from the chart's Adaptation button and from the detail button of the
     // adaptation setting (src/pages/FrmGuiSettings.cpp).

@@ -26,13 +26,13 @@ struct ChartSession : InProcessSession {
         chart->show();
     }
     // The writes the main window makes for the chart's commands.
-    void OnCommand(TWykres3D*, int command, int p1, int p2) {
+    bool OnCommand(TWykres3D*, int command, int p1, int p2) {
         switch (command) {
-            case mcWriteSettings: model.WriteSettings(p1, p2); break;
-            case mcWriteMultiplierTable: model.WriteMultiplierTable(); break;
-            case mcWriteCurveTable: model.WriteCurvePage(p1); break;
-            case mcWriteRpmCorrection1: model.WriteCorrectionMap1(unsigned(p1), unsigned(p2)); break;
-            default: break;
+        case mcWriteSettings: return model.WriteSettings(p1, p2);
+        case mcWriteMultiplierTable: return model.WriteMultiplierTable();
+        case mcWriteCurveTable: return model.WriteCurvePage(p1);
+        case mcWriteRpmCorrection1: return model.WriteCorrectionMap1(unsigned(p1), unsigned(p2));
+        default: return true;
         }
     }
     const sim::Bytes& Area(unsigned area) { return bus.master().memory().area(area); }

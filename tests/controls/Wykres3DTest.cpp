@@ -26,7 +26,10 @@ using Command = std::tuple<int, int, int>;
 
 struct Recorder {
     std::vector<Command> commands;
-    void OnCommand(TWykres3D*, int c, int p1, int p2) { commands.emplace_back(c, p1, p2); }
+    bool OnCommand(TWykres3D*, int c, int p1, int p2) {
+        commands.emplace_back(c, p1, p2);
+        return true;
+    }
 };
 
 class ChartTest : public ::testing::Test {

@@ -44,9 +44,11 @@ struct InjectorWindow : InProcessSession {
         language.LoadLanguage(ljEnglish);
         readings.CreateFixedItems();
         settings.CreateAll([this](const TSettingControlEntry&) { return &containers; });
-        switchOff.Warn = [this](const std::string& text) { warnings.push_back(text); };
+        switchOff.Warn = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
         window = std::make_unique<TFrmWtryskiwaczGazowy>(model, language);
-        window->Hooks.ToggleInjectorSwitchOff = [this](int index) { return switchOff.Toggle(index); };
+        window->Hooks.ToggleInjectorSwitchOff = [this](int index, QWidget* over) {
+            return switchOff.Toggle(index, over);
+        };
         window->Hooks.Warn = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
         bus.master().memory().area(8)[kCapabilities] |= 1;  // the firmware knows the permanent switch-off
     }

@@ -40,7 +40,7 @@ struct SwitchOff : InProcessSession, EnglishTexts {
         readings.BottomPanel()->resize(640, 260);
         settings.CreateAll([this](const TSettingControlEntry&) { return &containers; });
         switchOff.Allowed = [this] { return allowed; };
-        switchOff.Warn = [this](const std::string& text) { warnings.push_back(text); };
+        switchOff.Warn = [this](QWidget*, const std::string& text) { warnings.push_back(text); };
         switchOff.CorrectionsActive = [] { return false; };
         readings.Hooks.ToggleInjectorSwitchOff = [this](int index) { return switchOff.Toggle(index); };
     }

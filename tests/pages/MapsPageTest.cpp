@@ -10,10 +10,14 @@
 
 #include <QApplication>
 #include <QTabBar>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/Wykres3D.h"
@@ -266,5 +270,124 @@ TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheControllerOrIsRefusedVisibly
     ASSERT_EQ(model.images().correctionMap1[3 * 32 + 5], before + 1);
     EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == before + 1; }));
 }
+
+// A chart edit writes its setting bytes, then the table rebuilt from them. The link goes after the setting bytes
+// reached the controller and before the table went: the box says what went and what did not, and the chart's
+// table is the one the controller holds (the curve's point raised from 120 to 121, its table still at 120). The
+// link gone before the edit (the chart not yet told): refused once, and nothing of the table goes.
+enum class TLinkGoes { BeforeTheEdit, AfterTheSettings };
+
+struct TTableEditRow {
+    const char* name;
+    int algorithm;  // 0 Standard (the multiplier and correction curves), 1 PRO (the idle multiplier)
+    int setting;    // the setting byte the edit raises from 120
+    unsigned area;  // the table's area in the controller (page 0, 256 bytes)
+    TLinkGoes linkGoes;
+};
+
+void PrintTo(const TTableEditRow& row, std::ostream* out) { *out << row.name; }
+
+constexpr int kAlgorithm = 63, kFirmwareOptions = 118, kCurveOptions = 119, kIdleMultiplier = 56;
+// A curve's points are (x, y) byte pairs: the multiplier's 16 from setting 64, the gas pressure correction's 8
+// from setting 128.
+constexpr int kMultiplierCurve = 64, kMultiplierCurveBytes = 32, kFirstMultiplierY = 65, kLastMultiplierX = 94,
+              kLastMultiplierY = 95;
+constexpr int kPressureCurve = 128, kPressureCurveBytes = 16, kPressureCurveShown = 8;
+constexpr unsigned kCurveArea = 9, kMultiplierArea = 11, kSettingsArea = 8;
+constexpr std::uint8_t kHeld = 120;
+constexpr const char* kTablePartNotWritten =
+    "Only part of the change has been written: its settings went to the controller, but its table did not, as the "
+    "controller cannot be reached now. The chart shows the table the controller holds.";
+
+struct MapsPageTableEdits : MapsPageSession, ::testing::WithParamInterface<TTableEditRow> {
+    const TTableEditRow& row = GetParam();
+    bool cutBetween = false;  // the link goes before the command after the setting bytes
+
+    MapsPageTableEdits() {
+        // The controller's curves: the multiplier's from (0, 120) to (200, 120), the gas pressure correction's
+        // from (20, 120) to (200, 120), their tables flat at 120, the idle multiplier at 120.
+        sim::Bytes& s = bus.master().memory().area(kSettingsArea);
+        s[kAlgorithm] = std::uint8_t(row.algorithm);
+        s[kFirmwareOptions] = 0;
+        s[kCurveOptions] = kPressureCurveShown;
+        std::fill_n(s.begin() + kMultiplierCurve, kMultiplierCurveBytes, 0);
+        s[kFirstMultiplierY] = s[kLastMultiplierY] = kHeld;
+        s[kLastMultiplierX] = 200;
+        std::fill_n(s.begin() + kPressureCurve, kPressureCurveBytes, 0);
+        s[kPressureCurve] = 20, s[kPressureCurve + 1] = kHeld;
+        s[kPressureCurve + 2] = 200, s[kPressureCurve + 3] = kHeld;
+        s[kIdleMultiplier] = kHeld;
+        for (const unsigned table : {kMultiplierArea, kCurveArea}) {
+            sim::Bytes& bytes = bus.master().memory().area(table);
+            std::fill(bytes.begin(), bytes.begin() + 256, kHeld);
+        }
+    }
+    // The window's forward of the chart's commands; the link goes where the row says, as the window hears of it.
+    bool OnCommand(TWykres3D* chart, int command, int first, int second) {
+        if (std::exchange(cutBetween, false) && command != mcWriteSettings) {
+            EXPECT_TRUE(RunUntil([&] { return Area(kSettingsArea)[unsigned(row.setting)] == kHeld + 1; }))
+                << "the setting bytes reached the controller";
+            LinkGoes();
+            page.WriteReach();
+        }
+        if (command == mcWriteSettings && row.linkGoes == TLinkGoes::AfterTheSettings) cutBetween = true;
+        return page.OnMapCommand(chart, command, first, second);
+    }
+    void LinkGoes() {
+        model.Disconnect();
+        EXPECT_TRUE(RunUntil([&] { return !model.CanWriteController(); }));
+    }
+    std::uint8_t* Table() {
+        return row.area == kMultiplierArea ? model.images().multiplierTable : model.images().curveWorkPage;
+    }
+    bool TableAgrees() { return std::equal(Table(), Table() + 256, Area(row.area).begin()); }
+};
+
+TEST_P(MapsPageTableEdits, TheBoxTellsWhatWentAndTheChartShowsWhatTheControllerHolds) {
+    TWykres3D& chart = page.Chart();
+    chart.OnCommand = TMapCommandEvent(static_cast<MapsPageTableEdits*>(this), &MapsPageTableEdits::OnCommand);
+    ASSERT_TRUE(Live());
+    std::function<void()> edit;
+    if (row.area == kCurveArea) {
+        page.pgctrlMapyZakladkiChange(mvCorrection);
+        chart.ClickButton(TWykres3D::bGasPressure);  // reads its table
+        edit = [&] { chart.StepCorrectionPoint(0, 1); };
+    } else {
+        page.pgctrlMapyZakladkiChange(mvBars);
+        edit = row.algorithm == 0 ? std::function<void()>([&] { chart.StepMultiplierPoint(0, 1); })
+                                  : std::function<void()>([&] { chart.StepIdleMultiplier(1); });
+    }
+    chart.Render();
+    ASSERT_TRUE(RunUntil([&] { return TableAgrees(); })) << "the chart starts from the controller's table";
+    ASSERT_EQ(model.images().settingValues[row.setting], kHeld);
+    ASSERT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+
+    if (row.linkGoes == TLinkGoes::BeforeTheEdit) LinkGoes();
+    edit();
+    Run(2000);
+    if (row.linkGoes == TLinkGoes::AfterTheSettings) {
+        EXPECT_EQ(boxes, std::vector<std::string>{kTablePartNotWritten});
+        EXPECT_EQ(Area(kSettingsArea)[unsigned(row.setting)], kHeld + 1);
+        EXPECT_EQ(model.images().settingValues[row.setting], kHeld + 1) << "the setting as the controller holds it";
+    } else {
+        EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()}) << "told once";
+        EXPECT_EQ(Area(kSettingsArea)[unsigned(row.setting)], kHeld);
+    }
+    EXPECT_TRUE(std::all_of(Area(row.area).begin(), Area(row.area).begin() + 256, [](std::uint8_t b) {
+        return b == kHeld;
+    })) << "the controller's table as it was";
+    EXPECT_TRUE(TableAgrees()) << "the chart shows the controller's table";
+}
+
+const TTableEditRow kTableEditRows[] = {
+    {"MultiplierCurveLinkGoesAfterItsSettings", 0, kFirstMultiplierY, kMultiplierArea, TLinkGoes::AfterTheSettings},
+    {"MultiplierCurveLinkGoneBefore", 0, kFirstMultiplierY, kMultiplierArea, TLinkGoes::BeforeTheEdit},
+    {"CorrectionCurveLinkGoesAfterItsSettings", 0, kPressureCurve + 1, kCurveArea, TLinkGoes::AfterTheSettings},
+    {"CorrectionCurveLinkGoneBefore", 0, kPressureCurve + 1, kCurveArea, TLinkGoes::BeforeTheEdit},
+    {"IdleMultiplierLinkGoesAfterItsSetting", 1, kIdleMultiplier, kMultiplierArea, TLinkGoes::AfterTheSettings},
+    {"IdleMultiplierLinkGoneBefore", 1, kIdleMultiplier, kMultiplierArea, TLinkGoes::BeforeTheEdit},
+};
+INSTANTIATE_TEST_SUITE_P(Edits, MapsPageTableEdits, ::testing::ValuesIn(kTableEditRows),
+                         [](const ::testing::TestParamInfo<TTableEditRow>& param) { return param.param.name; });
 
 }  // namespace
