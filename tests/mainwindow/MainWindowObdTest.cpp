@@ -607,7 +607,7 @@ struct MainWindowObd : MainWindowSession {
         dialog->close();
     }
 
-    // A typed code and a listed code moved to the list reach the source's settings in list order.
+    // A typed code and a listed code moved to the list reach the source's settings in the order the slots show.
     void EditEraseList(TFrmGui& window, bool module, int slotCount) {
         ASSERT_TRUE(PumpUntil([&] { return int(Panels(window, "sbxKasowanieBledowObd").size()) == slotCount; }));
         TFrmKontrolkaBleduObd* first = Slot(window, 1);
@@ -627,7 +627,7 @@ struct MainWindowObd : MainWindowSession {
         EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to move this error to automatic OBD errors erasing list ??"});
         EXPECT_EQ(Slot(window, slotCount)->Code(), "P0420") << "the highest free slot";
         ASSERT_TRUE(PumpUntil([&] {
-            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x20, 0x04, 0x00, 0x03};
+            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x00, 0x03, 0x20, 0x04};
         }));
 
         // Deleting a slot asks; the list without it is stored.
@@ -1140,8 +1140,8 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
             << Slot(window, 1)->Code();
         EXPECT_TRUE(eraseAll->isEnabled() && clear->isEnabled() && resetCounter->isEnabled());
         gui_test::TypeText(slotCode(2), "P0300");
-        Bytes list = typedCode;  // in list order: slot 2 before slot 1
-        list.insert(list.end(), c.own.begin(), c.own.end());
+        Bytes list = c.own;  // in the order shown: slot 1, then slot 2
+        list.insert(list.end(), typedCode.begin(), typedCode.end());
         ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 4) == list; }))
             << ::testing::PrintToString(StoredSlots(c.module, 4));
         if (c.module) {
