@@ -2,7 +2,9 @@
 // car, in process on virtual time: the source chosen in the chooser, the PID
 // grid and the selection that reaches the source, the values window, the
 // trouble codes with their texts, erasing them in the car, the auto-erase
-// list that reaches the source's settings, the protocol dialog's
+// list that reaches the source's settings in the order its slots show and
+// reads back so, a code being typed into a slot kept through a read of the
+// list until it is saved or told refused, the protocol dialog's
 // unreadable ECU addresses and user PIDs, refused over it without a write,
 // and its typed texts, kept through refreshes until they are saved; a
 // protocol picked in it while the module's settings are on their way stands
