@@ -860,6 +860,26 @@ INSTANTIATE_TEST_SUITE_P(ReReads, CodeTypedAsTheListIsReadAgain,
                                     (std::get<1>(param.param) ? "ThenTheLinkGoes" : "ThenCompleted");
                          });
 
+// The module's sixteen slots, a code being typed into slot 12, and the controller picked, which has eight: the
+// typed text has no slot to stay in and is told as not written; nothing reaches either device.
+TEST_F(AutoEraseListOfEachSource, ACodeBeingTypedIntoASlotTheNextSourceLacksIsToldAsNotWritten) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(true)));
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(true); }));
+    const sim::Bytes heldBefore[2] = {Held(false), Held(true)};
+    gui_test::TypeText(Slot(12).edtBlad, "P030");
+    boxes.clear(), owners.clear();
+    page.ChangeSource(osController);
+    EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(false); }));
+    EXPECT_EQ(page.EraseSlots().size(), 8u);
+    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots()) EXPECT_NE(slot->Code(), "P030") << slot->Number();
+    Run(1000);
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(Held(false), heldBefore[false]);
+    EXPECT_EQ(Held(true), heldBefore[true]);
+}
+
 struct AutoEraseListOrder : AutoEraseListOfEachSource, ::testing::WithParamInterface<bool> {};
 
 // Distinct codes typed into slots 1 to 4 stand in the source's pairs in that order, and the next link's read shows
