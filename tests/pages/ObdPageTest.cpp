@@ -873,7 +873,8 @@ TEST_F(AutoEraseListOfEachSource, ACodeBeingTypedIntoASlotTheNextSourceLacksIsTo
     EXPECT_EQ(owners, std::vector<QWidget*>{&window});
     ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(false); }));
     EXPECT_EQ(page.EraseSlots().size(), 8u);
-    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots()) EXPECT_NE(slot->Code(), "P030") << slot->Number();
+    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots())
+        EXPECT_NE(slot->Code(), "P030") << slot->Number();
     Run(1000);
     EXPECT_EQ(boxes.size(), 1u) << "told once";
     EXPECT_EQ(Held(false), heldBefore[false]);
