@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +51,12 @@ QWidget* PanelBox(QWidget* parent, QLayout* into, const char* name) {
     scroll->setWidget(box);
     into->addWidget(scroll);
     return box;
+}
+
+// A slot holding text that is no code: one being typed (a code is saved as it is complete), which the source does
+// not hold.
+bool BeingTyped(const TFrmKontrolkaBleduObd* slot) {
+    return !slot->Code().empty() && !obdiag::IsTroubleCodeText(slot->Code());
 }
 
 void AddAtBottom(QWidget* box, QWidget* panel) {
@@ -165,11 +174,32 @@ std::vector<std::string> TObdPage::slotTexts() const {
     return texts;
 }
 
+// The same slots stay, so that a code being typed keeps its edit and its text. Another count of slots is made anew,
+// a code being typed carried to its slot's number; should that slot be gone, it is told as not written.
 void TObdPage::RebuildObdEraseSlots() {
-    for (TFrmKontrolkaBleduObd* slot : slots_) delete slot;
-    slots_.clear();
-    for (int number : pages::ObdEraseSlotNumbers(model_.ObdErrorSlots())) slots_.push_back(addObdEraseSlot(number));
     CheckBox17_->setVisible(model_.HasObdExtension());
+    const std::vector<int> numbers = pages::ObdEraseSlotNumbers(model_.ObdErrorSlots());
+    if (std::equal(slots_.begin(), slots_.end(), numbers.begin(), numbers.end(),
+                   [](const TFrmKontrolkaBleduObd* slot, int number) { return slot->Number() == number; }))
+        return;
+    std::vector<std::pair<int, std::string>> typed;
+    for (TFrmKontrolkaBleduObd* slot : slots_) {
+        if (BeingTyped(slot)) typed.emplace_back(slot->Number(), slot->Code());
+        delete slot;
+    }
+    slots_.clear();
+    for (int number : numbers)
+        slots_.push_back(addObdEraseSlot(number));
+    const bool lost = std::any_of(typed.begin(), typed.end(), [&](const auto& t) {
+        return std::find(numbers.begin(), numbers.end(), t.first) == numbers.end();
+    });
+    if (lost) return warnUnwritten(dialogs::kUnwrittenChangeText);
+    for (const auto& [number, text] : typed) {
+        TFrmKontrolkaBleduObd* slot =
+            *std::find_if(slots_.begin(), slots_.end(), [n = number](auto* s) { return s->Number() == n; });
+        slot->SetCodeText(text);
+        if (text.size() == obdiag::kTroubleCodeTextLength) showInvalidCode(*slot);
+    }
 }
 
 TFrmKontrolkaBleduObd* TObdPage::addObdEraseSlot(int number) {
@@ -200,7 +230,11 @@ void TObdPage::ShowObdEraseList() {
     applyListControls();
     const int source = model_.ObdSource();
     if (source != osController && source != osModule) return;
-    for (TFrmKontrolkaBleduObd* slot : slots_) slot->ClearTexts();
+    // A code being typed stays the installer's through a read of the list, to be saved once complete or told
+    // refused; a list out of reach refuses it now. The source's list fills the other slots.
+    if (eraseSlotBeingTyped() && !listReachable()) return refuseListChange();
+    for (TFrmKontrolkaBleduObd* slot : slots_)
+        if (!BeingTyped(slot)) slot->ClearTexts();
     const auto byteAt = [this, source](int id) -> std::uint8_t {
         if (source == osModule) return model_.images().obdModuleSettings[id];
         return std::uint8_t(model_.GetSetting(id).value);
@@ -209,6 +243,8 @@ void TObdPage::ShowObdEraseList() {
     // Filled from slot 1 upward: slot 1 is the last of the list.
     std::size_t next = slots_.size();
     for (std::uint16_t code : list.codes) {
+        while (next > 0 && BeingTyped(slots_[next - 1]))
+            --next;
         if (next == 0) break;
         TFrmKontrolkaBleduObd* slot = slots_[--next];
         const std::string text = obdiag::TroubleCodeToText(code);
@@ -225,13 +261,7 @@ void TObdPage::ShowObdEraseList() {
     ShowObdEraseCounter();
 }
 
-// A slot holds text that is no code: one being typed (a code is saved as it is complete), which the source
-// does not hold.
-bool TObdPage::eraseSlotBeingTyped() const {
-    return std::any_of(slots_.begin(), slots_.end(), [](const TFrmKontrolkaBleduObd* slot) {
-        return !slot->Code().empty() && !obdiag::IsTroubleCodeText(slot->Code());
-    });
-}
+bool TObdPage::eraseSlotBeingTyped() const { return std::any_of(slots_.begin(), slots_.end(), BeingTyped); }
 
 void TObdPage::ShowObdEraseCounter() {
     pnlLicznikKasowaniaObd_->setText(QString::number(model_.GetSetting(kEraseCounterSetting).value));
@@ -252,10 +282,7 @@ void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
         btnZapiszListeBledowOBDClick();
         break;
     case pages::TObdSlotEntry::Incomplete: slot.SetDescription({}); break;
-    case pages::TObdSlotEntry::Invalid:
-        slot.SetInvalid(true);
-        slot.SetDescription(language_.MessageText(77));
-        break;
+    case pages::TObdSlotEntry::Invalid: showInvalidCode(slot); break;
     case pages::TObdSlotEntry::Duplicate:
         if (Hooks.Warn) Hooks.Warn(nullptr, language_.MessageText(79));
         slot.ClearTexts();
@@ -270,6 +297,11 @@ void TObdPage::ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot) {
         slot.SetDescription(model_.TroubleCodeText(slot.Code()));
         break;
     }
+}
+
+void TObdPage::showInvalidCode(TFrmKontrolkaBleduObd& slot) {
+    slot.SetInvalid(true);
+    slot.SetDescription(language_.MessageText(77));
 }
 
 void TObdPage::DeleteObdEraseSlot(TFrmKontrolkaBleduObd& slot) {
@@ -317,9 +349,9 @@ void TObdPage::FileView(bool on) {
     applyControls();
 }
 
-bool TObdPage::listWritable() const {
-    return !fileView_ && !model_.ObdSettingsAwaited() && model_.CanWrite(model::TWriter::AutoEraseList);
-}
+bool TObdPage::listReachable() const { return !fileView_ && model_.CanWrite(model::TWriter::AutoEraseList); }
+
+bool TObdPage::listWritable() const { return listReachable() && !model_.ObdSettingsAwaited(); }
 
 void TObdPage::applyListControls() {
     CheckBox17_->setEnabled(listWritable());
@@ -392,10 +424,12 @@ void TObdPage::Button1Click() {
 
 // A change of the auto-erase list, its erase-all box or its counter that the source cannot take now (a change
 // that came before the control was greyed, or after a question the link went during): the page shows what the
-// source holds again (the slot changed emptied, should no source be chosen) and tells why over the window;
-// while a file shows, which no change reaches, it only shows the file's list again.
+// source holds again (the slot changed and any code being typed emptied, should no source be chosen) and tells
+// why over the window; while a file shows, which no change reaches, it only shows the file's list again.
 void TObdPage::refuseListChange(TFrmKontrolkaBleduObd* changed) {
     if (changed) changed->ClearTexts();
+    for (TFrmKontrolkaBleduObd* slot : slots_)
+        if (BeingTyped(slot)) slot->ClearTexts();
     ShowObdEraseList();
     if (fileView_) return;
     warnUnwritten(model_.CanWrite(model::TWriter::AutoEraseList) && model_.ObdSettingsAwaited()

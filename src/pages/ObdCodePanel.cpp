@@ -84,6 +84,7 @@ void TFrmKontrolkaBleduObd::ClearTexts() {
     edtBlad->clear();
     edtNazwaBledu->clear();
     quiet_ = false;
+    SetInvalid(false);  // the slots stay through a read of the list: no red left for the next code typed
 }
 
 void TFrmKontrolkaBleduObd::SetCodeText(const std::string& code) {

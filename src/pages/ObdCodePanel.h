@@ -18,7 +18,7 @@ public:
     // The code text as the installer typed it (OnChange of edtBlad), delete and move clicks.
     std::function<void(TFrmKontrolkaBleduObd&)> OnCodeChange, OnDelete, OnCopy;
 
-    // Empties code and description without OnCodeChange.
+    // Empties code and description without OnCodeChange, in black.
     void ClearTexts();
     // Sets the code without OnCodeChange.
     void SetCodeText(const std::string& code);

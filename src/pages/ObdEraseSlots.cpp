@@ -67,9 +67,11 @@ std::optional<std::size_t> FirstEmptyObdSlot(const std::vector<std::string>& slo
 
 TObdSlotSave CollectObdSlotCodes(const std::vector<std::string>& slotTexts) {
     TObdSlotSave save;
-    for (const std::string& text : slotTexts) {
-        if (CodeOf(text)) save.codes.push_back(text);
-        else if (!text.empty()) save.fault = true;
+    for (auto text = slotTexts.rbegin(); text != slotTexts.rend(); ++text) {
+        if (CodeOf(*text))
+            save.codes.push_back(*text);
+        else if (!text->empty())
+            save.fault = true;
     }
     return save;
 }

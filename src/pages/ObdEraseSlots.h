@@ -47,8 +47,10 @@ bool IsOnObdEraseList(const std::string& code, const std::vector<std::string>& s
 // The slot a moved code goes into: the first empty one in list order (the highest number).
 std::optional<std::size_t> FirstEmptyObdSlot(const std::vector<std::string>& slotTexts);
 
-// What a save stores: the valid codes in list order; a fault (nothing stored)
-// when a slot holds text that is no code.
+// What a save stores: the valid codes from slot 1 on, the order the source
+// holds them in and a read shows them back (its first pair fills slot 1); a
+// fault (nothing stored) when a slot holds text that is no code. slotTexts in
+// list order.
 struct TObdSlotSave {
     bool fault = false;
     std::vector<std::string> codes;

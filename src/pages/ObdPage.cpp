@@ -187,11 +187,12 @@ void TObdPage::Lock(TBusyLock lock, bool on) {
 // The OBD link up (the controls on), no file shown, and a source the link reaches.
 bool TObdPage::editable() const { return controlsOn_ && !fileView_ && model_.CanWriteObdSource(); }
 
-// A code being typed into a slot when the link goes is told as not written, the slots showing the source's list.
+// A code being typed into a slot when the link goes is told as not written, the slots showing the source's list;
+// while the source's own list is read, it waits for it.
 void TObdPage::WriteReach() {
     const bool typing = eraseSlotBeingTyped();
     applyControls();
-    if (typing && !listWritable()) refuseListChange();
+    if (typing && !listReachable()) refuseListChange();
 }
 
 void TObdPage::applyControls() {

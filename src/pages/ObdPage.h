@@ -180,6 +180,8 @@ private:
     std::vector<std::string> slotTexts() const;
     void setEraseAllBox(bool on);
     bool eraseSlotBeingTyped() const;
+    // A slot's five characters are no code: red, and said so.
+    void showInvalidCode(TFrmKontrolkaBleduObd& slot);
     void refuseListChange(TFrmKontrolkaBleduObd* changed = nullptr);
     // The change was not written: told over the window.
     void warnUnwritten(unsigned text);
@@ -236,6 +238,9 @@ private:
     // nor before the source's own settings came (the list shown is another's), nor while the link cannot
     // carry them.
     bool listWritable() const;
+    // A change of the list reaches the source now, or once the source's own list came: a code being typed keeps
+    // its text while that list is read.
+    bool listReachable() const;
     void applyListControls();
     // The OBD module is the source and runs its loader (its information's loader flag, whatever the
     // loader's program state): it shows as "Firmware", without protocol or version.

@@ -295,7 +295,7 @@ TEST_P(MainWindowMapsObdReachRows, EachChartAndObdControlIsOffOrWritesWhatTheLin
         {"auto-erase slot", [] {}, [&] { return Slot(window, 2)->edtBlad->isEnabled(); },
          [&] { Slot(window, 2)->edtBlad->setText("P0300"); }, ui::idYes,
          [&] {
-             return List() == Bytes{0x00, 0x03, 0x20, 0x04};
+             return List() == Bytes{0x20, 0x04, 0x00, 0x03};  // in the order shown: slot 1, then slot 2
          },
          [&] { return Slot(window, 2)->Code().empty() && Slot(window, 1)->Code() == "P0420"; }},
         {"erase-all box", [] {}, [&] { return eraseAll->isEnabled(); },

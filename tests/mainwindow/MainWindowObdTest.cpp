@@ -51,6 +51,7 @@
 #include "gui_common/FindWidget.h"
 #include "gui_common/FrmGuiProbe.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/WindowParts.h"
 #include "model/ControllerLink.h"
 #include "model/Sterownik.h"
@@ -607,7 +608,7 @@ struct MainWindowObd : MainWindowSession {
         dialog->close();
     }
 
-    // A typed code and a listed code moved to the list reach the source's settings in list order.
+    // A typed code and a listed code moved to the list reach the source's settings in the order the slots show.
     void EditEraseList(TFrmGui& window, bool module, int slotCount) {
         ASSERT_TRUE(PumpUntil([&] { return int(Panels(window, "sbxKasowanieBledowObd").size()) == slotCount; }));
         TFrmKontrolkaBleduObd* first = Slot(window, 1);
@@ -627,7 +628,7 @@ struct MainWindowObd : MainWindowSession {
         EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to move this error to automatic OBD errors erasing list ??"});
         EXPECT_EQ(Slot(window, slotCount)->Code(), "P0420") << "the highest free slot";
         ASSERT_TRUE(PumpUntil([&] {
-            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x20, 0x04, 0x00, 0x03};
+            return StoredSlots(module, 4) == std::vector<std::uint8_t>{0x00, 0x03, 0x20, 0x04};
         }));
 
         // Deleting a slot asks; the list without it is stored.
@@ -1140,8 +1141,8 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
             << Slot(window, 1)->Code();
         EXPECT_TRUE(eraseAll->isEnabled() && clear->isEnabled() && resetCounter->isEnabled());
         gui_test::TypeText(slotCode(2), "P0300");
-        Bytes list = typedCode;  // in list order: slot 2 before slot 1
-        list.insert(list.end(), c.own.begin(), c.own.end());
+        Bytes list = c.own;  // in the order shown: slot 1, then slot 2
+        list.insert(list.end(), typedCode.begin(), typedCode.end());
         ASSERT_TRUE(PumpUntil([&] { return StoredSlots(c.module, 4) == list; }))
             << ::testing::PrintToString(StoredSlots(c.module, 4));
         if (c.module) {
@@ -1160,6 +1161,74 @@ TEST_F(MainWindowObdSources, RightAfterTheSourceChangedTheAutoEraseListWaitsForT
         EXPECT_EQ(StoredSlots(!c.module, 32), otherList);
         EXPECT_TRUE(NoObdSettingWritten(!c.module)) << ::testing::PrintToString(SettingWrites(!c.module));
     }
+    window.PotwierdzZamkniecie = false;
+}
+
+// Both sources answer, the controller's OBD chosen; the installer types a code into an auto-erase slot and, before
+// its last character, the list is read again: the administration window picks the module, then the window's OBD
+// check reads the module's settings again. Each time his text stays in its slot, nothing said, the source's list
+// around it, and completed it is saved beside that list in the order shown. A code being typed when he disconnects
+// is told as not written.
+TEST_F(MainWindowObdSources, ACodeBeingTypedIntoAnAutoEraseSlotStaysThroughEachReadOfTheList) {
+    const Bytes controllerCode{0x20, 0x04}, moduleCode{0x01, 0x03};  // P0420, P0301
+    SetUpSources();
+    server->withBus([&](sim::Bus& onBus) {
+        std::copy(controllerCode.begin(), controllerCode.end(),
+                  onBus.master().memory().area(8).begin() + kFirstSlotSetting);
+        std::copy(moduleCode.begin(), moduleCode.end(), onBus.obdModule()->settings.begin() + kFirstSlotSetting);
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, true));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheControllersObd(window));
+    const auto slotCode = [&](int number) { return Slot(window, number)->edtBlad; };
+    const auto showsTheList = [&](const char* own, int typedSlot) {
+        return !window.Sterownik->ObdSettingsAwaited() && Slot(window, 1)->Code() == own &&
+               slotCode(typedSlot)->isEnabled();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->IsObdLinkUp() && showsTheList("P0420", 2); }));
+    const Bytes controllerList = StoredSlots(false, 32);
+
+    gui_test::TypeText(slotCode(2), "P030");
+    boxes.clear();
+    auto* sources = OpenTheSourceChoice(window);
+    Q_EMIT sources->activated(sources->findText(QString::fromUtf8("Moduł")));
+    ASSERT_TRUE(PumpUntil([&] { return showsTheList("P0301", 2); })) << Slot(window, 1)->Code();
+    EXPECT_EQ(Slot(window, 2)->Code(), "P030") << "kept as the module's list came";
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    gui_test::TypeText(slotCode(2), "0");
+    ASSERT_TRUE(PumpUntil([&] {
+        return StoredSlots(true, 4) == Bytes{0x01, 0x03, 0x00, 0x03};
+    })) << ::testing::PrintToString(StoredSlots(true, 4));
+
+    gui_test::TypeText(slotCode(3), "P017");
+    ClearLog();
+    window.tmrObslugaOBDTimer();
+    const auto settingsRead = [&] {
+        return server->withBus([](sim::Bus& onBus) {
+            for (const sim::LoggedRequest& r : onBus.log())
+                if (r.request.context() == kModuleContext && r.request.message == unsigned(kModuleSettingsRequest))
+                    return true;
+            return false;
+        });
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return settingsRead() && !Waiting(window, {{kModuleContext, unsigned(kModuleSettingsRequest)}});
+    }));
+    PumpUntil([] { return false; }, 500);  // the answer shown
+    EXPECT_EQ(Slot(window, 3)->Code(), "P017") << "kept as the window's OBD check read the list again";
+    EXPECT_EQ(Slot(window, 2)->Code(), "P0300");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    gui_test::TypeText(slotCode(3), "1");
+    ASSERT_TRUE(PumpUntil([&] { return StoredSlots(true, 6) == Bytes{0x01, 0x03, 0x00, 0x03, 0x71, 0x01}; }))
+        << ::testing::PrintToString(StoredSlots(true, 6));
+    EXPECT_EQ(StoredSlots(false, 32), controllerList) << "the controller's list";
+
+    gui_test::TypeText(slotCode(4), "P042");
+    ASSERT_TRUE(PumpUntil([&] { return SettingWritesDone(window); }));
+    gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
+    EXPECT_EQ(Slot(window, 4)->Code(), "");
     window.PotwierdzZamkniecie = false;
 }
 

@@ -2,7 +2,9 @@
 // car, in process on virtual time: the source chosen in the chooser, the PID
 // grid and the selection that reaches the source, the values window, the
 // trouble codes with their texts, erasing them in the car, the auto-erase
-// list that reaches the source's settings, the protocol dialog's
+// list that reaches the source's settings in the order its slots show and
+// reads back so, a code being typed into a slot kept through a read of the
+// list until it is saved or told refused, the protocol dialog's
 // unreadable ECU addresses and user PIDs, refused over it without a write,
 // and its typed texts, kept through refreshes until they are saved; a
 // protocol picked in it while the module's settings are on their way stands
@@ -30,8 +32,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +46,7 @@
 #include "dialogs/FrmWartosciOBD.h"
 #include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
+#include "gui_common/NotWrittenText.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
 #include "model/ObdValueText.h"
@@ -705,10 +710,10 @@ TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
     answer = true;
     listed.spdBtnKopiujBlad->click();
     EXPECT_EQ(Slot(16).Code(), "P0420");
-    // Saved in list order: slot 16 first.
-    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04; }));
-    EXPECT_EQ(stored(218), 0x00);
-    EXPECT_EQ(stored(219), 0x03);
+    // Saved in the order shown: slot 1 first.
+    ASSERT_TRUE(RunUntil([&] { return stored(218) == 0x20 && stored(219) == 0x04; }));
+    EXPECT_EQ(stored(216), 0x00);
+    EXPECT_EQ(stored(217), 0x03);
     // Moving it again is refused.
     boxes.clear();
     listed.spdBtnKopiujBlad->click();
@@ -725,25 +730,186 @@ TEST_F(ObdPage, AutoEraseEditsReachTheModulesSettingsKeystrokeByKeystroke) {
     eraseAll->click();
     ASSERT_TRUE(RunUntil([&] { return stored(216) == 0xFF && stored(217) == 0xFF; }));
     EXPECT_FALSE(Slot(1).edtBlad->isEnabled());
-    EXPECT_EQ(stored(218), 0x20);
+    EXPECT_EQ(stored(218), 0x00);
+    EXPECT_EQ(stored(220), 0x20);
     // Read back, the list shows the mark and the codes from slot 1.
     page.RebuildObdEraseSlots();
     page.ShowObdEraseList();
     EXPECT_TRUE(eraseAll->isChecked());
-    EXPECT_EQ(Slot(1).Code(), "P0420");
-    EXPECT_EQ(Slot(2).Code(), "P0300");
+    EXPECT_EQ(Slot(1).Code(), "P0300");
+    EXPECT_EQ(Slot(2).Code(), "P0420");
 
     // Deleting a slot asks; the list without it is stored.
     eraseAll->click();  // unchecking asks nothing
     EXPECT_FALSE(eraseAll->isChecked());
-    // Saved in list order again: slot 2, then slot 1.
+    // Saved in the order shown again: slot 1, then slot 2.
     ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03 && stored(218) == 0x20; }));
     EXPECT_TRUE(Slot(1).edtBlad->isEnabled());
     boxes.clear();
     Slot(2).spdbtnUsunBlad->click();
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you want to remove this OBD error from list ?"});
-    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x20 && stored(217) == 0x04 && stored(218) == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return stored(216) == 0x00 && stored(217) == 0x03 && stored(218) == 0; }));
 }
+
+// Both sources answer, each with an auto-erase list of its own: the controller holds P0420, the module P0301.
+struct AutoEraseListOfEachSource : ObdPage {
+    static constexpr std::size_t kFirstPair = 216, kPairs = 4;
+    AutoEraseListOfEachSource() {
+        SetUpCar(false);
+        bus.obdModule()->settings[192] = 1;  // the module's protocol: its link to the car comes up too
+        Pairs(false)[0] = 0x20, Pairs(false)[1] = 0x04;
+        Pairs(true)[0] = 0x01, Pairs(true)[1] = 0x03;
+    }
+    std::uint8_t* Pairs(bool module) {
+        return (module ? bus.obdModule()->settings.data() : bus.master().memory().area(8).data()) + kFirstPair;
+    }
+    // The device's first pairs as it holds them.
+    sim::Bytes Held(bool module) { return sim::Bytes(Pairs(module), Pairs(module) + 2 * kPairs); }
+    QObject* ChooserButton(bool module) {
+        return module ? page.Chooser().btnWyborModul : page.Chooser().btnWyborSterownik;
+    }
+    static std::string Own(bool module) { return module ? "P0301" : "P0420"; }
+    // The source's own list shown, its slots open to edits.
+    bool ShowsTheOwnList(bool module) {
+        return !model.ObdSettingsAwaited() && model.ObdSource() == (module ? osModule : osController) &&
+               Slot(1).Code() == Own(module) && Slot(2).edtBlad->isEnabled();
+    }
+    std::vector<std::string> ShownCodes(std::size_t count) {
+        std::vector<std::string> shown;
+        for (std::size_t n = 1; n <= count; ++n)
+            shown.push_back(Slot(int(n)).Code());
+        return shown;
+    }
+};
+
+// A read of the source's settings while the installer types a code into a slot: what brings it, and the source
+// whose list the slots show afterwards.
+struct TListReRead {
+    const char* name;
+    bool module;       // the source while he types
+    bool moduleAfter;  // the source whose list comes
+    std::function<void(AutoEraseListOfEachSource&)> reRead;
+};
+
+void PrintTo(const TListReRead& r, std::ostream* out) { *out << r.name; }
+
+struct CodeTypedAsTheListIsReadAgain : AutoEraseListOfEachSource,
+                                       ::testing::WithParamInterface<std::tuple<TListReRead, bool>> {};
+
+// The code being typed stays in its slot as the list is read again, nothing said, the source's list in the other
+// slots; completed, it is saved beside that list in the order shown; should the link go first, it is told as not
+// written, and the device keeps its list.
+TEST_P(CodeTypedAsTheListIsReadAgain, StaysUntilSavedOrToldRefused) {
+    const auto& [reRead, linkGoes] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(reRead.module)));
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(reRead.module); }));
+    const sim::Bytes heldBefore[2] = {Held(false), Held(true)};
+    gui_test::TypeText(Slot(2).edtBlad, "P030");
+    boxes.clear(), owners.clear();
+
+    reRead.reRead(*this);
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(reRead.moduleAfter); }))
+        << model.ObdSource() << " " << Slot(1).Code();
+    EXPECT_EQ(Slot(2).Code(), "P030") << "the typed text kept";
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(Held(false), heldBefore[false]);
+    EXPECT_EQ(Held(true), heldBefore[true]);
+
+    if (linkGoes) {
+        model.Disconnect();
+        EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
+        EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+        EXPECT_EQ(ShownCodes(2), (std::vector<std::string>{Own(reRead.moduleAfter), ""})) << "the source's list";
+        Run(1000);
+        EXPECT_EQ(boxes.size(), 1u) << "told once";
+        EXPECT_EQ(Held(false), heldBefore[false]);
+        EXPECT_EQ(Held(true), heldBefore[true]);
+        return;
+    }
+    gui_test::TypeText(Slot(2).edtBlad, "0");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(ShownCodes(3), (std::vector<std::string>{Own(reRead.moduleAfter), "P0300", ""}));
+    sim::Bytes saved = heldBefore[reRead.moduleAfter];
+    saved[2] = 0x00, saved[3] = 0x03;
+    EXPECT_TRUE(RunUntil([&] { return Held(reRead.moduleAfter) == saved; }))
+        << ::testing::PrintToString(Held(reRead.moduleAfter));
+    EXPECT_EQ(Held(!reRead.moduleAfter), heldBefore[!reRead.moduleAfter]) << "the other device's list";
+}
+
+const TListReRead kListReReads[] = {
+    {"TheChooserPicksTheModuleAgain", true, true,
+     [](AutoEraseListOfEachSource& f) { static_cast<QPushButton*>(f.ChooserButton(true))->click(); }},
+    {"TheChooserPicksTheControllerAgain", false, false,
+     [](AutoEraseListOfEachSource& f) { static_cast<QPushButton*>(f.ChooserButton(false))->click(); }},
+    {"TheWindowsObdCheckReadsTheModulesSettingsAgain", true, true,
+     [](AutoEraseListOfEachSource& f) {
+         const int reads = f.Count(ceObdSettingsRead);
+         f.page.tmrObslugaOBDTimer();
+         ASSERT_TRUE(f.RunUntil([&] { return f.Count(ceObdSettingsRead) > reads; }));
+     }},
+    // Eight slots for the controller, sixteen for the module: the slots are made anew.
+    {"TheAdministrationWindowPicksTheModule", false, true,
+     [](AutoEraseListOfEachSource& f) { f.page.ChangeSource(osModule); }},
+    {"TheAdministrationWindowPicksTheController", true, false,
+     [](AutoEraseListOfEachSource& f) { f.page.ChangeSource(osController); }},
+};
+INSTANTIATE_TEST_SUITE_P(ReReads, CodeTypedAsTheListIsReadAgain,
+                         ::testing::Combine(::testing::ValuesIn(kListReReads), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<TListReRead, bool>>& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    (std::get<1>(param.param) ? "ThenTheLinkGoes" : "ThenCompleted");
+                         });
+
+// The module's sixteen slots, a code being typed into slot 12, and the controller picked, which has eight: the
+// typed text has no slot to stay in and is told as not written; nothing reaches either device.
+TEST_F(AutoEraseListOfEachSource, ACodeBeingTypedIntoASlotTheNextSourceLacksIsToldAsNotWritten) {
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(true)));
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(true); }));
+    const sim::Bytes heldBefore[2] = {Held(false), Held(true)};
+    gui_test::TypeText(Slot(12).edtBlad, "P030");
+    boxes.clear(), owners.clear();
+    page.ChangeSource(osController);
+    EXPECT_EQ(boxes, std::vector<std::string>{gui_test::kNotWritten});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(false); }));
+    EXPECT_EQ(page.EraseSlots().size(), 8u);
+    for (TFrmKontrolkaBleduObd* slot : page.EraseSlots())
+        EXPECT_NE(slot->Code(), "P030") << slot->Number();
+    Run(1000);
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+    EXPECT_EQ(Held(false), heldBefore[false]);
+    EXPECT_EQ(Held(true), heldBefore[true]);
+}
+
+struct AutoEraseListOrder : AutoEraseListOfEachSource, ::testing::WithParamInterface<bool> {};
+
+// Distinct codes typed into slots 1 to 4 stand in the source's pairs in that order, and the next link's read shows
+// them in the same slots.
+TEST_P(AutoEraseListOrder, TheSourceHoldsAndTheNextLinkShowsTheCodesInTheOrderTyped) {
+    const bool module = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(module)));
+    ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(module); }))
+        << model.ObdSettingsAwaited() << model.ObdSource() << Slot(1).Code() << Slot(2).edtBlad->isEnabled();
+    Slot(1).edtBlad->clear();  // the source's own code goes
+    const std::vector<std::string> typed{"P0171", "P0300", "P0420", "U0100"};
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        gui_test::TypeText(Slot(int(i) + 1).edtBlad, QString::fromStdString(typed[i]));
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    // Each pair the code's second byte, then its first.
+    const sim::Bytes inOrder{0x71, 0x01, 0x00, 0x03, 0x20, 0x04, 0x00, 0xC1};
+    EXPECT_TRUE(RunUntil([&] { return Held(module) == inOrder; })) << ::testing::PrintToString(Held(module));
+
+    model.Disconnect();
+    Run(500);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(module)));
+    ASSERT_TRUE(RunUntil([&] { return !model.ObdSettingsAwaited() && !Slot(1).Code().empty(); }));
+    EXPECT_EQ(ShownCodes(5), (std::vector<std::string>{"P0171", "P0300", "P0420", "U0100", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, AutoEraseListOrder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Module" : "Controller");
+                         });
 
 // A language chosen: every auto-erase slot's delete hint and the description of
 // the code it holds come in the new language; an empty slot stays empty.

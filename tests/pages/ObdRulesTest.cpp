@@ -141,9 +141,10 @@ TEST(ObdEraseSlots, MovesTakeTheHighestFreeSlotAndSavesCollectValidCodes) {
     for (auto& s : slots) s = "C0035";
     EXPECT_FALSE(FirstEmptyObdSlot(slots)) << "full";
 
+    // Slots 4 down to 1 in; the codes from slot 1 on out, the order the source holds them and reads them back.
     const TObdSlotSave good = CollectObdSlotCodes({"", "P0301", "", "U0100"});
     EXPECT_FALSE(good.fault);
-    EXPECT_EQ(good.codes, (std::vector<std::string>{"P0301", "U0100"}));
+    EXPECT_EQ(good.codes, (std::vector<std::string>{"U0100", "P0301"}));
     EXPECT_TRUE(CollectObdSlotCodes({"P0301", "P03"}).fault);
     EXPECT_TRUE(CollectObdSlotCodes({"Q0301"}).fault);
 }
