@@ -118,10 +118,10 @@ public:
     // What the link can carry now (WriteReach.cpp). A write reaches a device only over a link that is up to
     // it: not while disconnected, while the link is set up or set up again, nor (for the controller) over a
     // link of the OBD module alone, to a controller in its loader or reset and not yet answering, nor to the
-    // OBD module in its loader; the OBD settings go to the OBD source, never with none or both. While a device cannot be
-    // reached every writer (model/Writers.h) refuses before it stores anything (nothing shown as saved that
-    // no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any of
-    // these changes, so that it greys what writes to a device it cannot reach.
+    // OBD module in its loader; the OBD settings go to the OBD source, never with none or both. While a device
+    // cannot be reached every writer (model/Writers.h) refuses before it stores anything (nothing shown as saved
+    // that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any
+    // of these changes, so that it greys what writes to a device it cannot reach.
     bool CanWrite(model::TWriter writer) const;
     bool CanWriteController() const;
     bool CanWriteObdModule() const;
