@@ -55,6 +55,9 @@ bool TSterownik::ResetController() {
     StopPollTimer();
     ClearTxQueue();
     if (!SendControlCommand(5, std::uint8_t(session_), kResetTimeOutMs, 0)) return false;
+    // Whatever the controller restarts into, it takes no write before it has said what it is.
+    resetUnanswered_ = true;
+    NoteWriteReach();
     return SendIdentify(0, false, 250, 11);
 }
 

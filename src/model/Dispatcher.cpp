@@ -435,11 +435,15 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
     auto request = [&](int code) { SendCommand(requestClass, code, nullptr, 0, 250, 11, 0); };
     switch (message) {
     case 3:
+        // The stored codes open each read of the lists: their answer replaces what the last read found.
+        obdErrors_.clear();
         ParseObdErrors(okStored, data, n / 2);
         RaiseEvent(ceObdStoredCodes);
         request(7);
         return;
     case 4:
+        // Erased: the car's codes are gone but those it keeps, which the read brings back.
+        obdErrors_.clear();
         ObdReadCurrentErrors();
         return;
     case 7:

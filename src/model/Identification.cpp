@@ -99,6 +99,7 @@ void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size
         presence_[1] = obd;
     }
     obdOnly_ = 0;
+    resetUnanswered_ = false;
     SetLinkStage(lsIdentified);
     if (!slave) EvaluateIdentification();
 }

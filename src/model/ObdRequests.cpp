@@ -26,13 +26,11 @@ bool TSterownik::ObdReadPidSelection() { return SendObdRequest(133); }
 
 bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
 
-bool TSterownik::ObdReadCurrentErrors() {
-    obdErrors_.clear();
-    return ObdReadStoredErrors();
-}
+// The car's codes, read or erased, and the PID selection below, only over a link that carries them to the
+// source: sent while the link is set up they would go into its procedure, sent to a loader they would never be
+// answered. The list stays as it is until a read's answer replaces it.
+bool TSterownik::ObdReadCurrentErrors() { return CanWriteObdSource() && ObdReadStoredErrors(); }
 
-// The car's codes, and the PID selection below, only over a link that carries them to the source: sent while
-// the link is set up they would go into its procedure.
 bool TSterownik::ObdClearErrors() { return CanWrite(model::TWriter::ObdCodeErase) && SendObdRequest(4); }
 
 bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {

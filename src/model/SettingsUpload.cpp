@@ -103,8 +103,11 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
     return true;
 }
 
+// Only the answer to the upload's own write on the line counts: a write of the same area queued before the upload
+// is answered too, and counted it would end the progress before the upload's last write arrived.
 void TSterownik::CountUploadStep(int area) {
     if (!uploadRunning_ || area < 0 || area >= 16 || archive_.uploadPending[std::size_t(area)] == 0) return;
+    if (repeatedAnswer_ || !Transport || !IsUploadWrite(Transport->GetCurTxItem())) return;
     --archive_.uploadPending[std::size_t(area)];
     ++archive_.uploadStepsDone;
     RaiseEvent(ceUploadStep);

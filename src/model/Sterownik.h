@@ -117,11 +117,11 @@ public:
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
     // What the link can carry now (WriteReach.cpp). A write reaches a device only over a link that is up to
     // it: not while disconnected, while the link is set up or set up again, nor (for the controller) over a
-    // link of the OBD module alone or to a controller in its loader, nor to the OBD module while its loader
-    // is at work; the OBD settings go to the OBD source, never with none or both. While a device cannot be
-    // reached every writer (model/Writers.h) refuses before it stores anything (nothing shown as saved that
-    // no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any of
-    // these changes, so that it greys what writes to a device it cannot reach.
+    // link of the OBD module alone, to a controller in its loader or reset and not yet answering, nor to the
+    // OBD module in its loader; the OBD settings go to the OBD source, never with none or both. While a device
+    // cannot be reached every writer (model/Writers.h) refuses before it stores anything (nothing shown as saved
+    // that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any
+    // of these changes, so that it greys what writes to a device it cannot reach.
     bool CanWrite(model::TWriter writer) const;
     bool CanWriteController() const;
     bool CanWriteObdModule() const;
@@ -221,7 +221,8 @@ public:
     bool SetInjectorChannel(int channel, bool on);
     bool FactorySettings() { return SendControlCommand(3, 0); }
     // Stops the poll, empties the queue, resets (no retry, 500 ms) and asks
-    // for the identification; false when either was not queued.
+    // for the identification; false when either was not queued. No write
+    // reaches the controller until it has answered that identification.
     bool ResetController();
     bool ClearErrors() { return SendControlCommand(9, 0); }
     bool EraseRpmCorrection() { return SendControlCommand(16, 100); }
@@ -809,6 +810,8 @@ private:
     model::SettingReadOrder moduleSettingsOrder_;
     // The reply being dispatched is a repeated request's second answer (see AnswersRequestOnTheLine).
     bool repeatedAnswer_ = false;
+    // A reset sent and no identification answered since: the controller takes no write (WriteReach.cpp).
+    bool resetUnanswered_ = false;
     // The OBD source whose own settings are awaited since the way to it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;

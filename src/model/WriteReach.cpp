@@ -12,15 +12,17 @@ bool TSterownik::LinkOpen() const { return Transport && Transport->IsValid(); }
 
 // Live data flows only once the connect procedure is over; a link being set up again has none. A controller in
 // its loader is identified as live too (it sends no live frames to wait for), but its loader takes no settings:
-// a write would be sent again and again, never taken, and told as lost.
+// a write would be sent again and again, never taken, and told as lost. From a reset until the controller
+// answers its identification again the link still looks live, but a write would queue behind that
+// identification and reach whatever starts, most likely the loader.
 bool TSterownik::CanWriteController() const {
-    return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader;
+    return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader && !resetUnanswered_;
 }
 
-// The module answers on a live link beside the controller, or on a link of its own; its loader at work takes
-// no settings.
+// The module answers on a live link beside the controller, or on a link of its own; its loader (busy or
+// waiting for an image) takes no settings.
 bool TSterownik::CanWriteObdModule() const {
-    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !IsObdModuleLoaderBusy();
+    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader;
 }
 
 bool TSterownik::CanWriteObdSource() const {

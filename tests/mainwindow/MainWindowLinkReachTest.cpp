@@ -473,13 +473,21 @@ INSTANTIATE_TEST_SUITE_P(Sources, MainWindowMafDuringSetUp, ::testing::Values(in
 
 // The window's own controls that write to the controller beside its settings controls, in each state of the
 // link (disconnected, before the identification, the settings read but the link not live, a controller in its
-// loader after a reset, a settings file shown, live): the side column's permanent switch-off (setting 179), the
+// loader after a reset, the reset sent and not yet answered, a settings file shown, live): the side column's permanent switch-off (setting 179), the
 // side column's and the bottom panel's injector check boxes (the gas channel mask), the administration window's
 // OBD monitor and pressure options, the calibration slider after a run (setting 55) and the working-time lock's
 // button. Each is off while the link cannot carry its write; a change made anyway is refused over the control's
 // window, the control showing what the controller holds, and nothing is written then or on the link back. Live,
 // the controller holds the change.
-enum class TWindowLink { Disconnected, BeforeIdentification, SettingsReadNotLive, InLoader, SettingsFile, Live };
+enum class TWindowLink {
+    Disconnected,
+    BeforeIdentification,
+    SettingsReadNotLive,
+    InLoader,
+    ResetNotYetAnswered,
+    SettingsFile,
+    Live
+};
 
 struct TWindowReachRow {
     const char* name;
@@ -649,6 +657,13 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
         gui_test::Find<QPushButton>(*admin, "btnBootOn")->click();
         ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader && model.IsLive(); }));
         break;
+    case TWindowLink::ResetNotYetAnswered:
+        // The same reset, the window's controls tried at once: the loader answers the identification asked
+        // behind the reset only some time later, the link live all along.
+        gui_test::Find<QPushButton>(*admin, "btnBootOn")->click();
+        ASSERT_TRUE(model.IsLive());
+        ASSERT_FALSE(model.GetControllerInfo().bootloader);
+        break;
     case TWindowLink::SettingsFile:
         // The controller's settings saved, then opened without a link.
         chosen = (root / "documents" / "saved").string();
@@ -707,7 +722,10 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
     // The link live again: what was refused is not sent now either.
     if (!reached) {
         if (restoreLine) Speak();
-        if (link == TWindowLink::InLoader) {
+        if (link == TWindowLink::ResetNotYetAnswered) {
+            ASSERT_TRUE(PumpUntil([&] { return model.GetControllerInfo().bootloader && model.IsLive(); }));
+        }
+        if (link == TWindowLink::InLoader || link == TWindowLink::ResetNotYetAnswered) {
             server->withBus([](sim::Bus& onBus) { onBus.master().restartInLoader(false); });
             ASSERT_NO_FATAL_FAILURE(Reconnect(window));
         }
@@ -731,6 +749,7 @@ const TWindowReachRow kWindowReachRows[] = {
     {"BeforeTheIdentification", TWindowLink::BeforeIdentification},
     {"SettingsReadNotLive", TWindowLink::SettingsReadNotLive},
     {"ControllerInItsLoader", TWindowLink::InLoader},
+    {"RightAfterTheResetIntoItsLoader", TWindowLink::ResetNotYetAnswered},
     {"SettingsFileShown", TWindowLink::SettingsFile},
     {"Live", TWindowLink::Live},
 };

@@ -541,6 +541,12 @@ struct Upload : FileModel {
         events.codes.clear();
         file = model.images();
     }
+    // The settings section uploaded, its two writes (the settings, the multiplier table) waiting in the queue.
+    void UploadSettingsHeld() {
+        model.ArchiveState().uploadSections[model::usSettings] = 1;
+        link.hold = true;
+        model.LoadArchive(akSettings, dir / "up.wSet", true);
+    }
     ScratchDir dir;
     TSterownik::Images file;  // what the file holds
 };
@@ -603,9 +609,7 @@ TEST(SettingsUpload, AWriteFinallyLostEndsTheUploadWithAnError) {
     for (bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "link closed" : "retries spent");
         auto u = std::make_unique<Upload>();
-        u->model.ArchiveState().uploadSections[model::usSettings] = 1;
-        u->link.hold = true;  // the writes wait in the queue
-        u->model.LoadArchive(akSettings, u->dir / "up.wSet", true);
+        u->UploadSettingsHeld();
         ASSERT_TRUE(u->model.IsUploadRunning());
         ASSERT_EQ(u->link.que.size(), 2u);
         TTxQueItem item = u->link.que.front();
@@ -620,6 +624,22 @@ TEST(SettingsUpload, AWriteFinallyLostEndsTheUploadWithAnError) {
         u->model.CountUploadStep(8);
         EXPECT_EQ(u->model.GetUploadStepsDone(), 0u);
     }
+}
+
+// A write of the same area queued before the upload is acknowledged as the upload's own would be.
+TEST(SettingsUpload, OnlyTheAnswerToTheUploadsOwnWriteOnTheLineCountsAStep) {
+    auto u = std::make_unique<Upload>();
+    u->UploadSettingsHeld();
+    ASSERT_TRUE(u->model.IsUploadRunning());
+    ASSERT_EQ(u->link.que.size(), 2u);
+    TTxQueItem earlier = u->link.que.front();
+    earlier.Tag = 0;
+    u->link.SetInFlight(earlier);
+    u->model.CountUploadStep(8);
+    EXPECT_EQ(u->model.GetUploadStepsDone(), 0u);
+    u->link.SetInFlight(u->link.que.front());
+    u->model.CountUploadStep(8);
+    EXPECT_EQ(u->model.GetUploadStepsDone(), 1u);
 }
 
 TEST(SettingsUpload, AnUploadThatCannotWriteEndsAtOnce) {

@@ -16,10 +16,28 @@ using namespace model_test;
 namespace {
 
 // The link's states as the model knows them; a live link to a controller in its loader (identified as live: it
-// sends no live frames), and to an OBD module whose loader is at work.
-enum class Link { NoTransport, PortClosed, SetUp, Live, ModuleAlone, ControllerLoader, ModuleLoaderBusy };
-constexpr Link kLinks[] = {Link::NoTransport, Link::PortClosed,       Link::SetUp,           Link::Live,
-                           Link::ModuleAlone, Link::ControllerLoader, Link::ModuleLoaderBusy};
+// sends no live frames), to a controller reset that has not answered since, and to an OBD module in its loader,
+// at work or waiting for an image.
+enum class Link {
+    NoTransport,
+    PortClosed,
+    SetUp,
+    Live,
+    ModuleAlone,
+    ControllerLoader,
+    ResetNotYetAnswered,
+    ModuleLoaderBusy,
+    ModuleLoaderWaiting
+};
+constexpr Link kLinks[] = {Link::NoTransport,
+                           Link::PortClosed,
+                           Link::SetUp,
+                           Link::Live,
+                           Link::ModuleAlone,
+                           Link::ControllerLoader,
+                           Link::ResetNotYetAnswered,
+                           Link::ModuleLoaderBusy,
+                           Link::ModuleLoaderWaiting};
 
 const char* Name(Link link) {
     switch (link) {
@@ -29,24 +47,31 @@ const char* Name(Link link) {
     case Link::Live: return "live";
     case Link::ModuleAlone: return "the OBD module alone";
     case Link::ControllerLoader: return "the controller in its loader";
+    case Link::ResetNotYetAnswered: return "the controller reset, not yet answering";
     case Link::ModuleLoaderBusy: return "the OBD module's loader at work";
+    case Link::ModuleLoaderWaiting: return "the OBD module's loader waiting for an image";
     }
     return "";
 }
 
 void Enter(LiveModel& f, Link link, int source) {
     const bool live = link == Link::Live || link == Link::PortClosed || link == Link::ControllerLoader ||
-                      link == Link::ModuleLoaderBusy;
+                      link == Link::ResetNotYetAnswered || link == Link::ModuleLoaderBusy ||
+                      link == Link::ModuleLoaderWaiting;
     f.model.GetTransmission().liveData = live ? 1 : 0;
     f.model.SetObdModuleOnly(link == Link::ModuleAlone);
     f.link.open = link != Link::PortClosed;
     if (link == Link::NoTransport) f.model.Transport = nullptr;
     f.model.ControllerInfo().bootloader = link == Link::ControllerLoader;
-    if (link == Link::ModuleLoaderBusy) {
+    if (link == Link::ModuleLoaderBusy || link == Link::ModuleLoaderWaiting) {
         std::uint8_t* info = f.model.images().obdModuleInfo;
-        info[0] = 1;   // its loader
-        info[49] = 1;  // at work
+        info[0] = 1;                                        // its loader
+        info[49] = link == Link::ModuleLoaderBusy ? 1 : 0;  // at work
         f.model.FormatObdModuleInfo();
+    }
+    if (link == Link::ResetNotYetAnswered) {
+        f.model.ResetController();
+        f.link.requests.clear();  // the reset's and the identification's: the link's, not the test's
     }
     f.model.SetObdSource(source);
     f.events.codes.clear();
@@ -58,8 +83,10 @@ TEST(WriteReach, EachDeviceIsReachedOnlyOverALinkUpToIt) {
             SCOPED_TRACE(std::string(Name(link)) + ", source " + std::to_string(source));
             LiveModel f;
             Enter(f, link, source);
-            const bool controller = link == Link::Live || link == Link::ModuleLoaderBusy;
-            const bool module = link == Link::Live || link == Link::ModuleAlone || link == Link::ControllerLoader;
+            const bool controller =
+                link == Link::Live || link == Link::ModuleLoaderBusy || link == Link::ModuleLoaderWaiting;
+            const bool module = link == Link::Live || link == Link::ModuleAlone || link == Link::ControllerLoader ||
+                                link == Link::ResetNotYetAnswered;
             EXPECT_EQ(f.model.CanWriteController(), controller);
             EXPECT_EQ(f.model.CanWriteObdModule(), module);
             EXPECT_EQ(f.model.CanWriteObdSource(), source == osController ? controller
@@ -229,6 +256,11 @@ TEST(WriteReach, TheWindowIsToldWhenALoaderTakesTheDevice) {
     EXPECT_EQ(told(), 1);
     EXPECT_FALSE(f.model.CanWrite(model::TWriter::PidSelection));
     EXPECT_TRUE(f.model.CanWrite(model::TWriter::Setting));
+
+    // A reset: the controller takes no write from the moment it is sent, its loader's answer still to come.
+    ASSERT_TRUE(f.model.ResetController());
+    EXPECT_EQ(told(), 1);
+    EXPECT_FALSE(f.model.CanWrite(model::TWriter::Setting));
 }
 
 // A link of the OBD module alone set up again (its module reported a controller) carries nothing until the new

@@ -13,7 +13,15 @@
 // Named: the unity build puts this file beside others with cases and states of their own.
 namespace every_writer {
 
-enum class State { Disconnected, SetUpBeforeIdentification, SettingsReadNotLive, Live, ControllerInLoader };
+enum class State {
+    Disconnected,
+    SetUpBeforeIdentification,
+    SettingsReadNotLive,
+    Live,
+    ControllerInLoader,
+    ResetNotYetAnswered,
+    ModuleInLoader
+};
 
 const char* Name(State state) {
     switch (state) {
@@ -22,6 +30,8 @@ const char* Name(State state) {
     case State::SettingsReadNotLive: return "SettingsReadNotLive";
     case State::Live: return "Live";
     case State::ControllerInLoader: return "ControllerInLoader";
+    case State::ResetNotYetAnswered: return "ResetNotYetAnswered";
+    case State::ModuleInLoader: return "ModuleInLoader";
     }
     return "";
 }
@@ -52,8 +62,31 @@ struct EveryWriter : WriterSession, ::testing::WithParamInterface<std::tuple<Sou
             model.ResetController();
             ASSERT_TRUE(RunUntil([&] { return model.GetControllerInfo().bootloader; }));
             break;
+        case State::ResetNotYetAnswered:
+            // The reset sent, the link still live: the identification asked behind it is answered by the
+            // controller's loader only some time later.
+            ASSERT_TRUE(model.ResetController());
+            Run(100);
+            ASSERT_TRUE(model.IsLive());
+            ASSERT_FALSE(model.GetControllerInfo().bootloader) << "the loader answered already";
+            return;
+        case State::ModuleInLoader:
+            ASSERT_TRUE(model.ObdModuleBootOn());
+            ASSERT_TRUE(RunUntil([&] { return model.GetObdModuleInfo().bootloader != 0; }));
+            break;
         }
         Run(300);
+    }
+    // What the link carries in this state: everything live; while the controller restarts or is in its loader
+    // the module alone; while the module is in its loader the controller alone.
+    bool Reaches(To to) const {
+        switch (state) {
+        case State::Live: return true;
+        case State::ControllerInLoader:
+        case State::ResetNotYetAnswered: return to == To::ObdSource && source == Source::Module;
+        case State::ModuleInLoader: return to == To::Controller;
+        default: return false;
+        }
     }
     // The link back, as far as it goes: the procedure again after a quiet line, or a new connection.
     void Return() {
@@ -63,6 +96,19 @@ struct EveryWriter : WriterSession, ::testing::WithParamInterface<std::tuple<Sou
         Run(2000);
     }
 };
+
+// The codes the model holds of the car, as the OBD page lists them.
+std::vector<std::string> Codes(const TSterownik& model) {
+    std::vector<std::string> codes;
+    for (const TBladObd& c : model.GetObdErrors())
+        codes.push_back(std::to_string(c.kind) + " " + c.code);
+    return codes;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Source, State>>& info) {
+    return std::string(std::get<0>(info.param) == Source::Module ? "Module" : "ControllerObd") +
+           Name(std::get<1>(info.param));
+}
 
 TEST(EveryWriterList, EachWriterHasItsCase) {
     std::set<TWriter> covered;
@@ -77,18 +123,13 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
     SaveOtherCar();
     Enter();
     if (HasFatalFailure()) return;
-    // What the link carries in this state: everything live; in the controller's loader the module alone.
-    const auto reaches = [&](To to) {
-        return state == State::Live ||
-               (state == State::ControllerInLoader && to == To::ObdSource && source == Source::Module);
-    };
     const std::vector<Case> cases = Cases();
 
     // The refused ones first, one after another with no time between: the link stays in this state.
     const std::size_t logged = bus.log().size();
     std::vector<Bytes> keptBefore;
     for (const Case& c : cases) {
-        if (reaches(c.to)) continue;
+        if (Reaches(c.to)) continue;
         SCOPED_TRACE(c.what);
         c.control(*this);
         const Bytes held = c.held(*this);
@@ -102,7 +143,7 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
 
     // Then the ones the link carries, each to its device's memory.
     for (const Case& c : cases) {
-        if (!reaches(c.to)) continue;
+        if (!Reaches(c.to)) continue;
         SCOPED_TRACE(c.what);
         c.control(*this);
         const Bytes before = c.kept(*this);
@@ -117,7 +158,9 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
     }
 
     // Nothing refused was held to be sent later: the link back carries none of it.
-    if (state == State::ControllerInLoader || state == State::Live) return;
+    if (state != State::Disconnected && state != State::SetUpBeforeIdentification &&
+        state != State::SettingsReadNotLive)
+        return;
     Return();
     std::size_t k = 0;
     for (const Case& c : cases) {
@@ -128,15 +171,33 @@ TEST_P(EveryWriter, ReachesItsDeviceOrIsRefusedWhole) {
         EXPECT_FALSE(IsWrite(bus.log()[i].request)) << "sent on the link back: " << bus.log()[i].text;
 }
 
+// The car's codes read while the link is in this state: a read the link cannot carry to the source's program is
+// refused and the list keeps what the last read found; one it carries replaces the list with the car's codes.
+TEST_P(EveryWriter, TheCodeListStaysUntilAReadsAnswerReplacesIt) {
+    ASSERT_TRUE(ToLive());
+    ASSERT_TRUE(model.ObdReadCurrentErrors());
+    const std::vector<std::string> first{std::to_string(okStored) + " P0300"};
+    ASSERT_TRUE(RunUntil([&] { return Codes(model) == first; }));
+    bus.obdVehicle().stored = {{0x04, 0x20}};
+    Enter();
+    if (HasFatalFailure()) return;
+    const bool carried = Reaches(To::ObdSource);
+    EXPECT_EQ(model.ObdReadCurrentErrors(), carried);
+    EXPECT_EQ(Codes(model), first) << "cleared before an answer";
+    Run(3000);
+    EXPECT_EQ(Codes(model), carried ? std::vector<std::string>{std::to_string(okStored) + " P0420"} : first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, EveryWriter,
                          ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
                                             ::testing::Values(State::Disconnected, State::SetUpBeforeIdentification,
                                                               State::SettingsReadNotLive, State::Live,
-                                                              State::ControllerInLoader)),
-                         [](const auto& param) {
-                             return std::string(std::get<0>(param.param) == Source::Module ? "Module"
-                                                                                           : "ControllerObd") +
-                                    Name(std::get<1>(param.param));
-                         });
+                                                              State::ControllerInLoader, State::ResetNotYetAnswered)),
+                         CaseName);
+// The module's loader: only where the module is the OBD source.
+INSTANTIATE_TEST_SUITE_P(ModuleLoader, EveryWriter,
+                         ::testing::Combine(::testing::Values(Source::Module),
+                                            ::testing::Values(State::ModuleInLoader)),
+                         CaseName);
 
 }  // namespace every_writer
