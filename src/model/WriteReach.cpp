@@ -18,9 +18,9 @@ bool TSterownik::CanWriteController() const {
 }
 
 // The module answers on a live link beside the controller, or on a link of its own; its loader at work takes
-// no settings.
+// no settings, and a module that left a read unanswered nothing until its settings are read again.
 bool TSterownik::CanWriteObdModule() const {
-    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !IsObdModuleLoaderBusy();
+    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !IsObdModuleLoaderBusy() && !obdModuleUnanswered_;
 }
 
 bool TSterownik::CanWriteObdSource() const {
