@@ -155,9 +155,7 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
 
     switch (dev.Type()) {
-    case 4:
-        obdCredit_ = 5;
-        break;
+    case 4: obdCredit_ = 5; break;
     case 2:
         slaveCredit_ = 3;
         break;

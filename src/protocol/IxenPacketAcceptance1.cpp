@@ -61,7 +61,7 @@ bool isReadablePage(unsigned hi, unsigned lo) {
 }
 
 // Packet lengths of the answers whose length identifies them (header and data).
-constexpr unsigned kIdentificationShort = 99, kIdentificationWhole = 100;            // the application's
+constexpr unsigned kIdentificationShort = 99, kIdentificationWhole = 100;             // the application's
 constexpr unsigned kLoaderIdentificationShort = 49, kLoaderIdentificationWhole = 50;  // a loader's
 constexpr unsigned kModuleSettingsReply = 261;                                        // ids 0-254
 constexpr unsigned kModuleInformationReply = 70, kModuleLoaderInformationReply = 56;
@@ -395,7 +395,6 @@ bool IxenPacketHeader1_t_::IsPacketExpected(unsigned* PacketLength, IxenPacketRe
         default: return context7(f, out);
     }
 }
-
 
 bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
     if (Length < DataOffset) return false;

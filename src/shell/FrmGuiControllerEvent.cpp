@@ -1,5 +1,5 @@
 // The model's notifications turned into window changes: the dispatch of every
-// code 0-84, the reactions the shell owns (link, identification, settings,
+// code 0-85, the reactions the shell owns (link, identification, settings,
 // archives) and the calls of the page operations for the rest.
 #include <QAction>
 #include <cstring>

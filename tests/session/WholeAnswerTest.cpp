@@ -49,11 +49,18 @@ Bytes VehicleBlock(const std::vector<std::string>& fields) {
     block.resize(256, 0);
     return block;
 }
-const std::vector<std::string> kEarlierCar = {"VF1EARLIERCAR0042", "Earlier make with a long name",
-                                              "Earlier model with a long name", "EARLY1", "150", "2400", "2004",
-                                              "310000", "Earlier reducer maker", "Earlier reducer model"};
-const std::vector<std::string> kThisCar = {"WVWZZZ1JZ3W386752", "VW", "Golf", "AKL", "74", "1595", "2003", "180000",
-                                           "RM", "R1"};
+const std::vector<std::string> kEarlierCar = {"VF1EARLIERCAR0042",
+                                              "Earlier make with a long name",
+                                              "Earlier model with a long name",
+                                              "EARLY1",
+                                              "150",
+                                              "2400",
+                                              "2004",
+                                              "310000",
+                                              "Earlier reducer maker",
+                                              "Earlier reducer model"};
+const std::vector<std::string> kThisCar = {
+    "WVWZZZ1JZ3W386752", "VW", "Golf", "AKL", "74", "1595", "2003", "180000", "RM", "R1"};
 constexpr int kMileageField = 7;
 
 // Change history records (area 5, 32-byte slots): the earlier controller's in slots 1-3, this one's in 1-4 of a later
@@ -89,11 +96,11 @@ struct Read {
     std::uint8_t deviceByte, message;
     sim::Target target;
     unsigned context;
-    std::size_t whole;      // the answer's data bytes
-    std::size_t alsoWhole;  // a shorter answer the packet table gives it too (0: none)
-    std::function<Bytes(WholeAnswer&)> kept;    // what the device holds of the image
-    std::function<void(WholeAnswer&)> write;    // the installer's change and the write of the image
-    std::function<void(Bytes&)> change;         // what that write changes in the device's bytes
+    std::size_t whole;                        // the answer's data bytes
+    std::size_t alsoWhole;                    // a shorter answer the packet table gives it too (0: none)
+    std::function<Bytes(WholeAnswer&)> kept;  // what the device holds of the image
+    std::function<void(WholeAnswer&)> write;  // the installer's change and the write of the image
+    std::function<void(Bytes&)> change;       // what that write changes in the device's bytes
 };
 
 enum class Cut { To8, Half, OneShort, Whole };
@@ -148,8 +155,8 @@ struct WholeAnswer : InProcessSession, ::testing::WithParamInterface<Case> {
             both_sources::Give(ModuleSettings(), 0x7C, {0x12, 0x23, 0x34, 0x45}, 2);
     }
     bool LiveWith(const std::string& serial) {
-        return RunUntil(
-            [&] { return model.GetLinkStage() == lsLive && model.GetControllerInfo().serial == serial; }, 40000);
+        return RunUntil([&] { return model.GetLinkStage() == lsLive && model.GetControllerInfo().serial == serial; },
+                        40000);
     }
     // The reads the connect procedure leaves to the pages: the OBD maps, a curve page, the module's settings.
     void AskThePagesReads() {
@@ -170,7 +177,13 @@ struct WholeAnswer : InProcessSession, ::testing::WithParamInterface<Case> {
 // A map's cell in its first row changed on the chart, then the whole map written.
 Read MapRead(const char* name, unsigned area, unsigned page, std::uint8_t* (*image)(TSterownik&),
              bool (*write)(TSterownik&)) {
-    return Read{name, kMasterPage, std::uint8_t(area * 16 + page), sim::Target::Master, 1, kMapPage, 0,
+    return Read{name,
+                kMasterPage,
+                std::uint8_t(area * 16 + page),
+                sim::Target::Master,
+                1,
+                kMapPage,
+                0,
                 [area](WholeAnswer& t) { return Bytes(t.Master().memory().area(area)); },
                 [area, page, image, write](WholeAnswer& t) {
                     image(t.model)[kChangedCell] = std::uint8_t(t.Area(area)[page * kMapPage + kChangedCell] + 1);
@@ -181,9 +194,16 @@ Read MapRead(const char* name, unsigned area, unsigned page, std::uint8_t* (*ima
 
 // A settings table page: a setting of this controller's range asked beyond it, as the earlier one's allowed.
 Read SettingsTableRead(const char* name, unsigned page, int id) {
-    return Read{name, kMasterPage, std::uint8_t(0x60 + page), sim::Target::Master, 1, 256, 0,
+    return Read{name,
+                kMasterPage,
+                std::uint8_t(0x60 + page),
+                sim::Target::Master,
+                1,
+                256,
+                0,
                 [id](WholeAnswer& t) { return Bytes{t.Area(8)[id]}; },
-                [id](WholeAnswer& t) { t.model.SetSettingValue(id, kAskedValue); }, [](Bytes&) {}};
+                [id](WholeAnswer& t) { t.model.SetSettingValue(id, kAskedValue); },
+                [](Bytes&) {}};
 }
 
 const std::vector<Read>& Reads() {
@@ -196,11 +216,12 @@ const std::vector<Read>& Reads() {
              EXPECT_TRUE(t.model.WriteCorrectionMap1(0, kMapPage));
          },
          [](Bytes& b) { ++b[kChangedCell]; }},
-        MapRead("ObdPetrolMap", 3, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().obdMaps[0]; },
-                [](TSterownik& m) { return m.WriteObdPetrolMap1(); }),
-        MapRead("SecondCorrectionMap", 4, 0,
-                [](TSterownik& m) -> std::uint8_t* { return m.images().correctionMap2; },
-                [](TSterownik& m) { return m.WriteCorrectionMap2(0, kMapPage); }),
+        MapRead(
+            "ObdPetrolMap", 3, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().obdMaps[0]; },
+            [](TSterownik& m) { return m.WriteObdPetrolMap1(); }),
+        MapRead(
+            "SecondCorrectionMap", 4, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().correctionMap2; },
+            [](TSterownik& m) { return m.WriteCorrectionMap2(0, kMapPage); }),
         // The change history: the next change's record goes after this controller's records, over none of them.
         {"ChangeHistory", kMasterPage, 0x50, sim::Target::Master, 1, 512, 0,
          [](WholeAnswer& t) { return Range(t.Area(5), 0, 5 * kHistorySlot); },
@@ -232,8 +253,9 @@ const std::vector<Read>& Reads() {
              EXPECT_TRUE(t.model.WriteCurvePage(0));
          },
          [](Bytes& b) { ++b[kChangedCell]; }},
-        MapRead("CorrectionMap", 10, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().correctionMap1; },
-                [](TSterownik& m) { return m.WriteCorrectionMap1(0, kMapPage); }),
+        MapRead(
+            "CorrectionMap", 10, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().correctionMap1; },
+            [](TSterownik& m) { return m.WriteCorrectionMap1(0, kMapPage); }),
         // The multiplier table: read whole, its first page the table's whole answer too; a cell changed.
         {"MultiplierTable", kMasterPage, 0xB0, sim::Target::Master, 1, 512, 256,
          [](WholeAnswer& t) { return Bytes(t.Master().memory().area(11)); },
@@ -242,10 +264,12 @@ const std::vector<Read>& Reads() {
              EXPECT_TRUE(t.model.WriteMultiplierTable());
          },
          [](Bytes& b) { ++b[kChangedCell]; }},
-        MapRead("PetrolMap", 12, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().petrolMap; },
-                [](TSterownik& m) { return m.WritePetrolMap(); }),
-        MapRead("GasMap", 13, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().gasMap; },
-                [](TSterownik& m) { return m.WriteGasMap(); }),
+        MapRead(
+            "PetrolMap", 12, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().petrolMap; },
+            [](TSterownik& m) { return m.WritePetrolMap(); }),
+        MapRead(
+            "GasMap", 13, 0, [](TSterownik& m) -> std::uint8_t* { return m.images().gasMap; },
+            [](TSterownik& m) { return m.WriteGasMap(); }),
         // The module's settings: the first user PID typed in the protocol dialog and saved with the other three.
         {"ObdModuleSettings", sim::ObdModule::kDeviceByte, kModuleSettings, sim::Target::ObdModule, 6, 255, 0,
          [](WholeAnswer& t) { return both_sources::ObdOf(t.ModuleSettings()); },
