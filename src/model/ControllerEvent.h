@@ -1,7 +1,7 @@
 #pragma once
 // The codes of the model's one notification towards the main window. Data is
 // null (length 0) except for ceLiveFrame (the live-frame image, 512) and
-// ceLinkClosed (the 32-bit close reason, 4). Codes above 84 are not used.
+// ceLinkClosed (the 32-bit close reason, 4). Codes above 85 are not used.
 #include <cstdint>
 
 enum TControllerEvent : std::int32_t {
@@ -83,7 +83,10 @@ enum TControllerEvent : std::int32_t {
     ceSettingsWritesLost = 83,
     // What the link can carry changed (TSterownik::CanWriteController, CanWriteObdModule, CanWriteObdSource).
     ceWriteReachChanged = 84,
+    // A read of the OBD module went unanswered past its retries: the module takes no write until it answers
+    // again, the controller's link goes on (TSterownik::IsObdModuleUnanswered).
+    ceObdModuleUnanswered = 85,
 };
 
 // The first code that is never used; handlers ignore it and everything above.
-constexpr std::int32_t ceCodeLimit = 85;
+constexpr std::int32_t ceCodeLimit = 86;

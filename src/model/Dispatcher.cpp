@@ -30,16 +30,10 @@ using model::packet::kObdModuleSettings;
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
 
-// The shortest information answer of the OBD module the model takes, in packet bytes: up to its serial number
-// (the module answers 64 data bytes, its loader 50).
-constexpr unsigned kObdInformationMin = 50;
-
-// The data bytes of a whole answer to a read of a device's settings. A shorter one lacks the ids past its end, which
-// would keep another device's values, or an earlier link's, beside the source's own.
+// The OBD module's information image: the module answers 64 data bytes, its loader 50.
+constexpr unsigned kObdInformationImage = 64;
 // The controller's setting values (area 8, page 0): its one page, a byte for every setting id 0-255.
-constexpr unsigned kSettingValuesAnswer = 256;
-// The OBD module's settings: ids 0-254, as far as its settings write reaches (its auto-erase slots to id 247).
-constexpr unsigned kModuleSettingsAnswer = 255;
+constexpr unsigned kSettingValueIds = 256;
 
 // Drops the first awaited id of the device while it has no reply credit left.
 void SpendCredit(IxenPacketReplyMsg_t_& reply, std::uint8_t deviceType, std::int32_t& credit) {
@@ -161,11 +155,7 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
 
     switch (dev.Type()) {
-    case 4:
-        obdCredit_ = 5;
-        if (requestClass == kControllerObdClass || requestClass == kObdModuleClass)
-            DispatchObdReply(requestClass, packet, size);
-        return;
+    case 4: obdCredit_ = 5; break;
     case 2:
         slaveCredit_ = 3;
         break;
@@ -174,14 +164,27 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     default:
         return;
     }
+    // A read's answer is taken only whole: one cut short would leave the rest of its image to a fill or to an
+    // earlier answer, perhaps another controller's on the same port, and the next write of that image would carry
+    // them into the car.
+    if (!reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->IsWholeAnswer(size)) {
+        RejectReply();
+        return;
+    }
+    if (dev.Type() == 4) {
+        if (requestClass == kControllerObdClass || requestClass == kObdModuleClass)
+            DispatchObdReply(requestClass, packet, size);
+        return;
+    }
 
     switch (requestClass) {
     case 0:
         if (message == 0) {
             OnIdentificationReply(packet, size, dev.Type() == 2);
         } else if (message == 2) {
-            const IxenPacketHeader1_t_* h = reinterpret_cast<const IxenPacketHeader1_t_*>(packet);
-            const unsigned count = std::min({128u, unsigned(h->GetPacketLength()), n});
+            // Its length may vary; what it does not carry is no earlier answer's.
+            const unsigned count = std::min(unsigned(sizeof images_->errorBlock), n);
+            std::memset(images_->errorBlock, 0, sizeof images_->errorBlock);
             std::memcpy(images_->errorBlock, data, count);
             ParseErrorBlock();
             RaiseEvent(ceErrorsRead);
@@ -209,10 +212,11 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
 }
 
 // A short answer would end the wait for it without its content: the connect procedure would wait for ever for
-// an evaluation that its question's answer or loss starts, and a short settings answer would be taken for the
-// source's own settings. Rejected, it is lost as a damaged one is: asked again while its retries last, then its
-// loss goes its way (the module's question ends a wait for the module, the master's identification runs the
-// evaluation with whatever answered, a settings read sets the link up again).
+// an evaluation that its question's answer or loss starts, a short settings answer would be taken for the source's
+// own settings, and any image would keep a fill or an earlier answer's bytes past its end. Rejected, it is lost as
+// a damaged one is: asked again while its retries last, then its loss goes its way (the module's question ends a
+// wait for the module, the master's identification runs the evaluation with whatever answered, a read of the OBD
+// module is the loss of an optional device, any other read sets the link up again).
 void TSterownik::RejectReply() {
     if (Transport) Transport->RejectReply();
 }
@@ -246,11 +250,9 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
         return;
     case 5:
         SetLinkStage(lsHistory);
-        if (n >= 512) {
-            std::memcpy(im.history, data, 512);
-            ParseHistory();
-            if (history_.empty()) AddHistoryRecord(0);
-        }
+        std::memcpy(im.history, data, std::min(n, unsigned(sizeof im.history)));
+        ParseHistory();
+        if (history_.empty()) AddHistoryRecord(0);
         RaiseEvent(ceHistoryRead);
         return;
     case 6:
@@ -290,7 +292,9 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
         return;
     case 11:
         SetLinkStage(lsMultiplierTable);
-        std::memcpy(im.multiplierTable, data, std::min(n, 512u));
+        // Its first page alone is a whole answer too: the rest is then the power-on table's, no earlier answer's.
+        if (n < sizeof im.multiplierTable) ResetMultiplierTable();
+        std::memcpy(im.multiplierTable, data, std::min(n, unsigned(sizeof im.multiplierTable)));
         RaiseEvent(ceMapsChanged);
         return;
     case 12:
@@ -309,10 +313,7 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
 }
 
 void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
-    if (n < kSettingValuesAnswer) {
-        RejectReply();
-        return;
-    }
+    if (n < kSettingValueIds) return;  // the whole-answer rule keeps a short one out
     if (linkStage_ < lsLive) {
         // The first reading after identification: the rest of the controller, then live data.
         ReadErrorBlock();
@@ -328,7 +329,7 @@ void TSterownik::OnSettingValues(const std::uint8_t* data, unsigned n) {
     if (!IsReadQueued()) {
         ReadRefuelRegister();
         ApplySettingsTable();
-        for (unsigned id = 0; id < kSettingValuesAnswer; ++id) {
+        for (unsigned id = 0; id < kSettingValueIds; ++id) {
             // A byte written after this read was asked for reaches the
             // controller after the read: the model keeps what it wrote.
             if (settingValuesOrder_.Keeps(id)) continue;
@@ -470,10 +471,6 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         request(133);
         return;
     case kObdModuleSettings: {
-        if (n < kModuleSettingsAnswer) {
-            RejectReply();
-            return;
-        }
         if (repeatedAnswer_) moduleSettingsOrder_.AnsweredAgain();
         else moduleSettingsOrder_.Answered();
         const unsigned count = std::min(n, 256u);
@@ -486,18 +483,16 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
             StoreModuleSetting(int(id), data[id]);
         }
         if (moduleOwnsObd && obdSettingsAwaited_ == osModule) obdSettingsAwaited_ = 0;
+        OnObdModuleSettingsTaken();
         RecomputeSettings(false);
         RaiseEvent(ceObdSettingsRead);
         return;
     }
     case kObdInformation: {
-        if (size < kObdInformationMin) {
-            RejectReply();
-            return;
-        }
         presence_[6] = 1;
-        const unsigned packetLength = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->GetPacketLength();
-        std::memcpy(images_->obdModuleInfo, data, std::min({64u, packetLength, n}));
+        // The loader's is shorter: past it, nothing of an earlier answer.
+        std::memset(images_->obdModuleInfo, 0, kObdInformationImage);
+        std::memcpy(images_->obdModuleInfo, data, std::min(kObdInformationImage, n));
         FormatObdModuleInfo();
         if (requestClass == kObdModuleClass && ContinueImageTransfer(packet, size)) return;
         RaiseEvent(ceObdModuleInfo);

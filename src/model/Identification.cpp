@@ -15,9 +15,6 @@ namespace {
 
 using model::packet::kHeader1;
 constexpr unsigned kBlock = 94;
-// The shortest identification the model takes: the fields up to the controller's role (data byte 42), in a
-// packet of at least 49 bytes.
-constexpr unsigned kIdentificationData = 43, kIdentificationPacket = 49;
 using model::colour::kRed;
 constexpr int kProgramVersion = 83;  // the newest firmware requirement this program serves
 constexpr int kOldestFirmware = 34;
@@ -62,11 +59,8 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave) {
     const std::uint8_t* data = packet + kHeader1;
+    // Whole (DispatchReply): the application's block, or its loader's up to the controller's role (byte 42).
     const unsigned n = reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->DataBytesWithin(size);
-    if (size < kIdentificationPacket || n < kIdentificationData) {
-        RejectReply();
-        return;
-    }
     const int modelType = data[1];
     switchWriteLimit_ = modelType == 41 ? -1 : 80;
     switchReadLimit_ = modelType >= 41 ? -1 : 80;
@@ -77,7 +71,7 @@ void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size
         RaiseEvent(ceMapsChanged);
     }
 
-    // A short reply leaves no bytes of an earlier one behind.
+    // The loader's shorter block leaves no bytes of an earlier one behind.
     std::uint8_t* block = slave ? slaveBlock_ : masterBlock_;
     const unsigned count = std::min(kBlock, n);
     std::memcpy(block, data, count);

@@ -2,6 +2,8 @@
 // with its session byte, the transport's events and the 100 ms poll.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "model/AdminLog.h"
 #include "model/Calibration.h"
@@ -24,6 +26,16 @@ constexpr std::uint32_t kOpenAborted = 995;
 
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
+
+// The awaited-reply ids of the OBD module's answers (device type 4, context 6) to its reads: its settings, its
+// stored, pending and permanent codes, its PID selection and its supported PIDs.
+constexpr std::uint16_t kObdModuleReplyDevice = 0x8C;
+constexpr std::uint8_t kObdModuleReads[] = {model::packet::kObdModuleSettings, 3, 7, 10, 133, 135};
+
+bool IsObdModuleRead(std::uint16_t id) {
+    if ((id & 0xFF) != kObdModuleReplyDevice) return false;
+    return std::find(std::begin(kObdModuleReads), std::end(kObdModuleReads), id >> 8) != std::end(kObdModuleReads);
+}
 
 std::string ErrorText(std::uint32_t code) {
     return std::to_string(code) + " (" + platform::ErrorToStr(code) + ")";
@@ -98,6 +110,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     if (clearQueue) ClearTxQueue();
     errorTicks_ = 0;
     moduleAskedAgain_ = false;
+    obdModuleUnanswered_ = false;  // a new link finds the module again, or not
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
     obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
@@ -336,8 +349,10 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
-        } else if (id == (0x8C | 241 << 8)) {
+        } else if (id == (kObdModuleReplyDevice | model::packet::kObdInformation << 8)) {
             OnObdModuleAskedAgain();  // an optional device: its loss only ends a wait for it
+        } else if (IsObdModuleRead(id) && !IsObdModuleOnly()) {
+            OnObdModuleReadLost();  // the same beside the controller; alone, the module is the link
         } else if (id == 0x0041) {
             // the slave's identification: an optional device
         } else {
@@ -350,6 +365,19 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
         OnImageTransferReplyLoss(item.Awaited);
         if (item.Tag & 1) RepeatSwitchPanelRequest(item);
     }
+}
+
+// The controller's link goes on; nothing is written to the module until its settings are read again (all its
+// controls wait for them), and the installer is told once.
+void TSterownik::OnObdModuleReadLost() {
+    if (std::exchange(obdModuleUnanswered_, true)) return;
+    NoteWriteReach();
+    RaiseEvent(ceObdModuleUnanswered);
+}
+
+void TSterownik::OnObdModuleSettingsTaken() {
+    if (!std::exchange(obdModuleUnanswered_, false)) return;
+    NoteWriteReach();
 }
 
 // A request the transport never wrote, because the port closed first. Nothing

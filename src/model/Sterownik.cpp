@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+void TSterownik::ResetMultiplierTable() {
+    std::memset(images_->multiplierTable, 128, 256);
+    std::memset(images_->multiplierTable + 256, 100, 256);
+}
+
 TSterownik::TSterownik()
     // Value-initialised on the heap: every image starts at 0 without a stack copy.
     : images_(std::make_unique<Images>()),
@@ -13,8 +18,7 @@ TSterownik::TSterownik()
     Images& im = *images_;
     std::memset(im.correctionMap1, 100, sizeof im.correctionMap1);
     std::memset(im.correctionMap2, 100, sizeof im.correctionMap2);
-    std::memset(im.multiplierTable, 128, 256);
-    std::memset(im.multiplierTable + 256, 100, 256);
+    ResetMultiplierTable();
     std::memset(im.curveWorkPage, 128, sizeof im.curveWorkPage);
     FillArchiveLayout();
 

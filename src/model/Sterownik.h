@@ -601,6 +601,9 @@ public:
     // The number the module's capabilities are judged by (its minor version).
     std::int32_t ObdModuleVersion() const { return obdModuleInfo_.versionMinor; }
     bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
+    // A read of the module went unanswered past its retries beside a live controller (ceObdModuleUnanswered): it
+    // reaches no write until its settings are read again or a new link finds it.
+    bool IsObdModuleUnanswered() const { return obdModuleUnanswered_; }
     bool ObdRefresh();
     bool SendObdModuleCommand(int code);
     bool ReadObdModuleSettings();
@@ -769,6 +772,8 @@ private:
     void DispatchCommandAck(int command);
     void DispatchObdReply(int requestClass, const std::uint8_t* packet, unsigned size);
     void UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsigned n, std::uint8_t fill);
+    // The multiplier table as the model starts with it: its first page neutral, the rest as a new controller's.
+    void ResetMultiplierTable();
     void RepeatSwitchPanelRequest(const TTxQueItem& item);
     void StartPollTimer();
     void StopPollTimer();
@@ -788,6 +793,10 @@ private:
     bool moduleAskedAgain_ = false;
     bool AskObdModuleAgainFirst();
     void OnObdModuleAskedAgain();
+    bool obdModuleUnanswered_ = false;
+    // The loss of a read of the module (its settings, codes or PIDs) is the loss of an optional device.
+    void OnObdModuleReadLost();
+    void OnObdModuleSettingsTaken();
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.

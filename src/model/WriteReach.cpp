@@ -20,9 +20,10 @@ bool TSterownik::CanWriteController() const {
 }
 
 // The module answers on a live link beside the controller, or on a link of its own; its loader (busy or
-// waiting for an image) takes no settings.
+// waiting for an image) takes no settings, and a module that left a read unanswered nothing until its settings
+// are read again.
 bool TSterownik::CanWriteObdModule() const {
-    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader;
+    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader && !obdModuleUnanswered_;
 }
 
 bool TSterownik::CanWriteObdSource() const {

@@ -60,6 +60,13 @@ bool isReadablePage(unsigned hi, unsigned lo) {
     }
 }
 
+// Packet lengths of the answers whose length identifies them (header and data).
+constexpr unsigned kIdentificationShort = 99, kIdentificationWhole = 100;             // the application's
+constexpr unsigned kLoaderIdentificationShort = 49, kLoaderIdentificationWhole = 50;  // a loader's
+constexpr unsigned kModuleSettingsReply = 261;                                        // ids 0-254
+constexpr unsigned kModuleInformationReply = 70, kModuleLoaderInformationReply = 56;
+constexpr std::uint8_t kModuleSettingsMessage = 139, kModuleInformationMessage = 241;
+
 bool isPageReplyLength(unsigned hi, unsigned lo, unsigned P) {
     switch (hi) {
         case 1: case 9: return lo <= 7 && P == 262;
@@ -85,9 +92,10 @@ bool context0(const Frame& f, const Outcome& out, const IxenPacketReply1_t_& asi
     if (f.M == 0) {
         if (f.T == 1) {
             if (f.P < 32) out.slot(0, f.obd);
-            return !f.F1 && ((f.N && (f.P == 99 || f.P == 100)) || (f.B && (f.P == 49 || f.P == 50)));
+            return !f.F1 && ((f.N && (f.P == kIdentificationShort || f.P == kIdentificationWhole)) ||
+                             (f.B && (f.P == kLoaderIdentificationShort || f.P == kLoaderIdentificationWhole)));
         }
-        return f.F1 && f.N && (f.P == 99 || f.P == 100);
+        return f.F1 && f.N && (f.P == kIdentificationShort || f.P == kIdentificationWhole);
     }
     if (f.M == 1) {
         if (f.T == 1) {
@@ -319,10 +327,11 @@ bool context6(const Frame& f, const Outcome& out) {
         case 4: case 144: case 145: case 250: return f.N && f.P == 6;
         case 129: return f.N && f.P >= 11;
         case 133: case 134: case 135: return f.N && obdReply133to135(f);
-        case 139: return f.N && f.P == 261;
+        case kModuleSettingsMessage: return f.N && f.P == kModuleSettingsReply;
         case 140: return f.N && f.P == 6;
         case 240: return f.N && f.P == 7;
-        case 241: return (f.N && f.P == 70) || (f.B && f.P == 56);
+        case kModuleInformationMessage:
+            return (f.N && f.P == kModuleInformationReply) || (f.B && f.P == kModuleLoaderInformationReply);
         case 242: return f.B && f.P == 8;
         case 253: return f.N && f.P == 24;
         case 254: return f.N && f.P == 41;
@@ -387,3 +396,23 @@ bool IxenPacketHeader1_t_::IsPacketExpected(unsigned* PacketLength, IxenPacketRe
     }
 }
 
+bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
+    if (Length < DataOffset) return false;
+    const unsigned P = GetPacketLength(), type = Dev.Type(), context = Dev.Context();
+    // A loader says so in its first data byte.
+    const bool loader = Length > DataOffset && P > DataOffset && Bytes()[DataOffset] == 1;
+    if (type == 1 || type == 2) {
+        if (context == 0 && Message == 0)
+            return loader ? P == kLoaderIdentificationShort || P == kLoaderIdentificationWhole
+                          : P == kIdentificationShort || P == kIdentificationWhole;
+        const unsigned hi = Message >> 4, lo = Message & 15;
+        if (context == 1 && isReadablePage(hi, lo)) return isPageReplyLength(hi, lo, P);
+        return true;
+    }
+    if (type == 4 && context == 6) {
+        if (Message == kModuleSettingsMessage) return P == kModuleSettingsReply;
+        if (Message == kModuleInformationMessage)
+            return P == (loader ? kModuleLoaderInformationReply : kModuleInformationReply);
+    }
+    return true;
+}

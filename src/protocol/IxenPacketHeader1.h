@@ -102,6 +102,12 @@ struct IxenPacketHeader1_t_ {
     // Acceptance of the frame and the replies it awaits (see IxenPacketAcceptance1.cpp).
     // Length = bytes present from the frame's first byte; below 6 nothing is accepted.
     bool IsPacketExpected(unsigned* PacketLength, IxenPacketReply1_t_* Reply, unsigned Length, TProgMode1 Mode) const;
+    // Whether this answer to a read, its data recovered (RetreiveData), is as long as the acceptance table gives
+    // it: a page of an area, the identification of the application or of its loader, the OBD module's settings
+    // and its information (its loader's too), the loader's told from data byte 0. A shorter one would leave the
+    // rest of its image to a fill or an earlier answer. Answers whose length the table lets vary (the error block,
+    // live frames, the OBD code lists) and frames that answer no read are whole as they come.
+    bool IsWholeAnswer(unsigned Length) const;
 
     // Bytes of the data that lie inside size (at most the stated data length).
     unsigned DataBytesWithin(unsigned size) const;

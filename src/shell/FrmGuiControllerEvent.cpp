@@ -1,5 +1,5 @@
 // The model's notifications turned into window changes: the dispatch of every
-// code 0-84, the reactions the shell owns (link, identification, settings,
+// code 0-85, the reactions the shell owns (link, identification, settings,
 // archives) and the calls of the page operations for the rest.
 #include <QAction>
 #include <cstring>
@@ -186,6 +186,8 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
     case ceSettingsWritesLost: showLostSettingsWrites(); break;
     case ceWriteReachChanged: showWriteReach(); break;
+    // Its controls are greyed by the reach the model told just before; the controller's link goes on.
+    case ceObdModuleUnanswered: ShowStatusMessage(ModulJezyka->GetText("10", "116")); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }

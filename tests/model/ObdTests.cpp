@@ -32,6 +32,9 @@ struct Obd : LiveModel {
         Bytes frame = model_test::PlainReply(deviceType, requestClass, message, data);
         model.DispatchReply(frame.data(), unsigned(frame.size()));
     }
+    // The module's settings answer, whole: ids 0-254 of these.
+    void ModuleSettingsReply(const Bytes& ids) { Reply(139, Bytes(ids.begin(), ids.begin() + kModuleSettingIds)); }
+    static constexpr std::ptrdiff_t kModuleSettingIds = 255;
     const TPidObd& Pid(int pid) { return model.GetPids()[std::size_t(model.FindPid(pid))]; }
     // Decodes one OBD block (link up, values present) holding these PID entries.
     void Block(const Bytes& entries, std::uint8_t linkByte = 0xC3) {
@@ -718,14 +721,14 @@ TEST(ObdReplies, TheModulesSettingsKeepWhatWasWrittenAfterTheirReadsWereAskedFor
     ASSERT_TRUE(f.Sent(6, 140));
     for (int answer = 1; answer <= 2; ++answer) {
         SCOPED_TRACE(answer);
-        f.Reply(139, settings);
+        f.ModuleSettingsReply(settings);
         EXPECT_EQ(f.model.GetSetting(192).value, 3);
         EXPECT_EQ(f.model.images().settingValues[192], controllers);
         EXPECT_EQ(f.model.images().obdModuleSettings[192], 3);
     }
     ASSERT_TRUE(f.model.SendObdModuleCommand(kModuleSettings));
     settings[192] = 5;
-    f.Reply(139, settings);
+    f.ModuleSettingsReply(settings);
     EXPECT_EQ(f.model.GetSetting(192).value, 5);
     EXPECT_EQ(f.model.images().obdModuleSettings[192], 5);
 }
@@ -737,7 +740,7 @@ TEST(ObdReplies, ARepeatedSettingsReadsSecondAnswerBringsBackNothingWrittenAfter
     Obd f;
     f.link.hold = true;
     const auto answer = [&](std::uint8_t value) {
-        const Bytes frame = model_test::CodedReply(4, 6, 139, Bytes(256, value));
+        const Bytes frame = model_test::CodedReply(4, 6, 139, Bytes(Obd::kModuleSettingIds, value));
         bool canTransmit = true;
         f.model.OnConnectionPacketReceived(frame.data(), frame.size(), frame.size(), ptIxenPacket1, 0,
                                            TIxenPacketState{0, 0}, IxenPacketReplyMsg_t_::Make(0xFFFF, 0xFFFF),
@@ -981,7 +984,7 @@ TEST(ObdAdvanced, AChangedSourceIsWrittenOnlyOnceItsSettingsCame) {
         Bytes settings(256, 0);
         settings[192] = 1;
         if (module) {
-            f.Reply(139, settings);
+            f.ModuleSettingsReply(settings);
         } else {
             Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
             f.model.DispatchReply(frame.data(), unsigned(frame.size()));
@@ -1019,7 +1022,7 @@ TEST(ObdAdvanced, TheMafSourceTheListsClearingAndTheCounterWaitForAChangedSource
 
         Bytes settings(256, 0);
         if (module) {
-            f.Reply(139, settings);
+            f.ModuleSettingsReply(settings);
         } else {
             Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
             f.model.DispatchReply(frame.data(), unsigned(frame.size()));
@@ -1064,7 +1067,7 @@ TEST(ObdAdvanced, TheObdSettingsTakeNoChangeUntilAChangedSourcesSettingsCame) {
         Bytes settings(256, 0);
         settings[kProtocol] = 1;
         if (module) {
-            f.Reply(139, settings);
+            f.ModuleSettingsReply(settings);
         } else {
             Bytes frame = model_test::PlainReply(1, 1, 0x80, settings);
             f.model.DispatchReply(frame.data(), unsigned(frame.size()));
@@ -1099,7 +1102,7 @@ TEST(ObdReplies, TheModulesSettingsAnsweredAfterTheControllerBecameTheSourceStay
     Bytes frame = model_test::PlainReply(1, 1, 0x80, controller);
     f.model.DispatchReply(frame.data(), unsigned(frame.size()));
     EXPECT_FALSE(f.model.ObdSettingsAwaited());
-    f.Reply(139, module);
+    f.ModuleSettingsReply(module);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(f.model.GetSetting(208 + i).value, controllerPids[std::size_t(i)]) << i;
         EXPECT_EQ(f.model.images().settingValues[208 + i], controllerPids[std::size_t(i)]) << i;
@@ -1153,7 +1156,7 @@ TEST(ObdAdvanced, TheShownEcuAddressSavesBackUnchanged) {
                 Bytes settings(256, 0);
                 settings[192] = std::uint8_t(c.protocol);
                 std::copy(c.settings.begin(), c.settings.end(), settings.begin() + 200);
-                f.Reply(139, settings);
+                f.ModuleSettingsReply(settings);
             } else {
                 for (int i = 0; i < 4; ++i) f.model.GetSetting(200 + i).value = c.settings[std::size_t(i)];
             }

@@ -446,6 +446,28 @@ TEST(ErrorBlock, CountersPastTheBlockReadAsZero) {
     for (const auto& x : m.GetCurrentErrors()) EXPECT_EQ(x.counter, 0);
 }
 
+// The block's length may vary, but a shorter answer keeps no error of an earlier one (another controller's, on the
+// same port): what it does not carry reads as 0.
+TEST(ErrorBlock, AShorterAnswerKeepsNoErrorOfTheOneBefore) {
+    TSterownik m;
+    m.ControllerInfo().channels = 4;
+    const auto answer = [&](const std::vector<std::uint8_t>& block) {
+        std::vector<std::uint8_t> frame = model_test::PlainReply(1, 0, 2, block);
+        m.DispatchReply(frame.data(), unsigned(frame.size()));
+    };
+    ErrorFixture before(10);
+    before.b[3] = 0x08;  // code 3 active
+    before.Counter(3, 9);
+    answer(std::vector<std::uint8_t>(before.b, before.b + 128));
+    ASSERT_EQ(m.GetStoredErrors().size(), 1u);
+    // Up to the active bits: none active, its counters not sent.
+    std::vector<std::uint8_t> shorter(before.b, before.b + 7);
+    shorter[3] = shorter[4] = shorter[5] = shorter[6] = 0;
+    answer(shorter);
+    EXPECT_TRUE(m.GetStoredErrors().empty());
+    EXPECT_TRUE(m.GetCurrentErrors().empty());
+}
+
 TEST(ErrorBlock, IgnitionWireFlagOnModels41And42WithByte3Of20) {
     struct Case {
         int model, ident3, bits;

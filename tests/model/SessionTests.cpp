@@ -429,25 +429,35 @@ TEST_F(Session, AfterAQuietLineAModuleQuestionThatCannotGoOutHoldsNoEvaluationBa
     EXPECT_EQ(model.PollTimerTag(), 2);
 }
 
-// Answers too short to be used, to the questions the connect procedure waits for, are handed back to the
-// transport as lost (it asks again or reports the loss, which ends the wait); whole answers are taken.
+// Answers shorter than the packet table gives them, to the questions the connect procedure waits for, are handed
+// back to the transport as lost (it asks again or reports the loss, which ends the wait); whole answers are taken,
+// a loader's at its own length (its first data byte says it is one).
 TEST_F(Session, ShortAnswersToTheProceduresQuestionsAreRejectedAsLost) {
     struct Case {
         const char* name;
         int deviceType, requestClass, message;
         std::size_t dataBytes;
         bool rejected;
+        bool loader = false;
     };
     const Case cases[] = {
         {"the module's information, 20 bytes", 4, 6, 241, 20, true},
         {"the module's information, 43 bytes", 4, 6, 241, 43, true},
-        {"the module's information, 44 bytes", 4, 6, 241, 44, false},
+        {"the module's information, 50 bytes", 4, 6, 241, 50, true},
+        {"the module's information, 63 bytes", 4, 6, 241, 63, true},
         {"the module's information whole", 4, 6, 241, 64, false},
+        {"the module loader's information whole", 4, 6, 241, 50, false, true},
+        {"the module loader's information, 44 bytes", 4, 6, 241, 44, true, true},
         {"the master's identification, 20 bytes", 1, 0, 0, 20, true},
-        {"the master's identification, 42 bytes", 1, 0, 0, 42, true},
-        {"the master's identification, 43 bytes", 1, 0, 0, 43, false},
+        {"the master's identification, 43 bytes", 1, 0, 0, 43, true},
+        {"the master's identification, 78 bytes", 1, 0, 0, 78, true},
+        {"the master's identification, 93 bytes", 1, 0, 0, 93, false},
         {"the slave's identification, 20 bytes", 2, 0, 0, 20, true},
         {"the master's identification whole", 1, 0, 0, 94, false},
+        {"the master loader's identification whole", 1, 0, 0, 44, false, true},
+        {"the master loader's identification, 43 bytes", 1, 0, 0, 43, false, true},
+        {"the master loader's identification, 42 bytes", 1, 0, 0, 42, true, true},
+        {"the master loader's identification, 94 bytes", 1, 0, 0, 94, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,6 +466,7 @@ TEST_F(Session, ShortAnswersToTheProceduresQuestionsAreRejectedAsLost) {
         link.rejected = 0;
         std::vector<std::uint8_t> data = c.message == 0 ? IdentBlock() : std::vector<std::uint8_t>(64, 0);
         data.resize(c.dataBytes);
+        data[0] = c.loader ? 1 : 0;
         Deliver(CodedReply(c.deviceType, c.requestClass, c.message, data));
         EXPECT_EQ(link.rejected, c.rejected ? 1 : 0);
         if (c.rejected) {
@@ -528,7 +539,8 @@ TEST_F(Session, TheLockCodeAndTheReadBehindItGoOutInOneWriteAwaitingTheValues) {
 TEST_F(Session, AnIdentificationAnsweredAgainOnALiveLinkKeepsTheChosenObdSource) {
     std::vector<std::uint8_t> ident = IdentBlock();
     ident[2] |= 2;  // the controller's own OBD
-    const std::vector<std::uint8_t> moduleInformation(64, 0), settings(256, 0);
+    // Whole answers: the controller's setting values 0-255, the module's settings 0-254.
+    const std::vector<std::uint8_t> moduleInformation(64, 0), settings(256, 0), moduleSettings(255, 0);
     for (const bool live : {true, false}) {
         for (const TObdSource chosen : {osController, osModule}) {
             SCOPED_TRACE(std::string(live ? "live, " : "not yet live, ") +
@@ -540,7 +552,7 @@ TEST_F(Session, AnIdentificationAnsweredAgainOnALiveLinkKeepsTheChosenObdSource)
             if (live) model.SetLinkStage(lsLive);
             model.ChangeObdSource(chosen);
             link.que.clear();  // the read is answered
-            Deliver(chosen == osModule ? CodedReply(4, 6, 139, settings) : CodedReply(1, 1, 0x80, settings));
+            Deliver(chosen == osModule ? CodedReply(4, 6, 139, moduleSettings) : CodedReply(1, 1, 0x80, settings));
             ASSERT_FALSE(model.ObdSettingsAwaited());
 
             Deliver(CodedReply(1, 0, 0, ident));
@@ -619,6 +631,7 @@ TEST_F(Session, ASettingsAnswerShortOfAWholeOneIsRejectedAsLost) {
 }
 
 TEST_F(Session, IdentificationRecordsAndPresence) {
+    constexpr std::ptrdiff_t kLoaderBlock = 44;
     std::vector<std::uint8_t> boot = IdentBlock(3);
     boot[0] = 1;
     const TInformacjeSterownik b = model.DecodeIdentification(boot.data());
@@ -638,7 +651,8 @@ TEST_F(Session, IdentificationRecordsAndPresence) {
 
     model.OnConnectionOpen("COM1", 0);
     link.que.clear();
-    Deliver(CodedReply(1, 0, 0, boot));
+    // As the loader answers: its short block.
+    Deliver(CodedReply(1, 0, 0, std::vector<std::uint8_t>(boot.begin(), boot.begin() + kLoaderBlock)));
     EXPECT_EQ(model.GetLinkStage(), lsLive);
     EXPECT_TRUE(link.que.empty());  // nothing is read from a bootloader
 }

@@ -2,8 +2,9 @@
 // (session/BothObdSources.h): the module chosen, then the controller (its setting values cut), and the controller
 // chosen, then the module (its settings message cut); read by the connect procedure of a new link that finds the
 // source alone, or on a change of the source. A cut answer is lost as a damaged one is: asked again while its
-// retries last, then the link is set up again. It never stands for the source's own settings, so nothing of the
-// other device is written from it. In process on virtual time.
+// retries last, then the link is set up again (a module beside the controller is an optional device: the link
+// stays, and its loss is told). It never stands for the source's own settings, so nothing of the other device is
+// written from it. In process on virtual time.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -97,7 +98,10 @@ TEST_P(ShortSettingsAnswer, IsAskedAgainAndNeverTakenForTheSourcesOwn) {
     EXPECT_EQ(taken, whole);
     if (!whole) {
         EXPECT_GE(AsksOfTheRead(toController), kAsksOfARead) << "asked again while its retries last";
-        EXPECT_GT(Count(ceConnectStarted), started) << "then lost: the link is set up again";
+        // Then lost: the link is set up again, but for a module beside the controller, an optional device.
+        const bool besideTheController = !toController && read == Read::SourceChange;
+        EXPECT_EQ(Count(ceConnectStarted) > started, !besideTheController) << "the link set up again";
+        EXPECT_EQ(Count(ceObdModuleUnanswered), besideTheController ? 1 : 0) << "the module's loss told";
     }
 
     // PID 1 typed in the protocol dialog and saved, the other three as the dialog shows them.

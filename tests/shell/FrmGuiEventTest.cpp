@@ -271,8 +271,10 @@ TEST_F(FrmGuiEvents, EveryCodeCallsItsPageOperationsAndNothingElse) {
         {11, {}, "", none}, {18, {}, "", none}, {28, {}, "", none}, {30, {}, "", none}, {42, {}, "", none},
         {50, {}, "", none}, {54, {}, "", none}, {55, {}, "", none}, {59, {}, "", none},
         {73, {}, "", none}, {79, {}, "", none},
+        // The OBD module's lost read: the status line only (below), the controller's link as it was.
+        {85, {}, "", none},
         // Beyond the last code, and nonsense.
-        {83, {}, "", none}, {85, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
+        {83, {}, "", none}, {86, {}, "", none}, {1000, {}, "", none}, {-1, {}, "", none},
     };
     std::vector<std::uint8_t> frame(512, 0);
     for (const Row& row : rows) {
@@ -306,6 +308,15 @@ TEST_F(FrmGuiEvents, SettingsFromAFileWithoutFuelTrimsRemoveTheObdReadings) {
     window.OnControllerEvent(ceSettingsLoaded, nullptr, 0);
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), "RemoveObdReadings");
+}
+
+// An OBD module that left a read unanswered beside the controller is told on the status line, in no box.
+TEST_F(FrmGuiEvents, AnUnansweredObdModuleIsToldOnTheStatusLine) {
+    window.OnControllerEvent(ceObdModuleUnanswered, nullptr, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(),
+              "The OBD module does not answer: its data could not be read, and nothing is written to it until it "
+              "answers again. The connection with the controller goes on.");
 }
 
 TEST_F(FrmGuiEvents, MessagesThatEndWithTheirOwnSuffixAndADisconnect) {
