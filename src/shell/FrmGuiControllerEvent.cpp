@@ -184,7 +184,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         ScanSwitchPanelFirmwareFiles();
         break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
-    case ceSettingsWritesLost: showLostSettingsWrites(); break;
+    case ceWritesLost: showLostWrites(); break;
     case ceWriteReachChanged: showWriteReach(); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
@@ -392,9 +392,9 @@ void TFrmGui::onSettingsRecomputed() {
 
 // As a failed upload is told: on the status line (and so in the message history) and in a box. The model
 // tells this while it drops the transport's queue: the box waits for the window's loop, never runs one inside.
-void TFrmGui::showLostSettingsWrites() {
+void TFrmGui::showLostWrites() {
     const shell::SettingsWriteLossNotice notice =
-        shell::NoticeOfLostSettingsWrites(Sterownik->LostSettingsWrites(), *ModulJezyka);
+        shell::NoticeOfLostWrites(Sterownik->LostWrites(), *ModulJezyka);
     ShowStatusMessage(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
