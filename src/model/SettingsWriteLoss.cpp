@@ -88,8 +88,6 @@ std::int32_t RetaggedWrite(std::int32_t itemTag, std::int32_t writeTag) {
 }
 
 std::optional<UnconfirmedWrite> UnconfirmedWriteOf(const TTxQueItem& item) {
-    // A request answered in full awaits nothing more.
-    if (item.AwaitsNothing()) return std::nullopt;
     const std::optional<TWriter> writer = WriterOfTag(item.Tag);
     const std::optional<Frame> frame = AwaitedFrame(item);
     std::optional<UnconfirmedWrite> write = frame ? SettingsOf(*frame) : std::nullopt;
@@ -121,13 +119,19 @@ void TSterownik::NoteUnconfirmedWrite(const TTxQueItem& item) {
 
 void TSterownik::NoteUnconfirmedWritesInQueue() {
     if (!Transport) return;
-    NoteUnconfirmedWrite(Transport->GetCurTxItem());
+    // The request on the line, unless it was answered in full or awaits no answer (sent, it is as written); every
+    // request the queue holds, which never went out.
+    if (!Transport->GetCurTxItem().AwaitsNothing()) NoteUnconfirmedWrite(Transport->GetCurTxItem());
     for (const TTxQueItem& item : Transport->GetTxQue())
         NoteUnconfirmedWrite(item);
 }
 
 void TSterownik::ReportLostWrites() {
     if (unconfirmedWrites_.empty()) return;
+    // The connect procedure reads the switch panel's settings only when its page asks: a lost write of them has
+    // them read again once the link is live, so that what the panel's controls show is what the panel holds.
+    for (const model::UnconfirmedWrite& write : unconfirmedWrites_)
+        if (write.writer == model::TWriter::SwitchPanelSettings) switchPanelUnsure_ = true;
     lostWrites_ = std::move(unconfirmedWrites_);
     unconfirmedWrites_.clear();
     RaiseEvent(ceWritesLost);

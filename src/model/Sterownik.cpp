@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 TSterownik::TSterownik()
     // Value-initialised on the heap: every image starts at 0 without a stack copy.
@@ -101,4 +102,6 @@ void TSterownik::SetLinkStage(TLinkStage stage) {
     if (linkStage_ == lsLive) return;
     linkStage_ = stage;
     RaiseEvent(ceLinkStageChanged);
+    if (linkStage_ == lsLive && std::exchange(switchPanelUnsure_, false) && HasDigitalSwitchPanel())
+        ReadSwitchPanelInfo();
 }

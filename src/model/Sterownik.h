@@ -895,6 +895,7 @@ private:
     void ReportLostWrites();
     std::vector<model::UnconfirmedWrite> unconfirmedWrites_;
     std::vector<model::UnconfirmedWrite> lostWrites_;
+    bool switchPanelUnsure_ = false;  // a write of the panel's settings lost: read them again on the live link
 
     // Automatic calibration.
     void CalibrationFault(std::int32_t code);

@@ -63,7 +63,9 @@ struct LostSettingsWrite : InProcessSession, ::testing::WithParamInterface<LossC
     std::uint8_t Typed() {
         return GetParam().saved == Saved::Pid ? kTypedPid : std::uint8_t(model.GetSetting(kEcuAddress).value + 1);
     }
-    model::UnconfirmedWrite TheWrite() const { return {Device(), First(), kObdDialogFieldSize}; }
+    model::UnconfirmedWrite TheWrite() const {
+        return {Device(), First(), kObdDialogFieldSize, model::TWriter::AdvancedObd};
+    }
     // The settings write a queue item carries, when it is this test's.
     bool IsTheWrite(const TTxQueItem& item) const {
         const std::optional<model::UnconfirmedWrite> write = model::UnconfirmedWriteOf(item);
