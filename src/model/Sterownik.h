@@ -867,7 +867,7 @@ private:
     // queues them: a writer's entry makes one before it sends, so that a loss names the change as its control
     // showed it.
     class TWriting {
-      public:
+    public:
         TWriting(int& tag, model::TWriter writer) : tag_(tag), before_(tag) {
             if (tag == 0) tag = model::WriterTag(writer);
         }
@@ -875,7 +875,7 @@ private:
         TWriting(const TWriting&) = delete;
         TWriting& operator=(const TWriting&) = delete;
 
-      private:
+    private:
         int& tag_;
         const int before_;
     };

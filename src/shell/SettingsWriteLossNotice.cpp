@@ -14,9 +14,9 @@ constexpr unsigned kLeadText = 191, kEcuAddressText = 192, kUserPidsText = 193, 
                    kControllerText = 195, kObdModuleText = 196;
 // The protocol dialog saves each of its fields whole.
 constexpr model::UnconfirmedWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
-                                           model::setting::kObdDialogFieldSize};
+                                              model::setting::kObdDialogFieldSize};
 constexpr model::UnconfirmedWrite kUserPids{model::SettingsDevice::Controller, model::setting::kFirstUserPid,
-                                         model::setting::kObdDialogFieldSize};
+                                            model::setting::kObdDialogFieldSize};
 // A writer's change of other data than settings, named by its control's caption (section, key): the maps page,
 // the multiplier chart, the map view of the corrections, the gas injector boxes, "Erase errors", the PID
 // selection (a text of its own: the grid has no caption), the vehicle data, the switch panel's settings, the
@@ -27,10 +27,10 @@ struct WriterCaption {
     const char* key;
 };
 constexpr WriterCaption kWriterCaptions[] = {
-    {model::TWriter::MapCells, "6", "048100"},         {model::TWriter::MultiplierTable, "19", "6"},
-    {model::TWriter::CurveTable, "6", "049800"},       {model::TWriter::InjectorChannels, "6", "001700"},
-    {model::TWriter::ObdCodeErase, "6", "014200"},     {model::TWriter::PidSelection, "11", "199"},
-    {model::TWriter::VehicleInfo, "6", "712500"},      {model::TWriter::SwitchPanelSettings, "6", "035000"},
+    {model::TWriter::MapCells, "6", "048100"},     {model::TWriter::MultiplierTable, "19", "6"},
+    {model::TWriter::CurveTable, "6", "049800"},   {model::TWriter::InjectorChannels, "6", "001700"},
+    {model::TWriter::ObdCodeErase, "6", "014200"}, {model::TWriter::PidSelection, "11", "199"},
+    {model::TWriter::VehicleInfo, "6", "712500"},  {model::TWriter::SwitchPanelSettings, "6", "035000"},
     {model::TWriter::AccessLock, "6", "035600"},
 };
 
@@ -82,8 +82,7 @@ std::string SettingsWriteLossNotice::StatusText() const {
     return text;
 }
 
-SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes,
-                                                   TModulJezyka& language) {
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language) {
     SettingsWriteLossNotice notice;
     notice.lead = language.MessageText(kLeadText);
     for (const model::UnconfirmedWrite& write : writes) {

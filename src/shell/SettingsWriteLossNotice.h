@@ -22,7 +22,6 @@ struct SettingsWriteLossNotice {
     std::string StatusText() const;
 };
 
-SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes,
-                                                   TModulJezyka& language);
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language);
 
 }  // namespace shell

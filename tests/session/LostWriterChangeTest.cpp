@@ -64,15 +64,16 @@ struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tupl
     }
     // The link back as the window has it: live, the OBD source's own settings read.
     void Return() {
-        ASSERT_TRUE(RunUntil([&] { return model.GetLinkStage() == lsLive && !model.GetControllerInfo().bootloader; },
-                             30000));
+        ASSERT_TRUE(
+            RunUntil([&] { return model.GetLinkStage() == lsLive && !model.GetControllerInfo().bootloader; }, 30000));
         if (source == Source::Module) model.ObdRefresh();
         ASSERT_TRUE(RunUntil([&] { return !model.ObdSettingsAwaited() && model.ObdSource() != osNone; }));
         Run(2000);
     }
     bool Names(TWriter writer) const {
         const std::vector<model::UnconfirmedWrite>& lost = model.LostWrites();
-        return std::any_of(lost.begin(), lost.end(), [&](const model::UnconfirmedWrite& w) { return w.writer == writer; });
+        return std::any_of(lost.begin(), lost.end(),
+                           [&](const model::UnconfirmedWrite& w) { return w.writer == writer; });
     }
 };
 
