@@ -9,8 +9,6 @@ namespace sim {
 namespace {
 // Where the error counters start (error block byte 2 gives it, counters at p + 4).
 constexpr unsigned kErrorCounterBase = 5;
-// The identification's byte of the gas channels switched on.
-constexpr std::size_t kIdentityChannelMask = 66;
 // Counter order of the codes that are not per channel.
 constexpr std::uint8_t kCounterOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22,
                                           15, 16, 17, 18, 23, 24, 25, 26};
@@ -97,10 +95,7 @@ void Controller::setInjectorError(unsigned code, unsigned channel, bool active, 
 void Controller::onIdentify(const Request& r, Answer& a) {
     if (r.data.size() != 1) return;
     session_ = r.data[0];
-    // The gas channels as they stand now: the mask a command changed, not the one the controller started with.
-    Bytes block = identity_.block(static_cast<std::uint8_t>(role_));
-    if (!identity_.bootloader) block[kIdentityChannelMask] = engine_.gasChannelMask;
-    reply(a, r, block);
+    reply(a, r, identity_.block(static_cast<std::uint8_t>(role_)));
 }
 
 void Controller::onErrorBlock(const Request& r, Answer& a) {
