@@ -104,6 +104,7 @@ bool TSterownik::RequestSwitchToPetrol() { return IsLive() && !calibrationActive
 
 bool TSterownik::SetMultiplierTable(std::uint8_t value) {
     if (!CanWrite(model::TWriter::MultiplierTable)) return false;
+    const TWriting writing = Writing(model::TWriter::MultiplierTable);
     StoreSettingValue(65, value);
     StoreSettingValue(95, value);
     std::memset(images_->multiplierTable, value, sizeof images_->multiplierTable);

@@ -28,6 +28,7 @@ constexpr unsigned kResetTimeOutMs = 500;
 
 bool TSterownik::SetInjectorChannel(int channel, bool on) {
     if (channel < 0 || channel > 31 || !CanWrite(TWriter::InjectorChannels)) return false;
+    const TWriting writing = Writing(TWriter::InjectorChannels);
     std::uint32_t mask = transmission_.channelMask;
     const auto apply = [&](int bit) { mask = on ? (mask | 1u << bit) : (mask & ~(1u << bit)); };
     switch (GetSetting(125).value) {
@@ -85,6 +86,7 @@ bool TSterownik::SwitchTest() {
 
 bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
     if (!CanWrite(TWriter::MapCells)) return false;
+    const TWriting writing = Writing(TWriter::MapCells);
     const bool written = WriteCorrectionMap1(offset, length);
     // With injectors on the second bank the two maps stay equal.
     if (HasBank2Injector() && HasSecondBank()) {
@@ -115,18 +117,22 @@ bool TSterownik::WriteSettingBit(int id, int bit, bool on) {
 
 bool TSterownik::SetInjectorBank(int injector, int bank) {
     if (!CanWrite(TWriter::InjectorSettings)) return false;
+    const TWriting writing = Writing(TWriter::InjectorSettings);
     if (bank == 1 || bank == 2) return WriteSettingBit(191, injector, bank == 2);
     return WriteSetting(191, 0);
 }
 
 bool TSterownik::SetPressureOption(bool on, int bit) {
-    if (!CanWrite(TWriter::PressureOptions) || !WriteSettingBit(31, bit, on)) return false;
+    if (!CanWrite(TWriter::PressureOptions)) return false;
+    const TWriting writing = Writing(TWriter::PressureOptions);
+    if (!WriteSettingBit(31, bit, on)) return false;
     RaiseEvent(ceMapsChanged);
     return true;
 }
 
 bool TSterownik::SetInspection(bool on, int due) {
     if (!CanWrite(TWriter::ServiceInterval)) return false;
+    const TWriting writing = Writing(TWriter::ServiceInterval);
     StoreSettingValue(120, on ? 1 : 0);
     StoreSettingValue(121, due & 0xFF);
     StoreSettingValue(122, (due >> 8) & 0xFF);
@@ -135,6 +141,7 @@ bool TSterownik::SetInspection(bool on, int due) {
 
 bool TSterownik::WriteRawSetting(int id, std::uint8_t value) {
     if (id < 0 || id >= 256 || !CanWrite(TWriter::ObdMonitor)) return false;
+    const TWriting writing = Writing(TWriter::ObdMonitor);
     switch (obd_.source) {
     case osController: return WriteSetting(id, value);
     case osModule:

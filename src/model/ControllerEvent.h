@@ -78,9 +78,9 @@ enum TControllerEvent : std::int32_t {
     ceSwitchInfo = 80,
     ceSwitchSettings = 81,
     ceIgnitionWireWarning = 82,
-    // Settings writes the device had not confirmed were dropped with the queue (the link lost or set up
-    // again): TSterownik::LostSettingsWrites names them.
-    ceSettingsWritesLost = 83,
+    // Writes the device had not confirmed were dropped with the queue (the link lost or set up again, a
+    // reset): TSterownik::LostWrites names them.
+    ceWritesLost = 83,
     // What the link can carry changed (TSterownik::CanWriteController, CanWriteObdModule, CanWriteObdSource).
     ceWriteReachChanged = 84,
     // A read of the OBD module went unanswered past its retries: the module takes no write until it answers

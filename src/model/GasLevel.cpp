@@ -65,6 +65,7 @@ bool TSterownik::SetupSpinner(int sensorType) {
 
     bool written = true;
     if (given) {
+        const TWriting writing = Writing(model::TWriter::Setting);
         StoreSettingValue(15, type);
         for (int k = 0; k < 4; ++k) StoreSettingValue(16 + k, t[k]);
         written = WriteSettings(15, 5);

@@ -51,5 +51,7 @@ bool TSterownik::WriteCorrectionMap2(unsigned offset, unsigned length) {
 
 // The controller takes the first 256 bytes of the table.
 bool TSterownik::WriteMultiplierTable() {
-    return CanWrite(TWriter::MultiplierTable) && WriteArea(11, images_->multiplierTable, 0, 256, 256, 512);
+    if (!CanWrite(TWriter::MultiplierTable)) return false;
+    const TWriting writing = Writing(TWriter::MultiplierTable);
+    return WriteArea(11, images_->multiplierTable, 0, 256, 256, 512);
 }

@@ -179,6 +179,7 @@ std::string TSterownik::EcuAddressText() { return Hex(GetEcuAddress(), 8); }
 
 bool TSterownik::WriteAdvancedObdA(const TZaawansowaneOBDWartosci& record) {
     if (record.addressUnreadable || ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
+    const TWriting writing = Writing(model::TWriter::AdvancedObd);
     const std::optional<model::ecu::TEcuAddressBytes> bytes =
         model::ecu::BytesOf(GetSetting(kObdProtocol).value, std::uint32_t(record.address));
     if (!bytes) return false;
@@ -191,6 +192,7 @@ bool TSterownik::WriteAdvancedObdB(const TZaawansowaneOBDWartosci& record) {
     for (bool unreadable : record.valueUnreadable)
         if (unreadable) return false;
     if (ObdSettingsAwaited() || !CanWrite(model::TWriter::AdvancedObd)) return false;
+    const TWriting writing = Writing(model::TWriter::AdvancedObd);
     TObdDialogField values;
     for (int i = 0; i < kObdDialogFieldSize; ++i)
         values[std::size_t(i)] = std::uint8_t(record.values[i]);

@@ -14,10 +14,10 @@ constexpr unsigned kObdTimeOutMs = 250;
 constexpr unsigned kObdRetries = 11;
 }  // namespace
 
-bool TSterownik::SendObdRequest(int code) {
+bool TSterownik::SendObdRequest(int code, int tag) {
     if (obd_.source != osController && obd_.source != osModule) return false;
     const int requestClass = obd_.source == osController ? kControllerObdClass : kObdModuleClass;
-    return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, 0);
+    return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, tag);
 }
 
 bool TSterownik::ObdReadPidList() { return SendObdRequest(135); }
@@ -31,10 +31,15 @@ bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
 // answered. The list stays as it is until a read's answer replaces it.
 bool TSterownik::ObdReadCurrentErrors() { return CanWriteObdSource() && ObdReadStoredErrors(); }
 
-bool TSterownik::ObdClearErrors() { return CanWrite(model::TWriter::ObdCodeErase) && SendObdRequest(4); }
+bool TSterownik::ObdClearErrors() {
+    if (!CanWrite(model::TWriter::ObdCodeErase)) return false;
+    const TWriting writing = Writing(model::TWriter::ObdCodeErase);
+    return SendObdRequest(4, writeTag_);
+}
 
 bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
     if (!CanWrite(model::TWriter::PidSelection)) return false;
+    const TWriting writing = Writing(model::TWriter::PidSelection);
     const std::size_t n = std::min<std::size_t>(bytes.size(), 255);
     std::vector<std::uint8_t> data(n + 1);
     data[0] = static_cast<std::uint8_t>(n);
@@ -45,7 +50,7 @@ bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
     // SendCommand adds that of a 12-byte packet by itself.
     const unsigned selection = LineTime(unsigned(n) + 13), packet = LineTime(12);
     const unsigned timeOut = kObdTimeOutMs + (selection > packet ? selection - packet : 0);
-    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), timeOut, kObdRetries, 0);
+    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), timeOut, kObdRetries, writeTag_);
 }
 
 bool TSterownik::ReadObdMaps() {

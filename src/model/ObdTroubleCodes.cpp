@@ -95,6 +95,7 @@ bool TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
     // Only to a source the link reaches, and not while the list shown is the source before's (until the new
     // source's settings come).
     if (!CanWrite(TWriter::AutoEraseList) || ObdSettingsAwaited()) return false;
+    const TWriting writing = Writing(TWriter::AutoEraseList);
     const bool controller = obd_.source == osController;
     const int slots = ObdErrorSlots();
     const std::size_t count = std::min(codes.size(), std::size_t(slots));
@@ -135,6 +136,7 @@ bool TSterownik::SaveObdErrorList(bool& eraseAll, bool ignoreMarker, const std::
 
 bool TSterownik::ClearObdErrorList() {
     if (!CanWrite(TWriter::AutoEraseList) || ObdSettingsAwaited()) return false;
+    const TWriting writing = Writing(TWriter::AutoEraseList);
     if (obd_.source == osController) {
         for (int k = 0; k < kControllerSlotBytes; ++k)
             StoreControllerSetting(kFirstSlotId + k, 0);
@@ -152,6 +154,7 @@ bool TSterownik::ClearObdErrorList() {
 
 bool TSterownik::ResetObdEraseCounter() {
     if (ObdSettingsAwaited() || !CanWrite(TWriter::ObdEraseCounter)) return false;
+    const TWriting writing = Writing(TWriter::ObdEraseCounter);
     if (obd_.source != osModule) return WriteSetting(kEraseCounterId, 0);
     StoreModuleSetting(kEraseCounterId, 0);
     return WriteObdModuleSettings(kEraseCounterId, 1);

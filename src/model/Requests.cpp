@@ -142,6 +142,7 @@ bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argum
             bytes[kHeader1] = argument;
             Header1(bytes)->PrepareSend(sizeof frame, true);
             item.Time = SystemTime();
+            item.Tag = model::RetaggedWrite(item.Tag, writeTag_);
             return Transport->IsValid();
         }
     }
@@ -149,7 +150,7 @@ bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argum
     Header1(frame)->PrepareSend(sizeof frame, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(frame, sizeof frame);
     const unsigned timeOut = timeOutMs + Transport->CalculateTxTimeOut(awaited.AwaitsNothing() ? 7 : 14);
-    return Transport->SendPacketData(TTxBytes(frame, sizeof frame), timeOut, &awaited, 0, retries, 0);
+    return Transport->SendPacketData(TTxBytes(frame, sizeof frame), timeOut, &awaited, 0, retries, writeTag_);
 }
 
 bool TSterownik::SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs, unsigned retries) {
@@ -213,7 +214,7 @@ bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigne
         std::memcpy(bytes + kHeader1, packet.data() + kHeader1, dataLength);
         Header1(bytes)->PrepareSend(size, true);
         item.Time = SystemTime();
-        item.Tag |= writeTag_;
+        item.Tag = model::RetaggedWrite(item.Tag, writeTag_);
         return Transport->IsValid();
     }
 
@@ -234,6 +235,7 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
 
 bool TSterownik::WriteCurvePage(int page) {
     if (page < 0 || page > 2 || !CanWrite(model::TWriter::CurveTable)) return false;
+    const TWriting writing = Writing(model::TWriter::CurveTable);
     Images& im = *images_;
     if (!uploadRunning_) std::memcpy(im.curvePages[page], im.curveWorkPage, 256);
     return WriteBlock(2, 0x9F, unsigned(page) * 256, 256, 256, 768, im.curvePages[page]);
@@ -242,6 +244,8 @@ bool TSterownik::WriteCurvePage(int page) {
 bool TSterownik::WriteMap(int area, unsigned chunk, unsigned windowOffset, unsigned windowLength,
                           const std::uint8_t* image, unsigned imageLength, unsigned imageRowWidth) {
     if (!Transport || windowLength == 0 || windowOffset + windowLength > 500) return false;
+    // Only the maps' writers (MapWrites.cpp) write a map.
+    const TWriting writing = Writing(model::TWriter::MapCells);
     // The controller keeps a map as rows of its own width.
     std::uint8_t buffer[500];
     MyMath::copyvec(buffer, windowLength, images_->identification[78], image, imageLength, imageRowWidth,
@@ -273,6 +277,7 @@ bool TSterownik::SendIdentify(int device, bool talkFirst, unsigned extraTimeOutM
 bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     // Never into a link being set up: the lock is the controller's own, at the installer's word.
     if (!code || !CanWrite(model::TWriter::AccessLock)) return false;
+    const TWriting writing = Writing(model::TWriter::AccessLock);
     const bool slave = targetDevice_ == kSlaveDevice;
     if (store) {
         std::uint8_t* values = images_->settingValues;
@@ -290,7 +295,7 @@ bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     Header1(bytes + 9)->PrepareSend(kHeader1, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(bytes + 9, kHeader1);
     if (!Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited, 0,
-                                   11, 0))
+                                   11, writeTag_))
         return false;
     settingValuesOrder_.ReadAsked();
     return true;
@@ -383,7 +388,7 @@ void TSterownik::ClearTxQueue() {
     if (Transport) Transport->ClearTxQue();
     settingValuesOrder_.Forget();
     moduleSettingsOrder_.Forget();
-    ReportLostSettingsWrites();
+    ReportLostWrites();
 }
 
 namespace {

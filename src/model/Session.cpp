@@ -246,7 +246,7 @@ void TSterownik::OnConnectionClosed(const std::string&, std::uint32_t, std::uint
     // The transport drops its queue after this: what it still holds never reaches the device.
     NoteUnconfirmedWritesInQueue();
     RaiseEvent(ceLinkClosed, &data, sizeof data);
-    ReportLostSettingsWrites();
+    ReportLostWrites();
 }
 
 void TSterownik::OnConnectionError(std::uint32_t errors, const std::string& errorNames) {

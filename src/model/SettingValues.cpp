@@ -42,6 +42,7 @@ bool TSterownik::SetSettingValue(int id, int value) {
     // Refused: out of range, a write the link cannot carry, or an OBD setting while another device's values stand
     // for the source's own.
     if (value < setting.minimum || value > setting.maximum || !CanWriteSetting(id) || SettingAwaited(id)) return false;
+    const TWriting writing = Writing(model::SettingWriter(id));
     StoreSettingValue(id, value);
     if (id == model::setting::kGasLevelSensor) {
         SetupSpinner(value);  // writes settings 15 to 19 itself
@@ -60,12 +61,14 @@ bool TSterownik::SetSettingValue(int id, int value) {
 
 bool TSterownik::WriteSetting(int id, int value) {
     if (id < 0 || id >= 256 || !CanWrite(model::TWriter::Setting)) return false;
+    const TWriting writing = Writing(model::TWriter::Setting);
     StoreControllerSetting(id, value);
     return WriteArea(8, images_->settingValues, id, 1, 256, 256);
 }
 
 bool TSterownik::WriteSettings(int firstId, int count) {
     if (!CanWrite(model::TWriter::Setting) || firstId < 0 || count <= 0) return false;
+    const TWriting writing = Writing(model::TWriter::Setting);
     return WriteArea(8, images_->settingValues, unsigned(firstId), unsigned(count), 256, 256);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/PacketLayout.h"
+#include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "protocol/TxQueItem.h"
 
@@ -23,39 +24,87 @@ constexpr std::uint8_t kAddressedWrite = 0x0F;
 constexpr unsigned kSettingsPage = 256;
 // The OBD module's settings write, always addressed.
 constexpr std::uint8_t kModuleSettingsWrite = 140;
+// The control algorithm (a setting) goes to the controller as a control command of its own.
+constexpr int kControlClass = 4;
+constexpr std::uint8_t kControlAlgorithmCommand = 14;
+// A writer's mark in the Tag: its number + 1 in the third byte, clear of the senders' bits and the upload's.
+constexpr int kWriterShift = 16;
+constexpr std::int32_t kWriterBits = 0xFF << kWriterShift;
 
-}  // namespace
+std::optional<TWriter> WriterOfTag(std::int32_t tag) {
+    const int n = (tag & kWriterBits) >> kWriterShift;
+    if (n == 0 || n > kWriterCount) return std::nullopt;
+    return TWriter(n - 1);
+}
 
-std::optional<SettingsWrite> SettingsWriteOf(const TTxQueItem& item) {
-    // A request answered in full awaits nothing more.
-    if (item.AwaitsNothing() || item.Awaited.Format != ptIxenPacket1 ||
-        item.Bytes.size() < std::size_t(item.ReplyPos) + kHeader1)
+struct Frame {
+    const IxenPacketHeader1_t_* header = nullptr;
+    unsigned size = 0;
+};
+
+// The format-1 frame whose reply the item awaits, if it is one.
+std::optional<Frame> AwaitedFrame(const TTxQueItem& item) {
+    if (item.Awaited.Format != ptIxenPacket1 || item.Bytes.size() < std::size_t(item.ReplyPos) + kHeader1)
         return std::nullopt;
-    const unsigned size = unsigned(item.Bytes.size() - item.ReplyPos);
-    const IxenPacketHeader1_t_* h = Header1(item.Bytes.data() + item.ReplyPos);
-    if (!h->IsValid() || h->Dev.Type() != 0) return std::nullopt;
-    SettingsWrite write;
+    const Frame frame{Header1(item.Bytes.data() + item.ReplyPos), unsigned(item.Bytes.size() - item.ReplyPos)};
+    if (!frame.header->IsValid() || frame.header->Dev.Type() != 0) return std::nullopt;
+    return frame;
+}
+
+// The settings a write carries, with the device they go to.
+std::optional<UnconfirmedWrite> SettingsOf(const Frame& frame) {
+    const IxenPacketHeader1_t_* h = frame.header;
+    UnconfirmedWrite write;
     if (h->Dev.Context() == kWriteClass && h->Message >> 4 == kSettingValuesArea) {
-        write.device = SettingsDevice::Controller;
         if ((h->Message & 0x0F) != kAddressedWrite) {
             write.first = unsigned(h->Message & 0x0F) * kSettingsPage;
             write.count = kSettingsPage;
             return write;
         }
+    } else if (h->Dev.Context() == kControlClass && h->Message == kControlAlgorithmCommand) {
+        write.first = unsigned(setting::kControlAlgorithm);
+        write.count = 1;
+        return write;
     } else if (h->Dev.Context() == kObdModuleClass && h->Message == kModuleSettingsWrite) {
         write.device = SettingsDevice::ObdModule;
     } else {
         return std::nullopt;
     }
     std::uint8_t address[4] = {};
-    if (h->DataBytesWithin(size) < sizeof address) return std::nullopt;
-    h->RetreiveData(size, address, sizeof address);
+    if (h->DataBytesWithin(frame.size) < sizeof address) return std::nullopt;
+    h->RetreiveData(frame.size, address, sizeof address);
     write.first = unsigned(address[0] | address[1] << 8);
     write.count = unsigned(address[2] | address[3] << 8);
     return write;
 }
 
-void AddOnce(std::vector<SettingsWrite>& writes, const SettingsWrite& write) {
+}  // namespace
+
+std::int32_t WriterTag(TWriter writer) { return (int(writer) + 1) << kWriterShift; }
+
+std::int32_t RetaggedWrite(std::int32_t itemTag, std::int32_t writeTag) {
+    if (writeTag & kWriterBits) itemTag &= ~kWriterBits;
+    return itemTag | writeTag;
+}
+
+std::optional<UnconfirmedWrite> UnconfirmedWriteOf(const TTxQueItem& item) {
+    const std::optional<TWriter> writer = WriterOfTag(item.Tag);
+    const std::optional<Frame> frame = AwaitedFrame(item);
+    std::optional<UnconfirmedWrite> write = frame ? SettingsOf(*frame) : std::nullopt;
+    if (write) {
+        if (writer) write->writer = *writer;
+        return write;
+    }
+    if (!writer) return std::nullopt;
+    // Another writer's data: to the OBD module by its class, else to the controller (the switch panel's
+    // format-2 packets go through it).
+    write = UnconfirmedWrite{};
+    write->writer = *writer;
+    if (frame && frame->header->Dev.Context() == kObdModuleClass) write->device = SettingsDevice::ObdModule;
+    return write;
+}
+
+void AddOnce(std::vector<UnconfirmedWrite>& writes, const UnconfirmedWrite& write) {
     if (std::find(writes.begin(), writes.end(), write) == writes.end()) writes.push_back(write);
 }
 
@@ -64,20 +113,26 @@ void AddOnce(std::vector<SettingsWrite>& writes, const SettingsWrite& write) {
 void TSterownik::NoteUnconfirmedWrite(const TTxQueItem& item) {
     // An upload's writes have their own notice (ceUploadFailed).
     if (IsUploadWrite(item)) return;
-    if (const std::optional<model::SettingsWrite> write = model::SettingsWriteOf(item))
+    if (const std::optional<model::UnconfirmedWrite> write = model::UnconfirmedWriteOf(item))
         model::AddOnce(unconfirmedWrites_, *write);
 }
 
 void TSterownik::NoteUnconfirmedWritesInQueue() {
     if (!Transport) return;
-    NoteUnconfirmedWrite(Transport->GetCurTxItem());
+    // The request on the line, unless it was answered in full or awaits no answer (sent, it is as written); every
+    // request the queue holds, which never went out.
+    if (!Transport->GetCurTxItem().AwaitsNothing()) NoteUnconfirmedWrite(Transport->GetCurTxItem());
     for (const TTxQueItem& item : Transport->GetTxQue())
         NoteUnconfirmedWrite(item);
 }
 
-void TSterownik::ReportLostSettingsWrites() {
+void TSterownik::ReportLostWrites() {
     if (unconfirmedWrites_.empty()) return;
-    lostSettingsWrites_ = std::move(unconfirmedWrites_);
+    // The connect procedure reads the switch panel's settings only when its page asks: a lost write of them has
+    // them read again once the link is live, so that what the panel's controls show is what the panel holds.
+    for (const model::UnconfirmedWrite& write : unconfirmedWrites_)
+        if (write.writer == model::TWriter::SwitchPanelSettings) switchPanelUnsure_ = true;
+    lostWrites_ = std::move(unconfirmedWrites_);
     unconfirmedWrites_.clear();
-    RaiseEvent(ceSettingsWritesLost);
+    RaiseEvent(ceWritesLost);
 }

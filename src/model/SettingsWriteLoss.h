@@ -1,14 +1,16 @@
 #pragma once
-// The settings writes a link ended before the device confirmed them: the
-// controller's setting values (area 8) and the OBD module's settings. The
-// transmit queue is the one record of what is unconfirmed: a write leaves it
-// when its acknowledgement comes, so a write the queue still holds, or has on
-// the line unanswered, when the queue is dropped never counted as done. The
-// values are read again on the next connection; the installer is told which
-// changes did not arrive, once per loss.
+// The writes a link ended before the device confirmed them, for every writer of the list (Writers.h). The
+// transmit queue is the one record of what is unconfirmed: a write leaves it when its acknowledgement comes, so a
+// write the queue still holds, or has on the line unanswered, when the queue is dropped never counted as done.
+// Each write a writer queues carries its writer in the item's Tag (WriterTag); a settings write (the
+// controller's setting values, area 8, the control algorithm's command, the OBD module's settings) also names
+// the settings it carries. The device's values are read again on the next connection; the installer is told
+// which changes did not arrive, once per loss.
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "model/Writers.h"
 
 struct TTxQueItem;
 
@@ -16,17 +18,24 @@ namespace model {
 
 enum class SettingsDevice : std::uint8_t { Controller, ObdModule };
 
-struct SettingsWrite {
+struct UnconfirmedWrite {
     SettingsDevice device = SettingsDevice::Controller;
     unsigned first = 0;  // the first setting id written
-    unsigned count = 0;
-    bool operator==(const SettingsWrite&) const = default;
+    unsigned count = 0;  // the settings written; none for a write of other data (a map, a list, a command)
+    TWriter writer = TWriter::Setting;
+    bool operator==(const UnconfirmedWrite&) const = default;
 };
 
-// The settings write a queue item carries, if it carries one.
-std::optional<SettingsWrite> SettingsWriteOf(const TTxQueItem& item);
+// The Tag bits of a queue item a writer's change queued (the bits below them are the senders' own).
+std::int32_t WriterTag(TWriter writer);
+// The item Tag a write refreshed in the queue carries: the newer change's writer, the marks of both.
+std::int32_t RetaggedWrite(std::int32_t itemTag, std::int32_t writeTag);
 
-// Adds the write unless the list holds it already: a write asked again is one change.
-void AddOnce(std::vector<SettingsWrite>& writes, const SettingsWrite& write);
+// The unconfirmed write a queue item carries, if it carries one: a writer's, or a settings write of the
+// model's own.
+std::optional<UnconfirmedWrite> UnconfirmedWriteOf(const TTxQueItem& item);
+
+// Adds the write unless the list holds it already: a write asked again (a change in several frames) is one change.
+void AddOnce(std::vector<UnconfirmedWrite>& writes, const UnconfirmedWrite& write);
 
 }  // namespace model

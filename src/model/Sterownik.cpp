@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 void TSterownik::ResetMultiplierTable() {
     std::memset(images_->multiplierTable, 128, 256);
@@ -105,4 +106,6 @@ void TSterownik::SetLinkStage(TLinkStage stage) {
     if (linkStage_ == lsLive) return;
     linkStage_ = stage;
     RaiseEvent(ceLinkStageChanged);
+    if (linkStage_ == lsLive && std::exchange(switchPanelUnsure_, false) && HasDigitalSwitchPanel())
+        ReadSwitchPanelInfo();
 }

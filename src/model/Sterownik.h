@@ -110,8 +110,8 @@ public:
 
     // --- Link state ---
     TLinkStage GetLinkStage() const { return linkStage_; }
-    // The settings writes the last loss took before the device confirmed them (ceSettingsWritesLost).
-    const std::vector<model::SettingsWrite>& LostSettingsWrites() const { return lostSettingsWrites_; }
+    // The writes the last loss took before the device confirmed them (ceWritesLost).
+    const std::vector<model::UnconfirmedWrite>& LostWrites() const { return lostWrites_; }
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source);
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
@@ -245,7 +245,9 @@ public:
     bool WriteCurveTable(int page) { return WriteCurvePage(page); }
     // Setting helpers: store the value and write its byte.
     bool SetInjectorSwitchedOff(int injector, bool on) {
-        return CanWrite(model::TWriter::InjectorSettings) && WriteSettingBit(179, injector, on);
+        if (!CanWrite(model::TWriter::InjectorSettings)) return false;
+        const TWriting writing = Writing(model::TWriter::InjectorSettings);
+        return WriteSettingBit(179, injector, on);
     }
     bool SetInjectorBank(int injector, int bank);
     bool SetPressureOption(bool on, int bit);
@@ -843,7 +845,7 @@ private:
 
     // OBD (Obd*.cpp).
     void RegisterObdPids();
-    bool SendObdRequest(int code);
+    bool SendObdRequest(int code, int tag = 0);  // tag: the writer's (writeTag_) for a write
     void ResetObdSessionState();
     void OnObdLiveValues(const std::uint8_t* packet, unsigned size);
     void OnObdPidSelection(const std::uint8_t* data, unsigned n);
@@ -870,8 +872,26 @@ private:
 
     // Settings and oscilloscope files.
     model::ArchiveFiles archive_;
-    // The tag the writers give their queue items (the upload's own mark while it queues).
+    // The tag the writers give their queue items: the writer whose change is queued (Writing), the upload's own
+    // mark while it queues.
     int writeTag_ = 0;
+    // For its life, the writes sent are the writer's (model::WriterTag), unless an outer writer or the upload
+    // queues them: a writer's entry makes one before it sends, so that a loss names the change as its control
+    // showed it.
+    class TWriting {
+    public:
+        TWriting(int& tag, model::TWriter writer) : tag_(tag), before_(tag) {
+            if (tag == 0) tag = model::WriterTag(writer);
+        }
+        ~TWriting() { tag_ = before_; }
+        TWriting(const TWriting&) = delete;
+        TWriting& operator=(const TWriting&) = delete;
+
+    private:
+        int& tag_;
+        const int before_;
+    };
+    [[nodiscard]] TWriting Writing(model::TWriter writer) { return TWriting(writeTag_, writer); }
     void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
     // The recording a scope file will hold: at most the buffer's size of data.
     void KeepRecordingForSave(const std::uint8_t* data, std::size_t length);
@@ -880,13 +900,14 @@ private:
     void OnUploadWriteLost(const TTxQueItem& item);
     static bool IsUploadWrite(const TTxQueItem& item);
 
-    // Settings writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp);
-    // the notice goes once all of them are known.
+    // Writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp); the notice
+    // goes once all of them are known.
     void NoteUnconfirmedWrite(const TTxQueItem& item);
     void NoteUnconfirmedWritesInQueue();
-    void ReportLostSettingsWrites();
-    std::vector<model::SettingsWrite> unconfirmedWrites_;
-    std::vector<model::SettingsWrite> lostSettingsWrites_;
+    void ReportLostWrites();
+    std::vector<model::UnconfirmedWrite> unconfirmedWrites_;
+    std::vector<model::UnconfirmedWrite> lostWrites_;
+    bool switchPanelUnsure_ = false;  // a write of the panel's settings lost: read them again on the live link
 
     // Automatic calibration.
     void CalibrationFault(std::int32_t code);

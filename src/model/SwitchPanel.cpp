@@ -91,6 +91,7 @@ bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, uns
         std::uint8_t* packet = nullptr;
         const bool talkAfter = BuildDevicePacket(item, packet, kSettings, kSwitchPanelDevice, n + kBlockData);
         if (!item) return false;
+        item->Tag |= writeTag_;
         packet[kHeader2] = std::uint8_t(offset);
         packet[kHeader2 + 1] = std::uint8_t(offset >> 8);
         std::memcpy(packet + kBlockData, data, n);
@@ -101,6 +102,7 @@ bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, uns
 }
 
 bool TSterownik::SwitchPanelWriteAt(unsigned offset, const std::uint8_t* data, unsigned length) {
+    const TWriting writing = Writing(TWriter::SwitchPanelSettings);
     // Without a limit every write is one packet.
     const unsigned chunk = switchWriteLimit_ < 0 ? 0xFFFFFFFFu : unsigned(std::max(switchWriteLimit_ - 12, 1));
     return SwitchPanelWrite(offset, data, length, SwitchPanelChunk{chunk});
@@ -130,6 +132,7 @@ bool TSterownik::SwitchPanelWriteSettings() { return SwitchPanelWriteAt(0, image
 bool TSterownik::SwitchPanelUpdateSettings(unsigned offset, const std::uint8_t* data, unsigned length) {
     if (!CanWriteSwitchPanel() || !data || length == 0 || offset > kRgbBlock || length > kRgbBlock - offset)
         return false;
+    const TWriting writing = Writing(TWriter::SwitchPanelSettings);
     std::memmove(images_->switchRgb + offset, data, length);
     return SwitchPanelWrite(offset, images_->switchRgb + offset, length, SwitchPanelChunk{~0u});
 }

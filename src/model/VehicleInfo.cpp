@@ -80,6 +80,7 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_
 
 bool TSterownik::WriteVehicleInfo(const TInformacjeSamochod& record) {
     if (!CanWrite(model::TWriter::VehicleInfo)) return false;
+    const TWriting writing = Writing(model::TWriter::VehicleInfo);
     const std::string cr(1, kCR);
     const std::string text = util::Utf8ToCp1250(
         record.vin + cr + record.make + cr + record.model + cr + record.engineCode + cr +

@@ -3,8 +3,9 @@
 // the installer's word (its settings, maps and tables, lists, options and lock, the switch panel's settings, the
 // car's trouble codes and PID selection behind the OBD source), so that its control shows the change as made.
 // Each writer's entry asks TSterownik::CanWrite(writer) before it stores anything and refuses whole: false,
-// nothing stored, nothing queued. The window's controls read the same call for their enabled state, and
-// ceWriteReachChanged tells them when it changes.
+// nothing stored, nothing queued; then it opens TSterownik::Writing(writer), so that the writes it queues carry
+// the writer (SettingsWriteLoss.h) and a change a loss ends is named. The window's controls read the same call for
+// their enabled state, and ceWriteReachChanged tells them when it changes.
 // Not writers: commands whose outcome the window shows only from the device's answer (a reset, the tests and
 // beeps, the fuel switch-over, the calibration's modes, the erasure of maps, errors and change history, the
 // factory settings), reads, the firmware transfer to a loader, the model's own writes (the connect procedure's change

@@ -154,16 +154,17 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
 void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 
 // Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
-// The list empties only once the request is on its way; a request the link cannot carry (a click that came
-// before the button was greyed, or the link gone while the question was open) is told, the list kept.
+// The list shows what the car holds: it changes only with the codes read again after the source confirmed the
+// erasure, so an erasure a lost link took (told as not confirmed) leaves the car's codes shown. A request the
+// link cannot carry (a click that came before the button was greyed, or the link gone while the question was
+// open) is told, the list kept.
 void TObdPage::btnObdKasujBledyClick() {
     if (!editable()) {
         if (!fileView_ && !model_.CanWrite(model::TWriter::ObdCodeErase)) warnUnwritten(dialogs::kUnwrittenChangeText);
         return;
     }
     if (!Hooks.Ask || !Hooks.Ask(language_.MessageText(4))) return;
-    if (!model_.ObdClearErrors()) return warnUnwritten(dialogs::kUnwrittenChangeText);
-    clearCodeItems();
+    if (!model_.ObdClearErrors()) warnUnwritten(dialogs::kUnwrittenChangeText);
 }
 
 // --- the auto-erase list ---

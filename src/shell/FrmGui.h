@@ -719,7 +719,7 @@ private:
     void allowPetrolOnlySetting(std::int32_t workMode);  // the live-frame rule of setting 247
     void onSettingsRecomputed();
     // Which settings changes a lost link took before the device confirmed them.
-    void showLostSettingsWrites();
+    void showLostWrites();
     // What the link can carry to the devices changed: every control that writes to one follows it.
     void showWriteReach();
     void setConnectItem(bool disconnect);

@@ -184,7 +184,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
         ScanSwitchPanelFirmwareFiles();
         break;
     case ceIgnitionWireWarning: StartIgnitionWireWarningTimer(); break;
-    case ceSettingsWritesLost: showLostSettingsWrites(); break;
+    case ceWritesLost: showLostWrites(); break;
     case ceWriteReachChanged: showWriteReach(); break;
     // Its controls are greyed by the reach the model told just before; the controller's link goes on.
     case ceObdModuleUnanswered: ShowStatusMessage(ModulJezyka->GetText("10", "116")); break;
@@ -394,9 +394,8 @@ void TFrmGui::onSettingsRecomputed() {
 
 // As a failed upload is told: on the status line (and so in the message history) and in a box. The model
 // tells this while it drops the transport's queue: the box waits for the window's loop, never runs one inside.
-void TFrmGui::showLostSettingsWrites() {
-    const shell::SettingsWriteLossNotice notice =
-        shell::NoticeOfLostSettingsWrites(Sterownik->LostSettingsWrites(), *ModulJezyka);
+void TFrmGui::showLostWrites() {
+    const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(Sterownik->LostWrites(), *ModulJezyka);
     ShowStatusMessage(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);

@@ -13,20 +13,44 @@ namespace {
 constexpr unsigned kLeadText = 191, kEcuAddressText = 192, kUserPidsText = 193, kSettingsText = 194,
                    kControllerText = 195, kObdModuleText = 196;
 // The protocol dialog saves each of its fields whole.
-constexpr model::SettingsWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
-                                           model::setting::kObdDialogFieldSize};
-constexpr model::SettingsWrite kUserPids{model::SettingsDevice::Controller, model::setting::kFirstUserPid,
-                                         model::setting::kObdDialogFieldSize};
+constexpr model::UnconfirmedWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
+                                              model::setting::kObdDialogFieldSize};
+constexpr model::UnconfirmedWrite kUserPids{model::SettingsDevice::Controller, model::setting::kFirstUserPid,
+                                            model::setting::kObdDialogFieldSize};
+// A writer's change of other data than settings, named by its control's caption (section, key): the maps page,
+// the multiplier chart, the map view of the corrections, the gas injector boxes, "Erase errors", the PID
+// selection (a text of its own: the grid has no caption), the vehicle data, the switch panel's settings, the
+// working-time lock.
+struct WriterCaption {
+    model::TWriter writer;
+    const char* section;
+    const char* key;
+};
+constexpr WriterCaption kWriterCaptions[] = {
+    {model::TWriter::MapCells, "6", "048100"},     {model::TWriter::MultiplierTable, "19", "6"},
+    {model::TWriter::CurveTable, "6", "049800"},   {model::TWriter::InjectorChannels, "6", "001700"},
+    {model::TWriter::ObdCodeErase, "6", "014200"}, {model::TWriter::PidSelection, "11", "200"},
+    {model::TWriter::VehicleInfo, "6", "712500"},  {model::TWriter::SwitchPanelSettings, "6", "035000"},
+    {model::TWriter::AccessLock, "6", "035600"},
+};
+
+// The caption of a writer's control; none for a writer of settings, which are named by the settings.
+std::string WriterName(model::TWriter writer, TModulJezyka& language) {
+    for (const WriterCaption& caption : kWriterCaptions)
+        if (caption.writer == writer) return language.GetText(caption.section, caption.key);
+    return {};
+}
+
 // A write of more settings than an installer's change makes at once (a calibration's whole image) is named
 // by its ids, not by a list of every name in it.
 constexpr unsigned kMostNamedSettings = 8;
 
-bool SamePlace(const model::SettingsWrite& a, const model::SettingsWrite& b) {
-    return a.first == b.first && a.count == b.count;
+bool SamePlace(const model::UnconfirmedWrite& a, const model::UnconfirmedWrite& b) {
+    return a.count != 0 && a.first == b.first && a.count == b.count;
 }
 
 // The names of the settings written, as their controls show them; none when one of them has no name.
-std::vector<std::string> SettingNames(const model::SettingsWrite& write, TModulJezyka& language) {
+std::vector<std::string> SettingNames(const model::UnconfirmedWrite& write, TModulJezyka& language) {
     std::vector<std::string> names;
     if (write.count > kMostNamedSettings) return names;
     for (unsigned id = write.first; id < write.first + write.count; ++id) {
@@ -37,7 +61,7 @@ std::vector<std::string> SettingNames(const model::SettingsWrite& write, TModulJ
     return names;
 }
 
-std::string Range(const model::SettingsWrite& write) {
+std::string Range(const model::UnconfirmedWrite& write) {
     const unsigned last = write.first + write.count - 1;
     return std::to_string(write.first) + (last == write.first ? "" : "-" + std::to_string(last));
 }
@@ -58,17 +82,19 @@ std::string SettingsWriteLossNotice::StatusText() const {
     return text;
 }
 
-SettingsWriteLossNotice NoticeOfLostSettingsWrites(const std::vector<model::SettingsWrite>& writes,
-                                                   TModulJezyka& language) {
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language) {
     SettingsWriteLossNotice notice;
     notice.lead = language.MessageText(kLeadText);
-    for (const model::SettingsWrite& write : writes) {
+    for (const model::UnconfirmedWrite& write : writes) {
         const std::string device =
             " (" +
             language.MessageText(write.device == model::SettingsDevice::Controller ? kControllerText : kObdModuleText) +
             ")";
         std::vector<std::string> what;
-        if (SamePlace(write, kEcuAddress))
+        if (write.count == 0) {
+            const std::string name = WriterName(write.writer, language);
+            what.push_back(name.empty() ? language.MessageText(kSettingsText) : name);
+        } else if (SamePlace(write, kEcuAddress))
             what.push_back(language.MessageText(kEcuAddressText));
         else if (SamePlace(write, kUserPids))
             what.push_back(language.MessageText(kUserPidsText));

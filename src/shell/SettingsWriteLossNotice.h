@@ -1,7 +1,8 @@
 #pragma once
-// The installer's notice of settings writes a link ended before the device
-// confirmed them: which change (a setting by its name, the OBD protocol
-// dialog's ECU address or user PIDs) on which device, in his language.
+// The installer's notice of writes a link ended before the device confirmed
+// them: which change (a setting by its name, the OBD protocol dialog's ECU
+// address or user PIDs, another writer's change by its control's caption) on
+// which device, in his language.
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ struct SettingsWriteLossNotice {
     std::string StatusText() const;
 };
 
-SettingsWriteLossNotice NoticeOfLostSettingsWrites(const std::vector<model::SettingsWrite>& writes,
-                                                   TModulJezyka& language);
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language);
 
 }  // namespace shell

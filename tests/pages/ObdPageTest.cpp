@@ -1517,13 +1517,13 @@ struct ObdSources : ObdProtocolDialog {
     // chooser `chosen` answers.
     void LoseTheLinkOnASave(QObject* chosen) {
         Type(1, "2e");
-        const int lost = Count(ceSettingsWritesLost);
+        const int lost = Count(ceWritesLost);
         bus.faults().silent = true;
         savePids->click();
         const int started = Count(ceConnectStarted);
         ASSERT_TRUE(RunUntil([&] { return Count(ceConnectStarted) > started; }));
         Run(3000);
-        EXPECT_EQ(Count(ceSettingsWritesLost), lost + 1) << "unconfirmed";
+        EXPECT_EQ(Count(ceWritesLost), lost + 1) << "unconfirmed";
         TakeOwn();  // a silent device still takes what it hears
         bus.faults().silent = false;
         choice = chosen;

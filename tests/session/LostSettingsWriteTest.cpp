@@ -63,10 +63,12 @@ struct LostSettingsWrite : InProcessSession, ::testing::WithParamInterface<LossC
     std::uint8_t Typed() {
         return GetParam().saved == Saved::Pid ? kTypedPid : std::uint8_t(model.GetSetting(kEcuAddress).value + 1);
     }
-    model::SettingsWrite TheWrite() const { return {Device(), First(), kObdDialogFieldSize}; }
+    model::UnconfirmedWrite TheWrite() const {
+        return {Device(), First(), kObdDialogFieldSize, model::TWriter::AdvancedObd};
+    }
     // The settings write a queue item carries, when it is this test's.
     bool IsTheWrite(const TTxQueItem& item) const {
-        const std::optional<model::SettingsWrite> write = model::SettingsWriteOf(item);
+        const std::optional<model::UnconfirmedWrite> write = model::UnconfirmedWriteOf(item);
         return write && *write == TheWrite();
     }
     // This test's write as the device receives it.
@@ -164,16 +166,16 @@ TEST_P(LostSettingsWrite, TheInstallerIsToldOnceExactlyWhenTheDeviceDidNotConfir
         bus.faults().silent = false;
     }
     const bool unconfirmed = c.at != WriteAt::Answered && c.at != WriteAt::LastAnswered;
-    EXPECT_EQ(Count(ceSettingsWritesLost), unconfirmed ? 1 : 0);
+    EXPECT_EQ(Count(ceWritesLost), unconfirmed ? 1 : 0);
     if (unconfirmed) {
-        EXPECT_EQ(model.LostSettingsWrites(), std::vector<model::SettingsWrite>{TheWrite()});
+        EXPECT_EQ(model.LostWrites(), std::vector<model::UnconfirmedWrite>{TheWrite()});
     }
 
     // The next connection reads the values again and sends nothing of the lost write.
     if (c.loss == Loss::PortClosed) model.Connect();
     ASSERT_TRUE(RunUntil([&] { return model.GetLinkStage() == lsLive; }));
     Run(2000);
-    EXPECT_EQ(Count(ceSettingsWritesLost), unconfirmed ? 1 : 0) << "told once per loss";
+    EXPECT_EQ(Count(ceWritesLost), unconfirmed ? 1 : 0) << "told once per loss";
     // A silent device still takes what it hears: the notice says that the write was not confirmed, not that the
     // device lacks it.
     if (c.at == WriteAt::Answered || c.at == WriteAt::ReachedTheDevice || c.at == WriteAt::LastAnswered) {

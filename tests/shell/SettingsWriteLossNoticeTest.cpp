@@ -1,5 +1,6 @@
-// The notice of settings writes a lost link took unconfirmed: each change named as the installer made it (the
-// protocol dialog's fields, a setting by its name, a run of settings by its ids) with its device.
+// The notice of writes a lost link took unconfirmed: each change named as the installer made it (the protocol
+// dialog's fields, a setting by its name, a run of settings by its ids, another writer's change by its control's
+// caption) with its device.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,12 +13,21 @@
 namespace {
 
 using model::SettingsDevice;
-using model::SettingsWrite;
+using model::TWriter;
+using model::UnconfirmedWrite;
 using Lines = std::vector<std::string>;
 
 const Lines kLanguage = {
     "[0]",
     "0 = 2",
+    "[6]",
+    "001700 = Gas injectors",
+    "014200 = Erase errors",
+    "035000 = Gas switch settings",
+    "035600 = Uptime lock",
+    "048100 = Maps",
+    "049800 = Corrections",
+    "712500 = Vehicle data",
     "[9]",
     "01500 = Gas level sensor",
     "01600 = Level 1",
@@ -31,11 +41,14 @@ const Lines kLanguage = {
     "194 = Settings",
     "195 = controller",
     "196 = OBD module",
+    "199 = OBD: PIDs selected for reading",
+    "[19]",
+    "6 = Multiplier",
 };
 
 struct NoticeCase {
     const char* what;
-    std::vector<SettingsWrite> writes;
+    std::vector<UnconfirmedWrite> writes;
     Lines changes;
 };
 
@@ -54,10 +67,34 @@ TEST(SettingsWriteLossNotice, NamesEachChangeAsTheInstallerMadeItOnItsDevice) {
          {"Gas level sensor (controller)", "Level 1 (controller)", "Level 2 (controller)"}},
         {"one of them without a name", {{SettingsDevice::Controller, 20, 2}}, {"Settings 20-21 (controller)"}},
         {"a whole image", {{SettingsDevice::Controller, 0, 256}}, {"Settings 0-255 (controller)"}},
+        {"a setting by its name whichever writer changed it",
+         {{SettingsDevice::Controller, 20, 1, TWriter::MafSource},
+          {SettingsDevice::ObdModule, 208, 4, TWriter::AdvancedObd}},
+         {"MAF source (controller)", "OBD protocol: user PIDs (OBD module)"}},
+        {"the maps, the multiplier table and the curve tables",
+         {{SettingsDevice::Controller, 0, 0, TWriter::MapCells},
+          {SettingsDevice::Controller, 0, 0, TWriter::MultiplierTable},
+          {SettingsDevice::Controller, 0, 0, TWriter::CurveTable}},
+         {"Maps (controller)", "Multiplier (controller)", "Corrections (controller)"}},
+        {"the controller's other writers",
+         {{SettingsDevice::Controller, 0, 0, TWriter::InjectorChannels},
+          {SettingsDevice::Controller, 0, 0, TWriter::VehicleInfo},
+          {SettingsDevice::Controller, 0, 0, TWriter::SwitchPanelSettings},
+          {SettingsDevice::Controller, 0, 0, TWriter::AccessLock}},
+         {"Gas injectors (controller)", "Vehicle data (controller)", "Gas switch settings (controller)",
+          "Uptime lock (controller)"}},
+        {"the car's codes and PIDs through each OBD source",
+         {{SettingsDevice::ObdModule, 0, 0, TWriter::ObdCodeErase},
+          {SettingsDevice::Controller, 0, 0, TWriter::ObdCodeErase},
+          {SettingsDevice::ObdModule, 0, 0, TWriter::PidSelection}},
+         {"Erase errors (OBD module)", "Erase errors (controller)", "OBD: PIDs selected for reading (OBD module)"}},
+        {"a settings writer's write that carries no settings",
+         {{SettingsDevice::Controller, 0, 0, TWriter::Setting}},
+         {"Settings (controller)"}},
     };
     for (const NoticeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostSettingsWrites(c.writes, language);
+        const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(c.writes, language);
         EXPECT_EQ(notice.lead, "Not confirmed:");
         EXPECT_EQ(notice.changes, c.changes);
     }

@@ -35,7 +35,10 @@ void Controller::onCommand(const Request& r, Answer& a) {
     const std::uint8_t arg = r.data[0];
     switch (r.message) {
     case kSwitchToPetrol: startSwitch(WorkMode::Petrol, r.time); break;
-    case kChannelMask: engine_.gasChannelMask = arg; break;
+    case kChannelMask:
+        // The identification gives the gas channels as they stand now.
+        engine_.gasChannelMask = identity_.gasChannelMask = arg;
+        break;
     case kFactorySettings:
         restoreDefaults(memory_);
         fill(memory_.area(11), 0, memory_.area(11).size(), 128);
