@@ -41,7 +41,7 @@ const Lines kLanguage = {
     "194 = Settings",
     "195 = controller",
     "196 = OBD module",
-    "199 = OBD: PIDs selected for reading",
+    "200 = OBD: PIDs selected for reading",
     "[19]",
     "6 = Multiplier",
 };
