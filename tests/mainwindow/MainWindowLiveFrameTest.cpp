@@ -441,10 +441,11 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
                      },
                      {"feed"},
                      [&](LiveFrameWindow&, TSterownik&) { EXPECT_EQ(bootInfo->toPlainText().toStdString(), waitingText); }});
-    // The frame that starts the upload is the link's last: nothing of it shows as live.
+    // The frame that starts the upload is the link's last: nothing of it shows as live. The reset into the loader
+    // takes the controller out of the writers' reach at once, which greys the settings controls.
     steps.push_back({"the first frame on petrol starts the upload",
                      [&](LiveFrameWindow&, TSterownik&) { frame[model::kLiveStatusLength] = 1; },
-                     {},
+                     {"refresh settings"},
                      [&](LiveFrameWindow& w, TSterownik&) {
                          EXPECT_EQ(bootInfo->toPlainText().toStdString(), uploadingText);
                          EXPECT_TRUE(w.BlokadaAktualizacjiFirmware);
