@@ -222,7 +222,10 @@ std::vector<WordOnlyItem> WordOnlyItems(const Texts& english) {
     for (const auto& [key, text] : english)
         if (IsListItem(key)) figures.emplace(key, Figures(text));
     std::vector<WordOnlyItem> items;
-    for (const auto& [key, itsFigures] : figures) {
+    for (const auto& entry : figures) {
+        // Named apart: clang 14 lets no lambda capture a structured binding.
+        const Key& key = entry.first;
+        const std::vector<std::string>& itsFigures = entry.second;
         const std::string& text = english.at(key);
         const bool toldByFigures = std::none_of(figures.begin(), figures.end(), [&](const auto& other) {
             return other.second == itsFigures && english.at(other.first) != text;
