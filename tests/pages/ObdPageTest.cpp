@@ -800,7 +800,9 @@ struct CodeTypedAsTheListIsReadAgain : AutoEraseListOfEachSource,
 // slots; completed, it is saved beside that list in the order shown; should the link go first, it is told as not
 // written, and the device keeps its list.
 TEST_P(CodeTypedAsTheListIsReadAgain, StaysUntilSavedOrToldRefused) {
-    const auto& [reRead, linkGoes] = GetParam();
+    // Named apart: clang 14 lets no lambda capture a structured binding.
+    const TListReRead& reRead = std::get<0>(GetParam());
+    const bool linkGoes = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(ConnectAndCheck(ChooserButton(reRead.module)));
     ASSERT_TRUE(RunUntil([&] { return ShowsTheOwnList(reRead.module); }));
     const sim::Bytes heldBefore[2] = {Held(false), Held(true)};
