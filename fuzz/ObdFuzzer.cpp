@@ -52,10 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(packet.data());
         h->Initialize(TDevType1(module ? 4 : 1), TDevContext1(module ? 6 : 5), message, std::uint16_t(length));
         std::memcpy(packet.data() + IxenPacketHeader1_t_::DataOffset, rest.data(), length);
-        m.ObdReadCurrentErrors();  // empties the code list (nothing is sent without a link)
+        // The list holds what earlier inputs' answers left: a stored codes' answer replaces it, the others add.
+        const std::size_t codesBefore = m.GetObdErrors().size();
         const unsigned scannerBefore = m.ObdScannerIndex();
         m.DispatchReply(packet.data(), unsigned(packet.size()));
-        if (m.GetObdErrors().size() > length / 2) __builtin_trap();
+        if (m.GetObdErrors().size() > codesBefore + length / 2) __builtin_trap();
         if (message == 129 && m.ObdScannerIndex() != scannerBefore) {
             const std::uint8_t* record =
                 m.images().obdScannerRing + std::size_t(m.ObdScannerIndex()) * TSterownik::kObdScannerRecordSize;
