@@ -124,12 +124,15 @@ void TObdPage::clearCodeItems() {
     codeItems_.clear();
 }
 
-void TObdPage::ShowObdErrors(int kind, bool clearFirst) {
+// Each list's answer shows the whole list again, so that one answered twice adds nothing of its own.
+void TObdPage::ShowObdErrors() {
     ui::WindowUpdateFreeze freeze(window_);
-    if (clearFirst) clearCodeItems();
-    const std::string kindText = language_.GeneralText(unsigned(kind));
-    for (const TBladObd& code : model_.GetObdErrors())
-        if (code.kind == kind) addObdErrorItem(code.code, kindText, model_.TroubleCodeText(code.code));
+    clearCodeItems();
+    for (int kind : {okStored, okPending, okPermanent}) {
+        const std::string kindText = language_.GeneralText(unsigned(kind));
+        for (const TBladObd& code : model_.GetObdErrors())
+            if (code.kind == kind) addObdErrorItem(code.code, kindText, model_.TroubleCodeText(code.code));
+    }
     if (codeItems_.empty()) Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
     Panel58_->setVisible(codeItems_.empty());
 }
