@@ -157,8 +157,8 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
 void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 
 // Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
-// The list shows what the car holds: it changes only with the codes read again after the source confirmed the
-// erasure, so an erasure a lost link took (told as not confirmed) leaves the car's codes shown. A request the
+// The list shows what the car holds: it changes only with the codes read after the erasure, and an erasure a lost
+// link took before them is told as not confirmed, the codes read on the link back (the model's). A request the
 // link cannot carry (a click that came before the button was greyed, or the link gone while the question was
 // open) is told, the list kept.
 void TObdPage::btnObdKasujBledyClick() {
