@@ -14,7 +14,7 @@ void CodeErasure::ReadAsked() {
         state_ = State::ReadAgain;
 }
 
-// An answer while the erasure waits for its read comes from a read asked before it, and shows the codes it erases.
+// An answer while no read is asked behind the erasure comes from one asked before it: the codes it erases.
 void CodeErasure::StoredAnswered() {
     if (state_ == State::ReadAsked || state_ == State::ReadAgain) state_ = State::Confirmed;
 }
