@@ -16,6 +16,7 @@
 #include "pages/ObdCodePanel.h"
 #include "protocol/Obdiag.h"
 #include "sim/ObdVehicle.h"
+#include "sim/Request.h"
 
 // Named: the unity batch holds other window tests with fixtures of their own.
 namespace erase_codes_lost {

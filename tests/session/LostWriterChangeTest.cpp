@@ -13,6 +13,7 @@
 #include "model/Writers.h"
 #include "protocol/Obdiag.h"
 #include "session/WriterCases.h"
+#include "sim/ObdVehicle.h"
 
 // Named: the unity build puts this file beside others with cases of their own.
 namespace every_writer {
