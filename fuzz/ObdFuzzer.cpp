@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         auto* h = reinterpret_cast<IxenPacketHeader1_t_*>(packet.data());
         h->Initialize(TDevType1(module ? 4 : 1), TDevContext1(module ? 6 : 5), message, std::uint16_t(length));
         std::memcpy(packet.data() + IxenPacketHeader1_t_::DataOffset, rest.data(), length);
-        // The list holds what earlier inputs' answers left: a stored codes' answer replaces it, the others add.
+        // The list holds what earlier inputs' answers left: a stored codes' answer replaces it, the others their kind.
         const std::size_t codesBefore = m.GetObdErrors().size();
         const unsigned scannerBefore = m.ObdScannerIndex();
         m.DispatchReply(packet.data(), unsigned(packet.size()));

@@ -439,21 +439,22 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         // The stored codes open each read of the lists: their answer replaces what the last read found.
         obdErrors_.clear();
         ParseObdErrors(okStored, data, n / 2);
+        codeErasure_.StoredAnswered();
         RaiseEvent(ceObdStoredCodes);
         request(7);
         return;
     case 4:
-        // Erased: the car's codes are gone but those it keeps, which the read brings back.
-        obdErrors_.clear();
+        // Erased: the car's codes are gone but those it keeps; the list stays until the read's answer shows them.
         ObdReadCurrentErrors();
         return;
     case 7:
-        ParseObdErrors(okPending, data, n / 2);
+        ReplaceObdErrors(okPending, data, n / 2);
         RaiseEvent(ceObdPendingCodes);
         request(10);
         return;
     case 10:
-        ParseObdErrors(okPermanent, data, n / 2);
+        ReplaceObdErrors(okPermanent, data, n / 2);
+        codeErasure_.PermanentAnswered();
         RaiseEvent(ceObdPermanentCodes);
         return;
     case 129:

@@ -29,12 +29,19 @@ bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
 // The car's codes, read or erased, and the PID selection below, only over a link that carries them to the
 // source: sent while the link is set up they would go into its procedure, sent to a loader they would never be
 // answered. The list stays as it is until a read's answer replaces it.
-bool TSterownik::ObdReadCurrentErrors() { return CanWriteObdSource() && ObdReadStoredErrors(); }
+bool TSterownik::ObdReadCurrentErrors() {
+    if (!CanWriteObdSource() || !ObdReadStoredErrors()) return false;
+    codeErasure_.ReadAsked();
+    return true;
+}
 
+// Confirmed by the codes read after it (its acknowledgement asks for them), not by the acknowledgement itself.
 bool TSterownik::ObdClearErrors() {
     if (!CanWrite(model::TWriter::ObdCodeErase)) return false;
     const TWriting writing = Writing(model::TWriter::ObdCodeErase);
-    return SendObdRequest(4, writeTag_);
+    if (!SendObdRequest(4, writeTag_)) return false;
+    codeErasure_.Sent(obd_.source == osModule ? model::SettingsDevice::ObdModule : model::SettingsDevice::Controller);
+    return true;
 }
 
 bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {

@@ -1,6 +1,7 @@
 // OBD trouble codes: the list read from the car, their descriptions from the
 // program's tables, and the list of codes the OBD source erases by itself.
 #include <algorithm>
+#include <vector>
 
 #include "model/ObdTroubleCodeTable.h"
 #include "model/Sterownik.h"
@@ -47,6 +48,12 @@ void TSterownik::ParseObdErrors(int kind, const std::uint8_t* words, unsigned co
         if (code == 0) break;
         obdErrors_.push_back({kind, obdiag::TroubleCodeToText(code)});
     }
+}
+
+// An answer taken twice (a read sent again crossing a late answer) lists each code once.
+void TSterownik::ReplaceObdErrors(int kind, const std::uint8_t* words, unsigned count) {
+    std::erase_if(obdErrors_, [kind](const TBladObd& code) { return code.kind == kind; });
+    ParseObdErrors(kind, words, count);
 }
 
 void TSterownik::LoadTroubleCodeTexts(int language) {

@@ -118,6 +118,9 @@ void TSterownik::NoteUnconfirmedWrite(const TTxQueItem& item) {
 }
 
 void TSterownik::NoteUnconfirmedWritesInQueue() {
+    // "Erase codes" whose codes read after it were not answered, though the request left the queue.
+    if (const std::optional<model::UnconfirmedWrite> erasure = codeErasure_.LinkEnded())
+        model::AddOnce(unconfirmedWrites_, *erasure);
     if (!Transport) return;
     // The request on the line, unless it was answered in full or awaits no answer (sent, it is as written); every
     // request the queue holds, which never went out.

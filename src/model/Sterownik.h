@@ -22,6 +22,7 @@
 #include "model/Definitions.h"
 #include "model/LiveRecord.h"
 #include "model/Obd.h"
+#include "model/ObdCodeErasure.h"
 #include "model/ModelServices.h"
 #include "model/Records.h"
 #include "model/SettingNumbers.h"
@@ -855,7 +856,10 @@ private:
     using TObdDialogField = std::array<std::uint8_t, model::setting::kObdDialogFieldSize>;
     bool WriteObdDialogField(int firstId, const TObdDialogField& values);
     std::vector<TPidObd> pids_;
+    // ParseObdErrors in place of the codes of that kind an earlier answer left.
+    void ReplaceObdErrors(int kind, const std::uint8_t* words, unsigned count);
     std::vector<TBladObd> obdErrors_;
+    model::CodeErasure codeErasure_;  // "Erase codes" until the codes read after it are answered
     std::map<std::string, std::string> troubleCodeTexts_;
     std::string unknownCodeText_;
     TInformacjeModuluOBD obdModuleInfo_;

@@ -59,5 +59,7 @@ void TSterownik::NoteWriteReach() {
         if (Reaches(TWriteDevice(device))) reach = std::uint8_t(reach | 2 << device);
     if (reach == writeReach_) return;
     writeReach_ = reach;
+    // The link back carries the read an erasure it ended owes, so that the list shows what the car holds.
+    if (codeErasure_.ReadOwed() && CanWriteObdSource()) ObdReadCurrentErrors();
     RaiseEvent(ceWriteReachChanged);
 }

@@ -89,8 +89,8 @@ void TFrmGui::FillObdValuesWindow() { pages_->obd->FillObdValuesWindow(); }
 void TFrmGui::RefreshObdValues() { pages_->obd->RefreshObdValues(); }
 void TFrmGui::menuBiezaceWartosciOBDClick() { pages_->obd->menuBiezaceWartosciOBDClick(); }
 
-// list: 0 the current codes (the list emptied first), 1 the waiting ones, 2 the permanent ones.
-void TFrmGui::ShowObdErrors(int list) { pages_->obd->ShowObdErrors(okStored + list, list == 0); }
+// Whichever list was answered (0 the current codes, 1 the waiting ones, 2 the permanent ones), all are listed anew.
+void TFrmGui::ShowObdErrors(int) { pages_->obd->ShowObdErrors(); }
 void TFrmGui::RebuildObdEraseSlots() { pages_->obd->RebuildObdEraseSlots(); }
 void TFrmGui::ShowObdEraseList() { pages_->obd->ShowObdEraseList(); }
 void TFrmGui::SetObdEraseSlotsEnabled(bool on) { pages_->obd->SetObdEraseSlotsEnabled(on); }

@@ -124,12 +124,15 @@ void TObdPage::clearCodeItems() {
     codeItems_.clear();
 }
 
-void TObdPage::ShowObdErrors(int kind, bool clearFirst) {
+// Each list's answer shows the whole list again, so that one answered twice adds nothing of its own.
+void TObdPage::ShowObdErrors() {
     ui::WindowUpdateFreeze freeze(window_);
-    if (clearFirst) clearCodeItems();
-    const std::string kindText = language_.GeneralText(unsigned(kind));
-    for (const TBladObd& code : model_.GetObdErrors())
-        if (code.kind == kind) addObdErrorItem(code.code, kindText, model_.TroubleCodeText(code.code));
+    clearCodeItems();
+    for (int kind : {okStored, okPending, okPermanent}) {
+        const std::string kindText = language_.GeneralText(unsigned(kind));
+        for (const TBladObd& code : model_.GetObdErrors())
+            if (code.kind == kind) addObdErrorItem(code.code, kindText, model_.TroubleCodeText(code.code));
+    }
     if (codeItems_.empty()) Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
     Panel58_->setVisible(codeItems_.empty());
 }
@@ -154,8 +157,8 @@ TFrmKontrolkaBleduObd* TObdPage::addObdErrorItem(const std::string& code, const 
 void TObdPage::btnBledyBiezaceClick() { model_.ObdReadCurrentErrors(); }
 
 // Erasing the car's codes also resets its readiness monitors: it is asked first, as for the controller's own errors.
-// The list shows what the car holds: it changes only with the codes read again after the source confirmed the
-// erasure, so an erasure a lost link took (told as not confirmed) leaves the car's codes shown. A request the
+// The list shows what the car holds: it changes only with the codes read after the erasure, and an erasure a lost
+// link took before them is told as not confirmed, the codes read on the link back (the model's). A request the
 // link cannot carry (a click that came before the button was greyed, or the link gone while the question was
 // open) is told, the list kept.
 void TObdPage::btnObdKasujBledyClick() {

@@ -121,7 +121,7 @@ void TObdPage::Build(QWidget& sheet) {
 void TObdPage::Translate() {
     FillObdPidGrid();
     RefreshObdPidSelection();
-    for (int kind : {okStored, okPending, okPermanent}) ShowObdErrors(kind, kind == okStored);
+    ShowObdErrors();
     translateEraseSlots();
     Panel58_->setText(QString::fromStdString(language_.MessageText(97)));
     pnlObdStanPolaczenia_->clear();  // the state's text again in the new language

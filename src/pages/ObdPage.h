@@ -96,7 +96,8 @@ public:
     TFrmWartosciOBD& ValuesWindow() { return *valuesWindow_; }
 
     // --- trouble codes and the auto-erase list (ObdTroubleCodes.cpp) ---
-    void ShowObdErrors(int kind, bool clearFirst);
+    // The model's codes, stored, pending and permanent, in place of those listed.
+    void ShowObdErrors();
     void RebuildObdEraseSlots();
     void ShowObdEraseList();
     void ObdEraseSlotChanged(TFrmKontrolkaBleduObd& slot);

@@ -233,7 +233,7 @@ public:
     virtual void StartDefaultsTimer();
     virtual void RefreshObdPidSelection();
     virtual void ShowObdEcu();
-    virtual void ShowObdErrors(int list);  // 0 current (list emptied first), 1 waiting, 2 permanent
+    virtual void ShowObdErrors(int list);  // answered: 0 current, 1 waiting, 2 permanent; all listed anew
     virtual void ShowCalibrationFault();
     virtual void ShowCalibrationSuccess();
     virtual void ShowCalibrationStage();

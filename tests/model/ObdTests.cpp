@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "LiveFrames.h"
 #include "model/ObdTroubleCodeTable.h"
@@ -345,10 +348,31 @@ TEST(ObdCodes, ListsEndAtTheFirstZeroWordAndEachReplyAsksForTheNext) {
         EXPECT_TRUE(f.Sent(cls, 7) && f.Sent(cls, 10));
         const std::vector<std::int32_t> expected{ceObdStoredCodes, ceObdPendingCodes, ceObdPermanentCodes};
         EXPECT_EQ(f.events.codes, expected);
-        // Erased codes: the acknowledgement reads the list afresh.
+        // Erased codes: the acknowledgement reads the list afresh; until that answer it shows what was read.
         f.Reply(4, {}, deviceType, cls);
-        EXPECT_TRUE(f.model.GetObdErrors().empty());
+        EXPECT_EQ(f.model.GetObdErrors().size(), 4u);
         EXPECT_EQ(f.link.requests.back().code, 3);
+    }
+}
+
+// A read sent again crossing a late answer: each list answered twice, in every order the two reads' answers
+// may interleave, lists each code once.
+TEST(ObdCodes, EachListAnsweredTwiceListsItsCodesOnce) {
+    const Bytes stored{0x03, 0x01}, pending{0x04, 0x20}, permanent{0xC1, 0x00};
+    const std::vector<std::vector<int>> orders{{3, 7, 10, 3, 7, 10}, {3, 3, 7, 7, 10, 10}, {3, 7, 3, 7, 10, 10},
+                                               {3, 7, 7, 10, 10},    {3, 7, 10, 10},       {3, 7, 10, 7}};
+    for (auto [deviceType, cls] : {std::pair{1, 5}, std::pair{4, 6}}) {
+        for (const std::vector<int>& order : orders) {
+            SCOPED_TRACE(::testing::PrintToString(order) + " class " + std::to_string(cls));
+            Obd f(cls == 5 ? osController : osModule);
+            for (int message : order)
+                f.Reply(message, message == 3 ? stored : message == 7 ? pending : permanent, deviceType, cls);
+            std::vector<std::string> listed;
+            for (const TBladObd& code : f.model.GetObdErrors())
+                listed.push_back(std::to_string(code.kind) + " " + code.code);
+            std::sort(listed.begin(), listed.end());  // the page lists them kind by kind
+            EXPECT_EQ(listed, (std::vector<std::string>{"47 P0301", "48 P0420", "49 U0100"}));
+        }
     }
 }
 

@@ -109,9 +109,9 @@ struct ObdPageFixture : InProcessSession, EnglishTexts {
         switch (code) {
         case ceObdPidsSupported: page.ShowObdEcu(); break;
         case ceObdPidsSelected: page.RefreshObdPidSelection(); break;
-        case ceObdStoredCodes: page.ShowObdErrors(okStored, true); break;
-        case ceObdPendingCodes: page.ShowObdErrors(okPending, false); break;
-        case ceObdPermanentCodes: page.ShowObdErrors(okPermanent, false); break;
+        case ceObdStoredCodes:
+        case ceObdPendingCodes:
+        case ceObdPermanentCodes: page.ShowObdErrors(); break;
         // The settings controls' refresh, which fills the protocol dialog.
         case ceSettingChanged:
         case ceObdSettingsRefresh:

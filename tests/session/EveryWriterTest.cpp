@@ -97,14 +97,6 @@ struct EveryWriter : WriterSession, ::testing::WithParamInterface<std::tuple<Sou
     }
 };
 
-// The codes the model holds of the car, as the OBD page lists them.
-std::vector<std::string> Codes(const TSterownik& model) {
-    std::vector<std::string> codes;
-    for (const TBladObd& c : model.GetObdErrors())
-        codes.push_back(std::to_string(c.kind) + " " + c.code);
-    return codes;
-}
-
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Source, State>>& info) {
     return std::string(std::get<0>(info.param) == Source::Module ? "Module" : "ControllerObd") +
            Name(std::get<1>(info.param));

@@ -7,21 +7,27 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/Writers.h"
+#include "protocol/Obdiag.h"
 #include "session/WriterCases.h"
+#include "sim/ObdVehicle.h"
 
 // Named: the unity build puts this file beside others with cases of their own.
 namespace every_writer {
 
-enum class Loss { SilentLine, Disconnect, Reset };
+// CutBeforeTheWrite: the line dies as the write is sent, so that no device hears it. None: the line works.
+enum class Loss { SilentLine, Disconnect, Reset, CutBeforeTheWrite, None };
 
 const char* Name(Loss loss) {
     switch (loss) {
     case Loss::SilentLine: return "SilentLine";
     case Loss::Disconnect: return "Disconnect";
     case Loss::Reset: return "Reset";
+    case Loss::CutBeforeTheWrite: return "CutBeforeTheWrite";
+    case Loss::None: return "None";
     }
     return "";
 }
@@ -31,6 +37,11 @@ struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tupl
 
     LostWriterChange() : WriterSession(std::get<0>(GetParam())) {}
 
+    // What the line does to the next write, set before it is made.
+    void Arm() {
+        if (loss == Loss::SilentLine) bus.faults().silentFrom = [](const sim::Request& r) { return IsWrite(r); };
+        if (loss == Loss::CutBeforeTheWrite) bus.faults().controllersGone = bus.faults().obdModuleGone = true;
+    }
     // The loss, right behind the change.
     void Lose() {
         switch (loss) {
@@ -43,6 +54,14 @@ struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tupl
             bus.faults().silent = false;
             break;
         }
+        case Loss::CutBeforeTheWrite: {
+            const int started = Count(ceConnectStarted);
+            ASSERT_TRUE(RunUntil([&] { return Count(ceConnectStarted) > started; }));
+            Run(3000);
+            bus.faults().controllersGone = bus.faults().obdModuleGone = false;
+            break;
+        }
+        case Loss::None: break;
         case Loss::Disconnect:
             model.Disconnect();
             Run(500);
@@ -85,7 +104,7 @@ TEST_P(LostWriterChange, IsToldAndTheDevicesValueShownAfterTheLinkIsBack) {
         c.control(*this);
         const Bytes before = c.kept(*this);
         const int told = Count(ceWritesLost), failed = Count(ceUploadFailed);
-        if (loss == Loss::SilentLine) bus.faults().silentFrom = [](const sim::Request& r) { return IsWrite(r); };
+        Arm();
         ASSERT_TRUE(c.write(*this)) << "refused on a live link";
         Lose();
         if (HasFatalFailure()) return;
@@ -114,6 +133,64 @@ TEST_P(LostWriterChange, IsToldAndTheDevicesValueShownAfterTheLinkIsBack) {
 INSTANTIATE_TEST_SUITE_P(Writers, LostWriterChange,
                          ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
                                             ::testing::Values(Loss::SilentLine, Loss::Disconnect, Loss::Reset)),
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param) == Source::Module ? "Module"
+                                                                                           : "ControllerObd") +
+                                    Name(std::get<1>(param.param));
+                         });
+
+// "Erase codes" is confirmed by the codes read after it, with a car holding codes of every kind, the erasure
+// leaving the permanent one: on a working line the list shows the car's codes after it, nothing told; a loss
+// before their read's answer (the line cut before the erasure reaches the OBD source, cut once the car took it,
+// the installer's Disconnect, a reset) tells it once as not confirmed, and the list after the link is back is the
+// car's, whether or not the car took it.
+struct CodeErasure : LostWriterChange {
+    std::vector<std::string> CarsCodes() {
+        std::vector<std::string> codes;
+        const sim::ObdVehicle& car = bus.obdVehicle();
+        for (const auto& [kind, list] : {std::pair{okStored, &car.stored}, std::pair{okPending, &car.pending},
+                                         std::pair{okPermanent, &car.permanent}})
+            for (const sim::ObdVehicle::Code& c : *list)
+                codes.push_back(std::to_string(kind) + " " +
+                                obdiag::TroubleCodeToText(std::uint16_t(c[0] | c[1] << 8)));
+        return codes;
+    }
+};
+
+TEST_P(CodeErasure, TheListAfterTheLinkIsBackIsTheCarsAndAnErasureNotConfirmedIsTold) {
+    bus.obdVehicle().pending = {{0x04, 0x20}};
+    bus.obdVehicle().permanent = {{0xC1, 0x00}};
+    ASSERT_TRUE(ToLive());
+    ASSERT_TRUE(model.ObdReadCurrentErrors());
+    ASSERT_TRUE(RunUntil([&] { return Codes(model).size() == 3; }));
+    ASSERT_EQ(Codes(model), CarsCodes());
+    const int told = Count(ceWritesLost);
+    Arm();
+    ASSERT_TRUE(model.ObdClearErrors());
+    Lose();
+    if (HasFatalFailure()) return;
+    Return();
+    if (HasFatalFailure()) return;
+
+    if (loss == Loss::CutBeforeTheWrite) {
+        EXPECT_EQ(bus.obdVehicle().erasures, 0u) << "the cut line carried it";
+    } else if (loss == Loss::SilentLine || loss == Loss::None) {
+        EXPECT_GE(bus.obdVehicle().erasures, 1u) << "the car never took it";
+    }
+    RunUntil([&] { return Codes(model) == CarsCodes(); }, 5000);
+    EXPECT_EQ(Codes(model), CarsCodes()) << "the list after the link is back is not the car's";
+    if (loss == Loss::None) {
+        EXPECT_EQ(Count(ceWritesLost), told) << "a confirmed erasure told as lost";
+    } else {
+        EXPECT_EQ(Count(ceWritesLost), told + 1) << "not told once";
+        EXPECT_TRUE(Names(TWriter::ObdCodeErase)) << "the erasure not named";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ObdCodes, CodeErasure,
+                         ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
+                                            ::testing::Values(Loss::CutBeforeTheWrite, Loss::SilentLine, Loss::None,
+                                                              Loss::Disconnect, Loss::Reset)),
                          [](const auto& param) {
                              return std::string(std::get<0>(param.param) == Source::Module ? "Module"
                                                                                            : "ControllerObd") +

@@ -29,6 +29,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes Range(const std::uint8_t* p, int first, int count) { return Bytes(p + first, p + first + count); }
 
+// The codes the model holds of the car, as the OBD page lists them: kind and code.
+inline std::vector<std::string> Codes(const TSterownik& model) {
+    std::vector<std::string> codes;
+    for (const TBladObd& c : model.GetObdErrors())
+        codes.push_back(std::to_string(c.kind) + " " + c.code);
+    return codes;
+}
+
 // A request only a writer sends: an area write (but the change history's record, the connect procedure's own),
 // the channel mask, the multiplier table's fill, the lock code, the car's codes erased, a PID selection, the OBD
 // module's settings, a switch panel settings write.
