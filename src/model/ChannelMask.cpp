@@ -54,7 +54,7 @@ bool TSterownik::QueueChannelMask(std::uint8_t mask, bool installers) {
     if (!SendShortCommand(kControlClass, kChannelMaskCommand, mask, kReplyTimeOutMs, kReplyRetries, slot)) return false;
     if (!last || transmission_.channelMask == mask) return true;
     transmission_.channelMask = mask;
-    // The installer's box shows his click already.
-    if (!installers) RaiseEvent(ceInjectorMaskChanged);
+    // Every box follows, the other column's too, and the gas injectors window's icons.
+    RaiseEvent(ceInjectorMaskChanged);
     return true;
 }
