@@ -4,12 +4,16 @@
 // takes the other's place in the queue: the model's goes in front of an installer's mask still waiting, which
 // stays the last, and an installer's goes behind the model's.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
+#include "model/ControllerEvent.h"
 #include "model/PacketLayout.h"
 #include "model/SettingsWriteLoss.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
+#include "protocol/TxQueItem.h"
+#include "protocol/TxQueItemDeque.h"
 
 namespace {
 

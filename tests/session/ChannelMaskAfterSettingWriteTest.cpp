@@ -3,9 +3,13 @@
 // installer's untick before or after that write, at 0, 5, 20 ms and 1 s: what the boxes show (the model's mask as
 // its events give it) is the mask the controller holds, and an untick made after the write is not merged into the
 // model's mask but goes after it, so that the controller ends with the installer's choice.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "session/InProcessFixture.h"
+#include "sim/Request.h"
 
 namespace {
 
