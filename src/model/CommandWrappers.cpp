@@ -46,10 +46,7 @@ bool TSterownik::SetInjectorChannel(int channel, bool on) {
         mask = 0;
         break;
     }
-    // The mask the boxes show is the one sent.
-    if (!SendChannelMask(std::uint8_t(mask))) return false;
-    transmission_.channelMask = mask;
-    return true;
+    return QueueChannelMask(std::uint8_t(mask), true);
 }
 
 bool TSterownik::ResetController() {

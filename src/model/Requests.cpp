@@ -2,8 +2,11 @@
 // module, format-2 frames to the devices behind the controller, each with its
 // awaited reply, time-out and retries. Three of them look into the transmit
 // queue first and refresh a request that still waits there rather than send it
-// twice; the talk request and the device requests take a chosen place.
+// twice; the talk request, the device requests and a short command whose
+// caller names its slot take a chosen place.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "link/SystemCounter.h"
@@ -121,19 +124,20 @@ bool TSterownik::SendRawCommand(int requestClass, int code, const std::vector<st
 }
 
 bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs,
-                                  unsigned retries) {
+                                  unsigned retries, const TQueueSlot& slot) {
     if (!Transport) return false;
     std::uint8_t frame[kHeader1 + 1];
     frame[kHeader1] = argument;
     // The restart after a firmware upload (12) always goes to the master.
     InitRequest(frame, requestClass, code, 1, targetDevice_ == kSlaveDevice && requestClass < 6 && code != 12);
     const IxenPacketMsg1_t_ id = Header1(frame)->MessageId();
-    // Switching fuel is always sent anew; any other waiting copy takes the new argument.
+    // Switching fuel is always sent anew; any other waiting copy in the caller's slot takes the new argument.
     const bool alwaysNew = requestClass == 4 && (code == 1 || code == 24);
+    TTxQue& que = Transport->GetTxQue();
+    const std::size_t before = std::min(slot.before, que.size());
 
     if (!alwaysNew) {
-        TTxQue& que = Transport->GetTxQue();
-        for (std::size_t i = que.size(); i-- > 0;) {
+        for (std::size_t i = before; i-- > slot.from;) {
             TTxQueItem& item = que[i];
             if (!AwaitsFormat1(item) || item.ReplyPos + sizeof frame != item.Bytes.size()) continue;
             const IxenPacketHeader1_t_* queued = Header1(item.Bytes.data() + item.ReplyPos);
@@ -150,7 +154,19 @@ bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argum
     Header1(frame)->PrepareSend(sizeof frame, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(frame, sizeof frame);
     const unsigned timeOut = timeOutMs + Transport->CalculateTxTimeOut(awaited.AwaitsNothing() ? 7 : 14);
-    return Transport->SendPacketData(TTxBytes(frame, sizeof frame), timeOut, &awaited, 0, retries, writeTag_);
+    if (before == que.size())
+        return Transport->SendPacketData(TTxBytes(frame, sizeof frame), timeOut, &awaited, 0, retries, writeTag_);
+    // In front of a waiting request that the caller keeps behind it.
+    if (!Transport->IsValid()) return false;
+    TTxQueItem item;
+    item.Bytes = TTxBytes(frame, sizeof frame);
+    item.TimeOut = timeOut;
+    item.Awaited = awaited;
+    item.Retries = retries;
+    item.Tag = writeTag_;
+    Transport->QueItemInit(item);
+    que.insert(que.begin() + std::ptrdiff_t(before), std::move(item));
+    return Transport->ProcessQueue();
 }
 
 bool TSterownik::SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs, unsigned retries) {

@@ -6,8 +6,9 @@
 // platform::CheckMainThread. Its member functions are defined in one source
 // file per topic.
 #include <array>
-#include <map>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ using TControllerEventHandler = Closure<void(std::int32_t code, void* data, std:
 using TControllerLogHandler = Closure<void(const std::string& text, std::uint32_t colour)>;
 using TParameterMenuHandler = Closure<void(std::int32_t parameterId)>;
 using TCurveTableHandler = Closure<void(int page)>;
+
+// Where a short command goes in the transmit queue: into the place of the newest waiting copy among the
+// waiting items from `from` up to `before`, else in front of item `before` (at the end when past it).
+struct TQueueSlot {
+    std::size_t from = 0;
+    std::size_t before = SIZE_MAX;
+};
 
 class TSterownik {
 public:
@@ -163,8 +171,12 @@ public:
                      unsigned retries, int tag);
     bool SendRawCommand(int requestClass, int code, const std::vector<std::uint8_t>& bytes, unsigned timeOutMs,
                         unsigned retries, int tag);
-    bool SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs, unsigned retries);
-    bool SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs = 250, unsigned retries = 11);
+    // A request's reply time-out beyond its line time, and its further attempts after a reply loss.
+    static constexpr unsigned kReplyTimeOutMs = 250, kReplyRetries = 11;
+    bool SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs, unsigned retries,
+                          const TQueueSlot& slot = {});
+    bool SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs = kReplyTimeOutMs,
+                            unsigned retries = kReplyRetries);
     bool SendObdModuleShortCommand(int code, unsigned timeOutMs, unsigned retries);
     bool ReadPage(int area, int page);
     bool WriteBlock(int requestClass, int code, unsigned offset, unsigned length, unsigned pageSize,
@@ -196,7 +208,8 @@ public:
 
     // --- Command wrappers the session and the dispatcher use (Commands.cpp) ---
     bool BeepCalibrationFault() { return SendControlCommand(17, 2); }
-    bool SendChannelMask(std::uint8_t mask) { return SendControlCommand(2, mask); }
+    // The model's own channel mask (ChannelMask.cpp).
+    bool SendChannelMask(std::uint8_t mask) { return QueueChannelMask(mask, false); }
     bool ErasePetrolMap() { return SendControlCommand(6, 0); }
     bool EraseGasMap() { return SendControlCommand(7, 0); }
     bool ReadErrorBlock() { return SendCommand(0, 2, nullptr, 0, 250, 11, 0); }
@@ -683,6 +696,9 @@ public:
     std::uint8_t SoftwareIdentity() const;
 
 private:
+    // Queues a gas-injector channel mask, the installer's (the injector boxes) or the model's own, and keeps the
+    // mask the boxes show the one the controller is sent last (ChannelMask.cpp).
+    bool QueueChannelMask(std::uint8_t mask, bool installers);
     // The format-1 frame answers the request on the line (its first answer: a request the link sent again
     // may be answered twice, and the second comes when the request has left the line).
     bool AnswersRequestOnTheLine(const std::uint8_t* frame, unsigned size) const;
