@@ -777,6 +777,9 @@ private:
     // The multiplier table as the model starts with it: its first page neutral, the rest as a new controller's.
     void ResetMultiplierTable();
     void RepeatSwitchPanelRequest(const TTxQueItem& item);
+    // The final loss of a switch panel settings write (false for any other request): told at once, the panel
+    // read again.
+    bool OnSwitchPanelWriteLost(const TTxQueItem& item);
     void StartPollTimer();
     void StopPollTimer();
     void ReOpenPaced();
