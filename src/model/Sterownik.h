@@ -826,6 +826,8 @@ private:
     bool repeatedAnswer_ = false;
     // A reset sent and no identification answered since: the controller takes no write (WriteReach.cpp).
     bool resetUnanswered_ = false;
+    // The module's loader switched on and no information answered since: the module takes no write.
+    bool moduleBootUnanswered_ = false;
     // The OBD source whose own settings are awaited since the way to it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
