@@ -112,6 +112,8 @@ public:
     TLinkStage GetLinkStage() const { return linkStage_; }
     // The writes the last loss took before the device confirmed them (ceWritesLost).
     const std::vector<model::UnconfirmedWrite>& LostWrites() const { return lostWrites_; }
+    // That loss ended no link: the device's values are being read again on it.
+    bool LostWritesLinkGoesOn() const { return lostWritesLinkGoesOn_; }
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source);
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
@@ -909,9 +911,10 @@ private:
     // goes once all of them are known.
     void NoteUnconfirmedWrite(const TTxQueItem& item);
     void NoteUnconfirmedWritesInQueue();
-    void ReportLostWrites();
+    void ReportLostWrites(bool linkGoesOn = false);
     std::vector<model::UnconfirmedWrite> unconfirmedWrites_;
     std::vector<model::UnconfirmedWrite> lostWrites_;
+    bool lostWritesLinkGoesOn_ = false;
     bool switchPanelUnsure_ = false;  // a write of the panel's settings lost: read them again on the live link
 
     // Automatic calibration.

@@ -128,7 +128,7 @@ bool TSterownik::OnSwitchPanelWriteLost(const TTxQueItem& item) {
         NoteUnconfirmedWrite(*it);
         it = que.erase(it);
     }
-    ReportLostWrites();
+    ReportLostWrites(true);
     if (std::exchange(switchPanelUnsure_, false)) SwitchPanelReadSettings();
     return true;
 }

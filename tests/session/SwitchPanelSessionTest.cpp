@@ -279,6 +279,7 @@ TEST_P(PanelWriteLoss, IsWrittenOrToldWithinItsRetriesAndThePanelShown) {
     ASSERT_TRUE(told) << "not told within the retries' time";
     EXPECT_EQ(Count(ceWritesLost), 1) << "told more than once";
     EXPECT_TRUE(Named()) << "told without naming the panel's settings";
+    EXPECT_TRUE(model.LostWritesLinkGoesOn()) << "told as a link that ended";
     EXPECT_EQ(triesWhenTold, int(model::packet::kWriteRetries) + 1) << "told before its retries were spent";
     EXPECT_EQ(faulted, triesWhenTold) << "the change went on after it was told lost";
     // Shown as the panel holds it: what reached it (a garbled request: nothing).
