@@ -495,6 +495,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         std::memset(images_->obdModuleInfo, 0, kObdInformationImage);
         std::memcpy(images_->obdModuleInfo, data, std::min(kObdInformationImage, n));
         FormatObdModuleInfo();
+        moduleBootUnanswered_ = false;
         if (requestClass == kObdModuleClass && ContinueImageTransfer(packet, size)) return;
         RaiseEvent(ceObdModuleInfo);
         OnObdModuleAskedAgain();

@@ -79,7 +79,11 @@ bool TSterownik::RequestObdModuleInfo() {
 }
 
 bool TSterownik::ObdModuleBootOn() {
-    return SendObdModuleShortCommand(kObdLoaderOn, kLoaderTimeOutMs, 0) && RequestObdModuleInfo();
+    if (!SendObdModuleShortCommand(kObdLoaderOn, kLoaderTimeOutMs, 0)) return false;
+    // Whatever the module restarts into, it takes no write before it has said what it is.
+    moduleBootUnanswered_ = true;
+    NoteWriteReach();
+    return RequestObdModuleInfo();
 }
 
 bool TSterownik::ObdModuleBootOff() {

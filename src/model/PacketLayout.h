@@ -25,6 +25,8 @@ inline constexpr int kSwitchPanelDevice = 4;
 inline constexpr std::uint8_t kObdModuleSettings = 139;
 inline constexpr std::uint8_t kObdLoaderOn = 240, kObdInformation = 241, kObdImageBlock = 242, kObdLoaderOff = 243;
 inline constexpr std::uint8_t kFirmwareBlock = 255;
+// A write whose answer does not come goes again this many times before it counts as lost.
+inline constexpr unsigned kWriteRetries = 11;
 
 inline IxenPacketHeader1_t_* Header1(std::uint8_t* p) { return reinterpret_cast<IxenPacketHeader1_t_*>(p); }
 inline const IxenPacketHeader1_t_* Header1(const std::uint8_t* p) {

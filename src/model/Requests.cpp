@@ -237,7 +237,7 @@ bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigne
     Header1(packet.data())->PrepareSend(size, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(packet.data(), size);
     return Transport->SendPacketData(TTxBytes(packet.data(), size), Transport->CalculateTxTimeOut(size + 10) + 250,
-                                     &awaited, 0, 11, writeTag_);
+                                     &awaited, 0, model::packet::kWriteRetries, writeTag_);
 }
 
 bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset, unsigned length, unsigned pageSize,
@@ -311,7 +311,7 @@ bool TSterownik::SetAccessLock(bool store, const std::uint8_t* code) {
     Header1(bytes + 9)->PrepareSend(kHeader1, true);
     const TIxenPacketsMsg awaited = AwaitedOf1(bytes + 9, kHeader1);
     if (!Transport->SendPacketData(TTxBytes(bytes, sizeof bytes), Transport->CalculateTxTimeOut(271) + 250, &awaited, 0,
-                                   11, writeTag_))
+                                   model::packet::kWriteRetries, writeTag_))
         return false;
     settingValuesOrder_.ReadAsked();
     return true;

@@ -363,7 +363,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
     }
     if (item.Awaited.Format == ptIxenPacket2) {
         OnImageTransferReplyLoss(item.Awaited);
-        if (item.Tag & 1) RepeatSwitchPanelRequest(item);
+        if ((item.Tag & 1) && !portClosed && !OnSwitchPanelWriteLost(item)) RepeatSwitchPanelRequest(item);
     }
 }
 
@@ -405,16 +405,7 @@ void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
         return;
     }
     if (h->Message != 8 || h->Destination != 4) return;
-    if (size == kHeader2) {
-        SwitchPanelReadBlock(true);
-    } else if (size > 80) {
-        const unsigned length = std::min<unsigned>(h->GetLength(), size);
-        if (length < kHeader2 + 2) return;
-        h->RetreiveData(length);
-        const std::uint8_t* data = packet.data() + kHeader2;
-        const unsigned offset = unsigned(data[0] | data[1] << 8);
-        SwitchPanelWrite(offset, data + 2, length - kHeader2 - 2, SwitchPanelChunk{68});
-    }
+    if (size == kHeader2) SwitchPanelReadBlock(true);
 }
 
 // --- value lists and small accessors ---

@@ -129,8 +129,9 @@ void TSterownik::NoteUnconfirmedWritesInQueue() {
         NoteUnconfirmedWrite(item);
 }
 
-void TSterownik::ReportLostWrites() {
+void TSterownik::ReportLostWrites(bool linkGoesOn) {
     if (unconfirmedWrites_.empty()) return;
+    lostWritesLinkGoesOn_ = linkGoesOn;
     // The connect procedure reads the switch panel's settings only when its page asks: a lost write of them has
     // them read again once the link is live, so that what the panel's controls show is what the panel holds.
     for (const model::UnconfirmedWrite& write : unconfirmedWrites_)

@@ -121,6 +121,8 @@ public:
     TLinkStage GetLinkStage() const { return linkStage_; }
     // The writes the last loss took before the device confirmed them (ceWritesLost).
     const std::vector<model::UnconfirmedWrite>& LostWrites() const { return lostWrites_; }
+    // That loss ended no link: the device's values are being read again on it.
+    bool LostWritesLinkGoesOn() const { return lostWritesLinkGoesOn_; }
     void SetLinkStage(TLinkStage stage);
     void SetObdSource(std::int32_t source);
     std::int32_t ObdSource() const { return obd_.source; }  // 0: no OBD source
@@ -794,6 +796,9 @@ private:
     // The multiplier table as the model starts with it: its first page neutral, the rest as a new controller's.
     void ResetMultiplierTable();
     void RepeatSwitchPanelRequest(const TTxQueItem& item);
+    // The final loss of a switch panel settings write (false for any other request): told at once, the panel
+    // read again.
+    bool OnSwitchPanelWriteLost(const TTxQueItem& item);
     void StartPollTimer();
     void StopPollTimer();
     void ReOpenPaced();
@@ -840,6 +845,8 @@ private:
     bool repeatedAnswer_ = false;
     // A reset sent and no identification answered since: the controller takes no write (WriteReach.cpp).
     bool resetUnanswered_ = false;
+    // The module's loader switched on and no information answered since: the module takes no write.
+    bool moduleBootUnanswered_ = false;
     // The OBD source whose own settings are awaited since the way to it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
@@ -924,9 +931,10 @@ private:
     // goes once all of them are known.
     void NoteUnconfirmedWrite(const TTxQueItem& item);
     void NoteUnconfirmedWritesInQueue();
-    void ReportLostWrites();
+    void ReportLostWrites(bool linkGoesOn = false);
     std::vector<model::UnconfirmedWrite> unconfirmedWrites_;
     std::vector<model::UnconfirmedWrite> lostWrites_;
+    bool lostWritesLinkGoesOn_ = false;
     bool switchPanelUnsure_ = false;  // a write of the panel's settings lost: read them again on the live link
 
     // Automatic calibration.

@@ -3,12 +3,16 @@
 // pieces and written in chunks, and its LED and sound tests.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/SwitchPanelInfo.h"
 #include "model/Writers.h"
 #include "protocol/IxenPacketHeader2.h"
+#include "protocol/IxenPacketSet.h"
+#include "protocol/TxQueItem.h"
+#include "protocol/TxQueItemDeque.h"
 
 using model::TWriter;
 
@@ -34,10 +38,18 @@ constexpr unsigned kClassicRead = 4, kRgbRead = 231;
 // A read in pieces: the panel sends pieces of this many bytes through a link of 80-byte packets.
 constexpr unsigned kPiece = 68, kPieceLineBytes = 90;
 constexpr std::int32_t kPieceReadLimit = 80;
-// Chunks of a repeated long write.
 constexpr std::uint8_t kTestPatternBytes[] = {0x11, 0x11, 0x11, 0x11, 0x11, 0x01, 0x00};
 
 unsigned Le16(const std::uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
+
+// A settings write to the panel: its offset word and at least one byte behind the header.
+bool IsSettingsWrite(const TTxQueItem& item) {
+    const unsigned start = TSterownik::DevicePacketStart(item);
+    if (item.Awaited.Format != ptIxenPacket2 || item.Bytes.size() <= start + kBlockData) return false;
+    const auto* h = reinterpret_cast<const IxenPacketHeader2_t_*>(item.Bytes.data() + start);
+    return h->IsValid() && h->Message == kSettings && h->Destination == kSwitchPanelDevice &&
+           h->GetLength() > kBlockData;
+}
 
 }  // namespace
 
@@ -92,12 +104,32 @@ bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, uns
         const bool talkAfter = BuildDevicePacket(item, packet, kSettings, kSwitchPanelDevice, n + kBlockData);
         if (!item) return false;
         item->Tag |= writeTag_;
+        item->Retries = model::packet::kWriteRetries;
         packet[kHeader2] = std::uint8_t(offset);
         packet[kHeader2 + 1] = std::uint8_t(offset >> 8);
         std::memcpy(packet + kBlockData, data, n);
         offset += n, data += n, length -= n;
         if (!SendDevicePacket(item, packet, 250, talkAfter, true)) return false;
     }
+    return true;
+}
+
+// The panel left a settings write unanswered through all its retries: the writes queued behind it go no more,
+// the installer is told at once, and the panel's settings are read again, so that the page shows what the panel
+// holds, whichever part of the change reached it.
+bool TSterownik::OnSwitchPanelWriteLost(const TTxQueItem& item) {
+    if (!Transport || !IsSettingsWrite(item)) return false;
+    TTxQue& que = Transport->GetTxQue();
+    for (auto it = que.begin(); it != que.end();) {
+        if (!IsSettingsWrite(*it)) {
+            ++it;
+            continue;
+        }
+        NoteUnconfirmedWrite(*it);
+        it = que.erase(it);
+    }
+    ReportLostWrites(true);
+    if (std::exchange(switchPanelUnsure_, false)) SwitchPanelReadSettings();
     return true;
 }
 

@@ -21,9 +21,11 @@ bool TSterownik::CanWriteController() const {
 
 // The module answers on a live link beside the controller, or on a link of its own; its loader (busy or
 // waiting for an image) takes no settings, and a module that left a read unanswered nothing until its settings
-// are read again.
+// are read again. From its loader switched on until it answers its information, a write would reach whatever
+// runs then, most likely the loader.
 bool TSterownik::CanWriteObdModule() const {
-    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader && !obdModuleUnanswered_;
+    return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader && !obdModuleUnanswered_ &&
+           !moduleBootUnanswered_;
 }
 
 bool TSterownik::CanWriteObdSource() const {

@@ -251,10 +251,13 @@ void TSwitchPanelPage::wireDialog() {
 }
 
 // The panel's settings are edited while the dialog knows the panel and the link carries a write to the controller
-// it answers behind.
+// it answers behind. The settings button, which opens them, is greyed with them while the link cannot carry the
+// write; a panel not known yet leaves it on, as opening the settings reads the panel anew.
 void TSwitchPanelPage::enableSettings(bool known) {
     panelKnown_ = known;
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && model_.CanWrite(model::TWriter::SwitchPanelSettings));
+    const bool reached = model_.CanWrite(model::TWriter::SwitchPanelSettings);
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && reached);
+    if (button9_ && !exchanging_) button9_->setEnabled(reached);
 }
 
 void TSwitchPanelPage::WriteReach() { enableSettings(panelKnown_); }
@@ -572,6 +575,7 @@ void TSwitchPanelPage::SwitchTypeChanged(int previousType) {
 }
 
 void TSwitchPanelPage::BeginSwitchFirmwareExchange() {
+    exchanging_ = true;
     stopTimer();
     for (QPushButton* b : {button9_, button11_, exchange_, readInfo_})
         if (b) b->setEnabled(false);
@@ -584,8 +588,8 @@ void TSwitchPanelPage::EnableFirmwareExchange(bool on) {
 }
 
 void TSwitchPanelPage::EndSwitchFirmwareExchange(bool readInfo) {
-    for (QPushButton* b : {button9_, readInfo_})
-        if (b) b->setEnabled(true);
+    exchanging_ = false;
+    if (readInfo_) readInfo_->setEnabled(true);
     stopTimer();
     UpdateSwitchTimer();
     // The panel's information enables the switch page again when it arrives.

@@ -163,6 +163,7 @@ private:
     QLabel* infoState_ = nullptr;    // infoCentralkiStanProgramu
     bool stateShowsOk_ = false;      // the state panel shows [10]039, which a language change writes again
     bool panelKnown_ = false;        // the dialog knows the panel's settings (its information came)
+    bool exchanging_ = false;        // the panel's firmware is being exchanged: its buttons stay greyed
     QLabel* infoVersion_ = nullptr;  // infoCentralkiWersja
     QLabel* infoSerial_ = nullptr;   // infoCentralkiNumerSeryjny
     QPushButton* button9_ = nullptr;          // the switch settings

@@ -395,7 +395,8 @@ void TFrmGui::onSettingsRecomputed() {
 // As a failed upload is told: on the status line (and so in the message history) and in a box. The model
 // tells this while it drops the transport's queue: the box waits for the window's loop, never runs one inside.
 void TFrmGui::showLostWrites() {
-    const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(Sterownik->LostWrites(), *ModulJezyka);
+    const shell::SettingsWriteLossNotice notice =
+        shell::NoticeOfLostWrites(Sterownik->LostWrites(), Sterownik->LostWritesLinkGoesOn(), *ModulJezyka);
     ShowStatusMessage(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);

@@ -9,9 +9,10 @@ namespace shell {
 
 namespace {
 
-// [11] texts: the lead, the protocol dialog's two fields, a run of settings without names, the two devices.
+// [11] texts: the lead, the protocol dialog's two fields, a run of settings without names, the two devices; the
+// lead of a loss on a link that goes on.
 constexpr unsigned kLeadText = 191, kEcuAddressText = 192, kUserPidsText = 193, kSettingsText = 194,
-                   kControllerText = 195, kObdModuleText = 196;
+                   kControllerText = 195, kObdModuleText = 196, kLinkGoesOnLeadText = 213;
 // The protocol dialog saves each of its fields whole.
 constexpr model::UnconfirmedWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
                                               model::setting::kObdDialogFieldSize};
@@ -82,9 +83,10 @@ std::string SettingsWriteLossNotice::StatusText() const {
     return text;
 }
 
-SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language) {
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, bool linkGoesOn,
+                                           TModulJezyka& language) {
     SettingsWriteLossNotice notice;
-    notice.lead = language.MessageText(kLeadText);
+    notice.lead = language.MessageText(linkGoesOn ? kLinkGoesOnLeadText : kLeadText);
     for (const model::UnconfirmedWrite& write : writes) {
         const std::string device =
             " (" +

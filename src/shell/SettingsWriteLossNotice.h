@@ -1,8 +1,9 @@
 #pragma once
-// The installer's notice of writes a link ended before the device confirmed
-// them: which change (a setting by its name, the OBD protocol dialog's ECU
-// address or user PIDs, another writer's change by its control's caption) on
-// which device, in his language.
+// The installer's notice of writes a link ended (or a device left unanswered
+// on a link that goes on) before the device confirmed them: which change (a
+// setting by its name, the OBD protocol dialog's ECU address or user PIDs,
+// another writer's change by its control's caption) on which device, in his
+// language.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct SettingsWriteLossNotice {
     std::string StatusText() const;
 };
 
-SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, TModulJezyka& language);
+// linkGoesOn: the loss ended no link, and the device's values are read again now.
+SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedWrite>& writes, bool linkGoesOn,
+                                           TModulJezyka& language);
 
 }  // namespace shell

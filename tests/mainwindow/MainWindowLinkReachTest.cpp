@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -476,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, MainWindowMafDuringSetUp, ::testing::Values(in
 // loader after a reset, the reset sent and not yet answered, a settings file shown, live): the side column's permanent switch-off (setting 179), the
 // side column's and the bottom panel's injector check boxes (the gas channel mask), the administration window's
 // OBD monitor and pressure options, the calibration slider after a run (setting 55) and the working-time lock's
-// button. Each is off while the link cannot carry its write; a change made anyway is refused over the control's
+// button; the switch panel page's settings button with them. Each is off while the link cannot carry its write; a change made anyway is refused over the control's
 // window, the control showing what the controller holds, and nothing is written then or on the link back. Live,
 // the controller holds the change.
 enum class TWindowLink {
@@ -631,6 +632,12 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
         ASSERT_TRUE(!c.on || c.on()) << "live";
         ASSERT_EQ(c.shown(), c.held());
     }
+    // The switch panel page's settings button opens the panel's settings, greyed with the rest.
+    QPushButton* panelSettings = gui_test::Find<QTabWidget>(window, "PageControlMain")
+                                     ->widget(PageIndex(TPageId::SwitchPanel))
+                                     ->findChild<QPushButton*>("Button9");
+    ASSERT_NE(panelSettings, nullptr);
+    ASSERT_TRUE(panelSettings->isEnabled()) << "live";
 
     // The state the row is about.
     bool restoreLine = false;
@@ -679,6 +686,7 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
     case TWindowLink::Live: break;
     }
     const bool reached = link == TWindowLink::Live;
+    EXPECT_EQ(panelSettings->isEnabled(), reached) << "the switch panel page's settings button";
 
     std::vector<int> before;
     for (const TOwnControl& c : controls)
@@ -732,6 +740,7 @@ TEST_P(MainWindowOwnControlsReach, EachOwnControlThatWritesToTheControllerIsOffO
         if (link == TWindowLink::Disconnected || link == TWindowLink::SettingsFile)
             gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
         ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
+        EXPECT_TRUE(PumpUntil([&] { return panelSettings->isEnabled(); })) << "the switch panel page's settings button";
         PumpUntil([] { return false; }, 1500);
         for (std::size_t i = 0; i < std::size(controls); ++i) {
             const TOwnControl& c = controls[i];

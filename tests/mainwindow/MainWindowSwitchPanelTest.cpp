@@ -2,7 +2,7 @@
 // controller and its RGB panel behind a pseudo-terminal: the tab shows the
 // panel after the connection reads it, the status picture stands beside the
 // readings, and the settings dialog on the gas level window's switch page
-// reaches the panel.
+// reaches the panel; a write of it the panel never answers is told and undone.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -103,6 +103,47 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     ui::SetFileDialogHook(nullptr);
     const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/Settings_switch";
     EXPECT_EQ(folders, (std::vector<std::string>{beside, beside}));
+    window.PotwierdzZamkniecie = false;
+}
+
+// A brightness step whose write the panel never answers (every try garbled on the way): once its retries are spent
+// the window tells it at once, naming the panel's settings, on the link that goes on; the dialog shows again what
+// the panel holds.
+TEST_F(MainWindowSession, ASwitchPanelWriteNeverAnsweredIsToldAndThePanelsValueShown) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::SwitchPanel));
+    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
+    ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
+    sheet->findChild<QPushButton*>("Button9")->click();
+    auto* dialog = window.findChild<TRGBSwitchForm*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible() && dialog->isEnabled(); }));
+    const auto panelByte = [&] {
+        return server->withBus([](sim::Bus& b) { return b.panel()->settings()[model::switchblock::kBrightness]; });
+    };
+    const std::uint8_t before = panelByte();
+    ASSERT_EQ(dialog->WorkingBlock()[model::switchblock::kBrightness], before);
+    server->withBus([](sim::Bus& b) {
+        b.faults().garbled = [](const sim::Request& r) {
+            return r.format == 2 && r.destination == sim::SwitchPanel::kDevice && r.message == 8 && r.data.size() > 2;
+        };
+    });
+    boxes.clear();
+    gui_test::KeyPress(dialog->findChild<QScrollBar*>("ScrollBar1"), Qt::Key_Up);
+    ASSERT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before + 1);
+
+    const std::string lead = window.ModulJezyka->MessageText(213);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind(lead, 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("Gas switch settings"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(window.Sterownik->IsLive());
+    EXPECT_TRUE(PumpUntil([&] { return dialog->WorkingBlock()[model::switchblock::kBrightness] == before; }))
+        << "the dialog shows what the panel holds";
+    EXPECT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before);
+    EXPECT_EQ(panelByte(), before);
+    server->withBus([](sim::Bus& b) { b.faults().garbled = nullptr; });
     window.PotwierdzZamkniecie = false;
 }
 

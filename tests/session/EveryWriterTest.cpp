@@ -20,7 +20,8 @@ enum class State {
     Live,
     ControllerInLoader,
     ResetNotYetAnswered,
-    ModuleInLoader
+    ModuleInLoader,
+    ModuleBootOnNotYetAnswered
 };
 
 const char* Name(State state) {
@@ -32,6 +33,7 @@ const char* Name(State state) {
     case State::ControllerInLoader: return "ControllerInLoader";
     case State::ResetNotYetAnswered: return "ResetNotYetAnswered";
     case State::ModuleInLoader: return "ModuleInLoader";
+    case State::ModuleBootOnNotYetAnswered: return "ModuleBootOnNotYetAnswered";
     }
     return "";
 }
@@ -74,17 +76,24 @@ struct EveryWriter : WriterSession, ::testing::WithParamInterface<std::tuple<Sou
             ASSERT_TRUE(model.ObdModuleBootOn());
             ASSERT_TRUE(RunUntil([&] { return model.GetObdModuleInfo().bootloader != 0; }));
             break;
+        case State::ModuleBootOnNotYetAnswered:
+            // The module's loader switched on, the module's writers tried at once: the loader answers the
+            // information asked behind it only some time later.
+            ASSERT_TRUE(model.ObdModuleBootOn());
+            ASSERT_FALSE(model.GetObdModuleInfo().bootloader) << "the loader answered already";
+            return;
         }
         Run(300);
     }
     // What the link carries in this state: everything live; while the controller restarts or is in its loader
-    // the module alone; while the module is in its loader the controller alone.
+    // the module alone; from the module's loader switched on the controller alone.
     bool Reaches(To to) const {
         switch (state) {
         case State::Live: return true;
         case State::ControllerInLoader:
         case State::ResetNotYetAnswered: return to == To::ObdSource && source == Source::Module;
-        case State::ModuleInLoader: return to == To::Controller;
+        case State::ModuleInLoader:
+        case State::ModuleBootOnNotYetAnswered: return to == To::Controller;
         default: return false;
         }
     }
@@ -189,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Writers, EveryWriter,
 // The module's loader: only where the module is the OBD source.
 INSTANTIATE_TEST_SUITE_P(ModuleLoader, EveryWriter,
                          ::testing::Combine(::testing::Values(Source::Module),
-                                            ::testing::Values(State::ModuleInLoader)),
+                                            ::testing::Values(State::ModuleInLoader,
+                                                              State::ModuleBootOnNotYetAnswered)),
                          CaseName);
 
 }  // namespace every_writer

@@ -1,10 +1,18 @@
 // The switch panel through the real model and transport against the
 // simulated panel, in process on virtual time: information, the settings
 // block read whole or in pieces and written in chunks, the tests, and the
-// repair of lost requests.
+// repair of lost requests and of lost writes.
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "model/PacketLayout.h"
+#include "model/SettingsWriteLoss.h"
+#include "model/Writers.h"
 #include "session/InProcessFixture.h"
 
 namespace {
@@ -166,24 +174,135 @@ TEST_F(SwitchPanelSession, LostRequestsAreRepaired) {
     EXPECT_EQ(got[2].data, Le(0));
 }
 
-TEST_F(SwitchPanelSession, ALostLongWriteIsRepeatedInChunks) {
-    ASSERT_TRUE(Connect(41));  // no limit: the block goes in one packet
+// A settings write the panel leaves unanswered (its request garbled on the way, or its answer lost), for each
+// change of the panel's settings and each kind of the controller's link to it (80-byte packets: the block goes in
+// four writes; no limit: in one): asked again as the controller's writes are. One such fault, the change is
+// written and nothing is told, then or at a later loss of the link. A fault at every try: once the retries are
+// spent the installer is told at once, naming the panel's settings, the link goes on, and the panel's settings
+// are read again, so that the model holds what the panel holds (the change, part of it or none). Never shown as
+// written and untold.
+enum class PanelFault { OneGarbledRequest, OneLostAnswer, EveryRequestGarbled, EveryAnswerLost };
+
+struct PanelChange {
+    const char* name;
+    std::function<bool(TSterownik&, const Bytes& panel)> write;
+};
+
+const PanelChange kPanelChanges[] = {
+    {"Intro", [](TSterownik& m, const Bytes& panel) { return m.SwitchPanelSetIntro(!(panel[67] & 0x80)); }},
+    {"Colour",
+     [](TSterownik& m, const Bytes& panel) {
+         const std::uint8_t colour = std::uint8_t(panel[10] + 1);
+         return m.SwitchPanelUpdateSettings(10, &colour, 1);
+     }},
+    {"WholeBlock",
+     [](TSterownik& m, const Bytes& panel) {
+         for (int i = 0; i < 229; ++i)
+             m.images().switchRgb[i] = std::uint8_t(panel[std::size_t(i)] ^ 0x5A);
+         return m.SwitchPanelWriteSettings();
+     }},
+};
+
+bool IsPanelWrite(const sim::Request& r) {
+    return r.format == 2 && r.destination == sim::SwitchPanel::kDevice && r.message == 8 && r.data.size() > 2;
+}
+
+using PanelWriteParam = std::tuple<int, PanelFault, std::uint8_t>;
+
+struct PanelWriteLoss : SwitchPanelSession, ::testing::WithParamInterface<PanelWriteParam> {
+    const PanelChange& change = kPanelChanges[std::get<0>(GetParam())];
+    const PanelFault fault = std::get<1>(GetParam());
+    int faulted = 0;  // the panel writes the fault hit
+
+    // The fault on the panel's settings writes: the first one only, or every one.
+    std::function<bool(const sim::Request&)> Picker() {
+        const bool every = fault == PanelFault::EveryRequestGarbled || fault == PanelFault::EveryAnswerLost;
+        return [this, every](const sim::Request& r) {
+            if (!IsPanelWrite(r) || (!every && faulted > 0)) return false;
+            ++faulted;
+            return true;
+        };
+    }
+    bool Named() const {
+        const std::vector<model::UnconfirmedWrite>& lost = model.LostWrites();
+        return std::any_of(lost.begin(), lost.end(), [](const model::UnconfirmedWrite& w) {
+            return w.writer == model::TWriter::SwitchPanelSettings;
+        });
+    }
+};
+
+TEST_P(PanelWriteLoss, IsWrittenOrToldWithinItsRetriesAndThePanelShown) {
+    ASSERT_TRUE(Connect(std::get<2>(GetParam())));
     ASSERT_TRUE(model.ReadSwitchPanelInfo());
     ASSERT_TRUE(RunUntil([&] { return Count(ceSwitchSettings) > 0; }));
+    const Bytes before = bus.panel()->settings();
     PanelRequests();
-    for (int i = 0; i < 229; ++i) model.images().switchRgb[i] = std::uint8_t(i * 3);
-    bus.faults().dropAnswers = 1;
-    ASSERT_TRUE(model.SwitchPanelWriteSettings());
-    Run(3000);
-    const std::vector<PanelRequest> got = PanelRequests();
-    ASSERT_EQ(got.size(), 5u);
-    EXPECT_EQ(got[0].data.size(), 231u);
-    const unsigned offsets[] = {0, 68, 136, 204}, sizes[] = {68, 68, 68, 25};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(got[i + 1].data.size(), sizes[i] + 2);
-        EXPECT_EQ(Bytes(got[i + 1].data.begin(), got[i + 1].data.begin() + 2), Le(offsets[i]));
+    events.clear();
+    if (fault == PanelFault::OneGarbledRequest || fault == PanelFault::EveryRequestGarbled)
+        bus.faults().garbled = Picker();
+    else
+        bus.faults().answerLost = Picker();
+
+    ASSERT_TRUE(change.write(model, before));
+    const Bytes changed = Rgb();
+    ASSERT_NE(changed, before);
+    // Twelve tries (the first and its retries), each answered well within a second on this line.
+    constexpr unsigned kRetriesTime = (model::packet::kWriteRetries + 1) * 1000;
+    const bool told = RunUntil([&] { return Count(ceWritesLost) > 0; }, kRetriesTime);
+    const int triesWhenTold = faulted;
+    Run(3000);  // the panel read again, or the rest of the change written
+    EXPECT_TRUE(model.IsLive());
+    EXPECT_EQ(Count(ceConnectStarted), 0) << "the link set up again";
+
+    if (fault == PanelFault::OneGarbledRequest || fault == PanelFault::OneLostAnswer) {
+        EXPECT_FALSE(told) << "told though the panel took it";
+        EXPECT_EQ(bus.panel()->settings(), changed) << "not written";
+        EXPECT_EQ(Rgb(), changed);
+        // The write hit asked again as it was; nothing else written.
+        EXPECT_EQ(faulted, 1);
+        std::vector<Bytes> writes;
+        for (const PanelRequest& r : PanelRequests())
+            if (r.message == 8 && r.data.size() > 2) writes.push_back(r.data);
+        const bool inPieces = std::string(change.name) == "WholeBlock" && std::get<2>(GetParam()) != 41;
+        const std::size_t pieces = inPieces ? 4 : 1;
+        if (fault == PanelFault::OneLostAnswer) {
+            ASSERT_EQ(writes.size(), pieces + 1);
+            EXPECT_EQ(writes[1], writes[0]);
+        } else {
+            EXPECT_EQ(writes.size(), pieces);
+        }
+        model.Disconnect();
+        Run(500);
+        EXPECT_FALSE(Count(ceWritesLost) > 0 && Named()) << "told lost at a later loss of the link";
+        return;
     }
-    EXPECT_EQ(bus.panel()->settings(), Rgb());
+    ASSERT_TRUE(told) << "not told within the retries' time";
+    EXPECT_EQ(Count(ceWritesLost), 1) << "told more than once";
+    EXPECT_TRUE(Named()) << "told without naming the panel's settings";
+    EXPECT_TRUE(model.LostWritesLinkGoesOn()) << "told as a link that ended";
+    EXPECT_EQ(triesWhenTold, int(model::packet::kWriteRetries) + 1) << "told before its retries were spent";
+    EXPECT_EQ(faulted, triesWhenTold) << "the change went on after it was told lost";
+    // Shown as the panel holds it: what reached it (a garbled request: nothing).
+    EXPECT_EQ(Rgb(), bus.panel()->settings()) << "shown otherwise than the panel holds it";
+    if (fault == PanelFault::EveryRequestGarbled)
+        EXPECT_EQ(Rgb(), before);
+    else
+        EXPECT_NE(Rgb(), before);
 }
+
+std::string PanelWriteName(const ::testing::TestParamInfo<PanelWriteParam>& param) {
+    static const char* const kFaults[] = {"OneGarbledRequest", "OneLostAnswer", "EveryRequestGarbled",
+                                          "EveryAnswerLost"};
+    return std::string(kPanelChanges[std::get<0>(param.param)].name) + kFaults[int(std::get<1>(param.param))] +
+           (std::get<2>(param.param) == 41 ? "OnePacket" : "In80BytePackets");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PanelWriteLoss,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kPanelChanges))),
+                                            ::testing::Values(PanelFault::OneGarbledRequest, PanelFault::OneLostAnswer,
+                                                              PanelFault::EveryRequestGarbled,
+                                                              PanelFault::EveryAnswerLost),
+                                            ::testing::Values(std::uint8_t(7), std::uint8_t(41))),
+                         PanelWriteName);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The notice of writes a lost link took unconfirmed: each change named as the installer made it (the protocol
-// dialog's fields, a setting by its name, a run of settings by its ids, another writer's change by its control's
-// caption) with its device.
+// The notice of writes a lost link (or a device that left them unanswered on a link that goes on) took
+// unconfirmed: each change named as the installer made it (the protocol dialog's fields, a setting by its name, a
+// run of settings by its ids, another writer's change by its control's caption) with its device.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -42,6 +42,7 @@ const Lines kLanguage = {
     "195 = controller",
     "196 = OBD module",
     "200 = OBD: PIDs selected for reading",
+    "213 = Not confirmed, read again now:",
     "[19]",
     "6 = Multiplier",
 };
@@ -92,11 +93,14 @@ TEST(SettingsWriteLossNotice, NamesEachChangeAsTheInstallerMadeItOnItsDevice) {
          {{SettingsDevice::Controller, 0, 0, TWriter::Setting}},
          {"Settings (controller)"}},
     };
-    for (const NoticeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(c.writes, language);
-        EXPECT_EQ(notice.lead, "Not confirmed:");
-        EXPECT_EQ(notice.changes, c.changes);
+    // The lead says whether the loss ended the link or the link goes on, the device read again now.
+    for (const bool linkGoesOn : {false, true}) {
+        for (const NoticeCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(c.writes, linkGoesOn, language);
+            EXPECT_EQ(notice.lead, linkGoesOn ? "Not confirmed, read again now:" : "Not confirmed:");
+            EXPECT_EQ(notice.changes, c.changes);
+        }
     }
 }
 

@@ -141,6 +141,7 @@ void Bus::process(const RawFrame& raw, Micros now) {
     }
     entry.text = describe(r);
 
+    if (faults_.garbled && faults_.garbled(r)) return;
     if (faults_.hangUpAfter > 0 && --faults_.hangUpAfter == 0) {
         hangUp();
     } else {
@@ -152,7 +153,7 @@ void Bus::process(const RawFrame& raw, Micros now) {
             faults_.silent = true;
             faults_.silentFrom = nullptr;
         }
-        if (entry.answered) {
+        if (entry.answered && !(faults_.answerLost && faults_.answerLost(r))) {
             addFollowUps(answer);
             send(answer.frames(), r.format, now);
         }

@@ -25,6 +25,11 @@ struct Faults {
     // and every one after it are not sent (as a line that died between the request and its answer).
     std::function<bool(const Request&)> silentFrom;
     unsigned dropAnswers = 0;      // the next n answers are not sent (requests still take effect)
+    // Requests this picks reach their device garbled: failing its check, such a frame is neither taken, answered
+    // nor logged.
+    std::function<bool(const Request&)> garbled;
+    // The answers to the requests this picks are lost on their way back (the requests still take effect).
+    std::function<bool(const Request&)> answerLost;
     unsigned badChecksum = 0;      // the next n answers carry a wrong checksum in their first frame
     int truncateAfter = -1;        // the next answer stops after this many bytes
     Bytes garbage;                 // sent before the next answer
