@@ -396,6 +396,7 @@ void TFrmGui::onSettingsRecomputed() {
 // tells this while it drops the transport's queue: the box waits for the window's loop, never runs one inside.
 void TFrmGui::showLostWrites() {
     const shell::SettingsWriteLossNotice notice = shell::NoticeOfLostWrites(Sterownik->LostWrites(), *ModulJezyka);
+    forEachPage([](TPage& page) { page.WritesLost(); });
     ShowStatusMessage(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
