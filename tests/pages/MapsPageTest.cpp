@@ -95,8 +95,7 @@ struct MapsPageSession : InProcessSession {
     std::vector<std::string> boxes;  // the boxes told over the window
     ui::MessageBoxHook previousHook;
 
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("halvane-maps-" + std::to_string(::getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("halvane-maps-" + std::to_string(::getpid()));
 
     MapsPageSession() {
         std::filesystem::remove_all(folder);
