@@ -236,8 +236,9 @@ struct ChartEditCut {
 
     bool OnCommand(TWykres3D* chart, int command, int first, int second) {
         if (std::exchange(cut, false) && command != mcWriteSettings) {
-            EXPECT_TRUE(MainWindowSession::PumpUntil([&] { return Stored(server, kPressurePointY) == kHeld + 1; }))
-                << "the setting bytes reached the controller";
+            EXPECT_TRUE(MainWindowSession::PumpUntil([&] {
+                return Stored(server, kSettingsArea, kPressurePointY) == kHeld + 1;
+            })) << "the setting bytes reached the controller";
             window.DisconnectController();
             EXPECT_TRUE(MainWindowSession::PumpUntil([&] { return !window.Sterownik->CanWriteController(); }));
         }
@@ -252,7 +253,8 @@ struct ChartEditCut {
         return window.OnMapCommand(chart, command, first, second);
     }
 
-    static constexpr int kPressurePointY = 129;  // the gas pressure correction's first point's value
+    static constexpr unsigned kSettingsArea = 8;
+    static constexpr unsigned kPressurePointY = 129;  // the gas pressure correction's first point's value
     static constexpr std::uint8_t kHeld = 120;
     // The controller's write of setting values by offset (class 2, message area 8 x 16 + 15).
     static constexpr unsigned kWriteClass = 2;

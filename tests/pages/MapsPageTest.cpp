@@ -24,6 +24,7 @@
 #include "model/SettingsWriteLoss.h"
 #include "model/Writers.h"
 #include "pages/MapCommands.h"
+#include "protocol/TxQueItem.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"

@@ -4,6 +4,7 @@
 // the multiplier table). A change the installer made while it ran stays his.
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
