@@ -16,7 +16,7 @@ inline constexpr unsigned kNoConnectionText = 25;  // message: no connection to 
 inline constexpr unsigned kUnwrittenChangeText = 197;
 // Message: an OBD setting's change refused, the OBD source's own settings still being read.
 inline constexpr unsigned kObdSettingsAwaitedText = 198;
-// Message: a map chart edit whose setting bytes went to the controller and whose table was refused: the chart
+// Message: a map chart edit whose setting bytes the controller confirmed and whose table was refused: the chart
 // shows the table the controller holds.
 inline constexpr unsigned kTablePartUnwrittenText = 199;
 

@@ -38,6 +38,7 @@ void TSterownik::StartCalibration(bool settingsTest, bool connectionTest, bool a
     std::fill(std::begin(r.averagedTimes), std::end(r.averagedTimes), 0.0);
     std::fill(std::begin(r.averagedAccumulators), std::end(r.averagedAccumulators), 0.0);
 
+    const TCalibrationWrites own = CalibrationWrites();
     calibrationActive_ = 1;
     // Nothing of the previous run carries over (a request it left pending included).
     calibration_ = model::CalibrationMachine{};
@@ -61,6 +62,7 @@ void TSterownik::StartCalibration(bool settingsTest, bool connectionTest, bool a
 
 void TSterownik::StopCalibration() {
     if (!calibrationActive_) return;
+    const TCalibrationWrites own = CalibrationWrites();
     if (HasLogHandler()) Log("\n\nKALIBRACJA STOP\n\n", kPurple);
     calibrationActive_ = 0;
     calibration_.acceptSpeed = calibration_.acceptMap = calibration_.acceptTemperature = 0;

@@ -60,6 +60,7 @@ int Byte(long double v) { return int(std::clamp<std::int64_t>(util::TruncExtende
 }  // namespace
 
 void TSterownik::RunCalibrationStep(std::int32_t mode) {
+    const TCalibrationWrites own = CalibrationWrites();
     if (!calibrationActive_) {
         // The controller still calibrates (a run this program lost): end it there.
         if (mode == kCalibrationMode) {

@@ -66,9 +66,9 @@ bool TSterownik::WriteSetting(int id, int value) {
     return WriteArea(8, images_->settingValues, id, 1, 256, 256);
 }
 
-bool TSterownik::WriteSettings(int firstId, int count) {
-    if (!CanWrite(model::TWriter::Setting) || firstId < 0 || count <= 0) return false;
-    const TWriting writing = Writing(model::TWriter::Setting);
+bool TSterownik::WriteSettings(int firstId, int count, model::TWriter writer) {
+    if (!CanWrite(writer) || firstId < 0 || count <= 0) return false;
+    const TWriting writing = Writing(writer);
     return WriteArea(8, images_->settingValues, unsigned(firstId), unsigned(count), 256, 256);
 }
 

@@ -30,6 +30,9 @@ constexpr std::uint8_t kControlAlgorithmCommand = 14;
 // A writer's mark in the Tag: its number + 1 in the third byte, clear of the senders' bits and the upload's.
 constexpr int kWriterShift = 16;
 constexpr std::int32_t kWriterBits = 0xFF << kWriterShift;
+// The calibration's mark in the same byte, past every writer's number: a refreshed write keeps one of them.
+constexpr int kCalibrationMark = 0xFF;
+static_assert(kWriterCount < kCalibrationMark, "the calibration's mark is no writer's number");
 
 std::optional<TWriter> WriterOfTag(std::int32_t tag) {
     const int n = (tag & kWriterBits) >> kWriterShift;
@@ -82,6 +85,8 @@ std::optional<UnconfirmedWrite> SettingsOf(const Frame& frame) {
 
 std::int32_t WriterTag(TWriter writer) { return (int(writer) + 1) << kWriterShift; }
 
+std::int32_t CalibrationTag() { return kCalibrationMark << kWriterShift; }
+
 std::int32_t RetaggedWrite(std::int32_t itemTag, std::int32_t writeTag) {
     if (writeTag & kWriterBits) itemTag &= ~kWriterBits;
     return itemTag | writeTag;
@@ -89,17 +94,20 @@ std::int32_t RetaggedWrite(std::int32_t itemTag, std::int32_t writeTag) {
 
 std::optional<UnconfirmedWrite> UnconfirmedWriteOf(const TTxQueItem& item) {
     const std::optional<TWriter> writer = WriterOfTag(item.Tag);
+    const bool calibration = (item.Tag & kWriterBits) == CalibrationTag();
     const std::optional<Frame> frame = AwaitedFrame(item);
     std::optional<UnconfirmedWrite> write = frame ? SettingsOf(*frame) : std::nullopt;
     if (write) {
         if (writer) write->writer = *writer;
+        write->calibration = calibration;
         return write;
     }
-    if (!writer) return std::nullopt;
-    // Another writer's data: to the OBD module by its class, else to the controller (the switch panel's
-    // format-2 packets go through it).
+    if (!writer && !calibration) return std::nullopt;
+    // Another writer's data (or the calibration's): to the OBD module by its class, else to the controller (the
+    // switch panel's format-2 packets go through it).
     write = UnconfirmedWrite{};
-    write->writer = *writer;
+    if (writer) write->writer = *writer;
+    write->calibration = calibration;
     if (frame && frame->header->Dev.Context() == kObdModuleClass) write->device = SettingsDevice::ObdModule;
     return write;
 }

@@ -469,7 +469,9 @@ public:
     // Sends nothing: the value shown and the byte of the device it is shown from (ModuleShowsSetting).
     void StoreSettingValue(int id, int value);
     bool WriteSetting(int id, int value);
-    bool WriteSettings(int firstId, int count);
+    // Settings 0-255 written as they are; writer: the change they belong to (the map chart's curve points are its
+    // tables').
+    bool WriteSettings(int firstId, int count, model::TWriter writer = model::TWriter::Setting);
     bool ReadSettingValues();
     bool WriteObdModuleSettings(int firstId, int count);
     void RecomputeSettings(bool reset);
@@ -904,11 +906,11 @@ private:
     int writeTag_ = 0;
     // For its life, the writes sent are the writer's (model::WriterTag), unless an outer writer or the upload
     // queues them: a writer's entry makes one before it sends, so that a loss names the change as its control
-    // showed it.
+    // showed it. Under the calibration's own steps they are the calibration's (model::CalibrationTag).
     class TWriting {
     public:
-        TWriting(int& tag, model::TWriter writer) : tag_(tag), before_(tag) {
-            if (tag == 0) tag = model::WriterTag(writer);
+        TWriting(int& tag, std::int32_t mark) : tag_(tag), before_(tag) {
+            if (tag == 0) tag = mark;
         }
         ~TWriting() { tag_ = before_; }
         TWriting(const TWriting&) = delete;
@@ -918,7 +920,24 @@ private:
         int& tag_;
         const int before_;
     };
-    [[nodiscard]] TWriting Writing(model::TWriter writer) { return TWriting(writeTag_, writer); }
+    [[nodiscard]] TWriting Writing(model::TWriter writer) {
+        return TWriting(writeTag_, calibrationWrites_ ? model::CalibrationTag() : model::WriterTag(writer));
+    }
+    // For its life, the writer entries called write for the calibration, not for their controls: its stage bits,
+    // its results and the multiplier table it refills are none of the installer's changes.
+    class TCalibrationWrites {
+    public:
+        explicit TCalibrationWrites(bool& on) : on_(on), before_(on) { on = true; }
+        ~TCalibrationWrites() { on_ = before_; }
+        TCalibrationWrites(const TCalibrationWrites&) = delete;
+        TCalibrationWrites& operator=(const TCalibrationWrites&) = delete;
+
+    private:
+        bool& on_;
+        const bool before_;
+    };
+    [[nodiscard]] TCalibrationWrites CalibrationWrites() { return TCalibrationWrites(calibrationWrites_); }
+    bool calibrationWrites_ = false;
     void ApplyReadout(const model::ArchiveImage& file, TArchiveKind kind);
     // The recording a scope file will hold: at most the buffer's size of data.
     void KeepRecordingForSave(const std::uint8_t* data, std::size_t length);

@@ -20,8 +20,8 @@ constexpr std::array<TWriterRow, kWriterCount> kWriters{{
     {W::MapCells, D::Controller,
      "WriteCorrectionMap1, WriteCorrectionMap2, WriteCorrectionMaps, CopyCorrectionMap1To2, CopyCorrectionMap2To1, "
      "WritePetrolMap, WriteGasMap, WriteObdPetrolMap1, WriteObdGasMap1, WriteObdPetrolMap2, WriteObdGasMap2"},
-    {W::MultiplierTable, D::Controller, "WriteMultiplierTable, SetMultiplierTable"},
-    {W::CurveTable, D::Controller, "WriteCurveTable, WriteCurvePage"},
+    {W::MultiplierTable, D::Controller, "WriteMultiplierTable, SetMultiplierTable, WriteSettings (the map chart's)"},
+    {W::CurveTable, D::Controller, "WriteCurveTable, WriteCurvePage, WriteSettings (the map chart's)"},
     {W::InjectorChannels, D::Controller, "SetInjectorChannel"},
     {W::InjectorSettings, D::Controller, "SetInjectorSwitchedOff, SetInjectorBank"},
     {W::PressureOptions, D::Controller, "SetPressureOption, SetPressureCorrection5Bar, SetPressureTable"},

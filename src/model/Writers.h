@@ -10,7 +10,8 @@
 // beeps, the fuel switch-over, the calibration's modes, the erasure of maps, errors and change history, the
 // factory settings), reads, the firmware transfer to a loader, the model's own writes (the connect procedure's change
 // history record, the channel mask after a settings write, the ignition wire's mark a live frame clears, the
-// calibration's steps) and the administration window's raw frames.
+// calibration's steps, whose writes through a writer's entry carry the calibration's mark) and the administration
+// window's raw frames.
 #include <cstdint>
 
 namespace model {
@@ -26,13 +27,14 @@ inline constexpr int kWriteDeviceCount = int(TWriteDevice::ControllerAndObdSourc
 
 enum class TWriter : std::uint8_t {
     Setting,              // a controller setting: the settings page, the setting dialogs, the gas-level window,
-                          // the calibration page's slider (55), the map chart's setting bytes
+                          // the calibration page's slider (55)
     ObdSetting,           // an OBD setting (192-239), to the OBD source
     MafSource,            // the MAF source (20), whose change writes the OBD source's fourth user PID
     ServiceInterval,      // the vehicle page's service interval (120-122)
     MapCells,             // the maps and correction maps, their cells and the copies between the banks
-    MultiplierTable,      // the multiplier table, a cell or filled with one value
-    CurveTable,           // the curve tables' pages
+    MultiplierTable,      // the multiplier table, a cell or filled with one value; the map chart's multiplier
+                          // curve and idle multiplier, the setting bytes the table is rebuilt from
+    CurveTable,           // the curve tables' pages; the map chart's correction curves, their setting bytes
     InjectorChannels,     // the side column's gas-injector boxes: the channel mask
     InjectorSettings,     // the gas-injector window's switch-off (179) and bank (191) of an injector
     PressureOptions,      // the administration window's "Korekta 5 bar" and "Tabelka od ciśnienia" (31)

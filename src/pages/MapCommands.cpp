@@ -1,5 +1,6 @@
 #include "pages/MapCommands.h"
 
+#include "controls/MapChartCurves.h"
 #include "controls/Wykres3D.h"
 
 namespace pages {
@@ -44,6 +45,10 @@ bool WritesToController(TMapAction action) {
 bool WritesEditTable(TMapAction action) {
     return action == TMapAction::WriteMultiplierTable || action == TMapAction::WriteCurveTable ||
            action == TMapAction::FillMultiplierTable;
+}
+
+model::TWriter ChartSettingsWriter(int firstId) {
+    return firstId >= mapchart::kCorrectionBases[0] ? model::TWriter::CurveTable : model::TWriter::MultiplierTable;
 }
 
 }  // namespace pages

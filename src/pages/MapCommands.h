@@ -4,6 +4,8 @@
 // whether the controller must be connected first, and the question asked
 // before it. Commands the chart never sends, and those without an operation,
 // do nothing.
+#include "model/Writers.h"
+
 namespace pages {
 
 enum class TMapAction {
@@ -44,5 +46,9 @@ bool WritesToController(TMapAction action);
 // The action writes a table the chart rebuilt from setting bytes: the chart sends it right after the command
 // that writes those bytes, when the edit has them (a curve's points, the idle multiplier).
 bool WritesEditTable(TMapAction action);
+
+// The writer of the chart's setting bytes (first id): the table rebuilt from them, whose control the installer
+// used (the multiplier's for its curve and the idle multiplier, the curve tables' for the correction curves).
+model::TWriter ChartSettingsWriter(int firstId);
 
 }  // namespace pages

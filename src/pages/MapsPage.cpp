@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "controls/Wykres3D.h"
 #include "dialogs/ChangeRefused.h"
@@ -129,12 +131,16 @@ bool TMapsPage::ask(const char* key, bool questionIcon) {
 bool TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
     const TMapCommandRule rule = MapCommandRule(command);
     // The setting bytes the command before wrote: the chart sends the table rebuilt from them right after them.
-    const bool settingsSent = std::exchange(settingsSent_, false);
+    const bool settingsSent = std::exchange(settingsSent_, std::nullopt).has_value();
+    const bool settingsLost = std::exchange(settingsLost_, false);
     if (rule.action == TMapAction::None) return true;
     const bool writes = WritesToController(rule.action);
-    // A refusal says what went before it.
-    const unsigned refusal =
-        settingsSent && WritesEditTable(rule.action) ? dialogs::kTablePartUnwrittenText : dialogs::kUnwrittenChangeText;
+    // A refusal says what went before it: a table refused after its setting bytes reached the controller. Bytes a
+    // loss took unconfirmed may or may not have reached it; the loss's notice told the edit, named by the chart,
+    // and the refusal adds no box of its own.
+    std::optional<unsigned> refusal = dialogs::kUnwrittenChangeText;
+    if (settingsSent && WritesEditTable(rule.action))
+        refusal = settingsLost ? std::nullopt : std::optional<unsigned>(dialogs::kTablePartUnwrittenText);
     if (Hooks.ConnectingLock && Hooks.ConnectingLock()) {
         if (writes) tellRefused(refusal);
         return !writes;
@@ -148,7 +154,14 @@ bool TMapsPage::OnMapCommand(TWykres3D*, int command, int first, int second) {
     bool taken = true;
     switch (rule.action) {
     case TMapAction::None: break;
-    case TMapAction::WriteSettings: settingsSent_ = taken = model_.WriteSettings(first, second); break;
+    case TMapAction::WriteSettings: {
+        const model::TWriter writer = ChartSettingsWriter(first);
+        taken = model_.WriteSettings(first, second, writer);
+        if (taken)
+            settingsSent_ =
+                model::UnconfirmedWrite{model::SettingsDevice::Controller, unsigned(first), unsigned(second), writer};
+        break;
+    }
     case TMapAction::ErasePetrolMap: taken = model_.ErasePetrolMap(); break;
     case TMapAction::EraseGasMap: taken = model_.EraseGasMap(); break;
     case TMapAction::WriteMultiplierTable: taken = model_.WriteMultiplierTable(); break;
@@ -197,8 +210,8 @@ void TMapsPage::ChangeControlAlgorithm(int value) {
 
 void TMapsPage::refuseUnwritten(TWykres3D*) { tellRefused(dialogs::kUnwrittenChangeText); }
 
-bool TMapsPage::tellRefused(unsigned message) {
-    dialogs::TellChangeRefused(&window_, language_, message);
+bool TMapsPage::tellRefused(std::optional<unsigned> message) {
+    if (message) dialogs::TellChangeRefused(&window_, language_, *message);
     applyWritable();
     RedrawMapChart();
     return false;
@@ -304,6 +317,11 @@ void TMapsPage::FileView(bool on) {
 }
 
 void TMapsPage::WriteReach() { applyWritable(); }
+
+void TMapsPage::WritesLost() {
+    const std::vector<model::UnconfirmedWrite>& lost = model_.LostWrites();
+    if (settingsSent_ && std::find(lost.begin(), lost.end(), *settingsSent_) != lost.end()) settingsLost_ = true;
+}
 
 void TMapsPage::SettingsRead(bool) { chart_->SetCurveSet(model_.HasSecondBank() ? 2 : 1); }
 

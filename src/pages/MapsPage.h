@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "model/SettingsWriteLoss.h"
 #include "shell/Page.h"
 
 class QAction;
@@ -120,6 +121,8 @@ public:
     void FileView(bool on) override;
     // The chart takes edits only while the controller can take their writes.
     void WriteReach() override;
+    // A loss took the chart's setting bytes unconfirmed: its notice tells the edit, not a refusal of its table.
+    void WritesLost() override;
     // Settings read or loaded: the chart shows the banks of the controller (its RPM correction and OBD maps).
     void SettingsRead(bool fromFile) override;
     // The OBD map view's tab shown or hidden; hiding the tab shown moves the chart to the next view.
@@ -134,8 +137,9 @@ private:
     // A change the controller cannot take now (the link cannot carry it, or the controller refused it): the
     // installer is told over the window, and the chart shows what the model holds, greyed if unreachable.
     void refuseUnwritten(TWykres3D* = nullptr);
-    // The same with a message of its own (a chart edit's table refused after its setting bytes went); false.
-    bool tellRefused(unsigned message);
+    // The same with a message of its own (a chart edit's table refused after its setting bytes went), or none
+    // (the notice of a loss told the edit already); false.
+    bool tellRefused(std::optional<unsigned> message);
     void applyWritable();
 
     QWidget& window_;
@@ -146,7 +150,9 @@ private:
     TPageTabBar* tabs_ = nullptr;  // pgctrlMapyZakladki
     TWykres3D* chart_ = nullptr;
     bool fileView_ = false;
-    bool settingsSent_ = false;      // the command before wrote the chart's setting bytes
+    // The chart's setting bytes the command before wrote, and whether a loss took them unconfirmed since.
+    std::optional<model::UnconfirmedWrite> settingsSent_;
+    bool settingsLost_ = false;
     std::uint32_t colours_[5] = {};  // as TMapColour
     QMenu* menu_ = nullptr;           // menuKolorystyka
     QAction* tableDetails_ = nullptr;  // menuSzczegolyTabeli

@@ -397,6 +397,7 @@ void TFrmGui::onSettingsRecomputed() {
 void TFrmGui::showLostWrites() {
     const shell::SettingsWriteLossNotice notice =
         shell::NoticeOfLostWrites(Sterownik->LostWrites(), Sterownik->LostWritesLinkGoesOn(), *ModulJezyka);
+    forEachPage([](TPage& page) { page.WritesLost(); });
     ShowStatusMessage(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);

@@ -27,6 +27,9 @@ public:
     // What the link can carry to the devices changed (TSterownik::CanWriteController, CanWriteObdModule,
     // CanWriteObdSource): the page greys what writes to a device it cannot reach now.
     virtual void WriteReach() {}
+    // A loss took writes their device had not confirmed (TSterownik::LostWrites), told by the window's notice: a
+    // page that would say how far one of them went leaves it to the notice.
+    virtual void WritesLost() {}
     // The controller's own features shown (a controller answers) or hidden (an OBD module alone).
     virtual void ShowControllerFeatures(bool /*on*/) {}
     // The layout pass, with the window's drawing frozen: the page's fonts that follow its size.

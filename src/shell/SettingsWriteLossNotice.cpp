@@ -9,19 +9,19 @@ namespace shell {
 
 namespace {
 
-// [11] texts: the lead, the protocol dialog's two fields, a run of settings without names, the two devices; the
-// lead of a loss on a link that goes on.
+// [11] texts: the lead, the protocol dialog's two fields, a run of settings without names, the two devices, the
+// calibration's own writes; the lead of a loss on a link that goes on.
 constexpr unsigned kLeadText = 191, kEcuAddressText = 192, kUserPidsText = 193, kSettingsText = 194,
-                   kControllerText = 195, kObdModuleText = 196, kLinkGoesOnLeadText = 213;
+                   kControllerText = 195, kObdModuleText = 196, kCalibrationText = 207, kLinkGoesOnLeadText = 213;
 // The protocol dialog saves each of its fields whole.
 constexpr model::UnconfirmedWrite kEcuAddress{model::SettingsDevice::Controller, model::setting::kEcuAddress,
                                               model::setting::kObdDialogFieldSize};
 constexpr model::UnconfirmedWrite kUserPids{model::SettingsDevice::Controller, model::setting::kFirstUserPid,
                                             model::setting::kObdDialogFieldSize};
-// A writer's change of other data than settings, named by its control's caption (section, key): the maps page,
-// the multiplier chart, the map view of the corrections, the gas injector boxes, "Erase errors", the PID
-// selection (a text of its own: the grid has no caption), the vehicle data, the switch panel's settings, the
-// working-time lock.
+// A writer's change named by its control's caption (section, key), the settings it carries too (the map chart's
+// curve points, the lock's bytes), as the installer made it there: the maps page, the multiplier chart, the map
+// view of the corrections, the gas injector boxes, "Erase errors", the PID selection (a text of its own: the grid
+// has no caption), the vehicle data, the switch panel's settings, the working-time lock.
 struct WriterCaption {
     model::TWriter writer;
     const char* section;
@@ -92,19 +92,25 @@ SettingsWriteLossNotice NoticeOfLostWrites(const std::vector<model::UnconfirmedW
             " (" +
             language.MessageText(write.device == model::SettingsDevice::Controller ? kControllerText : kObdModuleText) +
             ")";
+        const std::string caption = WriterName(write.writer, language);
         std::vector<std::string> what;
-        if (write.count == 0) {
-            const std::string name = WriterName(write.writer, language);
-            what.push_back(name.empty() ? language.MessageText(kSettingsText) : name);
-        } else if (SamePlace(write, kEcuAddress))
+        if (write.calibration)
+            what.push_back(language.MessageText(kCalibrationText));
+        else if (!caption.empty())
+            what.push_back(caption);
+        else if (write.count == 0)
+            what.push_back(language.MessageText(kSettingsText));
+        else if (SamePlace(write, kEcuAddress))
             what.push_back(language.MessageText(kEcuAddressText));
         else if (SamePlace(write, kUserPids))
             what.push_back(language.MessageText(kUserPidsText));
         else
             what = SettingNames(write, language);
         if (what.empty()) what.push_back(language.MessageText(kSettingsText) + " " + Range(write));
+        // One change in several writes (a curve's points and its table, the lock's bytes and its code) is one line.
         for (const std::string& name : what)
-            notice.changes.push_back(name + device);
+            if (std::find(notice.changes.begin(), notice.changes.end(), name + device) == notice.changes.end())
+                notice.changes.push_back(name + device);
     }
     return notice;
 }

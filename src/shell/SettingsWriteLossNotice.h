@@ -2,8 +2,8 @@
 // The installer's notice of writes a link ended (or a device left unanswered
 // on a link that goes on) before the device confirmed them: which change (a
 // setting by its name, the OBD protocol dialog's ECU address or user PIDs,
-// another writer's change by its control's caption) on which device, in his
-// language.
+// another writer's change by its control's caption, the calibration's own
+// writes as the calibration's) on which device, once each, in his language.
 #include <string>
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 
 #include "MainWindowFixture.h"
 #include "controls/Wykres3D.h"
@@ -221,6 +222,80 @@ TEST_F(ObdMapTab, TheObdHandlingAndTheAdministrationButtonShowTheTab) {
     ObdMaps(window, true);
     EXPECT_TRUE(TabShown(window));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    window.PotwierdzZamkniecie = false;
+}
+
+// A correction curve's point raised in the chart, in the whole window: the controller takes the point's setting
+// bytes and its answer never comes; the installer disconnects before the chart sends the table rebuilt from them.
+// Whether the bytes reached the controller is not known, and the table did not go: one box says the change may not
+// have reached it, naming it by the chart's control, and no other box says its settings went.
+struct ChartEditCut {
+    TFrmGui& window;
+    sim::PtyServer& server;
+    bool cut = false;  // the link goes before the command after the setting bytes
+
+    bool OnCommand(TWykres3D* chart, int command, int first, int second) {
+        if (std::exchange(cut, false) && command != mcWriteSettings) {
+            EXPECT_TRUE(MainWindowSession::PumpUntil([&] {
+                return Stored(server, kSettingsArea, kPressurePointY) == kHeld + 1;
+            })) << "the setting bytes reached the controller";
+            window.DisconnectController();
+            EXPECT_TRUE(MainWindowSession::PumpUntil([&] { return !window.Sterownik->CanWriteController(); }));
+        }
+        if (command == mcWriteSettings) {
+            cut = true;
+            server.withBus([](sim::Bus& onBus) {
+                onBus.faults().silentFrom = [](const sim::Request& r) {
+                    return r.context() == kWriteClass && r.message == kSettingValuesWrite;
+                };
+            });
+        }
+        return window.OnMapCommand(chart, command, first, second);
+    }
+
+    static constexpr unsigned kSettingsArea = 8;
+    static constexpr unsigned kPressurePointY = 129;  // the gas pressure correction's first point's value
+    static constexpr std::uint8_t kHeld = 120;
+    // The controller's write of setting values by offset (class 2, message area 8 x 16 + 15).
+    static constexpr unsigned kWriteClass = 2;
+    static constexpr std::uint8_t kSettingValuesWrite = 0x8F;
+};
+
+TEST_F(MainWindowSession, AChartEditTheDisconnectLeavesUnconfirmedIsToldInOneTrueBox) {
+    // The Standard algorithm, one bank, the gas pressure correction from (20, 120) to (200, 120), its table flat.
+    server->withBus([](sim::Bus& onBus) {
+        sim::Bytes& s = onBus.master().memory().area(8);
+        s[63] = 0;
+        s[118] = 0;
+        s[119] = 8;
+        std::fill(s.begin() + 128, s.begin() + 144, std::uint8_t(0));
+        s[128] = 20, s[129] = ChartEditCut::kHeld;
+        s[130] = 200, s[131] = ChartEditCut::kHeld;
+        sim::Bytes& table = onBus.master().memory().area(9);
+        std::fill(table.begin(), table.begin() + 256, ChartEditCut::kHeld);
+    });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.ShowTab(PageIndex(TPageId::Map), true);
+    gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mvCorrection);
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    chart->ClickButton(TWykres3D::bGasPressure);  // reads its table
+    const std::uint8_t* work = window.Sterownik->images().curveWorkPage;
+    ASSERT_TRUE(PumpUntil([&] { return work[0] == ChartEditCut::kHeld && work[255] == ChartEditCut::kHeld; }));
+    chart->Render();
+    ChartEditCut cut{window, *server};
+    chart->OnCommand = TMapCommandEvent(&cut, &ChartEditCut::OnCommand);
+    boxes.clear();
+
+    chart->StepCorrectionPoint(0, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    PumpUntil([] { return false; }, 2000);  // a second box would have come by now
+    const std::string lost =
+        "The link ended before the device confirmed these changes, so they may not have reached it. The device's "
+        "values are read again on the next connection:\nCorrections (controller)";
+    EXPECT_EQ(boxes, std::vector<std::string>{lost});
+    EXPECT_TRUE(std::all_of(work, work + 256, [](std::uint8_t b) { return b == ChartEditCut::kHeld; }))
+        << "the chart shows the table the controller holds";
     window.PotwierdzZamkniecie = false;
 }
 

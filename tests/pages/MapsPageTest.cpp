@@ -21,11 +21,15 @@
 #include <vector>
 
 #include "controls/Wykres3D.h"
+#include "model/SettingsWriteLoss.h"
+#include "model/Writers.h"
 #include "pages/MapCommands.h"
+#include "protocol/TxQueItem.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
 #include "shell/PageControl.h"
+#include "shell/SettingsWriteLossNotice.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -271,11 +275,13 @@ TEST_F(MapsPageSession, ARpmCorrectionEditReachesTheControllerOrIsRefusedVisibly
     EXPECT_TRUE(RunUntil([&] { return Area(10).size() > 80 && Area(10)[3 * 25 + 5] == before + 1; }));
 }
 
-// A chart edit writes its setting bytes, then the table rebuilt from them. The link goes after the setting bytes
-// reached the controller and before the table went: the box says what went and what did not, and the chart's
-// table is the one the controller holds (the curve's point raised from 120 to 121, its table still at 120). The
-// link gone before the edit (the chart not yet told): refused once, and nothing of the table goes.
-enum class TLinkGoes { BeforeTheEdit, AfterTheSettings };
+// A chart edit writes its setting bytes, then the table rebuilt from them. The link goes before the edit (the chart
+// not yet told): refused once, and nothing of the table goes. It goes after the controller confirmed the setting
+// bytes and before the table went: the box says what went and what did not. It goes after the controller took them
+// but before their answer came: they may or may not have reached it, and the loss's notice (the window's) names the
+// edit by the chart's control; the page adds no box saying they went. Each way the chart's table is the one the
+// controller holds (the curve's point raised from 120 to 121, its table still at 120).
+enum class TLinkGoes { BeforeTheEdit, AfterItsSettingsConfirmed, AfterItsSettingsTakenUnanswered };
 
 struct TTableEditRow {
     const char* name;
@@ -295,6 +301,9 @@ constexpr int kMultiplierCurve = 64, kMultiplierCurveBytes = 32, kFirstMultiplie
 constexpr int kPressureCurve = 128, kPressureCurveBytes = 16, kPressureCurveShown = 8;
 constexpr unsigned kCurveArea = 9, kMultiplierArea = 11, kSettingsArea = 8;
 constexpr std::uint8_t kHeld = 120;
+// The controller's write of setting values by offset (class 2, message area 8 x 16 + 15).
+constexpr unsigned kWriteClass = 2;
+constexpr std::uint8_t kSettingValuesWrite = 0x8F;
 constexpr const char* kTablePartNotWritten =
     "Only part of the change has been written: its settings went to the controller, but its table did not, as the "
     "controller cannot be reached now. The chart shows the table the controller holds.";
@@ -321,17 +330,41 @@ struct MapsPageTableEdits : MapsPageSession, ::testing::WithParamInterface<TTabl
             sim::Bytes& bytes = bus.master().memory().area(table);
             std::fill(bytes.begin(), bytes.begin() + 256, kHeld);
         }
+        model.SetEventHandler(TControllerEventHandler(this, &MapsPageTableEdits::OnModelEvent));
+    }
+    // A loss's writes told to the page as the window tells its pages.
+    void OnModelEvent(std::int32_t code, void* data, std::int32_t length) {
+        OnEvent(code, data, length);
+        if (code == ceWritesLost) page.WritesLost();
     }
     // The window's forward of the chart's commands; the link goes where the row says, as the window hears of it.
     bool OnCommand(TWykres3D* chart, int command, int first, int second) {
         if (std::exchange(cutBetween, false) && command != mcWriteSettings) {
             EXPECT_TRUE(RunUntil([&] { return Area(kSettingsArea)[unsigned(row.setting)] == kHeld + 1; }))
                 << "the setting bytes reached the controller";
+            if (row.linkGoes == TLinkGoes::AfterItsSettingsConfirmed) {
+                EXPECT_TRUE(RunUntil([&] { return !WriteUnconfirmed(); })) << "their answer came";
+            }
             LinkGoes();
             page.WriteReach();
         }
-        if (command == mcWriteSettings && row.linkGoes == TLinkGoes::AfterTheSettings) cutBetween = true;
+        if (command == mcWriteSettings && row.linkGoes != TLinkGoes::BeforeTheEdit) {
+            cutBetween = true;
+            // The controller takes the setting bytes and answers nothing more.
+            if (row.linkGoes == TLinkGoes::AfterItsSettingsTakenUnanswered)
+                bus.faults().silentFrom = [](const sim::Request& r) {
+                    return r.context() == kWriteClass && r.message == kSettingValuesWrite;
+                };
+        }
         return page.OnMapCommand(chart, command, first, second);
+    }
+    // A write the link has queued or on the line unanswered.
+    bool WriteUnconfirmed() const {
+        const TTxQue& queue = model.Transport->GetTxQue();
+        return (!model.Transport->GetCurTxItem().AwaitsNothing() &&
+                model::UnconfirmedWriteOf(model.Transport->GetCurTxItem())) ||
+               std::any_of(queue.begin(), queue.end(),
+                           [](const TTxQueItem& item) { return model::UnconfirmedWriteOf(item).has_value(); });
     }
     void LinkGoes() {
         model.Disconnect();
@@ -341,6 +374,13 @@ struct MapsPageTableEdits : MapsPageSession, ::testing::WithParamInterface<TTabl
         return row.area == kMultiplierArea ? model.images().multiplierTable : model.images().curveWorkPage;
     }
     bool TableAgrees() { return std::equal(Table(), Table() + 256, Area(row.area).begin()); }
+    // The chart's control that names the edit: the multiplier's chart, the corrections' view.
+    model::TWriter Writer() const {
+        return row.area == kMultiplierArea ? model::TWriter::MultiplierTable : model::TWriter::CurveTable;
+    }
+    std::string Control() {
+        return row.area == kMultiplierArea ? language.GetText("19", "6") : language.GetText("6", "049800");
+    }
 };
 
 TEST_P(MapsPageTableEdits, TheBoxTellsWhatWentAndTheChartShowsWhatTheControllerHolds) {
@@ -365,13 +405,31 @@ TEST_P(MapsPageTableEdits, TheBoxTellsWhatWentAndTheChartShowsWhatTheControllerH
     if (row.linkGoes == TLinkGoes::BeforeTheEdit) LinkGoes();
     edit();
     Run(2000);
-    if (row.linkGoes == TLinkGoes::AfterTheSettings) {
-        EXPECT_EQ(boxes, std::vector<std::string>{kTablePartNotWritten});
-        EXPECT_EQ(Area(kSettingsArea)[unsigned(row.setting)], kHeld + 1);
-        EXPECT_EQ(model.images().settingValues[row.setting], kHeld + 1) << "the setting as the controller holds it";
-    } else {
+    switch (row.linkGoes) {
+    case TLinkGoes::BeforeTheEdit:
         EXPECT_EQ(boxes, std::vector<std::string>{NotWritten()}) << "told once";
         EXPECT_EQ(Area(kSettingsArea)[unsigned(row.setting)], kHeld);
+        break;
+    case TLinkGoes::AfterItsSettingsConfirmed:
+        EXPECT_EQ(boxes, std::vector<std::string>{kTablePartNotWritten});
+        EXPECT_EQ(Count(ceWritesLost), 0) << "nothing unconfirmed to tell";
+        break;
+    case TLinkGoes::AfterItsSettingsTakenUnanswered: {
+        EXPECT_TRUE(boxes.empty()) << "the page says its settings went: " << ::testing::PrintToString(boxes);
+        EXPECT_EQ(Count(ceWritesLost), 1);
+        const std::vector<model::UnconfirmedWrite>& lost = model.LostWrites();
+        ASSERT_FALSE(lost.empty());
+        for (const model::UnconfirmedWrite& write : lost)
+            EXPECT_EQ(write.writer, Writer()) << "setting " << write.first;
+        EXPECT_EQ(shell::NoticeOfLostWrites(lost, false, language).changes,
+                  std::vector<std::string>{Control() + " (" + language.MessageText(195) + ")"})
+            << "the loss's notice names the edit by the chart's control";
+        break;
+    }
+    }
+    if (row.linkGoes != TLinkGoes::BeforeTheEdit) {
+        EXPECT_EQ(Area(kSettingsArea)[unsigned(row.setting)], kHeld + 1);
+        EXPECT_EQ(model.images().settingValues[row.setting], kHeld + 1) << "the setting as the controller holds it";
     }
     EXPECT_TRUE(std::all_of(Area(row.area).begin(), Area(row.area).begin() + 256, [](std::uint8_t b) {
         return b == kHeld;
@@ -380,11 +438,20 @@ TEST_P(MapsPageTableEdits, TheBoxTellsWhatWentAndTheChartShowsWhatTheControllerH
 }
 
 const TTableEditRow kTableEditRows[] = {
-    {"MultiplierCurveLinkGoesAfterItsSettings", 0, kFirstMultiplierY, kMultiplierArea, TLinkGoes::AfterTheSettings},
+    {"MultiplierCurveLinkGoesAfterItsSettingsConfirmed", 0, kFirstMultiplierY, kMultiplierArea,
+     TLinkGoes::AfterItsSettingsConfirmed},
+    {"MultiplierCurveLinkGoesAfterItsSettingsTaken", 0, kFirstMultiplierY, kMultiplierArea,
+     TLinkGoes::AfterItsSettingsTakenUnanswered},
     {"MultiplierCurveLinkGoneBefore", 0, kFirstMultiplierY, kMultiplierArea, TLinkGoes::BeforeTheEdit},
-    {"CorrectionCurveLinkGoesAfterItsSettings", 0, kPressureCurve + 1, kCurveArea, TLinkGoes::AfterTheSettings},
+    {"CorrectionCurveLinkGoesAfterItsSettingsConfirmed", 0, kPressureCurve + 1, kCurveArea,
+     TLinkGoes::AfterItsSettingsConfirmed},
+    {"CorrectionCurveLinkGoesAfterItsSettingsTaken", 0, kPressureCurve + 1, kCurveArea,
+     TLinkGoes::AfterItsSettingsTakenUnanswered},
     {"CorrectionCurveLinkGoneBefore", 0, kPressureCurve + 1, kCurveArea, TLinkGoes::BeforeTheEdit},
-    {"IdleMultiplierLinkGoesAfterItsSetting", 1, kIdleMultiplier, kMultiplierArea, TLinkGoes::AfterTheSettings},
+    {"IdleMultiplierLinkGoesAfterItsSettingConfirmed", 1, kIdleMultiplier, kMultiplierArea,
+     TLinkGoes::AfterItsSettingsConfirmed},
+    {"IdleMultiplierLinkGoesAfterItsSettingTaken", 1, kIdleMultiplier, kMultiplierArea,
+     TLinkGoes::AfterItsSettingsTakenUnanswered},
     {"IdleMultiplierLinkGoneBefore", 1, kIdleMultiplier, kMultiplierArea, TLinkGoes::BeforeTheEdit},
 };
 INSTANTIATE_TEST_SUITE_P(Edits, MapsPageTableEdits, ::testing::ValuesIn(kTableEditRows),
