@@ -409,9 +409,8 @@ void TFrmGui::showLostWrites() {
 void TFrmGui::showCutAnswers(const char* key) {
     const std::string text = ModulJezyka->GetText("10", key);
     ShowStatusMessage(text);
-    QTimer::singleShot(0, this, [this, text] {
-        ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
-    });
+    QTimer::singleShot(
+        0, this, [this, text] { ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok); });
 }
 
 // The settings controls and, through their refresh, the OBD protocol dialog; the pages' own controls.

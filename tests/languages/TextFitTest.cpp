@@ -128,7 +128,8 @@ TEST_F(TextFit, TheDeviceNoticesShowWholeOnTheStatusLineInASmallWindow) {
                 window.RestoreTabSheets();
             }
             window.resize(small);
-            for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round)
+                QApplication::processEvents();
             ASSERT_EQ(window.size(), small);
             for (const TControllerEvent notice : notices) {
                 window.OnControllerEvent(notice, nullptr, 0);
@@ -137,8 +138,8 @@ TEST_F(TextFit, TheDeviceNoticesShowWholeOnTheStatusLineInASmallWindow) {
                                              << text.toStdString() << "\" is not the language's";
                 const int needs = statusLine->fontMetrics().horizontalAdvance(text.simplified());
                 EXPECT_EQ(statusLine->shownText(), text.simplified())
-                    << "language " << language << (alone ? ", a page alone" : ", the tab view") << ", notice "
-                    << notice << ": needs " << needs << " px, has " << statusLine->contentsRect().width() << " px";
+                    << "language " << language << (alone ? ", a page alone" : ", the tab view") << ", notice " << notice
+                    << ": needs " << needs << " px, has " << statusLine->contentsRect().width() << " px";
             }
             QApplication::processEvents();  // the boxes of the notices that have one
         }

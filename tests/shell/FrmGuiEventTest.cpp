@@ -328,7 +328,8 @@ TEST_F(FrmGuiEvents, ADeviceThatNeverAnswersWholeIsToldOnTheStatusLineAndInABox)
         std::string text;
     } cases[] = {
         {ceControllerAnswersCut,
-         "The controller's answers arrive incomplete; it is asked again. Check the cable, its plugs and the interface."},
+         "The controller's answers arrive incomplete; it is asked again. Check the cable, its plugs and the "
+         "interface."},
         {ceObdModuleAnswersCut,
          "The OBD module's answers arrive incomplete; it is asked again. Check its cable and plugs."},
     };
