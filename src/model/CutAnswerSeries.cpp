@@ -2,6 +2,7 @@
 // is set up again, an optional device counted absent) and tried again; so a device that always cuts one answer
 // would have the link set up again for as long as it runs, with nothing said. The installer is told once for
 // each such series, which device it is: the series ends when that read is answered whole.
+#include <cstdint>
 #include <utility>
 
 #include "model/Sterownik.h"

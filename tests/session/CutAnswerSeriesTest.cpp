@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "model/Obd.h"
 #include "session/InProcessFixture.h"
