@@ -1,7 +1,7 @@
 #pragma once
 // The codes of the model's one notification towards the main window. Data is
 // null (length 0) except for ceLiveFrame (the live-frame image, 512) and
-// ceLinkClosed (the 32-bit close reason, 4). Codes above 85 are not used.
+// ceLinkClosed (the 32-bit close reason, 4). Codes above 89 are not used.
 #include <cstdint>
 
 enum TControllerEvent : std::int32_t {
@@ -86,7 +86,11 @@ enum TControllerEvent : std::int32_t {
     // A read of the OBD module went unanswered past its retries: the module takes no write until it answers
     // again, the controller's link goes on (TSterownik::IsObdModuleUnanswered).
     ceObdModuleUnanswered = 85,
+    // A read of the controller, or of the OBD module, went with none of its answers whole: it is tried again (the
+    // link set up again, the module asked again), and this is told once until that read is answered whole.
+    ceControllerAnswersCut = 88,
+    ceObdModuleAnswersCut = 89,
 };
 
 // The first code that is never used; handlers ignore it and everything above.
-constexpr std::int32_t ceCodeLimit = 86;
+constexpr std::int32_t ceCodeLimit = 90;

@@ -168,12 +168,15 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
     // earlier answer, perhaps another controller's on the same port, and the next write of that image would carry
     // them into the car.
     if (!reinterpret_cast<const IxenPacketHeader1_t_*>(packet)->IsWholeAnswer(size)) {
+        NoteCutAnswer(packet);
         RejectReply();
         return;
     }
+    NoteWholeAnswer(packet);
     if (dev.Type() == 4) {
         if (requestClass == kControllerObdClass || requestClass == kObdModuleClass)
             DispatchObdReply(requestClass, packet, size);
+        if (requestClass == kObdModuleClass) OnObdModuleAnswered();
         return;
     }
 
@@ -490,6 +493,11 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         return;
     }
     case kObdInformation: {
+        // Asked again beside the live controller, as its answers to the connect procedure's question were not
+        // whole: the evaluation counted it absent.
+        const bool askedBack = obdModuleAskedBack_ == kObdInformation;
+        if (askedBack) obdModuleAskedBack_ = 0;
+        const bool foundLate = askedBack && !presence_[6];
         presence_[6] = 1;
         // The loader's is shorter: past it, nothing of an earlier answer.
         std::memset(images_->obdModuleInfo, 0, kObdInformationImage);
@@ -499,6 +507,8 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         if (requestClass == kObdModuleClass && ContinueImageTransfer(packet, size)) return;
         RaiseEvent(ceObdModuleInfo);
         OnObdModuleAskedAgain();
+        // The link is set up again, so that its procedure finds the module beside the controller.
+        if (foundLate) RestartConnectProcedure(false, true);
         return;
     }
     case kObdImageBlock: ContinueImageTransfer(packet, size); return;

@@ -111,6 +111,8 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     errorTicks_ = 0;
     moduleAskedAgain_ = false;
     obdModuleUnanswered_ = false;  // a new link finds the module again, or not
+    obdModuleAskedBack_ = 0;
+    cutAnswer_ = 0;  // its read went with the queue
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
     obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
@@ -347,9 +349,11 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
     if (item.Awaited.Format == ptIxenPacket1) {
         OnImageTransferReplyLoss(item.Awaited);
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
+        NoteReadLost(id);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
         } else if (id == (kObdModuleReplyDevice | model::packet::kObdInformation << 8)) {
+            NoteObdModuleLoss();
             OnObdModuleAskedAgain();  // an optional device: its loss only ends a wait for it
         } else if (IsObdModuleRead(id) && !IsObdModuleOnly()) {
             OnObdModuleReadLost();  // the same beside the controller; alone, the module is the link
@@ -370,14 +374,37 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
 // The controller's link goes on; nothing is written to the module until its settings are read again (all its
 // controls wait for them), and the installer is told once.
 void TSterownik::OnObdModuleReadLost() {
+    NoteObdModuleLoss();
     if (std::exchange(obdModuleUnanswered_, true)) return;
     NoteWriteReach();
     RaiseEvent(ceObdModuleUnanswered);
 }
 
 void TSterownik::OnObdModuleSettingsTaken() {
+    if (obdModuleAskedBack_ == model::packet::kObdModuleSettings) obdModuleAskedBack_ = 0;
     if (!std::exchange(obdModuleUnanswered_, false)) return;
     NoteWriteReach();
+}
+
+void TSterownik::NoteObdModuleLoss() {
+    obdModuleAskedBack_ = 0;
+    obdModuleLostAt_ = SystemTime();
+}
+
+// A module may drop out for seconds (as the engine cranks) and answer again with its live values: what it lost
+// is read again, its settings (the controls come back once they are taken) or its information. One that answers
+// but never whole is asked no more than once a pace, so that its reads leave the line to the controller.
+void TSterownik::OnObdModuleAnswered() {
+    if (obdModuleAskedBack_ || linkStage_ != lsLive || IsObdModuleOnly()) return;
+    const std::uint16_t information = kObdModuleReplyDevice | model::packet::kObdInformation << 8;
+    const bool informationCut = !presence_[6] && cutSeries_[cadObdModule] == information;
+    if (!obdModuleUnanswered_ && !informationCut) return;
+    if (SystemTime() < obdModuleLostAt_ + kObdModuleAskBackPaceMs * 10'000) return;
+    if (obdModuleUnanswered_) {
+        if (ReadObdModuleSettings()) obdModuleAskedBack_ = model::packet::kObdModuleSettings;
+    } else if (RequestObdModuleInfo()) {
+        obdModuleAskedBack_ = model::packet::kObdInformation;
+    }
 }
 
 // A request the transport never wrote, because the port closed first. Nothing

@@ -622,7 +622,7 @@ public:
     std::int32_t ObdModuleVersion() const { return obdModuleInfo_.versionMinor; }
     bool IsObdModuleLoaderBusy() const { return obdModuleInfo_.loaderBusy != 0; }
     // A read of the module went unanswered past its retries beside a live controller (ceObdModuleUnanswered): it
-    // reaches no write until its settings are read again or a new link finds it.
+    // reaches no write until its settings are read again (asked once it answers again) or a new link finds it.
     bool IsObdModuleUnanswered() const { return obdModuleUnanswered_; }
     bool ObdRefresh();
     bool SendObdModuleCommand(int code);
@@ -823,6 +823,23 @@ private:
     // The loss of a read of the module (its settings, codes or PIDs) is the loss of an optional device.
     void OnObdModuleReadLost();
     void OnObdModuleSettingsTaken();
+    // A module beside the live controller that lost a read (or whose information was never whole) is asked
+    // again once it answers again, at most once a pace after its last loss: what it was asked (its settings or
+    // its information) while that read is on its way, else 0.
+    static constexpr std::uint64_t kObdModuleAskBackPaceMs = 5000;
+    std::uint64_t obdModuleLostAt_ = 0;
+    std::uint8_t obdModuleAskedBack_ = 0;
+    void NoteObdModuleLoss();
+    void OnObdModuleAnswered();
+    // Answers never whole (CutAnswerSeries.cpp): the read whose last answer was refused as not whole, while it
+    // is on its way; and for each device, the read that went with none of its answers whole, from the first such
+    // loss (the installer told then) until that read is answered whole.
+    enum TCutAnswerDevice { cadController, cadObdModule, cadCount };
+    std::uint16_t cutAnswer_ = 0;
+    std::uint16_t cutSeries_[cadCount] = {};
+    void NoteCutAnswer(const std::uint8_t* packet);
+    void NoteWholeAnswer(const std::uint8_t* packet);
+    void NoteReadLost(std::uint16_t id);
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.

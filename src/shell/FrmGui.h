@@ -720,6 +720,8 @@ private:
     void onSettingsRecomputed();
     // Which settings changes a lost link took before the device confirmed them.
     void showLostWrites();
+    // A device's answers never whole (the language text's key in section 10).
+    void showCutAnswers(const char* key);
     // What the link can carry to the devices changed: every control that writes to one follows it.
     void showWriteReach();
     void setConnectItem(bool disconnect);

@@ -1,5 +1,5 @@
 // The model's notifications turned into window changes: the dispatch of every
-// code 0-85, the reactions the shell owns (link, identification, settings,
+// code 0-89, the reactions the shell owns (link, identification, settings,
 // archives) and the calls of the page operations for the rest.
 #include <QAction>
 #include <cstring>
@@ -188,6 +188,8 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceWriteReachChanged: showWriteReach(); break;
     // Its controls are greyed by the reach the model told just before; the controller's link goes on.
     case ceObdModuleUnanswered: ShowStatusMessage(ModulJezyka->GetText("10", "116")); break;
+    case ceControllerAnswersCut: showCutAnswers("117"); break;
+    case ceObdModuleAnswersCut: showCutAnswers("118"); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }
@@ -402,6 +404,15 @@ void TFrmGui::showLostWrites() {
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     });
+}
+
+// Told once a series, while the link is set up again and again: on the status line (which each new procedure
+// clears) and in the message history, and in a box that stays until read.
+void TFrmGui::showCutAnswers(const char* key) {
+    const std::string text = ModulJezyka->GetText("10", key);
+    ShowStatusMessage(text);
+    QTimer::singleShot(
+        0, this, [this, text] { ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok); });
 }
 
 // The settings controls and, through their refresh, the OBD protocol dialog; the pages' own controls.

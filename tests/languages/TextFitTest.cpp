@@ -49,6 +49,7 @@
 #include "pages/AfrUnits.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
+#include "ui/ElidedLabel.h"
 #include "ui/GridCells.h"
 #include "ui/WrappingHeader.h"
 
@@ -103,6 +104,46 @@ TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
     });
     CloseOthers(window);
+}
+
+// What the status line tells of a device (the OBD module that does not answer, a controller or a module whose
+// answers are never whole) reads whole on the 800 x 600 screen, connected, in every language: in the tab view and
+// beside the connection's state in a page alone.
+TEST_F(TextFit, TheDeviceNoticesShowWholeOnTheStatusLineInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idOk;
+    const QSize small = gui_test::SmallScreenWindow(window);
+    const auto* statusLine = gui_test::Find<ui::ElidedLabel>(window, "edtpnlDolnyInfo");
+    const TControllerEvent notices[] = {ceObdModuleUnanswered, ceControllerAnswersCut, ceObdModuleAnswersCut};
+    for (const int language : kAllLanguages) {
+        Choose(window, language);
+        const std::set<QString> own = TextsOf(language);
+        for (const bool alone : {false, true}) {
+            if (alone) {
+                window.btMenuB02Click();
+                window.ShowTab(PageIndex(TPageId::Obd), true);
+            } else {
+                window.RestoreTabSheets();
+            }
+            window.resize(small);
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round)
+                QApplication::processEvents();
+            ASSERT_EQ(window.size(), small);
+            for (const TControllerEvent notice : notices) {
+                window.OnControllerEvent(notice, nullptr, 0);
+                const QString text = statusLine->text();
+                EXPECT_TRUE(own.count(text)) << "language " << language << ", notice " << notice << ": \""
+                                             << text.toStdString() << "\" is not the language's";
+                const int needs = statusLine->fontMetrics().horizontalAdvance(text.simplified());
+                EXPECT_EQ(statusLine->shownText(), text.simplified())
+                    << "language " << language << (alone ? ", a page alone" : ", the tab view") << ", notice " << notice
+                    << ": needs " << needs << " px, has " << statusLine->contentsRect().width() << " px";
+            }
+            QApplication::processEvents();  // the boxes of the notices that have one
+        }
+    }
 }
 
 // The first start on an 800 x 600 screen in the language the last run chose,

@@ -685,6 +685,37 @@ TEST_F(MainWindowObd, ThroughTheModulePidsCodesAndTheAutoEraseListReachTheCarAnd
     window.PotwierdzZamkniecie = false;
 }
 
+// The module falls silent for 8 s (as it may while the engine cranks) when the installer reads the codes, then
+// answers again: the page greys its controls while nothing reaches the module, then, the module's settings read
+// again, its controls come back by themselves and the PIDs ticked reach the car through the module.
+TEST_F(MainWindowObd, ThroughTheModuleThePageComesBackOnceTheModuleAnswersAgain) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    window.ShowTab(PageIndex(TPageId::Obd), true);
+    QTableWidget* grid = Grid(window);
+    auto* read = gui_test::Find<QPushButton>(window, "btnBledyBiezace");
+    ASSERT_TRUE(PumpUntil([&] { return grid->isEnabled() && read->isEnabled() && Checked(window, 0x0C); }));
+
+    // The link goes on throughout: never set up again (which would read the module anew).
+    bool setUpAgain = false;
+    const auto live = [&] { return setUpAgain = setUpAgain || window.Sterownik->GetLinkStage() != lsLive; };
+    server->withBus([](sim::Bus& onBus) { onBus.faults().obdModuleGone = true; });
+    const auto silentUntil = Clock::now() + std::chrono::seconds(8);
+    read->click();
+    ASSERT_TRUE(PumpUntil([&] { return live(), !grid->isEnabled() && !read->isEnabled(); }))
+        << "greyed once the read is lost";
+    EXPECT_TRUE(window.Sterownik->IsObdModuleUnanswered());
+    PumpUntil([&] { return live(), Clock::now() >= silentUntil; });
+    EXPECT_FALSE(grid->isEnabled()) << "nothing reaches a module that does not answer";
+
+    server->withBus([](sim::Bus& onBus) { onBus.faults().obdModuleGone = false; });
+    EXPECT_TRUE(PumpUntil([&] { return live(), grid->isEnabled() && read->isEnabled(); })) << "its controls come back";
+    EXPECT_FALSE(setUpAgain) << "the controller's link went on";
+    ASSERT_NO_FATAL_FAILURE(ChoosePids(window));
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheListReachTheCarAndTheController) {
     SetUpCar(false);
     TFrmGui window(paths, "");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <QLabel>
 #include <filesystem>
@@ -315,8 +316,31 @@ TEST_F(FrmGuiEvents, AnUnansweredObdModuleIsToldOnTheStatusLine) {
     window.OnControllerEvent(ceObdModuleUnanswered, nullptr, 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(),
-              "The OBD module does not answer: its data could not be read, and nothing is written to it until it "
-              "answers again. The connection with the controller goes on.");
+              "The OBD module does not answer: nothing is written to it until it answers again. The controller stays "
+              "connected.");
+}
+
+// A device whose answers to one read are never whole is told on the status line, which the next procedure clears,
+// and in a box that stays until read: which device, and what to check.
+TEST_F(FrmGuiEvents, ADeviceThatNeverAnswersWholeIsToldOnTheStatusLineAndInABox) {
+    const struct {
+        TControllerEvent code;
+        std::string text;
+    } cases[] = {
+        {ceControllerAnswersCut,
+         "The controller's answers arrive incomplete; it is asked again. Check the cable, its plugs and the "
+         "interface."},
+        {ceObdModuleAnswersCut,
+         "The OBD module's answers arrive incomplete; it is asked again. Check its cable and plugs."},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        window.OnControllerEvent(c.code, nullptr, 0);
+        EXPECT_EQ(gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(), c.text);
+        QApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1u) << c.code;
+        EXPECT_EQ(boxes[0], c.text);
+    }
 }
 
 TEST_F(FrmGuiEvents, MessagesThatEndWithTheirOwnSuffixAndADisconnect) {
