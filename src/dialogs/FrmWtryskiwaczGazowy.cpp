@@ -224,6 +224,11 @@ void TFrmWtryskiwaczGazowy::SetInjectorCount(int count) {
     if (!shown) return;
     ui::WindowUpdateFreeze freeze(this);
     for (std::size_t k = 0; k < pictures_.size(); ++k) pictures_[k]->setVisible(int(k) == *shown);
+    // While the window is hidden the parts around the picture keep the sizes they were last laid out with
+    // (the rows' scroll area lays them out as it is built): each asks again, and the window opens at the
+    // size of the picture shown.
+    for (QWidget* part = pictures_[0]->parentWidget(); part != this; part = part->parentWidget())
+        part->updateGeometry();
 }
 
 void TFrmWtryskiwaczGazowy::DrawInjectorIcons() {
