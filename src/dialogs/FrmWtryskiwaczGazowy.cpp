@@ -106,6 +106,9 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     auto* rows = new QWidget(rowsArea);
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
+    // Given the rows while it is empty: the area sizes what it takes, and sizes worked out now would stay
+    // as they are while the hidden window gets its settings' controls and its picture.
+    rowsArea->setWidget(rows);
 
     rowsColumn->addWidget(Title(rows, "Panel2", kSettingsTitleTag));
     for (const char* name : kSettingRows) {
@@ -130,7 +133,6 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     rowsColumn->addWidget(pnlWtryskiBanki_);
     buildCorrections(rows);
     rowsColumn->addWidget(gridPanel3_);
-    rowsArea->setWidget(rows);
     column->addWidget(rowsArea);
 
     auto* close = new QPushButton(this);
@@ -224,11 +226,6 @@ void TFrmWtryskiwaczGazowy::SetInjectorCount(int count) {
     if (!shown) return;
     ui::WindowUpdateFreeze freeze(this);
     for (std::size_t k = 0; k < pictures_.size(); ++k) pictures_[k]->setVisible(int(k) == *shown);
-    // While the window is hidden the parts around the picture keep the sizes they were last laid out with
-    // (the rows' scroll area lays them out as it is built): each asks again, and the window opens at the
-    // size of the picture shown.
-    for (QWidget* part = pictures_[0]->parentWidget(); part != this; part = part->parentWidget())
-        part->updateGeometry();
 }
 
 void TFrmWtryskiwaczGazowy::DrawInjectorIcons() {
