@@ -18,6 +18,7 @@
 #include "shell/ModulJezyka.h"
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
+#include "ui/LimitedScrollArea.h"
 #include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -98,16 +99,26 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     ui::SetTag(this, kCaptionTag);
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
+    // Eight injectors' rows are taller than a small monitor (and before a connection the window has
+    // eight): they scroll there, Close stays in sight.
+    auto* rowsArea = new ui::LimitedScrollArea(this);
+    rowsArea->setObjectName(QStringLiteral("RowsArea"));
+    auto* rows = new QWidget(rowsArea);
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    // Given the rows while it is empty: the area sizes what it takes, and sizes worked out now would stay
+    // as they are while the hidden window gets its settings' controls and its picture.
+    rowsArea->setWidget(rows);
 
-    column->addWidget(Title(this, "Panel2", kSettingsTitleTag));
+    rowsColumn->addWidget(Title(rows, "Panel2", kSettingsTitleTag));
     for (const char* name : kSettingRows) {
-        auto* row = new QWidget(this);
+        auto* row = new QWidget(rows);
         row->setObjectName(QString::fromLatin1(name));
         (new QVBoxLayout(row))->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(row);
+        rowsColumn->addWidget(row);
     }
 
-    auto* panel3 = new QWidget(this);
+    auto* panel3 = new QWidget(rows);
     panel3->setObjectName(QStringLiteral("Panel3"));
     auto* pictureColumn = new QVBoxLayout(panel3);
     pictureColumn->setContentsMargins(0, 0, 0, 0);
@@ -116,12 +127,13 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TSterownik& model, TModulJezyka& la
     panel4->setObjectName(QStringLiteral("Panel4"));
     pictureColumn->addWidget(panel4);
     buildPictures(panel4);
-    column->addWidget(panel3);
+    rowsColumn->addWidget(panel3);
 
-    buildBanks();
-    column->addWidget(pnlWtryskiBanki_);
-    buildCorrections();
-    column->addWidget(gridPanel3_);
+    buildBanks(rows);
+    rowsColumn->addWidget(pnlWtryskiBanki_);
+    buildCorrections(rows);
+    rowsColumn->addWidget(gridPanel3_);
+    column->addWidget(rowsArea);
 
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("btnZamknijOkno"));
@@ -150,8 +162,8 @@ void TFrmWtryskiwaczGazowy::buildPictures(QWidget* panel) {
     pictures_[1]->hide();
 }
 
-void TFrmWtryskiwaczGazowy::buildBanks() {
-    pnlWtryskiBanki_ = new QWidget(this);
+void TFrmWtryskiwaczGazowy::buildBanks(QWidget* rows) {
+    pnlWtryskiBanki_ = new QWidget(rows);
     pnlWtryskiBanki_->setObjectName(QStringLiteral("pnlWtryskiBanki"));
     auto* grid = new QGridLayout(pnlWtryskiBanki_);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +190,8 @@ void TFrmWtryskiwaczGazowy::buildBanks() {
     pnlWtryskiBanki_->setVisible(false);
 }
 
-void TFrmWtryskiwaczGazowy::buildCorrections() {
-    gridPanel3_ = new QWidget(this);
+void TFrmWtryskiwaczGazowy::buildCorrections(QWidget* rows) {
+    gridPanel3_ = new QWidget(rows);
     gridPanel3_->setObjectName(QStringLiteral("GridPanel3"));
     auto* grid = new QGridLayout(gridPanel3_);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -79,8 +79,8 @@ protected:
 private:
     class PictureView;
     void buildPictures(QWidget* panel);
-    void buildBanks();
-    void buildCorrections();
+    void buildBanks(QWidget* rows);
+    void buildCorrections(QWidget* rows);
 
     TSterownik& model_;
     TModulJezyka& language_;

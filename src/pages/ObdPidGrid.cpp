@@ -17,6 +17,7 @@
 #include "pages/ReadingsPanel.h"
 #include "shell/ModulJezyka.h"
 #include "ui/GridCells.h"
+#include "ui/ValueTextColor.h"
 #include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
@@ -75,6 +76,8 @@ QWidget* TObdPage::buildPidSheet() {
     sgridObdPidy_->installEventFilter(this);
     sgridObdPidy_->viewport()->installEventFilter(this);
     ui::ShowListRows(*sgridObdPidy_);
+    // Greyed (a file, the car's link down), the grid still shows which PIDs the car has and which are chosen.
+    ui::SetValueTextColor(sgridObdPidy_, ui::ToQColor(ui::clWindowText));
     column->addWidget(sgridObdPidy_);
     QObject::connect(sgridObdPidy_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!fillingGrid_ && item->column() == kCheckColumn) sgridObdPidyCheckBoxChange(item->row());

@@ -1,6 +1,7 @@
 #include "gui_common/Contrast.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -29,18 +30,34 @@ double Contrast(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// How often each colour is drawn inside the editor's frame, left of the strip.
-std::map<QRgb, int> ColourCounts(QWidget* editor, int rightStrip) {
-    const QImage image = Render(editor);
+// How often each colour is drawn in the area.
+std::map<QRgb, int> ColourCounts(const QImage& image, const QRect& area) {
     std::map<QRgb, int> counts;
-    for (int y = kFrame; y < image.height() - kFrame; ++y)
-        for (int x = kFrame; x < image.width() - rightStrip - kFrame; ++x)
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
             ++counts[image.pixel(x, y) | 0xFF000000u];
     return counts;
 }
 
+// How often each colour is drawn inside the editor's frame, left of the strip.
+std::map<QRgb, int> ColourCounts(QWidget* editor, int rightStrip) {
+    const QImage image = Render(editor);
+    return ColourCounts(image,
+                        QRect(kFrame, kFrame, image.width() - rightStrip - 2 * kFrame, image.height() - 2 * kFrame));
+}
+
 QRgb MostCommon(const std::map<QRgb, int>& counts) {
     return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+double ValueContrast(const std::map<QRgb, int>& counts) {
+    if (counts.empty()) return 1;
+    const QRgb background = MostCommon(counts);
+    double most = 1;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, Contrast(colour, background));
+    return most;
 }
 
 }  // namespace
@@ -50,14 +67,8 @@ QRgb DrawnBackground(QWidget* editor, int rightStrip) {
     return counts.empty() ? QRgb(0) : MostCommon(counts);
 }
 
-double ValueContrast(QWidget* editor, int rightStrip) {
-    const auto counts = ColourCounts(editor, rightStrip);
-    if (counts.empty()) return 1;
-    const QRgb background = MostCommon(counts);
-    double most = 1;
-    for (const auto& [colour, count] : counts)
-        most = std::max(most, Contrast(colour, background));
-    return most;
-}
+double ValueContrast(QWidget* editor, int rightStrip) { return ValueContrast(ColourCounts(editor, rightStrip)); }
+
+double ValueContrast(const QImage& image, const QRect& area) { return ValueContrast(ColourCounts(image, area)); }
 
 }  // namespace gui_test

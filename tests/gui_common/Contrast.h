@@ -4,6 +4,8 @@
 // for the tests that a greyed value still reads.
 #include <QRgb>
 
+class QImage;
+class QRect;
 class QWidget;
 
 namespace gui_test {
@@ -17,5 +19,9 @@ QRgb DrawnBackground(QWidget* editor, int rightStrip);
 // The contrast of an editor's value text as drawn: its background (DrawnBackground) against the colour that
 // stands out most from it in the same place.
 double ValueContrast(QWidget* editor, int rightStrip);
+
+// The same within an area of a picture (a grid's cell): the area's most common colour against the colour
+// that stands out most from it there.
+double ValueContrast(const QImage& image, const QRect& area);
 
 }  // namespace gui_test

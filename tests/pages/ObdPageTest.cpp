@@ -23,9 +23,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -44,6 +47,7 @@
 #include "dialogs/FrmProtokolOBD.h"
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
+#include "gui_common/Contrast.h"
 #include "gui_common/EnglishTexts.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/NotWrittenText.h"
@@ -980,6 +984,68 @@ TEST_F(ObdPage, TheGridTheCodesAndTheStatePanelOfAKnownCarLookAsDrawn) {
     QApplication::processEvents();
     Grid()->item(Row(0x05), 3)->setText({});
     EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(Grid()), "obd-pid-grid");
+}
+
+// Greyed, the PID grid is still read for what it shows: a settings file's, or, connected while the car's link
+// is down, which PIDs the car has and which are chosen. Every cell's text reads against its row's colour as the
+// greyed settings' values do, and the grid still looks off.
+TEST_F(ObdPage, TheGreyedPidGridReadsInASettingsFileAndConnected) {
+    const auto expectEveryCellReads = [this] {
+        QTableWidget* grid = Grid();
+        ASSERT_FALSE(grid->isEnabled());
+        ASSERT_GT(grid->rowCount(), 0);
+        QImage drawn;
+        double least = 0;  // the least contrast of a cell, and that cell
+        std::string leastCell;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QRect whole =
+                grid->visualItemRect(grid->item(row, 0)).united(grid->visualItemRect(grid->item(row, 3)));
+            if (drawn.isNull() || !grid->viewport()->rect().contains(whole)) {
+                grid->scrollToItem(grid->item(row, 0), QAbstractItemView::PositionAtTop);
+                QApplication::processEvents();
+                drawn = gui_test::Render(grid->viewport());
+            }
+            for (int column = 1; column < 4; ++column) {
+                const QTableWidgetItem* cell = grid->item(row, column);
+                if (cell->text().isEmpty()) continue;
+                const double contrast = gui_test::ValueContrast(drawn, grid->visualItemRect(cell));
+                if (leastCell.empty() || contrast < least) {
+                    least = contrast;
+                    leastCell = cell->text().toStdString() + " (row " + std::to_string(row) + ", column " +
+                                std::to_string(column) + ")";
+                }
+            }
+        }
+        EXPECT_GE(least, gui_test::kReadableContrast) << leastCell;
+    };
+    const auto expectItLooksOff = [this] {
+        const QImage greyed = gui_test::Render(Grid()->horizontalHeader());
+        Grid()->setEnabled(true);
+        EXPECT_NE(gui_test::Render(Grid()->horizontalHeader()), greyed) << "the greyed grid looks as if it took input";
+        Grid()->setEnabled(false);
+    };
+    language.TranslateForm(&sheet);
+    sheet.show();
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("a settings file shown");
+        page.FileView(true);
+        expectEveryCellReads();
+        expectItLooksOff();
+        page.FileView(false);
+    }
+    {
+        SCOPED_TRACE("connected, the car's link down");
+        SetUpCar(true);
+        ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+        ASSERT_TRUE(RunUntil([&] { return Grid()->isEnabled(); }));
+        bus.obdVehicle().linkState = 0;
+        ASSERT_TRUE(RunUntil([&] { return !model.IsObdLinkUp() && !Grid()->isEnabled(); }));
+        // The rows of each mark: required, supported and chosen, unsupported.
+        EXPECT_TRUE(Checked(0x0C) && HasBox(0x05) && !HasBox(0x02));
+        expectEveryCellReads();
+        expectItLooksOff();
+    }
 }
 
 // A module in its loader, ready for an image (program state 0), talks to no car: the page says "Firmware",

@@ -5,7 +5,8 @@
 // control in view or within a scroll area's reach, and none collapsed
 // (windowfit::FitsWorkArea, shown to fail in WindowFitCheckTest). The gas
 // level window comes on its sensor page and on its switch page in both views
-// of the switch settings.
+// of the switch settings. The gas injectors window also with eight injectors'
+// rows, connected to an eight-injector controller and before a connection.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,12 +14,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTabBar>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/RGBSwitchForm.h"
@@ -27,8 +30,10 @@
 #include "gui_common/WindowOpeners.h"
 #include "gui_common/WindowParts.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "model/Sterownik.h"
 #include "shell/FrmGui.h"
 #include "shell/PageRegistry.h"
+#include "sim/Bus.h"
 #include "windowfit/Monitors.h"
 #include "windowfit/WindowFitCheck.h"
 
@@ -256,10 +261,55 @@ TEST_P(EveryWindow, FitsTheWorkAreaOfItsMonitor) {
     }
 }
 
+std::string MonitorName(int monitor) { return monitor == kLaptop ? "Laptop1024x700" : "Small800x600"; }
+
 INSTANTIATE_TEST_SUITE_P(Monitors, EveryWindow, testing::Values(kLaptop, kSmall),
-                         [](const testing::TestParamInfo<int>& monitor) {
-                             return monitor.param == kLaptop ? std::string("Laptop1024x700")
-                                                             : std::string("Small800x600");
+                         [](const testing::TestParamInfo<int>& monitor) { return MonitorName(monitor.param); });
+
+// The gas injectors window with the rows of eight injectors: those of an eight-injector controller, and
+// before a connection, when no controller has said how many it has, all of them. The parameters: the
+// monitor, and whether the simulated eight-injector controller is connected yet.
+struct EightInjectorsWindow : mainwindow_test::MainWindowSession, testing::WithParamInterface<std::tuple<int, bool>> {
+    void Configure(sim::BusConfig& config) override {
+        config.master.channels = 8;
+        config.obdModule = false;  // no OBD chooser over the window
+    }
+};
+
+TEST_P(EightInjectorsWindow, FitsTheWorkAreaOfItsMonitor) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run through ctest: the test's screens come from screens.json";
+    const auto [monitor, connected] = GetParam();
+    const QRect work = Work(monitor);
+    TFrmGui window(paths, "");
+    window.move(work.topLeft());
+    window.resize(work.size());
+    if (connected) {
+        ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    } else {
+        window.show();
+    }
+    window.PotwierdzZamkniecie = false;
+    Settle();
+    ASSERT_TRUE(work.contains(window.frameGeometry()));
+    ASSERT_EQ(window.Sterownik->IsLive(), connected);
+
+    gui_test::DetailOf(9)(window, [&] {
+        Settle();
+        auto* injectors = gui_test::Find<QWidget>(window, "FrmWtryskiwaczGazowy");
+        ASSERT_TRUE(injectors && injectors->isVisible());
+        for (const char* eighth : {"img8Wtryskow", "pnlKOW8", "pnlKP8"}) {
+            auto* part = gui_test::Find<QWidget>(*injectors, eighth);
+            ASSERT_TRUE(part && part->isVisible()) << eighth;
+        }
+        EXPECT_TRUE(windowfit::FitsWorkArea(*injectors, work));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MonitorsAndStates, EightInjectorsWindow,
+                         testing::Combine(testing::Values(kLaptop, kSmall), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& p) {
+                             return MonitorName(std::get<0>(p.param)) +
+                                    (std::get<1>(p.param) ? "Connected" : "BeforeAConnection");
                          });
 
 }  // namespace
