@@ -411,6 +411,10 @@ bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
     const unsigned P = GetPacketLength(), type = Dev.Type(), context = Dev.Context();
     // A loader says so in its first data byte.
     const bool loader = Length > DataOffset && P > DataOffset && Bytes()[DataOffset] == 1;
+    // The OBD source's answers: the controller's built-in OBD, or the module.
+    const bool obdSource = ((type == 1 || type == 2) && context == 5) || (type == 4 && context == 6);
+    if (obdSource && Message == kPidSelectionMessage) return isPidSelection(Bytes(), P, Length);
+    if (obdSource && Message == kSupportedPidsMessage) return P == kSupportedPidsReply;
     if (type == 1 || type == 2) {
         if (context == 0 && Message == 0)
             return loader ? P == kLoaderIdentificationShort || P == kLoaderIdentificationWhole
@@ -419,9 +423,6 @@ bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
         if (context == 1 && isReadablePage(hi, lo)) return isPageReplyLength(hi, lo, P);
         return true;
     }
-    const bool obdSource = ((type == 1 || type == 2) && context == 5) || (type == 4 && context == 6);
-    if (obdSource && Message == kPidSelectionMessage) return isPidSelection(Bytes(), P, Length);
-    if (obdSource && Message == kSupportedPidsMessage) return P == kSupportedPidsReply;
     if (type == 4 && context == 6) {
         if (Message == kModuleSettingsMessage) return P == kModuleSettingsReply;
         if (Message == kModuleInformationMessage)

@@ -10,12 +10,13 @@
 
 namespace sim {
 
-// Frames of one kind (device byte and message, format 1) that carry only the first bytes of their data, as a
-// device that answers short.
+// Frames of one kind (device byte and message of format 1; the source device and message of format 2) that carry
+// only the first bytes of their data, as a device that answers short.
 struct ShortFrames {
     std::uint8_t deviceByte = 0, message = 0;
     std::size_t dataBytes = 20;  // the data each keeps
     unsigned count = 0;          // how many of the next such frames sent
+    int format = 1;
 };
 
 struct Faults {
@@ -25,6 +26,8 @@ struct Faults {
     // and every one after it are not sent (as a line that died between the request and its answer).
     std::function<bool(const Request&)> silentFrom;
     unsigned dropAnswers = 0;      // the next n answers are not sent (requests still take effect)
+    // The requests this picks take effect, but their answers are not sent (as answers lost on the way).
+    std::function<bool(const Request&)> unanswered;
     unsigned badChecksum = 0;      // the next n answers carry a wrong checksum in their first frame
     int truncateAfter = -1;        // the next answer stops after this many bytes
     Bytes garbage;                 // sent before the next answer
