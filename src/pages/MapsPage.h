@@ -137,6 +137,7 @@ private:
     // The same with a message of its own (a chart edit's table refused after its setting bytes went); false.
     bool tellRefused(unsigned message);
     void applyWritable();
+    void askCurvePage();
 
     QWidget& window_;
     TSterownik& model_;

@@ -18,9 +18,10 @@
 #include "dialogs/ChangeRefused.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/SharedTextTags.h"
+#include "model/ImageReads.h"
 #include "model/Sterownik.h"
-#include "model/Writers.h"
 #include "model/SwitchPanelInfo.h"
+#include "model/Writers.h"
 #include "pages/InfoRows.h"
 #include "pages/SwitchPicture.h"
 #include "shell/ModulJezyka.h"
@@ -250,11 +251,15 @@ void TSwitchPanelPage::wireDialog() {
     h.JoinOptionChanged = [this](bool on) { options_.WriteBool(kJoinOption, on); };
 }
 
-// The panel's settings are edited while the dialog knows the panel and the link carries a write to the controller
-// it answers behind.
+// The panel's settings are edited while the dialog knows the panel, its block came on this link, and the link
+// carries a write to the controller it answers behind.
 void TSwitchPanelPage::enableSettings(bool known) {
     panelKnown_ = known;
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && model_.CanWrite(model::TWriter::SwitchPanelSettings));
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && blockWritable());
+}
+
+bool TSwitchPanelPage::blockWritable() const {
+    return model_.CanWrite(model::TWriter::SwitchPanelSettings, model::TImage::SwitchPanelBlock);
 }
 
 void TSwitchPanelPage::WriteReach() { enableSettings(panelKnown_); }
@@ -324,7 +329,7 @@ bool TSwitchPanelPage::applySettingsFile(const std::string& path) {
         fileRefused(result);
         return false;
     }
-    if (!model_.CanWrite(model::TWriter::SwitchPanelSettings)) {
+    if (!blockWritable()) {
         refuseUnwritten();
         return false;
     }
