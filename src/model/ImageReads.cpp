@@ -27,6 +27,13 @@ bool PageImage(int area, int page, TImage& image) {
 
 }  // namespace
 
+std::uint32_t ImageReads::ShownBits() const {
+    std::uint32_t bits = 0;
+    for (TImage image : {CurvePage(0), CurvePage(1), CurvePage(2), TImage::SwitchPanelBlock, TImage::PidSelection})
+        if (Holds(image)) bits |= 1u << int(image);
+    return bits;
+}
+
 void ImageReads::PageAnswered(int area, int page) {
     if (area == kCurveArea && page >= 0 && page < kWorkPages) {
         // The work page holds the page answered last, and no other.

@@ -44,8 +44,10 @@ public:
     void MarkUnread(TImage image) { read_.reset(std::size_t(image)); }
     // A new identification: nothing is this link's until it is read.
     void Forget() { read_.reset(); }
-    // One bit an image, for the news of a change.
-    std::uint32_t Bits() const { return std::uint32_t(read_.to_ulong()); }
+    // One bit an image, of those a control greys on while unread on a link that carries writes (a curve page,
+    // the switch panel's block, the PID selection), for the news of a change. The connect procedure reads the
+    // others before the link carries a write, and no control greys on the OBD maps, which only an upload writes.
+    std::uint32_t ShownBits() const;
 
 private:
     std::bitset<kImageCount> read_;

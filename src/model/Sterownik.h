@@ -739,7 +739,7 @@ private:
     TLinkStage linkStage_ = lsIdle;
     std::uint8_t obdOnly_ = 0;
     // What the link could carry when it was last told (ceWriteReachChanged), one bit a predicate, and the images
-    // read on this link above them.
+    // read on this link that a control greys on above them.
     std::uint32_t writeReach_ = 0;
     model::ImageReads imageReads_;
     // A read of (area, page) or of the PID selection answered whole, or lost: its image's state, and the news.

@@ -82,11 +82,11 @@ void TSterownik::NoteReadLost(const IxenPacketMsg1_t_& awaited) {
 // After every notification (what the link carries changes on the roads that notify: the link opened, closed,
 // set up again or live, a new identification), after a change of the OBD source and of an image's read.
 void TSterownik::NoteWriteReach() {
-    // One bit a device, and the module's beside them; the images read above them.
+    // One bit a device, and the module's beside them; the images a control greys on above them.
     std::uint32_t reach = CanWriteObdModule() ? 1 : 0;
     for (int device = 0; device < model::kWriteDeviceCount; ++device)
         if (Reaches(TWriteDevice(device))) reach |= 2u << device;
-    reach |= imageReads_.Bits() << kImageReadShift;
+    reach |= imageReads_.ShownBits() << kImageReadShift;
     if (reach == writeReach_) return;
     writeReach_ = reach;
     RaiseEvent(ceWriteReachChanged);
