@@ -915,6 +915,8 @@ private:
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);
     static bool IsUploadWrite(const TTxQueItem& item);
+    // The upload queues a file's sections now.
+    bool UploadQueuing() const;
 
     // Writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp); the notice
     // goes once all of them are known.

@@ -63,7 +63,7 @@ bool TSterownik::CanWrite(model::TWriter writer) const { return Reaches(model::W
 
 // While an upload queues a file's sections, the images they write hold the file's bytes, put there whole.
 bool TSterownik::CanWrite(model::TWriter writer, model::TImage image) const {
-    return CanWrite(writer) && (uploadRunning_ || imageReads_.Holds(image));
+    return CanWrite(writer) && (UploadQueuing() || imageReads_.Holds(image));
 }
 
 void TSterownik::NotePageAnswered(int area, int page) {
