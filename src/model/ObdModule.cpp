@@ -142,9 +142,9 @@ void TSterownik::ChangeObdSource(std::int32_t source) {
     // The same source again is no change, unless its settings are still awaited (a link of the module alone made
     // it the source while the chooser asked): they are read again.
     if (source == obd_.source && !ObdSettingsAwaited()) return;
-    SetObdSource(source);
     // The selection the model holds is the other device's.
     imageReads_.MarkUnread(model::TImage::PidSelection);
+    SetObdSource(source);
     // Awaited until they come (a read already on its way brings them as well), whatever comes between.
     obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;
     RecomputeSettings(false);  // the OBD settings' controls wait with them
