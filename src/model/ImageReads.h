@@ -6,6 +6,7 @@
 // answered; the images the connect procedure reads are read again before the link is live, the others (the curve
 // pages, the OBD maps, the switch panel's block, the PID selection) when their page asks for them.
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 namespace model {
