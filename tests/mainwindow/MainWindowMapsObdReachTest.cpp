@@ -18,8 +18,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -522,8 +522,8 @@ TEST_F(MainWindowMapsObdReach, ACurveWhosePageThisLinkHasNotAnsweredIsOffUntilIt
     chart->HandleKey(key, Qt::NoModifier);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
     EXPECT_TRUE(PumpUntil([&] {
-        return Setting(kPressureCurve + 1) == kHeldPoint + 1 && CurvePage() == Bytes(model.images().curveWorkPage,
-                                                                                       model.images().curveWorkPage + 256);
+        return Setting(kPressureCurve + 1) == kHeldPoint + 1 &&
+               CurvePage() == Bytes(model.images().curveWorkPage, model.images().curveWorkPage + 256);
     })) << "the raised point and its table, built on this controller's page";
     const Bytes page = CurvePage();
     EXPECT_EQ(std::count(page.begin(), page.end(), std::uint8_t(60)), 0) << "no byte of the earlier controller's";

@@ -31,12 +31,12 @@
 #include "gui_common/GuiEvents.h"
 #include "gui_common/ReferenceImage.h"
 #include "model/ControllerEvent.h"
-#include "sim/SwitchPanel.h"
 #include "model/SwitchSettingsFile.h"
 #include "pages/SwitchPicture.h"
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "sim/SwitchPanel.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -439,12 +439,14 @@ TEST_F(RgbPage, TheSettingsWaitForThisPanelsWholeBlockOfThisLink) {
     ASSERT_TRUE(switchPageEnabled);
     test_common::ScratchDir dir;
     sb::Block file{};
-    for (std::size_t i = 0; i < sb::kColourBytes; ++i) file[i] = std::uint8_t(200 - i);
+    for (std::size_t i = 0; i < sb::kColourBytes; ++i)
+        file[i] = std::uint8_t(200 - i);
     ASSERT_TRUE(model::SaveSwitchSettingsFile(dir / "colours.ini", file).ok());
 
     model.Disconnect();
     Run(500);
-    for (std::size_t i = 0; i < PanelBlock().size(); ++i) PanelBlock()[i] = std::uint8_t(101 + i % 19);
+    for (std::size_t i = 0; i < PanelBlock().size(); ++i)
+        PanelBlock()[i] = std::uint8_t(101 + i % 19);
     const Bytes panel = PanelBlock();
     ASSERT_TRUE(ConnectToLive());
     Run(1000);
