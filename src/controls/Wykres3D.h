@@ -112,6 +112,12 @@ public:
     // through OnEditRefused, which tells the installer, where the read-only chart only beeps.
     void SetWritable(bool on);
     bool Writable() const { return writable_; }
+    // The curve pages (bit n: page n) the controller answered on this link, as the owner follows them: on its view
+    // a curve whose page is not among them (another controller's, a fill, a read lost) looks and acts as read-only
+    // as the whole chart does while not writable.
+    void SetCurvePagesWritable(unsigned pages);
+    // The page the selected correction curve is written to (0 gas pressure, 1 reducer, 2 gas temperature); -1 none.
+    int SelectedCurvePage() const;
     TMapEditRefusedEvent OnEditRefused;
     // The colours at construction (petrol, gas, difference, grid and cursor).
     static constexpr ui::TColor kDefaultColorA = ui::Rgb(255, 0, 0);
@@ -359,8 +365,12 @@ private:
     bool tablesHidden_ = false;
     bool readOnly_ = false;
     bool writable_ = true;
-    // Nothing changes the model's images: a file shown, or a controller the link cannot reach.
-    bool Locked() const { return readOnly_ || !writable_; }
+    unsigned curvePagesWritable_ = 7;
+    // The correction curve shown, its page not writable.
+    bool CurvePageLocked() const;
+    // Nothing changes the model's images: a file shown, a controller the link cannot reach, or a curve whose page
+    // the controller did not answer on this link.
+    bool Locked() const { return readOnly_ || !writable_ || CurvePageLocked(); }
     // An edit the locked chart does not take: told through OnEditRefused while the controller cannot be
     // reached, a beep while a file shows.
     void RefuseEdit();

@@ -242,11 +242,23 @@ void TWykres3D::CommitCorrectionCurve(int firstPoint, int pointCount) {
     std::array<std::uint8_t, 256> before;
     std::ranges::copy(table, before.begin());
     mapchart::InterpolateCorrectionTable(Settings(), correctionBase_, table);
-    const int page = series_[bGasPressure].state   ? 0
-                     : series_[bReducerTemp].state ? 1
-                     : series_[bGasTemp].state     ? 2
-                                                   : -1;
+    const int page = SelectedCurvePage();
     if (page >= 0 && !Notify(mcWriteCurveTable, page, 0)) PutTableBack(table, before);
+}
+
+int TWykres3D::SelectedCurvePage() const {
+    return series_[bGasPressure].state ? 0 : series_[bReducerTemp].state ? 1 : series_[bGasTemp].state ? 2 : -1;
+}
+
+bool TWykres3D::CurvePageLocked() const {
+    const int page = SelectedCurvePage();
+    return view_ == mvCorrection && !series_[bRpmCorrection].state && page >= 0 && !(curvePagesWritable_ >> page & 1);
+}
+
+void TWykres3D::SetCurvePagesWritable(unsigned pages) {
+    if (curvePagesWritable_ == pages) return;
+    curvePagesWritable_ = pages;
+    Render();
 }
 
 void TWykres3D::SelectCells(int left, int top, int bottom, int right) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/AdminLog.h"
+#include "model/ImageReads.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
@@ -110,5 +111,7 @@ bool TSterownik::SetMultiplierTable(std::uint8_t value) {
     StoreSettingValue(65, value);
     StoreSettingValue(95, value);
     std::memset(images_->multiplierTable, value, sizeof images_->multiplierTable);
+    // The whole table is the value the controller fills its own with.
+    imageReads_.MarkRead(model::TImage::MultiplierTable);
     return SendControlCommand(13, value);
 }

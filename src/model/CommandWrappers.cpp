@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/ImageReads.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
 
+using model::TImage;
 using model::TWriter;
 
 namespace {
@@ -82,26 +84,33 @@ bool TSterownik::SwitchTest() {
 // --- live-only writes ---
 
 bool TSterownik::WriteCorrectionMaps(unsigned offset, unsigned length) {
-    if (!CanWrite(TWriter::MapCells)) return false;
+    // With injectors on the second bank the two maps stay equal: both are written, or neither.
+    const bool both = HasBank2Injector() && HasSecondBank();
+    if (!CanWrite(TWriter::MapCells, TImage::CorrectionMap1) ||
+        (both && !CanWrite(TWriter::MapCells, TImage::CorrectionMap2)))
+        return false;
     const TWriting writing = Writing(TWriter::MapCells);
     const bool written = WriteCorrectionMap1(offset, length);
-    // With injectors on the second bank the two maps stay equal.
-    if (HasBank2Injector() && HasSecondBank()) {
+    if (both) {
         std::memcpy(images_->correctionMap2, images_->correctionMap1, sizeof images_->correctionMap2);
         WriteCorrectionMap2(offset, length);
     }
     return written;
 }
 
+// A copy writes the whole map from the other bank's, this controller's bytes of this link: the map copied to
+// holds them from then on.
 bool TSterownik::CopyCorrectionMap1To2() {
-    if (!CanWrite(TWriter::MapCells)) return false;
+    if (!CanWrite(TWriter::MapCells, TImage::CorrectionMap1)) return false;
     std::memcpy(images_->correctionMap2, images_->correctionMap1, sizeof images_->correctionMap2);
+    imageReads_.MarkRead(TImage::CorrectionMap2);
     return WriteCorrectionMap2(0, 500);
 }
 
 bool TSterownik::CopyCorrectionMap2To1() {
-    if (!CanWrite(TWriter::MapCells)) return false;
+    if (!CanWrite(TWriter::MapCells, TImage::CorrectionMap2)) return false;
     std::memcpy(images_->correctionMap1, images_->correctionMap2, sizeof images_->correctionMap1);
+    imageReads_.MarkRead(TImage::CorrectionMap1);
     return WriteCorrectionMap1(0, 500);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/AdminLog.h"
+#include "model/ImageReads.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
@@ -244,11 +245,13 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
     case 3:
         if (page >= 4) return;
         UnpackMap(im.obdMaps[page], data, n, 0);
+        NotePageAnswered(area, page);
         obdMapChanged_[page & 1] |= std::uint8_t(1 << (page >> 1));
         RaiseEvent(ceMapsChanged);
         return;
     case 4:
         UnpackMap(im.correctionMap2, data, n, 100);
+        NotePageAnswered(area, page);
         RaiseEvent(ceMapsChanged);
         return;
     case 5:
@@ -263,15 +266,15 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
         std::memcpy(im.settingsTable + page * 256, data, pageBytes);
         if (page == 0) {
             SetLinkStage(lsSettingsTable);
-            const std::int32_t pages = controllerInfo_.numbers[9];  // identification byte 72
-            if (pages > 1 && pages <= 4)
-                for (int p = 1; p < pages; ++p) ReadPage(6, p);
+            for (int p = 1; p < DeclaredSettingsPages(); ++p)
+                ReadPage(6, p);
             ReadSettingValues();
         }
         return;
     case 7:
         if (page != 0) return;
         std::memcpy(im.vehicleBlock, data, pageBytes);
+        NotePageAnswered(area, page);
         ParseVehicleInfo(vehicleInfo_, im.vehicleBlock);
         RaiseEvent(ceVehicleInfoRead);
         SetLinkStage(lsVehicleInfo);
@@ -287,10 +290,12 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
             else RaiseEvent(ceRefuelRegisterRead);
         } else {
             std::memcpy(im.curveWorkPage, data, pageBytes);
+            NotePageAnswered(area, page);
         }
         return;
     case 10:
         UnpackMap(im.correctionMap1, data, n, 100);
+        NotePageAnswered(area, page);
         RaiseEvent(ceMapsChanged);
         return;
     case 11:
@@ -298,16 +303,19 @@ void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, 
         // Its first page alone is a whole answer too: the rest is then the power-on table's, no earlier answer's.
         if (n < sizeof im.multiplierTable) ResetMultiplierTable();
         std::memcpy(im.multiplierTable, data, std::min(n, unsigned(sizeof im.multiplierTable)));
+        NotePageAnswered(area, page);
         RaiseEvent(ceMapsChanged);
         return;
     case 12:
         SetLinkStage(lsPetrolMap);
         UnpackMap(im.petrolMap, data, n, 0);
+        NotePageAnswered(area, page);
         RaiseEvent(ceMapsChanged);
         return;
     case 13:
         SetLinkStage(lsGasMap);
         UnpackMap(im.gasMap, data, n, 0);
+        NotePageAnswered(area, page);
         RaiseEvent(ceMapsChanged);
         return;
     default:
@@ -465,6 +473,11 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         return;
     case 133:
         OnObdPidSelection(data, n);
+        // Taken from the source, the selection is its own; from the other device, another device's.
+        if ((requestClass == kControllerObdClass) == (obd_.source == osController))
+            imageReads_.MarkRead(model::TImage::PidSelection);
+        else
+            imageReads_.MarkUnread(model::TImage::PidSelection);
         RaiseEvent(ceObdPidsSelected);
         return;
     case 135:

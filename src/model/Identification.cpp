@@ -65,9 +65,10 @@ void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size
     switchWriteLimit_ = modelType == 41 ? -1 : 80;
     switchReadLimit_ = modelType >= 41 ? -1 : 80;
 
-    // Another controller than the one shown: its OBD maps are not ours.
+    // Another controller than the one shown: its OBD maps are not ours, nor any image read before.
     if (std::memcmp(data + 9, images_->identification + 9, 32) != 0) {
         std::memset(images_->obdMaps, 0, sizeof images_->obdMaps);
+        imageReads_.Forget();
         RaiseEvent(ceMapsChanged);
     }
 
@@ -96,6 +97,19 @@ void TSterownik::OnIdentificationReply(const std::uint8_t* packet, unsigned size
     resetUnanswered_ = false;
     SetLinkStage(lsIdentified);
     if (!slave) EvaluateIdentification();
+}
+
+int TSterownik::DeclaredSettingsPages() const {
+    const std::int32_t pages = controllerInfo_.numbers[9];  // identification byte 72
+    return pages > 1 && pages <= kSettingsTablePages ? pages : 1;
+}
+
+// The table's pages this controller does not declare are never read: they hold no rows, as a fresh model's, and
+// no earlier controller's, whose ranges and presence would let a value through that this one never offered.
+void TSterownik::ClearUndeclaredSettingsPages() {
+    const int declared = DeclaredSettingsPages();
+    std::memset(images_->settingsTable + declared * kSettingsTablePage, 0,
+                std::size_t(kSettingsTablePages - declared) * kSettingsTablePage);
 }
 
 TInformacjeSterownik TSterownik::DecodeIdentification(const std::uint8_t* b) {
@@ -204,17 +218,21 @@ void TSterownik::EvaluateIdentification() {
         const bool chosen = obd_.source == osController || obd_.source == osModule;
         const bool kept = linkStage_ == lsLive && (found == obd_.source || (found == osBoth && chosen));
         if (!kept) {
+            // A new link: what its procedure does not read again, its pages ask for.
+            imageReads_.Forget();
             SetObdSource(found);
             // A new link's OBD settings are awaited from its source: the procedure reads the controller's, the
             // OBD handling check the module's.
             obdSettingsAwaited_ = found == osBoth ? 0 : found;
         }
+        ClearUndeclaredSettingsPages();
         RaiseEvent(ceIdentified);
         ReadPage(6, 0);
         return;
     }
     if (presence_[6]) {
         obdOnly_ = 1;
+        imageReads_.Forget();
         // Each link of the module's alone waits for the module's word of a controller afresh: the word
         // that restarted the procedure last time is still marked and would keep this link for ever.
         controllerAnnounced_ = 0;

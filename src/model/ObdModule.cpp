@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/EcuAddressLayout.h"
+#include "model/ImageReads.h"
 #include "model/PacketLayout.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -145,6 +146,8 @@ void TSterownik::ChangeObdSource(std::int32_t source) {
     // The same source again is no change, unless its settings are still awaited (a link of the module alone made
     // it the source while the chooser asked): they are read again.
     if (source == obd_.source && !ObdSettingsAwaited()) return;
+    // The selection the model holds is the other device's.
+    imageReads_.MarkUnread(model::TImage::PidSelection);
     SetObdSource(source);
     // Awaited until they come (a read already on its way brings them as well), whatever comes between.
     obdSettingsAwaited_ = source == osController || source == osModule ? source : 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/ImageReads.h"
 #include "model/Sterownik.h"
 
 namespace {
@@ -177,6 +178,8 @@ void TSterownik::OnObdPidSelection(const std::uint8_t* data, unsigned n) {
 
 void TSterownik::OnObdSupportedPids(const std::uint8_t* data, unsigned n, unsigned size) {
     for (TPidObd& p : pids_) p.required = p.selected = p.supported = 0;
+    // The selection goes with them, until its own answer comes.
+    imageReads_.MarkUnread(model::TImage::PidSelection);
     for (unsigned word = 0; 4 * word + 3 < n; ++word) {
         const std::uint8_t* w = data + 4 * word;
         const std::uint32_t bits = std::uint32_t(w[0]) << 24 | std::uint32_t(w[1]) << 16 | std::uint32_t(w[2]) << 8 | w[3];

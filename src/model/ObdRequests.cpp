@@ -3,6 +3,7 @@
 // answered and the installer has not chosen yet) nothing is sent.
 #include <algorithm>
 
+#include "model/ImageReads.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
@@ -45,7 +46,8 @@ bool TSterownik::ObdClearErrors() {
 }
 
 bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
-    if (!CanWrite(model::TWriter::PidSelection)) return false;
+    // The selection is the installer's change of the source's own, answered on this link.
+    if (!CanWrite(model::TWriter::PidSelection, model::TImage::PidSelection)) return false;
     const TWriting writing = Writing(model::TWriter::PidSelection);
     const std::size_t n = std::min<std::size_t>(bytes.size(), 255);
     std::vector<std::uint8_t> data(n + 1);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "link/SystemCounter.h"
+#include "model/ImageReads.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
@@ -250,7 +251,8 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
 }
 
 bool TSterownik::WriteCurvePage(int page) {
-    if (page < 0 || page > 2 || !CanWrite(model::TWriter::CurveTable)) return false;
+    if (page < 0 || page >= model::kCurvePages || !CanWrite(model::TWriter::CurveTable, model::CurvePage(page)))
+        return false;
     const TWriting writing = Writing(model::TWriter::CurveTable);
     Images& im = *images_;
     if (!uploadRunning_) std::memcpy(im.curvePages[page], im.curveWorkPage, 256);

@@ -347,6 +347,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
 
     OnUploadWriteLost(item);
     if (item.Awaited.Format == ptIxenPacket1) {
+        NoteReadLost(first);
         OnImageTransferReplyLoss(item.Awaited);
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         NoteReadLost(id);

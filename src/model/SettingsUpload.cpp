@@ -132,3 +132,5 @@ void TSterownik::OnUploadWriteLost(const TTxQueItem& item) {
 }
 
 bool TSterownik::IsUploadWrite(const TTxQueItem& item) { return item.Tag & kUploadWriteTag; }
+
+bool TSterownik::UploadQueuing() const { return writeTag_ == kUploadWriteTag; }

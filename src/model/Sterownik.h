@@ -21,6 +21,7 @@
 #include "model/ControllerState.h"
 #include "model/ImageTransfer.h"
 #include "model/Definitions.h"
+#include "model/ImageReads.h"
 #include "model/LiveRecord.h"
 #include "model/Obd.h"
 #include "model/ObdCodeErasure.h"
@@ -134,6 +135,10 @@ public:
     // that no device holds, nothing held to be sent later), and ceWriteReachChanged tells the window when any
     // of these changes, so that it greys what writes to a device it cannot reach.
     bool CanWrite(model::TWriter writer) const;
+    // A writer that writes this image back (whole, or bytes of it the installer did not choose): CanWrite(writer),
+    // and the image this device's whole answer on this link (ImageReads.h), or a settings file's section the
+    // upload puts in its place.
+    bool CanWrite(model::TWriter writer, model::TImage image) const;
     bool CanWriteController() const;
     bool CanWriteObdModule() const;
     bool CanWriteObdSource() const;
@@ -372,8 +377,9 @@ public:
     bool SwitchPanelSoundTest(std::uint8_t sound);
     // mode 0, 1, 2 select the mode byte 0x01, 0x04, 0x80; number goes in the low four bits.
     bool SwitchPanelLedTest(std::uint8_t colour, int mode, int number);
-    // Stores a settings block: kind 0 classic, 1 RGB, -1 as the information says.
-    void OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind);
+    // Stores a settings block: kind 0 classic, 1 RGB, -1 as the information says; false, nothing stored, for a
+    // block shorter than its kind's.
+    bool OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind);
     void DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool& canTransmit);
 
     // --- Session, link events and the poll (Session.cpp) ---
@@ -444,6 +450,10 @@ public:
     void SetUnitSystem(int system);
     // The area-6 entry of an id below 256: {default, flags, minimum, maximum}.
     std::uint8_t TableByte(int id, int field) const;
+    // The settings table's pages (area 6) the controller identified declares, page 0 among them.
+    static constexpr int kSettingsTablePages = 4;
+    static constexpr unsigned kSettingsTablePage = 256;
+    int DeclaredSettingsPages() const;
     // Default, flags, minimum and maximum of settings 0 to 255 from the area-6 image
     // (SettingsTable.cpp); every arrival of the setting values runs it first.
     void ApplySettingsTable();
@@ -749,8 +759,13 @@ private:
 
     TLinkStage linkStage_ = lsIdle;
     std::uint8_t obdOnly_ = 0;
-    // What the link could carry when it was last told (ceWriteReachChanged), one bit a predicate.
-    std::uint8_t writeReach_ = 0;
+    // What the link could carry when it was last told (ceWriteReachChanged), one bit a predicate, and the images
+    // read on this link that a control greys on above them.
+    std::uint32_t writeReach_ = 0;
+    model::ImageReads imageReads_;
+    // A read of (area, page) or of the PID selection answered whole, or lost: its image's state, and the news.
+    void NotePageAnswered(int area, int page);
+    void NoteReadLost(const IxenPacketMsg1_t_& awaited);
     bool LinkOpen() const;
     bool Reaches(model::TWriteDevice device) const;
     void NoteWriteReach();
@@ -785,6 +800,7 @@ private:
     void SetLiveRequestBit(int bit, bool on);
 
     // Session state.
+    void ClearUndeclaredSettingsPages();
     void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
     // An answer too short to use counts as lost (see Dispatcher.cpp).
     void RejectReply();
@@ -962,6 +978,8 @@ private:
     void EndUpload(bool failed);
     void OnUploadWriteLost(const TTxQueItem& item);
     static bool IsUploadWrite(const TTxQueItem& item);
+    // The upload queues a file's sections now.
+    bool UploadQueuing() const;
 
     // Writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp); the notice
     // goes once all of them are known.

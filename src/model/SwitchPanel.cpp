@@ -90,9 +90,10 @@ bool TSterownik::SwitchPanelReadSettings() {
                              LineTime(expected) + 250, 1, true);
 }
 
-// The panel answers behind the controller, and only a digital one takes settings.
+// The panel answers behind the controller, only a digital one takes settings, and they are written over its own
+// block of this link.
 bool TSterownik::CanWriteSwitchPanel() const {
-    return CanWrite(TWriter::SwitchPanelSettings) && HasDigitalSwitchPanel();
+    return CanWrite(TWriter::SwitchPanelSettings, model::TImage::SwitchPanelBlock) && HasDigitalSwitchPanel();
 }
 
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
@@ -186,17 +187,23 @@ bool TSterownik::SwitchPanelLedTest(std::uint8_t colour, int mode, int number) {
     return SendDeviceCommand(kSwitchPanelDevice, kLedTest, data, sizeof data, LineTime(23) + 250, 1, true);
 }
 
-void TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind) {
+bool TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, int kind) {
     if (kind == -1) kind = switchPanelInfo_[model::switchinfo::kVersion] - 1;
     if (kind != 0 && kind != 1) {
         if (length >= kRgbBlock) kind = 1;
         else if (length >= kClassicBlock) kind = 0;
-        else return;
+        else
+            return false;
     }
+    // Taken only whole: a short block copied over the image would leave the rest to an earlier panel's, and the
+    // next write of the whole block would carry it into this one.
+    const unsigned size = kind == 1 ? kRgbBlock : kClassicBlock;
+    if (length < size) return false;
     switchLayouts_[1].panelKind = std::int16_t(kind);
-    std::uint8_t* block = kind == 1 ? images_->switchRgb : images_->switchClassic;
-    std::memcpy(block, data, std::min(length, kind == 1 ? kRgbBlock : kClassicBlock));
+    std::memcpy(kind == 1 ? images_->switchRgb : images_->switchClassic, data, size);
+    imageReads_.MarkRead(model::TImage::SwitchPanelBlock);
     RaiseEvent(ceSwitchSettings);
+    return true;
 }
 
 void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned size, bool&) {
@@ -247,8 +254,10 @@ void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned
     if (match < 0 || match > 1) return;
 
     switch (h->GetLength()) {
-    case kHeader2:  // the whole block, its kind in the word in front
-        if (size > kBlockData) OnSwitchPanelBlock(packet + kBlockData, size - kBlockData, int(Le16(packet + kHeader2)));
+    case kHeader2:  // the whole block, its kind in the word in front; a short one is asked again
+        if (size <= kBlockData ||
+            !OnSwitchPanelBlock(packet + kBlockData, size - kBlockData, int(Le16(packet + kHeader2))))
+            RejectReply();
         return;
     case kBlockData: {  // one piece from an offset
         if (size < kBlockData) {
@@ -256,20 +265,25 @@ void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned
             return;
         }
         const unsigned offset = Le16(packet + kHeader2), r = size - kBlockData;
-        if (r > 0) {
-            if (switchBlockBuffer_.size() < offset + r) switchBlockBuffer_.resize(offset + r, 0);
-            std::memcpy(switchBlockBuffer_.data() + offset, packet + kBlockData, r);
-        }
+        // The pieces follow each other from offset 0: one that does not follow the block so far is none of it (a
+        // read asked twice is answered twice), and no gap in the block is left to zeros.
+        if (offset == 0) switchBlockBuffer_.clear();
+        if (offset != switchBlockBuffer_.size()) return;
+        switchBlockBuffer_.insert(switchBlockBuffer_.end(), packet + kBlockData, packet + size);
         if (r >= kPiece && offset + r < kRgbBlock) {
             const std::uint8_t next[2] = {std::uint8_t(offset + r), std::uint8_t((offset + r) >> 8)};
             SendDeviceCommand(kSwitchPanelDevice, kSettings, next, 2, LineTime(kPieceLineBytes) + 250, 1, true);
             return;
         }
-        // The last piece, or the panel stopped early: what arrived is kept.
+        // The last piece, or the panel stopped early: a block cut short is asked again from this piece, the pieces
+        // before it kept.
         switchReadLimit_ = kPieceReadLimit;
-        const std::vector<std::uint8_t> block = std::move(switchBlockBuffer_);
+        if (switchBlockBuffer_.empty() ||
+            !OnSwitchPanelBlock(switchBlockBuffer_.data(), unsigned(switchBlockBuffer_.size()), -1)) {
+            switchBlockBuffer_.resize(offset);
+            return RejectReply();
+        }
         switchBlockBuffer_.clear();
-        if (!block.empty()) OnSwitchPanelBlock(block.data(), unsigned(block.size()), -1);
         return;
     }
     default:  // a write acknowledged

@@ -1,5 +1,6 @@
 // The vehicle block (area 7): a marked format (0x24 0x01, ten fields) that we
 // write, and an older unmarked one that we only read.
+#include "model/ImageReads.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
 
@@ -79,7 +80,7 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& record, const std::uint8_
 }
 
 bool TSterownik::WriteVehicleInfo(const TInformacjeSamochod& record) {
-    if (!CanWrite(model::TWriter::VehicleInfo)) return false;
+    if (!CanWrite(model::TWriter::VehicleInfo, model::TImage::VehicleBlock)) return false;
     const TWriting writing = Writing(model::TWriter::VehicleInfo);
     const std::string cr(1, kCR);
     const std::string text = util::Utf8ToCp1250(

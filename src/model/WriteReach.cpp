@@ -3,10 +3,21 @@
 // into the new link's procedure or dropped with its queue, one queued while
 // disconnected is never sent: every writer (model/Writers.h) asks first and
 // refuses, and the window greys what writes to a device it cannot reach.
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
 
 using model::TWriteDevice;
+
+namespace {
+using model::packet::kControllerObdClass;
+using model::packet::kObdModuleClass;
+// The OBD source's answer with its PID selection.
+constexpr std::uint8_t kPidSelectionMessage = 133;
+// Where the images' bits start in the state told, above the devices'.
+constexpr int kImageReadShift = 8;
+static_assert(1 + model::kWriteDeviceCount <= kImageReadShift && kImageReadShift + model::kImageCount <= 32);
+}  // namespace
 
 bool TSterownik::LinkOpen() const { return Transport && Transport->IsValid(); }
 
@@ -52,13 +63,32 @@ bool TSterownik::Reaches(TWriteDevice device) const {
 
 bool TSterownik::CanWrite(model::TWriter writer) const { return Reaches(model::WriterRow(writer).device); }
 
+// While an upload queues a file's sections, the images they write hold the file's bytes, put there whole.
+bool TSterownik::CanWrite(model::TWriter writer, model::TImage image) const {
+    return CanWrite(writer) && (UploadQueuing() || imageReads_.Holds(image));
+}
+
+void TSterownik::NotePageAnswered(int area, int page) {
+    imageReads_.PageAnswered(area, page);
+    NoteWriteReach();
+}
+
+void TSterownik::NoteReadLost(const IxenPacketMsg1_t_& awaited) {
+    const int type = awaited.Dev.Type(), context = awaited.Dev.Context();
+    if ((type == 1 || type == 2) && context == 1) imageReads_.PageLost(awaited.Message >> 4, awaited.Message & 15);
+    if (awaited.Message == kPidSelectionMessage && (context == kControllerObdClass || context == kObdModuleClass))
+        imageReads_.MarkUnread(model::TImage::PidSelection);
+    NoteWriteReach();
+}
+
 // After every notification (what the link carries changes on the roads that notify: the link opened, closed,
-// set up again or live, a new identification) and after a change of the OBD source.
+// set up again or live, a new identification), after a change of the OBD source and of an image's read.
 void TSterownik::NoteWriteReach() {
-    // One bit a device, and the module's beside them.
-    std::uint8_t reach = CanWriteObdModule() ? 1 : 0;
+    // One bit a device, and the module's beside them; the images a control greys on above them.
+    std::uint32_t reach = CanWriteObdModule() ? 1 : 0;
     for (int device = 0; device < model::kWriteDeviceCount; ++device)
-        if (Reaches(TWriteDevice(device))) reach = std::uint8_t(reach | 2 << device);
+        if (Reaches(TWriteDevice(device))) reach |= 2u << device;
+    reach |= imageReads_.ShownBits() << kImageReadShift;
     if (reach == writeReach_) return;
     writeReach_ = reach;
     // The link back carries the read an erasure it ended owes, so that the list shows what the car holds.

@@ -15,6 +15,7 @@
 #include "controls/Wykres3D.h"
 #include "dialogs/ChangeRefused.h"
 #include "dialogs/SharedTextTags.h"
+#include "model/ImageReads.h"
 #include "model/LiveRecord.h"
 #include "model/SettingNumbers.h"
 #include "model/Sterownik.h"
@@ -34,6 +35,8 @@ namespace {
 // The control algorithm; its value 1 (PRO) shows the injection-times page.
 using model::setting::kControlAlgorithm;
 constexpr int kProAlgorithm = 1;
+// The curve pages' area.
+constexpr int kCurveArea = 9;
 // A live frame is handed to the chart with this byte 4 (the frame's reply id).
 constexpr std::size_t kChartMarkByte = 4;
 constexpr std::uint8_t kChartMark = 38;
@@ -221,6 +224,19 @@ void TMapsPage::applyWritable() {
     chart_->SetReadOnly(fileView_);
     // The chart's edits (its cells, the multiplier and curve tables, its setting bytes) all go to the controller.
     chart_->SetWritable(!(Hooks.ConnectingLock && Hooks.ConnectingLock()) && model_.CanWrite(model::TWriter::MapCells));
+    unsigned pages = 0;
+    for (int page = 0; page < model::kCurvePages; ++page)
+        if (model_.CanWrite(model::TWriter::CurveTable, model::CurvePage(page))) pages |= 1u << page;
+    chart_->SetCurvePagesWritable(pages);
+}
+
+// The curve selected, its page not this link's (a new controller, a read lost): read once the link carries writes.
+void TMapsPage::askCurvePage() {
+    const int page = chart_->SelectedCurvePage();
+    if (page < 0 || !model_.CanWrite(model::TWriter::CurveTable) ||
+        model_.CanWrite(model::TWriter::CurveTable, model::CurvePage(page)) || model_.IsAreaReadInFlight(kCurveArea))
+        return;
+    model_.ReadArea9Page(page);
 }
 
 void TMapsPage::updateTabs() {
@@ -316,7 +332,10 @@ void TMapsPage::FileView(bool on) {
     applyWritable();
 }
 
-void TMapsPage::WriteReach() { applyWritable(); }
+void TMapsPage::WriteReach() {
+    applyWritable();
+    askCurvePage();
+}
 
 void TMapsPage::WritesLost() {
     const std::vector<model::UnconfirmedWrite>& lost = model_.LostWrites();

@@ -141,6 +141,7 @@ private:
     // (the notice of a loss told the edit already); false.
     bool tellRefused(std::optional<unsigned> message);
     void applyWritable();
+    void askCurvePage();
 
     QWidget& window_;
     TSterownik& model_;

@@ -13,7 +13,9 @@
 
 #include "dialogs/FrmSposobObslugiObd.h"
 #include "dialogs/FrmWartosciOBD.h"
+#include "model/ImageReads.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/ObdCodePanel.h"
 #include "pages/ObdStateText.h"
 #include "shell/ModulJezyka.h"
@@ -196,8 +198,10 @@ void TObdPage::WriteReach() {
 }
 
 void TObdPage::applyControls() {
-    for (QWidget* control : std::initializer_list<QWidget*>{sgridObdPidy_, btnBledyBiezace_, btnObdKasujBledy_})
+    for (QWidget* control : std::initializer_list<QWidget*>{btnBledyBiezace_, btnObdKasujBledy_})
         control->setEnabled(editable());
+    // A tick writes the selection the grid shows over the source's own: only once that is read on this link.
+    sgridObdPidy_->setEnabled(editable() && model_.CanWrite(model::TWriter::PidSelection, model::TImage::PidSelection));
     if (Hooks.EnableMenu) Hooks.EnableMenu(controlsOn_);
     SetObdEraseSlotsEnabled(controlsOn_);
     applyListControls();

@@ -18,6 +18,7 @@
 #include "dialogs/ChangeRefused.h"
 #include "dialogs/RGBSwitchForm.h"
 #include "dialogs/SharedTextTags.h"
+#include "model/ImageReads.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
 #include "model/SwitchPanelInfo.h"
@@ -250,14 +251,18 @@ void TSwitchPanelPage::wireDialog() {
     h.JoinOptionChanged = [this](bool on) { options_.WriteBool(kJoinOption, on); };
 }
 
-// The panel's settings are edited while the dialog knows the panel and the link carries a write to the controller
-// it answers behind. The settings button, which opens them, is greyed with them while the link cannot carry the
-// write; a panel not known yet leaves it on, as opening the settings reads the panel anew.
+// The panel's settings are edited while the dialog knows the panel, its block came on this link, and the link
+// carries a write to the controller it answers behind. The settings button, which opens them, is greyed with them
+// while the link cannot carry the write; a panel not known yet leaves it on, as opening the settings reads the
+// panel anew.
 void TSwitchPanelPage::enableSettings(bool known) {
     panelKnown_ = known;
-    const bool reached = model_.CanWrite(model::TWriter::SwitchPanelSettings);
-    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && reached);
-    if (button9_ && !exchanging_) button9_->setEnabled(reached);
+    if (Hooks.EnableSwitchPage) Hooks.EnableSwitchPage(known && blockWritable());
+    if (button9_ && !exchanging_) button9_->setEnabled(model_.CanWrite(model::TWriter::SwitchPanelSettings));
+}
+
+bool TSwitchPanelPage::blockWritable() const {
+    return model_.CanWrite(model::TWriter::SwitchPanelSettings, model::TImage::SwitchPanelBlock);
 }
 
 void TSwitchPanelPage::WriteReach() { enableSettings(panelKnown_); }
@@ -327,7 +332,7 @@ bool TSwitchPanelPage::applySettingsFile(const std::string& path) {
         fileRefused(result);
         return false;
     }
-    if (!model_.CanWrite(model::TWriter::SwitchPanelSettings)) {
+    if (!blockWritable()) {
         refuseUnwritten();
         return false;
     }

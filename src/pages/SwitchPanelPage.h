@@ -126,6 +126,8 @@ private:
     Block& modelBlock();
     void onSettingsChange(unsigned offset, unsigned length, const Block& block);
     void enableSettings(bool known);
+    // A write of the block can reach the panel, over its own block of this link.
+    bool blockWritable() const;
     void refuseUnwritten();
     QImage smallPicture(const Block& block, int level, int fuelState, bool send);
     void sendPreview(int level, int fuelState);

@@ -66,6 +66,7 @@ constexpr unsigned kLoaderIdentificationShort = 49, kLoaderIdentificationWhole =
 constexpr unsigned kModuleSettingsReply = 261;                                        // ids 0-254
 constexpr unsigned kModuleInformationReply = 70, kModuleLoaderInformationReply = 56;
 constexpr std::uint8_t kModuleSettingsMessage = 139, kModuleInformationMessage = 241;
+constexpr std::uint8_t kPidSelectionMessage = 133, kSupportedPidsMessage = 135;
 
 bool isPageReplyLength(unsigned hi, unsigned lo, unsigned P) {
     switch (hi) {
@@ -270,12 +271,21 @@ bool obdRequest133to135(const Frame& f) {
         default: return false;
     }
 }
+// The PID selection: the count of its first list, the count of all, then the PIDs; the supported PIDs: their
+// bitmap words, the ECU byte and the ECUs' addresses.
+constexpr unsigned kPidSelectionHead = kDataOffset + 2, kPidSelectionLimit = kPidSelectionHead + 10;
+constexpr unsigned kSupportedPidsReply = 55;
+bool isPidSelection(const std::uint8_t* bytes, unsigned P, unsigned A) {
+    return P >= kPidSelectionHead && P <= kPidSelectionLimit && A >= kPidSelectionHead &&
+           bytes[kDataOffset] <= bytes[kDataOffset + 1] && bytes[kDataOffset + 1] == P - kPidSelectionHead;
+}
+
 bool obdReply133to135(const Frame& f) {
     switch (f.M) {
-        case 133: return f.P >= 8 && f.P <= 18 && f.A >= 8 && f.d(6) <= f.d(7) && f.d(7) == f.P - 8;
-        case 134: return f.P == 6;
-        case 135: return f.P == 55;
-        default: return false;
+    case 133: return isPidSelection(f.bytes, f.P, f.A);
+    case 134: return f.P == 6;
+    case 135: return f.P == kSupportedPidsReply;
+    default: return false;
     }
 }
 
@@ -401,6 +411,10 @@ bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
     const unsigned P = GetPacketLength(), type = Dev.Type(), context = Dev.Context();
     // A loader says so in its first data byte.
     const bool loader = Length > DataOffset && P > DataOffset && Bytes()[DataOffset] == 1;
+    // The OBD source's answers: the controller's built-in OBD, or the module.
+    const bool obdSource = ((type == 1 || type == 2) && context == 5) || (type == 4 && context == 6);
+    if (obdSource && Message == kPidSelectionMessage) return isPidSelection(Bytes(), P, Length);
+    if (obdSource && Message == kSupportedPidsMessage) return P == kSupportedPidsReply;
     if (type == 1 || type == 2) {
         if (context == 0 && Message == 0)
             return loader ? P == kLoaderIdentificationShort || P == kLoaderIdentificationWhole

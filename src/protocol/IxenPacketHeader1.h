@@ -104,8 +104,9 @@ struct IxenPacketHeader1_t_ {
     bool IsPacketExpected(unsigned* PacketLength, IxenPacketReply1_t_* Reply, unsigned Length, TProgMode1 Mode) const;
     // Whether this answer to a read, its data recovered (RetreiveData), is as long as the acceptance table gives
     // it: a page of an area, the identification of the application or of its loader, the OBD module's settings
-    // and its information (its loader's too), the loader's told from data byte 0. A shorter one would leave the
-    // rest of its image to a fill or an earlier answer. Answers whose length the table lets vary (the error block,
+    // and its information (its loader's too), the loader's told from data byte 0, the OBD source's supported PIDs
+    // and its PID selection (as long as its count byte says). A shorter one would leave the rest of its image to a
+    // fill or an earlier answer. Answers whose length the table lets vary (the error block,
     // live frames, the OBD code lists) and frames that answer no read are whole as they come.
     bool IsWholeAnswer(unsigned Length) const;
 

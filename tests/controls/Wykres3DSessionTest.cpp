@@ -11,6 +11,8 @@
 
 #include "controls/Wykres3D.h"
 #include "gui_common/GuiEvents.h"
+#include "model/ImageReads.h"
+#include "model/Writers.h"
 #include "session/InProcessFixture.h"
 #include "sim/Controller.h"
 
@@ -31,6 +33,7 @@ struct ChartSession : InProcessSession {
         case mcWriteSettings: return model.WriteSettings(p1, p2);
         case mcWriteMultiplierTable: return model.WriteMultiplierTable();
         case mcWriteCurveTable: return model.WriteCurvePage(p1);
+        case mcCurveSelected: return model.ReadArea9Page(p1);
         case mcWriteRpmCorrection1: return model.WriteCorrectionMap1(unsigned(p1), unsigned(p2));
         default: return true;
         }
@@ -59,7 +62,11 @@ TEST_F(ChartSession, EditsReachTheControllerMemory) {
     s[119] = 8;
     chart->SetViewMode(mvCorrection);
     chart->ClickButton(TWykres3D::bGasPressure);
-    ASSERT_TRUE(RunUntil([&] { return Area(8)[129] == 128 && Area(8)[143] == 128; }));
+    // Its page read, as the maps page asks for the curve selected: the page the edit writes back.
+    ASSERT_TRUE(RunUntil([&] {
+        return Area(8)[129] == 128 && Area(8)[143] == 128 &&
+               model.CanWrite(model::TWriter::CurveTable, model::CurvePage(0));
+    }));
     chart->Render();
     const TWykres3D::Layout& L = chart->CurrentLayout();
     gui_test::MousePress(chart.get(), QPoint(L.plotLeft + L.plotWidth / 2, L.baseline - L.plotHeight / 2), Qt::RightButton,

@@ -32,8 +32,10 @@
 #include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/WindowParts.h"
+#include "model/ImageReads.h"
 #include "model/LiveRecord.h"
 #include "model/Sterownik.h"
+#include "model/Writers.h"
 #include "pages/LiveValue.h"
 #include "protocol/IxenPacketHeader1.h"
 #include "protocol/TxQueItem.h"
@@ -111,6 +113,10 @@ TEST_F(LiveFrameSteps, EachStepOfALiveFrameReactsToWhatTheFrameBrings) {
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     TSterownik& model = *window.Sterownik;
     ASSERT_TRUE(model.IsModel41Or42());
+    // The source's PID selection read, as the OBD handling check reads it once the OBD link is up: the PID grid
+    // writes over it.
+    ASSERT_TRUE(model.ObdReadPidSelection());
+    ASSERT_TRUE(PumpUntil([&] { return model.CanWrite(model::TWriter::PidSelection, model::TImage::PidSelection); }));
     const auto info = [&] { return gui_test::Find<QLabel>(window, "edtpnlDolnyInfo")->text().toStdString(); };
     const std::string waiting = window.ModulJezyka->WaitStateText(1);
     const std::size_t before = window.ZdarzeniaPG.size();

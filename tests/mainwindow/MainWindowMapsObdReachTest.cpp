@@ -17,7 +17,9 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -45,7 +47,10 @@ using gui_test::kNotWritten;
 // and its auto-erase list (two bytes a slot, last two digits first).
 constexpr int kObdProtocol = 192, kAlgorithm = 63, kFirmwareOptions = 118, kCurveOptions = 119, kEraseCounter = 194,
               kFirstSlot = 216;
-constexpr unsigned kSettingsArea = 8, kCorrectionArea = 10, kRowWidth = 25, kImageRow = 32;
+constexpr unsigned kSettingsArea = 8, kCorrectionArea = 10, kCurveArea = 9, kRowWidth = 25, kImageRow = 32;
+// The gas pressure correction curve: shown (setting 119), its points (x, y) from setting 128.
+constexpr int kPressureCurve = 128, kPressureCurveBytes = 16;
+constexpr std::uint8_t kPressureCurveShown = 8;
 // The cell a key raises (map column 3, load row 5) and one the RPM correction's erasing resets to 100.
 constexpr unsigned kEditedColumn = 3, kEditedRow = 5, kErasedColumn = 7, kErasedRow = 9;
 constexpr std::uint8_t kErasedCellValue = 120, kNeutral = 100;
@@ -125,6 +130,23 @@ struct MainWindowMapsObdReach : MainWindowSession {
                 if (q.format == 1 && q.context() == 2 && (q.message == 0x8F || q.message == 0xAF)) return true;
             }
             return false;
+        });
+    }
+    // A write of the controller's settings or its curve tables, since the log was cleared.
+    bool WroteSettingsOrCurve() {
+        return server->withBus([](sim::Bus& onBus) {
+            for (const sim::LoggedRequest& r : onBus.log()) {
+                const sim::Request& q = r.request;
+                if (q.format == 1 && q.context() == 2 && (q.message == 0x8F || q.message >> 4 == kCurveArea))
+                    return true;
+            }
+            return false;
+        });
+    }
+    Bytes CurvePage() {
+        return server->withBus([](sim::Bus& onBus) {
+            const sim::Bytes& table = onBus.master().memory().area(kCurveArea);
+            return Bytes(table.begin(), table.begin() + 256);
         });
     }
     void ClearLog() {
@@ -439,6 +461,72 @@ TEST_F(MainWindowMapsObdReach, AChangeAnsweredAfterTheLinkWentIsRefusedVisibly) 
     EXPECT_EQ(List(), kStoredList);
     EXPECT_EQ(Setting(kEraseCounter), kStoredCounter);
     EXPECT_EQ(Erasures(), 0u);
+    window.PotwierdzZamkniecie = false;
+}
+
+// The curve shown on the chart whose page this link has not answered (another controller on the port, its read lost
+// past its retries): the chart is off on it and a key on the curve is refused visibly, nothing written; once the
+// link is live again the page asks for the read, and the edit then writes this controller's page with the raised
+// point's table.
+TEST_F(MainWindowMapsObdReach, ACurveWhosePageThisLinkHasNotAnsweredIsOffUntilItIsRead) {
+    constexpr std::uint8_t kHeldPoint = 120;
+    const auto curve = [](sim::Bus& onBus, const char* serial, std::uint8_t page) {
+        onBus.master().identity().serial = serial;
+        sim::Bytes& settings = onBus.master().memory().area(kSettingsArea);
+        settings[kCurveOptions] = kPressureCurveShown;
+        std::fill_n(settings.begin() + kPressureCurve, kPressureCurveBytes, 0);
+        settings[kPressureCurve] = 20, settings[kPressureCurve + 1] = kHeldPoint;
+        settings[kPressureCurve + 2] = 200, settings[kPressureCurve + 3] = kHeldPoint;
+        sim::Bytes& table = onBus.master().memory().area(kCurveArea);
+        std::fill(table.begin(), table.begin() + 256, page);
+    };
+    server->withBus([&](sim::Bus& onBus) { curve(onBus, "SIM-EARLIER-0007", 60); });
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    TSterownik& model = *window.Sterownik;
+    TWykres3D* chart = ChartOnTheCorrections(window);
+    chart->ClickButton(TWykres3D::bGasPressure);  // its page read
+    const auto on = [&] {
+        chart->Render();
+        return chart->Series(TWykres3D::bEraseCorrection).clickable;
+    };
+    ASSERT_TRUE(PumpUntil(on)) << "on with the page of this link";
+
+    // Another controller on the port, the read of the curve's page lost past its retries once.
+    auto unanswered = std::make_shared<std::atomic<int>>(12);
+    server->withBus([&](sim::Bus& onBus) {
+        curve(onBus, "SIM-THIS-0001", kHeldPoint);
+        onBus.faults().answerLost = [unanswered](const sim::Request& r) {
+            const bool page = r.format == 1 && r.context() == 1 && r.message == kCurveArea * 16;
+            return page && unanswered->fetch_sub(1) > 0;
+        };
+    });
+    ASSERT_NO_FATAL_FAILURE(Reconnect(window));
+    ASSERT_TRUE(PumpUntil([&] { return *unanswered < 12 && model.GetControllerInfo().serial == "SIM-THIS-0001"; }))
+        << "the page asks for its read on the live link";
+    EXPECT_FALSE(on()) << "off while its page is not this link's";
+    ClearLog();
+    boxes.clear(), owners.clear();
+    int key = kUpKey;
+    chart->FocusChart();
+    chart->HandleKey(key, Qt::NoModifier);
+    EXPECT_EQ(boxes, std::vector<std::string>{kNotWritten});
+    EXPECT_EQ(owners, std::vector<QWidget*>{&window});
+    EXPECT_EQ(model.GetSetting(kPressureCurve + 1).value, kHeldPoint) << "the point as the controller holds it";
+
+    // The read lost, the link set up again: the page asks once more and takes the answer.
+    ASSERT_TRUE(PumpUntil([&] { return on(); }, 40000)) << "on again with this link's page";
+    EXPECT_FALSE(WroteSettingsOrCurve());
+    boxes.clear();
+    chart->FocusChart();
+    chart->HandleKey(key, Qt::NoModifier);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(PumpUntil([&] {
+        return Setting(kPressureCurve + 1) == kHeldPoint + 1 &&
+               CurvePage() == Bytes(model.images().curveWorkPage, model.images().curveWorkPage + 256);
+    })) << "the raised point and its table, built on this controller's page";
+    const Bytes page = CurvePage();
+    EXPECT_EQ(std::count(page.begin(), page.end(), std::uint8_t(60)), 0) << "no byte of the earlier controller's";
     window.PotwierdzZamkniecie = false;
 }
 

@@ -164,6 +164,12 @@ struct LiveModel {
         events.lengths.clear();
     }
     ~LiveModel() { model.Transport = nullptr; }
+    // The controller's whole answer to a read of one of its pages, as the link hands it over: the image a writer
+    // writes back is then this controller's.
+    void PageAnswer(int area, int page, const std::vector<std::uint8_t>& data) {
+        std::vector<std::uint8_t> frame = PlainReply(1, 1, area * 16 + page, data);
+        model.DispatchReply(frame.data(), unsigned(frame.size()));
+    }
     FakeLink link;
     EventRecorder events;
     TSterownik model;

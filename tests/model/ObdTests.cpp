@@ -8,13 +8,16 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "LiveFrames.h"
+#include "model/ImageReads.h"
 #include "model/ObdTroubleCodeTable.h"
 #include "model/ObdValueText.h"
 #include "model/PacketLayout.h"
+#include "model/Writers.h"
 #include "protocol/IxenPacketHeader1.h"
 
 namespace {
@@ -711,11 +714,46 @@ TEST(ObdReplies, PidSelectionMarksRequiredAndSelectedPids) {
     EXPECT_EQ(f.events.codes.back(), ceObdPidsSelected);
 }
 
+// The PID answers of either source are taken only whole: the selection as long as its count byte says, the supported
+// PIDs at their one length. A cut one is handed back as lost (asked again), the PIDs as they were; the selection a
+// tick writes back is the source's own only once its whole answer came, and a supported-PIDs answer, which clears
+// the marks, leaves it to be read again.
+TEST(ObdReplies, CutPidAnswersAreAskedAgainAndTheSelectionIsWrittenOnlyFromAWholeOne) {
+    for (auto [source, type, cls] : {std::tuple{osController, 1, 5}, std::tuple{osModule, 4, 6}}) {
+        SCOPED_TRACE(cls);
+        Obd f(source);
+        const auto selectable = [&] {
+            return f.model.CanWrite(model::TWriter::PidSelection, model::TImage::PidSelection);
+        };
+        EXPECT_FALSE(selectable()) << "never read";
+        f.Reply(133, {0, 3, 0x05, 0x0C}, type, cls);  // one PID short of its count
+        EXPECT_EQ(f.link.rejected, 1);
+        EXPECT_FALSE(f.Pid(0x05).selected);
+        EXPECT_FALSE(selectable());
+        f.Reply(133, {0, 3, 0x05, 0x0C, 0x0D}, type, cls);
+        EXPECT_EQ(f.link.rejected, 1);
+        EXPECT_TRUE(f.Pid(0x05).selected && f.Pid(0x0D).selected);
+        EXPECT_TRUE(selectable());
+
+        Bytes supported(49, 0);
+        supported[0] = 0x80;  // PID 1
+        f.Reply(135, Bytes(supported.begin(), supported.begin() + 32), type, cls);
+        EXPECT_EQ(f.link.rejected, 2) << "the ECUs cut off";
+        EXPECT_TRUE(f.Pid(0x05).selected) << "nothing of it taken";
+        f.Reply(135, supported, type, cls);
+        EXPECT_EQ(f.link.rejected, 2);
+        EXPECT_TRUE(f.Pid(0x01).supported);
+        EXPECT_FALSE(selectable()) << "its marks cleared: the selection is read again";
+        EXPECT_FALSE(f.model.ObdSelectPids({0x05}));
+    }
+}
+
 TEST(ObdReplies, SelectingPidsSendsTheCountThenTheBytesAndReadsTheSelectionBack) {
     for (auto [source, cls] : {std::pair{osController, 5}, std::pair{osModule, 6}}) {
         Obd f(source);
         f.model.SetTargetDevice(2);
         f.link.lineMsPerByte = 1;
+        f.Reply(133, {0, 0}, source == osController ? 1 : 4, cls);  // the source's selection, none chosen
         ASSERT_TRUE(f.model.ObdSelectPids({0x05, 0x0C}));
         const Request& r = f.link.requests.back();
         EXPECT_EQ(r.timeOutMs, 250u + 2 + 13);  // the line time of the selection and its header

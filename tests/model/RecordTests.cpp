@@ -139,6 +139,7 @@ TEST(VehicleInfo, ABlockOfZerosAndCarriageReturnsIsEmpty) {
 
 TEST(VehicleInfo, WritesTheMarkedBlockAndReadsItBack) {
     LiveModel f;
+    f.PageAnswer(7, 0, std::vector<std::uint8_t>(256, 0));  // the controller's block
     TInformacjeSamochod in;
     in.vin = "TMBAB";
     in.make = "Škoda";
@@ -171,6 +172,7 @@ TEST(VehicleInfo, WritesTheMarkedBlockAndReadsItBack) {
 
 TEST(VehicleInfo, LongTextsAreCutAt253BytesAndTheRestCleared) {
     LiveModel f;
+    f.PageAnswer(7, 0, std::vector<std::uint8_t>(256, 0));  // the controller's block
     std::memset(f.model.images().vehicleBlock, 0x55, 256);
     TInformacjeSamochod in;
     in.vin = std::string(300, 'V');

@@ -179,6 +179,10 @@ TEST(WriteReach, TheVehicleDataAndTheSwitchPanelGoOnlyOverALiveLinkToTheControll
         SCOPED_TRACE(Name(link));
         LiveModel f;
         f.model.StoreSettingValue(112, 3);  // a digital switch panel
+        // The vehicle block and the panel's block, each the device's answer.
+        f.PageAnswer(7, 0, std::vector<std::uint8_t>(256, 0));
+        const std::vector<std::uint8_t> block(229, 7);
+        ASSERT_TRUE(f.model.OnSwitchPanelBlock(block.data(), unsigned(block.size()), 1));
         Enter(f, link, osNone);
         const bool live = link == Link::Live;
         TInformacjeSamochod car = f.model.GetVehicleInfo();

@@ -399,6 +399,7 @@ TEST_P(MapsPageTableEdits, TheBoxTellsWhatWentAndTheChartShowsWhatTheControllerH
     }
     chart.Render();
     ASSERT_TRUE(RunUntil([&] { return TableAgrees(); })) << "the chart starts from the controller's table";
+    page.WriteReach();  // the curve's page read, as the window tells its pages
     ASSERT_EQ(model.images().settingValues[row.setting], kHeld);
     ASSERT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 

@@ -530,6 +530,26 @@ TEST_F(ObdPage, ThePidGridChoosesUpToTenPidsAndTheirValuesShowThroughTheModule) 
     EXPECT_EQ(CarSelection().size(), 9u);
 }
 
+// A new link: the grid shows the selection of the link before until the source's own is read on this one, and is off
+// meanwhile (a tick would write the grid's selection over the car's); the codes' buttons are on.
+TEST_F(ObdPage, ThePidGridIsOffUntilTheSourcesSelectionOfThisLinkIsRead) {
+    SetUpCar(true);
+    ASSERT_NO_FATAL_FAILURE(ConnectAndCheck());
+    auto* read = sheet.findChild<QPushButton*>("btnBledyBiezace");
+    ASSERT_TRUE(Grid()->isEnabled());
+    model.Disconnect();
+    Run(500);
+    bus.obdVehicle().selected = {0x05};
+    const int selections = Count(ceObdPidsSelected);
+    ASSERT_TRUE(ConnectToLive());
+    ASSERT_TRUE(RunUntil([&] { return model.IsObdLinkUp() && read->isEnabled(); }));
+    EXPECT_FALSE(Grid()->isEnabled()) << "off until this link's selection came";
+    page.tmrObslugaOBDTimer();
+    ASSERT_TRUE(RunUntil([&] { return Count(ceObdPidsSelected) > selections; }));
+    EXPECT_TRUE(Grid()->isEnabled());
+    EXPECT_TRUE(Checked(0x05));
+}
+
 TEST_F(ObdPage, TheChooserTakesTheControllersObdCodesShowWithTextsAndErasingReachesTheCar) {
     SetUpCar(false);
     model.LoadTroubleCodeTexts(0);

@@ -36,6 +36,7 @@
 #include "session/InProcessFixture.h"
 #include "shell/ModulJezyka.h"
 #include "shell/OpcjeProgramuRejestr.h"
+#include "sim/SwitchPanel.h"
 #include "ui/ComponentTag.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -81,6 +82,7 @@ struct SwitchPage : InProcessSession {
         OnEvent(code, data, length);
         if (code == ceSwitchInfo) page.ShowSwitchInfo();
         if (code == ceSwitchSettings) page.ShowSwitchSettings();
+        if (code == ceWriteReachChanged) page.WriteReach();
         if (code == ceLiveFrame) {
             const TTransmisjaBiezaca& t = model.GetTransmission();
             page.UpdateSwitchPanelPicture(t.buttonLampPhase, t.indicatorLevel + 1);
@@ -427,6 +429,50 @@ TEST_F(RgbPage, ADroppedFileGoesOverWhatTheDialogShows) {
     EXPECT_NE(boxes[0].find("Version=2"), std::string::npos);
     EXPECT_EQ(DialogBlock(), before);
     EXPECT_EQ(ModelBlock(), before);
+}
+
+// After another panel on the port, the settings stay off until this panel's block came on this link, a file dropped
+// meanwhile is refused and writes nothing; this panel's block answered short is asked again, never taken; then a
+// file goes over this panel's own block.
+TEST_F(RgbPage, TheSettingsWaitForThisPanelsWholeBlockOfThisLink) {
+    Connect();
+    ASSERT_TRUE(switchPageEnabled);
+    test_common::ScratchDir dir;
+    sb::Block file{};
+    for (std::size_t i = 0; i < sb::kColourBytes; ++i)
+        file[i] = std::uint8_t(200 - i);
+    ASSERT_TRUE(model::SaveSwitchSettingsFile(dir / "colours.ini", file).ok());
+
+    model.Disconnect();
+    Run(500);
+    for (std::size_t i = 0; i < PanelBlock().size(); ++i)
+        PanelBlock()[i] = std::uint8_t(101 + i % 19);
+    const Bytes panel = PanelBlock();
+    ASSERT_TRUE(ConnectToLive());
+    Run(1000);
+    EXPECT_FALSE(switchPageEnabled) << "off until this panel's block came";
+    PanelRequests();
+    page.OnSwitchSettingsFileDropped(dir / "colours.ini", 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{language.MessageText(197)});
+    EXPECT_EQ(Settle().size(), 0u) << "nothing written";
+    EXPECT_EQ(PanelBlock(), panel);
+
+    // Its first piece answered short: asked again.
+    bus.faults().shortFrames = {sim::SwitchPanel::kDevice, 8, 2 + 40, 1, 2};
+    Find<QPushButton>(sheet, "btnCzytajInfoCentralki")->click();
+    ASSERT_TRUE(RunUntil([&] { return switchPageEnabled; }));
+    EXPECT_EQ(bus.faults().shortFrames.count, 0u) << "the piece was cut";
+    EXPECT_EQ(ModelBlock(), panel);
+    EXPECT_EQ(DialogBlock(), panel);
+
+    boxes.clear();
+    page.OnSwitchSettingsFileDropped(dir / "colours.ini", 0);
+    Run(2000);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    sb::Block expected;
+    std::copy(panel.begin(), panel.end(), expected.begin());
+    ASSERT_TRUE(model::LoadSwitchSettingsFile(dir / "colours.ini", expected).ok());
+    EXPECT_EQ(PanelBlock(), Bytes(expected.begin(), expected.end())) << "the file over this panel's block";
 }
 
 TEST_F(RgbPage, SaveLoadAndFactorySettings) {

@@ -26,6 +26,8 @@ struct Row {
     std::function<bool(TSterownik&)> call;
     std::vector<Wire> wire;
     std::function<void(TSterownik&, sim::Controller&)> after = {};
+    // The read of the image a write writes back, answered before it (a page's own read).
+    std::function<bool(TSterownik&)> read = {};
 };
 
 std::vector<int> Le(unsigned offset, unsigned length) {
@@ -38,7 +40,9 @@ const std::vector<Row>& Rows() {
         {"channel off", [](TSterownik& m) { return m.SetInjectorChannel(2, false); }, {{4, 2, {0x0B}, 1}}},
         {"clear errors", [](TSterownik& m) { return m.ClearErrors(); }, {{4, 9, {0}, 1}}},
         {"calibration mode", [](TSterownik& m) { return m.SendCalibrationMode(160); }, {{4, 11, {160}, 1}}},
-        {"multiplier fill", [](TSterownik& m) { return m.SetMultiplierTable(117); }, {{4, 13, {117}, 1}},
+        {"multiplier fill",
+         [](TSterownik& m) { return m.SetMultiplierTable(117); },
+         {{4, 13, {117}, 1}},
          [](TSterownik& m, sim::Controller& c) {
              EXPECT_EQ(c.memory().area(11)[0], 117);
              EXPECT_EQ(m.images().multiplierTable[511], 117);
@@ -62,9 +66,16 @@ const std::vector<Row>& Rows() {
         {"factory settings", [](TSterownik& m) { return m.FactorySettings(); }, {{4, 3, {0}, 1}, {1, 0x80, {}, 0}}},
         // Reads.
         {"error block", [](TSterownik& m) { return m.ReadErrorBlock(); }, {{0, 2, {}, 0}}},
-        {"freeze frames", [](TSterownik& m) { return m.ReadFreezeFrames(); },
-         {{1, 0x10, {}, 0}, {1, 0x11, {}, 0}, {1, 0x12, {}, 0}, {1, 0x13, {}, 0}, {1, 0x14, {}, 0},
-          {1, 0x15, {}, 0}, {1, 0x16, {}, 0}, {1, 0x17, {}, 0}}},
+        {"freeze frames",
+         [](TSterownik& m) { return m.ReadFreezeFrames(); },
+         {{1, 0x10, {}, 0},
+          {1, 0x11, {}, 0},
+          {1, 0x12, {}, 0},
+          {1, 0x13, {}, 0},
+          {1, 0x14, {}, 0},
+          {1, 0x15, {}, 0},
+          {1, 0x16, {}, 0},
+          {1, 0x17, {}, 0}}},
         {"history", [](TSterownik& m) { return m.ReadHistory(); }, {{1, 0x50, {}, 0}}},
         {"setting values", [](TSterownik& m) { return m.ReadSettingValues(); }, {{1, 0x80, {}, 0}}},
         {"area 9 page 3", [](TSterownik& m) { return m.ReadArea9Page(3); }, {{1, 0x93, {}, 0}}},
@@ -74,16 +85,20 @@ const std::vector<Row>& Rows() {
         {"multiplier table", [](TSterownik& m) { return m.ReadMultiplierTable(); }, {{1, 0xB0, {}, 0}}},
         {"petrol map", [](TSterownik& m) { return m.ReadPetrolMap(); }, {{1, 0xC0, {}, 0}}},
         {"gas map", [](TSterownik& m) { return m.ReadGasMap(); }, {{1, 0xD0, {}, 0}}},
-        {"silent then talk", [](TSterownik& m) { return m.ControllerSilent() && m.ControllerTalk(); },
+        {"silent then talk",
+         [](TSterownik& m) { return m.ControllerSilent() && m.ControllerTalk(); },
          {{1, 0xF0, {}, 0}, {1, 0xF1, {}, 0}}},
         // Writes (a whole 500-byte map goes as its page, a window with its address).
-        {"settings 10-12", [](TSterownik& m) {
+        {"settings 10-12",
+         [](TSterownik& m) {
              m.StoreSettingValue(10, 3), m.StoreSettingValue(11, 4), m.StoreSettingValue(12, 5);
              return m.WriteSettings(10, 3);
          },
          {{2, 0x8F, {10, 0, 3, 0, 3, 4, 5}, 7}}},
-        {"petrol map", [](TSterownik& m) {
-             for (int i = 0; i < 1024; ++i) m.images().petrolMap[i] = std::uint8_t(i * 5);
+        {"petrol map",
+         [](TSterownik& m) {
+             for (int i = 0; i < 1024; ++i)
+                 m.images().petrolMap[i] = std::uint8_t(i * 5);
              return m.WritePetrolMap();
          },
          {{2, 0xC0, {}, 500}},
@@ -94,11 +109,28 @@ const std::vector<Row>& Rows() {
                                      c.identity().mapRowWidth, 0));
          }},
         {"gas map", [](TSterownik& m) { return m.WriteGasMap(); }, {{2, 0xD0, {}, 500}}},
-        {"obd petrol map 1", [](TSterownik& m) { return m.WriteObdPetrolMap1(); }, {{2, 0x30, {}, 500}}},
-        {"obd gas map 1", [](TSterownik& m) { return m.WriteObdGasMap1(); }, {{2, 0x31, {}, 500}}},
-        {"obd petrol map 2", [](TSterownik& m) { return m.WriteObdPetrolMap2(); }, {{2, 0x32, {}, 500}}},
-        {"obd gas map 2", [](TSterownik& m) { return m.WriteObdGasMap2(); }, {{2, 0x33, {}, 500}}},
-        {"correction map 1 window", [](TSterownik& m) {
+        {"obd petrol map 1",
+         [](TSterownik& m) { return m.WriteObdPetrolMap1(); },
+         {{2, 0x30, {}, 500}},
+         {},
+         [](TSterownik& m) { return m.ReadPage(3, 0); }},
+        {"obd gas map 1",
+         [](TSterownik& m) { return m.WriteObdGasMap1(); },
+         {{2, 0x31, {}, 500}},
+         {},
+         [](TSterownik& m) { return m.ReadPage(3, 1); }},
+        {"obd petrol map 2",
+         [](TSterownik& m) { return m.WriteObdPetrolMap2(); },
+         {{2, 0x32, {}, 500}},
+         {},
+         [](TSterownik& m) { return m.ReadPage(3, 2); }},
+        {"obd gas map 2",
+         [](TSterownik& m) { return m.WriteObdGasMap2(); },
+         {{2, 0x33, {}, 500}},
+         {},
+         [](TSterownik& m) { return m.ReadPage(3, 3); }},
+        {"correction map 1 window",
+         [](TSterownik& m) {
              std::memset(m.images().correctionMap1, 121, 1024);
              return m.WriteCorrectionMap1(100, 50);
          },
@@ -109,14 +141,17 @@ const std::vector<Row>& Rows() {
              EXPECT_EQ(c.memory().area(10)[149], 121);
              EXPECT_EQ(c.memory().area(10)[150], 100);
          }},
-        {"correction map 2 window", [](TSterownik& m) {
+        {"correction map 2 window",
+         [](TSterownik& m) {
              std::memset(m.images().correctionMap2, 99, 1024);
              return m.WriteCorrectionMap2(0, 20);
          },
          {{2, 0x4F, Le(0, 20), 24}},
          [](TSterownik&, sim::Controller& c) { EXPECT_EQ(c.memory().area(4)[19], 99); }},
-        {"multiplier table", [](TSterownik& m) {
-             for (int i = 0; i < 512; ++i) m.images().multiplierTable[i] = i < 256 ? std::uint8_t(i) : 0xEE;
+        {"multiplier table",
+         [](TSterownik& m) {
+             for (int i = 0; i < 512; ++i)
+                 m.images().multiplierTable[i] = i < 256 ? std::uint8_t(i) : 0xEE;
              return m.WriteMultiplierTable();
          },
          {{2, 0xB0, {0, 1, 2}, 256}},
@@ -124,19 +159,31 @@ const std::vector<Row>& Rows() {
              EXPECT_EQ(c.memory().area(11)[255], 255);
              EXPECT_NE(c.memory().area(11)[256], 0xEE);  // the second half is not written
          }},
-        {"curve page 1", [](TSterownik& m) { return m.WriteCurveTable(1); }, {{2, 0x91, {}, 256}}},
-        {"curve page 2 (upload)", [](TSterownik& m) { return m.WriteCurvePage2(); }, {{2, 0x92, {}, 256}}},
-        {"vehicle block", [](TSterownik& m) {
+        {"curve page 1",
+         [](TSterownik& m) { return m.WriteCurveTable(1); },
+         {{2, 0x91, {}, 256}},
+         {},
+         [](TSterownik& m) { return m.ReadArea9Page(1); }},
+        {"curve page 2 (upload)",
+         [](TSterownik& m) { return m.WriteCurvePage2(); },
+         {{2, 0x92, {}, 256}},
+         {},
+         [](TSterownik& m) { return m.ReadArea9Page(2); }},
+        {"vehicle block",
+         [](TSterownik& m) {
              TInformacjeSamochod car;
              car.make = "Skoda";
              return m.WriteVehicleInfo(car);
          },
          {{2, 0x70, {}, 256}}},
         // Setting helpers.
-        {"injector switched off", [](TSterownik& m) { return m.SetInjectorSwitchedOff(2, true); },
+        {"injector switched off",
+         [](TSterownik& m) { return m.SetInjectorSwitchedOff(2, true); },
          {{2, 0x8F, {179, 0, 1, 0, 4}, 5}}},
         {"injector bank 2", [](TSterownik& m) { return m.SetInjectorBank(3, 2); }, {{2, 0x8F, {191, 0, 1, 0, 8}, 5}}},
-        {"pressure table", [](TSterownik& m) { return m.SetPressureTable(true); }, {{2, 0x8F, {31, 0, 1, 0}, 5}},
+        {"pressure table",
+         [](TSterownik& m) { return m.SetPressureTable(true); },
+         {{2, 0x8F, {31, 0, 1, 0}, 5}},
          [](TSterownik& m, sim::Controller& c) {
              EXPECT_TRUE(m.IsPressureTable());
              EXPECT_EQ(c.memory().area(8)[31] & 2, 2);
@@ -148,7 +195,8 @@ const std::vector<Row>& Rows() {
              return m.ResetObdEraseCounter();
          },
          {{2, 0x8F, {194, 0, 1, 0, 0}, 5}}},
-        {"inspection", [](TSterownik& m) { return m.SetInspection(true, 0x1234); },
+        {"inspection",
+         [](TSterownik& m) { return m.SetInspection(true, 0x1234); },
          {{2, 0x8F, {120, 0, 3, 0, 1, 0x34, 0x12}, 7}},
          [](TSterownik& m, sim::Controller& c) {
              EXPECT_EQ(m.GetInspectionDue(), 0x1234);
@@ -175,6 +223,10 @@ TEST_F(InProcessSession, EveryCommandReadAndWriteWrapperPutsItsRequestOnTheWire)
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(RunUntil([&] { return model.IsLive(); }));
+        if (row.read) {
+            ASSERT_TRUE(row.read(model));
+            Run(1500);
+        }
         const std::size_t from = bus.log().size();
         EXPECT_TRUE(row.call(model));
         Run(1500);

@@ -81,12 +81,13 @@ struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tupl
             break;
         }
     }
-    // The link back as the window has it: live, the OBD source's own settings read.
+    // The link back as the window has it: live, the OBD source's own settings read, the pages' images read again.
     void Return() {
         ASSERT_TRUE(
             RunUntil([&] { return model.GetLinkStage() == lsLive && !model.GetControllerInfo().bootloader; }, 30000));
         if (source == Source::Module) model.ObdRefresh();
         ASSERT_TRUE(RunUntil([&] { return !model.ObdSettingsAwaited() && model.ObdSource() != osNone; }));
+        ASSERT_TRUE(ReadThePagesImages());
         Run(2000);
     }
     bool Names(TWriter writer) const {

@@ -59,7 +59,10 @@ struct ObdSession : session_test::PtySessionFixture<TSerialPort> {
         EXPECT_FALSE(Pid(0x02).supported);
         EXPECT_EQ(model.GetObdHandling().text, "$18DAF110");
 
-        // As the PID-selection window builds it: the count of the first list, then the PIDs.
+        // The selection as the car has it, then the PID-selection window's change of it: the count of the first
+        // list, then the PIDs.
+        ASSERT_TRUE(model.ObdReadPidSelection());
+        ASSERT_TRUE(Next(ceObdPidsSelected));
         ASSERT_TRUE(model.ObdSelectPids({0x00, 0x05, 0x0D}));
         // The acknowledgement asks for the selection, whose reply marks the PIDs.
         ASSERT_TRUE(PumpUntil([&] { return Pid(0x05).selected && Pid(0x0D).selected; }));

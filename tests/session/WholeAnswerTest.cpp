@@ -15,6 +15,7 @@
 #include "model/Obd.h"
 #include "model/Writers.h"
 #include "session/BothObdSources.h"
+#include "session/LinkContents.h"
 #include "sim/ObdModule.h"
 
 // Named: the unity build joins this file's unnamed namespace with its neighbours'.
@@ -28,40 +29,15 @@ constexpr std::uint8_t kModuleSettings = 139;
 constexpr std::size_t kMapPage = 500;
 constexpr int kChangedCell = 3;  // a map's or a table's cell the installer changes, in the first row
 
-// The device's contents of each link: the earlier controller's, then this one's.
-enum class Link { Earlier, This };
+using link_contents::CellOf;
+using link_contents::kEarlierCar;
+using link_contents::kThisCar;
+using link_contents::Link;
+using link_contents::VehicleBlock;
 
 inline Bytes Range(const std::uint8_t* p, std::size_t first, std::size_t count) {
     return Bytes(p + first, p + first + count);
 }
-
-// Cell values of each link's maps and tables, apart from each other and from the model's fills (0, 100, 128).
-std::uint8_t CellOf(Link link, std::size_t i) {
-    return link == Link::Earlier ? std::uint8_t(60 + i % 23) : std::uint8_t(101 + i % 19);
-}
-
-// The vehicle block as the model writes it: the mark, the fields and zeros.
-Bytes VehicleBlock(const std::vector<std::string>& fields) {
-    std::string text = "\x24\x01";
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        text += (i ? "\r" : "") + fields[i];
-    Bytes block(text.begin(), text.end());
-    block.resize(256, 0);
-    return block;
-}
-const std::vector<std::string> kEarlierCar = {"VF1EARLIERCAR0042",
-                                              "Earlier make with a long name",
-                                              "Earlier model with a long name",
-                                              "EARLY1",
-                                              "150",
-                                              "2400",
-                                              "2004",
-                                              "310000",
-                                              "Earlier reducer maker",
-                                              "Earlier reducer model"};
-const std::vector<std::string> kThisCar = {
-    "WVWZZZ1JZ3W386752", "VW", "Golf", "AKL", "74", "1595", "2003", "180000", "RM", "R1"};
-constexpr int kMileageField = 7;
 
 // Change history records (area 5, 32-byte slots): the earlier controller's in slots 1-3, this one's in 1-4 of a later
 // day, so the next change goes to slot 4 after the earlier's and to slot 5 after this one's.
@@ -240,11 +216,7 @@ const std::vector<Read>& Reads() {
              car.mileage += 1;
              EXPECT_TRUE(t.model.WriteVehicleInfo(car));
          },
-         [](Bytes& b) {
-             std::vector<std::string> car = kThisCar;
-             car[kMileageField] = std::to_string(std::stoi(car[kMileageField]) + 1);
-             b = VehicleBlock(car);
-         }},
+         [](Bytes& b) { b = link_contents::MileageRaised(Link::This); }},
         // A curve page's cell changed, then the page written.
         {"CurvePage", kMasterPage, 0x90, sim::Target::Master, 1, 256, 0,
          [](WholeAnswer& t) { return Range(t.Area(9), 0, 768); },

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/ArchiveFiles.h"
+#include "model/ImageReads.h"
 #include "model/Writers.h"
 #include "session/BothObdSources.h"
 
@@ -79,11 +80,26 @@ struct WriterSession : InProcessSession {
         fs::remove_all(dir, ignored);
     }
 
-    // Live, with the source's own OBD settings read (the module's as the main window asks for them).
+    // Live, with the source's own OBD settings read (the module's as the main window asks for them) and the images
+    // the pages read.
     bool ToLive() {
         if (!ConnectToLive()) return false;
         if (source == Source::Module) model.ObdRefresh();
-        return RunUntil([&] { return !model.ObdSettingsAwaited() && model.ObdSource() != osNone; });
+        return RunUntil([&] { return !model.ObdSettingsAwaited() && model.ObdSource() != osNone; }) &&
+               ReadThePagesImages();
+    }
+    // The images a page reads on the live link before its control writes them back, as the pages ask for them: the
+    // chart's first curve page, the OBD page's PID selection, the switch panel page's block.
+    bool ReadThePagesImages() {
+        model.ReadArea9Page(0);
+        model.ObdReadPidSelection();
+        model.ReadSwitchPanelInfo();
+        const bool read = RunUntil([&] {
+            return model.CanWrite(TWriter::CurveTable, model::CurvePage(0)) &&
+                   model.CanWrite(TWriter::PidSelection, model::TImage::PidSelection) && model.CanWriteSwitchPanel();
+        });
+        Run(500);  // the line quiet again: no read in flight when a case resets the controller
+        return read;
     }
     // A file of another car: the controller's settings but one.
     void SaveOtherCar() {

@@ -230,13 +230,15 @@ void Bus::applyFrameFaults(std::vector<Bytes>& frames, int format) {
 
 void Bus::shortenFrames(std::vector<Bytes>& frames, int format) {
     ShortFrames& cut = faults_.shortFrames;
-    if (format != 1) return;
+    if (format != cut.format) return;
     for (Bytes& frame : frames) {
-        if (cut.count == 0 || frame[4] != cut.deviceByte || frame[5] != cut.message) continue;
+        const std::uint8_t device = format == 1 ? frame[4] : frame[2], message = format == 1 ? frame[5] : frame[1];
+        if (cut.count == 0 || device != cut.deviceByte || message != cut.message) continue;
         --cut.count;
-        Bytes data = f1::plainData(frame);
+        Bytes data = format == 1 ? f1::plainData(frame) : f2::plainData(frame);
         data.resize(std::min(data.size(), cut.dataBytes));
-        frame = f1::build(frame[4], frame[5], data, keys_.key1());
+        frame = format == 1 ? f1::build(frame[4], frame[5], data, keys_.key1())
+                            : f2::build(frame[1], frame[2], frame[3], data, keys_.key2());
     }
 }
 

@@ -10,12 +10,13 @@
 
 namespace sim {
 
-// Frames of one kind (device byte and message, format 1) that carry only the first bytes of their data, as a
-// device that answers short.
+// Frames of one kind (device byte and message of format 1; the source device and message of format 2) that carry
+// only the first bytes of their data, as a device that answers short.
 struct ShortFrames {
     std::uint8_t deviceByte = 0, message = 0;
     std::size_t dataBytes = 20;  // the data each keeps
     unsigned count = 0;          // how many of the next such frames sent
+    int format = 1;
 };
 
 struct Faults {
