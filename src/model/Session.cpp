@@ -7,6 +7,7 @@
 
 #include "model/AdminLog.h"
 #include "model/Calibration.h"
+#include "model/ImageReads.h"
 #include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "platform/MainThreadCheck.h"
@@ -384,6 +385,12 @@ void TSterownik::OnObdModuleReadLost() {
 void TSterownik::OnObdModuleSettingsTaken() {
     if (obdModuleAskedBack_ == model::packet::kObdModuleSettings) obdModuleAskedBack_ = 0;
     if (!std::exchange(obdModuleUnanswered_, false)) return;
+    // Back: the PID selection its loss left unread is read again (its supported PIDs before it, as their answer
+    // leaves the selection unread), so that the PID grid comes back with what the module holds.
+    if (obd_.source == osModule && !imageReads_.Holds(model::TImage::PidSelection)) {
+        ObdReadPidList();
+        ObdReadPidSelection();
+    }
     NoteWriteReach();
 }
 

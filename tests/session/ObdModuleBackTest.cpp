@@ -1,10 +1,11 @@
 // The OBD module, the one OBD source beside the live controller, falls silent for 8 or 20 s (as it may while the
-// engine cranks) while the OBD page asks for its data, then answers again: its settings are read again (what it
-// holds now, not what the model kept), its controls come back through the write reach, and a change reaches it.
+// engine cranks) while the OBD page asks for its data, then answers again: its settings and the PID selection its
+// loss left unread are read again (what it holds now, not what the model kept), its controls come back through the write reach, and a change reaches it.
 // The controller's link goes on throughout. In process on virtual time.
 #include <cstdint>
 #include <string>
 
+#include "model/ImageReads.h"
 #include "model/Obd.h"
 #include "model/Writers.h"
 #include "session/BothObdSources.h"
@@ -32,8 +33,10 @@ struct ObdModuleBack : InProcessSession, ::testing::WithParamInterface<unsigned>
             asks += r.request.target == sim::Target::ObdModule && r.request.message == kModuleSettings;
         return asks;
     }
+    // The PID grid writes only the selection the module answered on this link.
     bool ModuleWritable() const {
-        return model.CanWriteObdModule() && model.CanWriteObdSource() && model.CanWrite(model::TWriter::PidSelection);
+        return model.CanWriteObdModule() && model.CanWriteObdSource() &&
+               model.CanWrite(model::TWriter::PidSelection, model::TImage::PidSelection);
     }
 };
 
@@ -41,13 +44,16 @@ TEST_P(ObdModuleBack, IsReadAgainAndWrittenToOnceItAnswersAgain) {
     const unsigned silentMs = GetParam();
     ASSERT_TRUE(ConnectToLive());
     model.ReadObdModuleSettings();  // as the window's OBD handling check asks for them
+    model.ObdReadPidSelection();    // and the OBD page for the PID grid
     ASSERT_TRUE(
         RunUntil([&] { return model.ObdSource() == osModule && !model.ObdSettingsAwaited() && ModuleWritable(); }));
     const int started = Count(ceConnectStarted);
 
-    // Silent while the page asks for its data: the read is lost, the module greyed and told.
+    // Silent while the page asks for its data, its PID selection among them: the reads are lost, the module greyed
+    // and told.
     bus.faults().obdModuleGone = true;
     const sim::Micros silentFrom = Now();
+    ASSERT_TRUE(model.ObdReadPidSelection());
     ASSERT_TRUE(model.ObdRefresh());
     ASSERT_TRUE(RunUntil([&] { return model.IsObdModuleUnanswered(); }, silentMs));
     EXPECT_FALSE(ModuleWritable());
