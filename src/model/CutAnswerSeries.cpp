@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/PacketLayout.h"
 #include "model/Sterownik.h"
 #include "protocol/IxenPacketIds1.h"
 
@@ -14,11 +15,11 @@ namespace {
 std::uint16_t AnswerId(const std::uint8_t* packet) { return std::uint16_t(packet[4] | packet[5] << 8); }
 
 // The OBD module answers as device type 4 in its own context; everything else on the line is the controller's.
-constexpr int kModuleType = 4, kModuleContext = 6;
+constexpr int kModuleType = 4;
 
 bool IsModuleAnswer(std::uint16_t id) {
     const IxenPacketDev1_t_ dev{std::uint8_t(id)};
-    return dev.Type() == kModuleType && dev.Context() == kModuleContext;
+    return dev.Type() == kModuleType && dev.Context() == model::packet::kObdModuleClass;
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void TSterownik::NoteWholeAnswer(const std::uint8_t* packet) {
 }
 
 // A read that goes no more: when an answer of it was refused as not whole, the device answers but never whole.
-void TSterownik::NoteReadLost(std::uint16_t id) {
+void TSterownik::NoteCutReadLost(std::uint16_t id) {
     if (std::exchange(cutAnswer_, 0) != id) return;
     const TCutAnswerDevice device = IsModuleAnswer(id) ? cadObdModule : cadController;
     if (std::exchange(cutSeries_[device], id) != 0) return;  // told when the series began

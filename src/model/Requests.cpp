@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "link/SystemCounter.h"
 #include "model/ImageReads.h"
@@ -114,7 +115,12 @@ bool TSterownik::SendCommand(int requestClass, int code, const void* data, unsig
     if (!item.Awaited.AwaitsNothing()) item.TimeOut += Transport->CalculateTxTimeOut(12);
     item.Retries = retries;
     item.Tag = tag;
+    return QueueAt(std::move(item), at);
+}
+
+bool TSterownik::QueueAt(TTxQueItem item, std::size_t at) {
     Transport->QueItemInit(item);
+    TTxQue& que = Transport->GetTxQue();
     que.insert(que.begin() + std::ptrdiff_t(at), std::move(item));
     return Transport->ProcessQueue();
 }
@@ -165,9 +171,7 @@ bool TSterownik::SendShortCommand(int requestClass, int code, std::uint8_t argum
     item.Awaited = awaited;
     item.Retries = retries;
     item.Tag = writeTag_;
-    Transport->QueItemInit(item);
-    que.insert(que.begin() + std::ptrdiff_t(before), std::move(item));
-    return Transport->ProcessQueue();
+    return QueueAt(std::move(item), before);
 }
 
 bool TSterownik::SendControlCommand(int command, std::uint8_t argument, unsigned timeOutMs, unsigned retries) {

@@ -351,7 +351,7 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
         NoteReadLost(first);
         OnImageTransferReplyLoss(item.Awaited);
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
-        NoteReadLost(id);
+        NoteCutReadLost(id);
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
         } else if (id == (kObdModuleReplyDevice | model::packet::kObdInformation << 8)) {

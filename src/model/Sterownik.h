@@ -178,6 +178,8 @@ public:
                      unsigned retries, int tag);
     bool SendRawCommand(int requestClass, int code, const std::vector<std::uint8_t>& bytes, unsigned timeOutMs,
                         unsigned retries, int tag);
+    // A request put at a chosen place in the transmit queue (the end is SendPacketData's), sent when its turn comes.
+    bool QueueAt(TTxQueItem item, std::size_t at);
     // A request's reply time-out beyond its line time, and its further attempts after a reply loss.
     static constexpr unsigned kReplyTimeOutMs = 250, kReplyRetries = 11;
     bool SendShortCommand(int requestClass, int code, std::uint8_t argument, unsigned timeOutMs, unsigned retries,
@@ -855,7 +857,7 @@ private:
     std::uint16_t cutSeries_[cadCount] = {};
     void NoteCutAnswer(const std::uint8_t* packet);
     void NoteWholeAnswer(const std::uint8_t* packet);
-    void NoteReadLost(std::uint16_t id);
+    void NoteCutReadLost(std::uint16_t id);
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.
