@@ -580,6 +580,8 @@ TEST_F(DeviceNoticeOnTheLine, ADeviceNoticeOutlivesTheQuietFramesForItsTime) {
          "The OBD module's answers arrive incomplete; it is asked again. Check its cable and plugs."},
         {"an upload's write lost", [](StatusFrmGui& w) { w.OnControllerEvent(ceUploadFailed, nullptr, 0); },
          "Upload error"},
+        // Its text names the changes lost: whatever it says.
+        {"changes a loss took", [](StatusFrmGui& w) { w.OnControllerEvent(ceWritesLost, nullptr, 0); }, nullptr},
     };
     for (int i = 0; i < kQuietFramesToClearInfo; ++i)
         QuietFrame();
@@ -587,13 +589,16 @@ TEST_F(DeviceNoticeOnTheLine, ADeviceNoticeOutlivesTheQuietFramesForItsTime) {
         SCOPED_TRACE(notice.name);
         notice.tell(*window);
         QApplication::processEvents();  // the box of those that have one
-        ASSERT_EQ(Line().toStdString(), notice.text);
+        const std::string text = notice.text ? notice.text : Line().toStdString();
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(Line().toStdString(), text);
         std::uint32_t shownFor = 0;
         while (shownFor + kFrameMs < kDeviceNoticeHoldMs) {
             QuietFrame();
             shownFor += kFrameMs;
-            ASSERT_EQ(Line().toStdString(), notice.text) << shownFor << " ms after it was shown";
+            if (Line().toStdString() != text) break;
         }
+        EXPECT_EQ(Line().toStdString(), text) << "gone " << shownFor << " ms after it was shown";
         QuietFrame();  // its time is up
         EXPECT_TRUE(Line().isEmpty());
     }
