@@ -37,6 +37,7 @@
 #include "model/ControllerEvent.h"
 #include "ports/CommEnumerator.h"
 #include "ports/FTDSerialPort.h"
+#include "shell/LiveFrameBookkeeping.h"
 #include "shell/ModulJezyka.h"
 #include "shell/Page.h"
 #include "shell/WindowCodes.h"
@@ -722,6 +723,11 @@ private:
     void showLostWrites();
     // A device's answers never whole (the language text's key in section 10).
     void showCutAnswers(const char* key);
+    // A device's notice on the status line, which the quiet live frames leave there for a while.
+    void showDeviceNotice(const std::string& text);
+    // Enough quiet live frames (or a calibration's end) empty the status line, a device notice in its time apart.
+    void clearQuietStatusLine();
+    TDeviceNoticeHold deviceNotice_;
     // What the link can carry to the devices changed: every control that writes to one follows it.
     void showWriteReach();
     void setConnectItem(bool disconnect);

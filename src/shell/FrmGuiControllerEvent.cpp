@@ -9,6 +9,7 @@
 
 #include "link/CommTypes.h"
 #include "model/Sterownik.h"
+#include "platform/Time.h"
 #include "shell/FrmGui.h"
 #include "shell/LiveFrameBookkeeping.h"
 #include "shell/ModulJezyka.h"
@@ -123,7 +124,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceUploadFailed:
         // A write was lost or the link closed: the controller holds part of the file.
         CloseUploadProgress();
-        ShowStatusMessage(ModulJezyka->GetText("10", "041"));
+        showDeviceNotice(ModulJezyka->GetText("10", "041"));
         messageBox("10", "041");
         break;
     case ceLinkOpening:
@@ -187,7 +188,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceWritesLost: showLostWrites(); break;
     case ceWriteReachChanged: showWriteReach(); break;
     // Its controls are greyed by the reach the model told just before; the controller's link goes on.
-    case ceObdModuleUnanswered: ShowStatusMessage(ModulJezyka->GetText("10", "116")); break;
+    case ceObdModuleUnanswered: showDeviceNotice(ModulJezyka->GetText("10", "116")); break;
     case ceControllerAnswersCut: showCutAnswers("117"); break;
     case ceObdModuleAnswersCut: showCutAnswers("118"); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
@@ -367,9 +368,7 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
         t.waitReasons, [this](std::int32_t reason) { return ModulJezyka->WaitStateText(reason); },
         OstatniTekstOczekiwania, LicznikRamekBezOczekiwania);
     if (waits.show) ShowStatusMessage(*waits.show);
-    // Every quiet frame clears the line: an empty one is left alone, as clearing
-    // a label asks its window's layout again.
-    if (waits.clearInfo && !edtpnlDolnyInfo->text().isEmpty()) edtpnlDolnyInfo->clear();
+    if (waits.clearInfo) clearQuietStatusLine();
     RefreshGasLevelWindow();
     ShowCalibrationLive();
     if (!CalibrationDataWanted()) Sterownik->SetCalibrationDataRequest(false);
@@ -379,8 +378,21 @@ void TFrmGui::onLiveFrame(const std::uint8_t* frame, std::int32_t length) {
 }
 
 void TFrmGui::EndCalibrationWaits() {
-    if (WaitLineCalibrationEnded(LicznikRamekBezOczekiwania) && !edtpnlDolnyInfo->text().isEmpty())
-        edtpnlDolnyInfo->clear();
+    if (WaitLineCalibrationEnded(LicznikRamekBezOczekiwania)) clearQuietStatusLine();
+}
+
+// Every quiet frame clears the line, but for a device notice in its time: an empty line is left alone, as
+// clearing a label asks its window's layout again.
+void TFrmGui::clearQuietStatusLine() {
+    if (edtpnlDolnyInfo->text().isEmpty() ||
+        deviceNotice_.Holds(edtpnlDolnyInfo->text().toStdString(), platform::GetTickCount()))
+        return;
+    edtpnlDolnyInfo->clear();
+}
+
+void TFrmGui::showDeviceNotice(const std::string& text) {
+    ShowStatusMessage(text);
+    deviceNotice_ = {text, platform::GetTickCount()};
 }
 
 // The pages' own steps of a settings read (the calibration slider's base, the
@@ -400,7 +412,7 @@ void TFrmGui::showLostWrites() {
     const shell::SettingsWriteLossNotice notice =
         shell::NoticeOfLostWrites(Sterownik->LostWrites(), Sterownik->LostWritesLinkGoesOn(), *ModulJezyka);
     forEachPage([](TPage& page) { page.WritesLost(); });
-    ShowStatusMessage(notice.StatusText());
+    showDeviceNotice(notice.StatusText());
     QTimer::singleShot(0, this, [this, text = notice.BoxText()] {
         ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok);
     });
@@ -410,7 +422,7 @@ void TFrmGui::showLostWrites() {
 // clears) and in the message history, and in a box that stays until read.
 void TFrmGui::showCutAnswers(const char* key) {
     const std::string text = ModulJezyka->GetText("10", key);
-    ShowStatusMessage(text);
+    showDeviceNotice(text);
     QTimer::singleShot(
         0, this, [this, text] { ui::ShowMessageBox(this, text, ui::MessageIcon::Warning, ui::MessageButtons::Ok); });
 }

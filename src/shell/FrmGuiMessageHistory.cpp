@@ -15,6 +15,7 @@
 #include "ui/FixedRowsView.h"
 
 void TFrmGui::ShowStatusMessage(const std::string& text) {
+    deviceNotice_ = {};  // a device notice held is over: this text takes the line
     edtpnlDolnyInfo->setText(QString::fromStdString(text));
     TZdarzeniaPG record{shell::LocalNowAsDateTime(), text, ScopeRecordedSeconds()};
     // Kept newest first; once the history window exists its grid gets one row more.

@@ -14,12 +14,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/Sterownik.h"
 #include "shell/FrmGui.h"
@@ -34,12 +36,31 @@ constexpr int kStartButtons = 12;
 constexpr std::int32_t kMenuBackTag = -600603500;    // [6]003500 "Back"
 constexpr std::int32_t kFullScreenTag = -600650400;  // [6]050400 "Full screen"
 constexpr int kStartColumns = 4;
+// The pages' place shows the start view or the pages (alone or on their tabs).
+constexpr int kStartViewIndex = 0;
+constexpr int kPagesViewIndex = 1;
 // The page a start-view or single-view button stands for.
 constexpr const char* kPageProperty = "halvanePage";
 // A start-view button's least size: room for the longest page caption at the smallest font the pass
 // gives it. The start view shares its place with the pages, so a row of kStartColumns of them sets the
 // pages' minimum width; a wider one would leave no room for the side panel's share at the default window.
 constexpr QSize kStartButtonMinimumSize(120, 90);
+
+// The start view scrolls up and down only: its buttons' least width stays part of the pages' minimum
+// width, which the side panel's share is worked out beside.
+class TStartView : public QScrollArea {
+public:
+    explicit TStartView(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize minimumSizeHint() const override {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (widget()) least.setWidth(std::max(least.width(), widget()->minimumSizeHint().width()));
+        return least;
+    }
+};
 
 int PageOf(const QObject* button) {
     const QVariant page = button->property(kPageProperty);
@@ -68,7 +89,12 @@ void TFrmGui::buildNavigation(QLayout* column) {
     widokStron_ = new QStackedWidget(centralWidget());
     widokStron_->setObjectName(QStringLiteral("pnlGlowny"));
 
-    grdTabButtons = new QWidget(widokStron_);
+    // The start view shares the pages' place, and scrolls as they do where the window leaves it less than
+    // its buttons' least size: it never raises the window's minimum height, which the bottom panel's
+    // readings share on the smallest screen.
+    auto* startView = new TStartView(widokStron_);
+    startView->setObjectName(QStringLiteral("sboxTabButtons"));
+    grdTabButtons = new QWidget(startView);
     grdTabButtons->setObjectName(QStringLiteral("grdTabButtons"));
     auto* grid = new QGridLayout(grdTabButtons);
     grid->setSpacing(12);
@@ -121,8 +147,9 @@ void TFrmGui::buildNavigation(QLayout* column) {
     delete column->replaceWidget(PageControlMain, widokStron_);  // the item that held it
     PageControlMain->setParent(pages);
     pageColumn->addWidget(PageControlMain, 1);
-    widokStron_->addWidget(grdTabButtons);
-    widokStron_->addWidget(pages);
+    startView->setWidget(grdTabButtons);
+    widokStron_->insertWidget(kStartViewIndex, startView);
+    widokStron_->insertWidget(kPagesViewIndex, pages);
     PageControlMain->tabBar()->installEventFilter(new TabChangeGuard(PageControlMain->tabBar(), this));
     connectPageActivation();
     grdTabFull->hide();
@@ -152,7 +179,7 @@ bool TFrmGui::PageControlMainCanChange() const {
     return !BlokadaZapisuFirmware && !Sterownik->KalibracjaAktywna();
 }
 
-bool TFrmGui::StartViewShowing() const { return widokStron_->currentWidget() == grdTabButtons; }
+bool TFrmGui::StartViewShowing() const { return widokStron_->currentIndex() == kStartViewIndex; }
 
 bool TFrmGui::SinglePageViewShowing() const { return !StartViewShowing() && grdTabFull->isVisible(); }
 
@@ -197,7 +224,7 @@ void TFrmGui::DockTabSheet(int pageIndex) {
     Panel134->setText(PageControlMain->tabText(pageIndex));
     grdTabFull->show();
     pnlDolnyStanPolaczenia->show();  // the view has no side panel
-    widokStron_->setCurrentIndex(1);
+    widokStron_->setCurrentIndex(kPagesViewIndex);
 }
 
 void TFrmGui::RestoreTabSheets() {
@@ -205,7 +232,7 @@ void TFrmGui::RestoreTabSheets() {
     pnlDolnyStanPolaczenia->hide();
     PageControlMain->tabBar()->show();
     PageControlMain->show();
-    widokStron_->setCurrentIndex(1);
+    widokStron_->setCurrentIndex(kPagesViewIndex);
 }
 
 void TFrmGui::UpdateTabButtons() {
@@ -266,7 +293,7 @@ void TFrmGui::btMenuB03Click() { btMenuOptClick(btMenuB03); }
 void TFrmGui::btMenuB02Click() {
     pnlBoczny->hide();  // the start view has no side panel
     RestoreTabSheets();
-    widokStron_->setCurrentWidget(grdTabButtons);
+    widokStron_->setCurrentIndex(kStartViewIndex);
     RequestLayout();
 }
 

@@ -128,6 +128,11 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
         // The size it will show with: until first shown, a window holds a placeholder size that
         // showing replaces with its layout's.
         form->ensurePolished();
+        // A hidden window's parts keep the sizes they were last laid out with, and what changed in them
+        // since (rows shown or hidden for another controller) reaches the window one turn of the loop a
+        // level: every layout in it asks again now, before the size it opens with is taken.
+        const QList<QLayout*> layouts = form->findChildren<QLayout*>();
+        for (QLayout* part : layouts) part->invalidate();
         if (QLayout* layout = form->layout()) layout->activate();
         if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
         centre();
@@ -136,8 +141,11 @@ void TFrmGui::ShowSubWindow(QWidget* form, bool show, TPlacement placement, bool
     }
     PlaceOnOwnerMonitor(form);
     form->show();
-    // Shown, it has its frame: fitted, centred and kept inside with that too.
+    // Shown, it has its frame: fitted, centred and kept inside with that too. Showing may have asked its
+    // layout for another size (a scroll area limited to the monitor it now knows): taken now, not on a
+    // later turn of the loop that would keep the corner and move the centre.
     if (opening) {
+        if (QLayout* layout = form->layout()) layout->activate();
         fit();
         centre();
     }

@@ -45,3 +45,8 @@ bool WaitLineCalibrationEnded(int& quietFrames) {
     quietFrames = kQuietFramesToClearInfo - 1;
     return false;
 }
+
+bool TDeviceNoticeHold::Holds(const std::string& shown, std::uint32_t now) const {
+    // Unsigned: the tick count wraps.
+    return !text.empty() && shown == text && now - shownAt < kDeviceNoticeHoldMs;
+}

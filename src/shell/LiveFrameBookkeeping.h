@@ -1,7 +1,8 @@
 #pragma once
 // What the main window keeps from one live frame to the next, without a
 // widget: engine speed lost and back (the work-state events it gives) and
-// the wait-state text of the status line with its count of quiet frames.
+// the wait-state text of the status line with its count of quiet frames, and
+// the device notice that those frames leave on the line for a while.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,3 +37,17 @@ TWaitLineStep WaitLineFrame(std::span<const std::int32_t> reasons, const std::fu
 // still carried at the first frame without it. A wait that goes on resets
 // the count as ever and stays on the line.
 bool WaitLineCalibrationEnded(int& quietFrames);
+
+// A device's notice on the status line (a device that does not answer, answers cut, writes it lost) outlives
+// the quiet frames that empty the line for this long: on a live link one comes every 100 ms, and a notice
+// of two sentences, some without a box, must be read first. Its time runs on the platform's clock.
+inline constexpr std::uint32_t kDeviceNoticeHoldMs = 10'000;
+
+// The device notice put on the status line last (TFrmGui::ShowDeviceNotice).
+struct TDeviceNoticeHold {
+    std::string text;           // empty: none
+    std::uint32_t shownAt = 0;  // the tick count when it was put there
+    // The line showing `shown` at tick count `now` stays: it is still this notice, within its time. A newer
+    // text on the line ends the hold.
+    bool Holds(const std::string& shown, std::uint32_t now) const;
+};

@@ -3,6 +3,8 @@
 // the sizes of an installer's laptop, 1024 x 700 and 800 x 600, in a corner
 // of either monitor: every one opens centred on the main window and wholly
 // inside the work area of the main window's monitor, its bottom edge too, and
+// stays so once its showing has settled (the gas injectors window also before
+// a connection, with eight injectors' rows, and then with the controller's), and
 // stays inside when it grows while open; where the monitor has room for it,
 // the gas level window shows its pages whole, as designed.
 #include <QApplication>
@@ -59,8 +61,17 @@ struct SubWindowPlacement : MainWindowSession {
         QApplication::processEvents();
     }
 
-    // Open, wholly inside the owner's work area, and centred on the owner where the area leaves room.
+    // Open, wholly inside the owner's work area, and centred on the owner where the area leaves room: as it
+    // opens, and once what its showing posted (its layout's last size) has run.
     static void ExpectPlaced(TFrmGui& window, QWidget& form, const OwnerPlace& place) {
+        ExpectPlacedNow(window, form, place);
+        constexpr int kLayoutRounds = 8;
+        for (int round = 0; round < kLayoutRounds; ++round)
+            QApplication::processEvents();
+        SCOPED_TRACE("settled");
+        ExpectPlacedNow(window, form, place);
+    }
+    static void ExpectPlacedNow(TFrmGui& window, QWidget& form, const OwnerPlace& place) {
         SCOPED_TRACE(form.objectName().toStdString() + " over " + Describe(window.frameGeometry()));
         ASSERT_TRUE(form.isVisible());
         const QRect work = Work(place.screen);
@@ -77,9 +88,17 @@ struct SubWindowPlacement : MainWindowSession {
 
 TEST_F(SubWindowPlacement, EverySubWindowOpensCentredOnTheWindowAndInsideItsMonitor) {
     TFrmGui window(paths, "");
+    auto* injectors = gui_test::Find<TFrmWtryskiwaczGazowy>(window, "FrmWtryskiwaczGazowy");
+    // The gas injectors window before a connection too, with eight injectors' rows: taller than a small monitor.
+    for (const OwnerPlace& place : kOwnerPlaces) {
+        SCOPED_TRACE(std::string(place.name) + ", before a connection");
+        PlaceOwner(window, place);
+        injectors->Open(false);
+        ExpectPlaced(window, *injectors, place);
+        injectors->close();
+    }
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
     auto* gasLevel = gui_test::Find<TFrmWskaznikPoziomuGazu>(window, "FrmWskaznikPoziomuGazu");
-    auto* injectors = gui_test::Find<TFrmWtryskiwaczGazowy>(window, "FrmWtryskiwaczGazowy");
     auto* calibrationStart = gui_test::Find<QWidget>(window, "TFrmKalibracjaStart");
     ASSERT_NE(calibrationStart, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return gasLevel->Panel9()->isEnabled(); }));  // with its switch page

@@ -1,4 +1,5 @@
 // The status panels' looks, the status line's message history and its window,
+// and how long a device's notice stays on the line among quiet live frames,
 // over the real main window (offscreen) on virtual time.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolTip>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +37,7 @@
 #include "shell/DateTimeValue.h"
 #include "shell/FrmGui.h"
 #include "shell/FrmPGKomunikaty.h"
+#include "shell/LiveFrameBookkeeping.h"
 #include "shell/MessageHistoryModel.h"
 #include "shell/ModulJezyka.h"
 #include "ui/ComponentTag.h"
@@ -546,3 +549,89 @@ TEST_F(StatusPanels, TheHistoryWindowLooksAsDesigned) {
 }
 
 }  // namespace
+
+// On a live link a frame comes every 100 ms, and once the line has been quiet for a while every quiet frame
+// empties it: a device's notice stays its time on the line all the same, an ordinary text goes with the next
+// frame as ever, and a newer text ends the notice's hold.
+struct DeviceNoticeOnTheLine : StatusPanels {
+    static constexpr std::uint32_t kFrameMs = 100;
+    std::array<std::uint8_t, 512> frame{};
+    QString Line() const { return gui_test::Find<QLabel>(*window, "edtpnlDolnyInfo")->text(); }
+    void QuietFrame() {
+        time.advanceMs(kFrameMs);
+        window->Sterownik->GetTransmission().waitReasons.clear();
+        window->OnControllerEvent(ceLiveFrame, frame.data(), std::int32_t(frame.size()));
+    }
+};
+
+TEST_F(DeviceNoticeOnTheLine, ADeviceNoticeOutlivesTheQuietFramesForItsTime) {
+    const struct {
+        const char* name;
+        std::function<void(StatusFrmGui&)> tell;
+        const char* text;
+    } notices[] = {
+        {"the OBD module does not answer", [](StatusFrmGui& w) { w.OnControllerEvent(ceObdModuleUnanswered, nullptr, 0); },
+         "The OBD module does not answer: nothing is written to it until it answers again. The controller stays "
+         "connected."},
+        {"the controller's answers cut", [](StatusFrmGui& w) { w.OnControllerEvent(ceControllerAnswersCut, nullptr, 0); },
+         "The controller's answers arrive incomplete; it is asked again. Check the cable, its plugs and the "
+         "interface."},
+        {"the OBD module's answers cut", [](StatusFrmGui& w) { w.OnControllerEvent(ceObdModuleAnswersCut, nullptr, 0); },
+         "The OBD module's answers arrive incomplete; it is asked again. Check its cable and plugs."},
+        {"an upload's write lost", [](StatusFrmGui& w) { w.OnControllerEvent(ceUploadFailed, nullptr, 0); },
+         "Upload error"},
+        // Its text names the changes lost: whatever it says.
+        {"changes a loss took", [](StatusFrmGui& w) { w.OnControllerEvent(ceWritesLost, nullptr, 0); }, nullptr},
+    };
+    for (int i = 0; i < kQuietFramesToClearInfo; ++i)
+        QuietFrame();
+    for (const auto& notice : notices) {
+        SCOPED_TRACE(notice.name);
+        notice.tell(*window);
+        QApplication::processEvents();  // the box of those that have one
+        const std::string text = notice.text ? notice.text : Line().toStdString();
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(Line().toStdString(), text);
+        std::uint32_t shownFor = 0;
+        while (shownFor + kFrameMs < kDeviceNoticeHoldMs) {
+            QuietFrame();
+            shownFor += kFrameMs;
+            if (Line().toStdString() != text) break;
+        }
+        EXPECT_EQ(Line().toStdString(), text) << "gone " << shownFor << " ms after it was shown";
+        QuietFrame();  // its time is up
+        EXPECT_TRUE(Line().isEmpty());
+    }
+}
+
+TEST_F(DeviceNoticeOnTheLine, OtherTextsGoWithTheNextQuietFrame) {
+    const struct {
+        const char* name;
+        std::function<void(StatusFrmGui&)> show;
+    } texts[] = {
+        {"an ordinary text", [](StatusFrmGui& w) { w.ShowStatusMessage("a note"); }},
+        {"a text shown after a device notice",
+         [this](StatusFrmGui& w) {
+             w.OnControllerEvent(ceObdModuleUnanswered, nullptr, 0);
+             QuietFrame();
+             w.ShowStatusMessage("a note");
+         }},
+        {"a device notice's text put there again by another",
+         [this](StatusFrmGui& w) {
+             w.OnControllerEvent(ceUploadFailed, nullptr, 0);
+             QuietFrame();
+             w.ShowStatusMessage("a note");
+             w.ShowStatusMessage("Upload error");
+         }},
+    };
+    for (int i = 0; i < kQuietFramesToClearInfo; ++i)
+        QuietFrame();
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        text.show(*window);
+        QApplication::processEvents();
+        ASSERT_FALSE(Line().isEmpty());
+        QuietFrame();
+        EXPECT_TRUE(Line().isEmpty()) << Line().toStdString();
+    }
+}

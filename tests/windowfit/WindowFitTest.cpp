@@ -4,8 +4,8 @@
 // size or with a place and size the last run kept; and, connected to the
 // simulated controller, it stays inside on either monitor in every language
 // with every page shown, alone and in the tab view, also once the calibration
-// page has shown its slider (pages that need more room scroll rather than
-// grow the window).
+// page has shown its slider, and over a settings file read without a link
+// (pages that need more room scroll rather than grow the window).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -126,6 +127,51 @@ TEST_F(WindowOnItsMonitor, EveryPageKeepsTheWindowInsideItsMonitorInEveryLanguag
                     SCOPED_TRACE(testing::Message() << "language " << language << ", page " << page
                                                     << (alone ? " alone" : " in the tab view"));
                     if (alone) window.btMenuB02Click();  // from the start view
+                    else window.RestoreTabSheets();
+                    window.ShowTab(page, true);
+                    Settle();
+                    ExpectInside(window, monitor);
+                }
+        }
+    }
+    Choose(window, ljEnglish);
+}
+
+// A settings file read without a link: the file view, with every reading row of the bottom panel in use, in
+// English and in Russian, the start view and every page alone and in the tab view, on either monitor with the
+// window filling its work area.
+TEST_F(WindowOnItsMonitor, TheFileViewKeepsTheWindowInsideItsMonitor) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run through ctest: the test's screens come from screens.json";
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    const std::string file = (root / "fit.wSet").string();
+    window.Sterownik->SaveArchive(akSettings, file);
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    window.Sterownik->LoadArchive(akSettings, file, false);
+    Settle();
+    ASSERT_TRUE(window.TrybPodgladuPliku);
+    for (const int monitor : {kLaptop, kSmall}) {
+        SCOPED_TRACE(monitor == kLaptop ? "1024 x 700" : "800 x 600");
+        const QRect work = Work(monitor);
+        const QSize frame = window.frameGeometry().size() - window.size();
+        window.move(work.topLeft());
+        window.resize(work.size() - frame);
+        Settle();
+        ExpectInside(window, monitor);
+        for (const int language : {ljEnglish, ljRussian}) {
+            Choose(window, language);
+            {
+                SCOPED_TRACE(testing::Message() << "language " << language << ", the start view");
+                window.btMenuB02Click();
+                Settle();
+                ExpectInside(window, monitor);
+            }
+            for (const bool alone : {true, false})
+                for (int page = 0; page < kPageCount; ++page) {
+                    SCOPED_TRACE(testing::Message() << "language " << language << ", page " << page
+                                                    << (alone ? " alone" : " in the tab view"));
+                    if (alone) window.btMenuB02Click();
                     else window.RestoreTabSheets();
                     window.ShowTab(page, true);
                     Settle();
