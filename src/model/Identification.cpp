@@ -104,12 +104,14 @@ int TSterownik::DeclaredSettingsPages() const {
     return pages > 1 && pages <= kSettingsTablePages ? pages : 1;
 }
 
-// The table's pages this controller does not declare are never read: they hold no rows, as a fresh model's, and
-// no earlier controller's, whose ranges and presence would let a value through that this one never offered.
-void TSterownik::ClearUndeclaredSettingsPages() {
-    const int declared = DeclaredSettingsPages();
-    std::memset(images_->settingsTable + declared * kSettingsTablePage, 0,
-                std::size_t(kSettingsTablePages - declared) * kSettingsTablePage);
+// The table's pages this controller does not declare are never read: they hold the program's own definitions, as
+// a fresh model's, never an earlier controller's (whose ranges and presence would let through a value this one never
+// offered) nor zeros (which would show every setting defined there absent, at 0-0, and refuse its writes).
+static_assert(sizeof(TSterownik::Images::settingsTable) ==
+              std::size_t(TSterownik::kSettingsTablePages) * TSterownik::kSettingsTablePage);
+void TSterownik::RestoreUndeclaredSettingsPages() {
+    const std::size_t declared = std::size_t(DeclaredSettingsPages()) * kSettingsTablePage;
+    std::copy(definedSettingsTable_.begin() + declared, definedSettingsTable_.end(), images_->settingsTable + declared);
 }
 
 TInformacjeSterownik TSterownik::DecodeIdentification(const std::uint8_t* b) {
@@ -225,7 +227,7 @@ void TSterownik::EvaluateIdentification() {
             // OBD handling check the module's.
             obdSettingsAwaited_ = found == osBoth ? 0 : found;
         }
-        ClearUndeclaredSettingsPages();
+        RestoreUndeclaredSettingsPages();
         RaiseEvent(ceIdentified);
         ReadPage(6, 0);
         return;

@@ -1,5 +1,7 @@
 // The settings the model knows before any controller has answered, the units
 // of measure, and the metric / US unit switch.
+#include <algorithm>
+
 #include "model/Sterownik.h"
 
 namespace {
@@ -132,6 +134,7 @@ void TSterownik::DefineSetting(int id, int defaultValue, int flags, int minimum,
         entry[1] = static_cast<std::uint8_t>(flags);
         entry[2] = static_cast<std::uint8_t>(minimum);
         entry[3] = static_cast<std::uint8_t>(maximum);
+        std::copy_n(entry, 4, definedSettingsTable_.begin() + id * 4);
     }
     TNastawa& s = settings_[id];
     s.value = defaultValue;

@@ -735,6 +735,8 @@ private:
     void DecodeCalibrationBlock(const model::ReceivedBytes& frame, std::size_t pos);
 
     std::unique_ptr<Images> images_;
+    // The settings table as the program's definitions fill it (DefineSetting), before any controller's.
+    std::array<std::uint8_t, kSettingsTablePages * kSettingsTablePage> definedSettingsTable_{};
 
     std::vector<TNastawa> settings_;
     std::vector<TJednostkaMiary> units_;
@@ -802,7 +804,7 @@ private:
     void SetLiveRequestBit(int bit, bool on);
 
     // Session state.
-    void ClearUndeclaredSettingsPages();
+    void RestoreUndeclaredSettingsPages();
     void OnIdentificationReply(const std::uint8_t* packet, unsigned size, bool slave);
     // An answer too short to use counts as lost (see Dispatcher.cpp).
     void RejectReply();

@@ -5,14 +5,6 @@ namespace sim {
 
 namespace {
 
-// The pages a read may name, per area (the rest are refused).
-unsigned readablePages(unsigned area) {
-    switch (area) {
-    case 6: return 4;  // a fourth settings-table page is served too, for four-page tables
-    default: return Memory::layout(area).pages;
-    }
-}
-
 // Whole-page writes: the pages that may be written this way.
 unsigned writablePages(unsigned area) {
     switch (area) {
@@ -42,7 +34,9 @@ bool offsetWriteAllowed(unsigned area, unsigned offset, unsigned length) {
 
 void Controller::onReadPage(const Request& r, Answer& a) {
     const unsigned area = r.message >> 4, page = r.message & 15;
-    if (!r.data.empty() || page >= readablePages(area)) return;
+    // Of its settings table (area 6) only the pages its identification declares.
+    const unsigned pages = area == 6 ? identity_.settingsTablePages : Memory::layout(area).pages;
+    if (!r.data.empty() || page >= pages) return;
     const auto bytes = memory_.page(area, page);
     if (!bytes) return;
     reply(a, r, *bytes);

@@ -27,7 +27,7 @@ struct Identity {
     std::uint8_t requiredProgram = 83;  // byte 57
     std::uint8_t gasChannelMask = 0x0F;  // byte 66
     std::uint8_t identificationKind = 0;  // byte 68: 0 or 2 put the live-record position at 128
-    std::uint8_t settingsTablePages = 4;  // byte 72
+    std::uint8_t settingsTablePages = 4;  // byte 72: the settings-table pages it declares and serves (1-4)
     std::uint16_t multiplierBytes = 256;  // bytes 73-74
     std::uint8_t mapRowWidth = 25;        // byte 78
     // Bytes 82 and 83: the injection times' step in thousandths of a millisecond,
