@@ -34,7 +34,8 @@ constexpr unsigned kCodeListAsks = 11;
 bool IsCodeListAnswer(std::uint16_t id) {
     const IxenPacketDev1_t_ dev{std::uint8_t(id)};
     const std::uint8_t message = std::uint8_t(id >> 8);
-    const bool controllerObd = (dev.Type() == 1 || dev.Type() == 2) && dev.Context() == model::packet::kControllerObdClass;
+    const bool controllerObd =
+        (dev.Type() == 1 || dev.Type() == 2) && dev.Context() == model::packet::kControllerObdClass;
     return (controllerObd || IsModuleAnswer(id)) &&
            (message == kStoredCodes || message == kPendingCodes || message == kPermanentCodes);
 }
@@ -46,8 +47,8 @@ void TSterownik::NoteCutAnswer(const std::uint8_t* packet) {
     if (!IsCodeListAnswer(cutAnswer_)) return;
     // Asked again only of the source, over a link that carries it; at the end of the asks, as a read lost.
     const int requestClass = IxenPacketDev1_t_{packet[4]}.Context();
-    const bool fromSource = requestClass == (obd_.source == osModule ? model::packet::kObdModuleClass
-                                                                     : model::packet::kControllerObdClass);
+    const bool fromSource =
+        requestClass == (obd_.source == osModule ? model::packet::kObdModuleClass : model::packet::kControllerObdClass);
     if (!fromSource || !CanWriteObdSource()) return;
     if (cutCodeListAsks_++ < kCodeListAsks && SendObdRequestTo(requestClass, packet[5])) return;
     cutCodeListAsks_ = 0;

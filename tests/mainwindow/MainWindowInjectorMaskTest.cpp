@@ -123,8 +123,8 @@ TEST_F(MainWindowInjectorMask, TheBoxesShowTheMaskTheControllerHoldsAfterTheMode
     ASSERT_NE(factorySettings, nullptr);
 
     std::vector<TRow> table;
-    for (TWrite write :
-         {TWrite::BottomPanelSwitchOff, TWrite::InjectorsWindowSwitchOff, TWrite::CylinderCount, TWrite::FactorySettings})
+    for (TWrite write : {TWrite::BottomPanelSwitchOff, TWrite::InjectorsWindowSwitchOff, TWrite::CylinderCount,
+                         TWrite::FactorySettings})
         for (TOrder order : {TOrder::UntickFirst, TOrder::WriteFirst})
             for (int delay : {0, 5, 20, 1000})
                 table.push_back({write, order, delay});

@@ -31,7 +31,7 @@ struct TMaskRow {
 
 std::string MaskRowName(const ::testing::TestParamInfo<TMaskRow>& info) {
     const TMaskRow& r = info.param;
-    return std::string(r.setting == kCylinders      ? "CylinderCount"
+    return std::string(r.setting == kCylinders     ? "CylinderCount"
                        : r.setting == kSwitchedOff ? "SwitchOff"
                                                    : "FactorySettings") +
            (r.order == TMaskOrder::UntickFirst ? "AfterUntick" : "BeforeUntick") + "By" + std::to_string(r.delayMs) +

@@ -27,16 +27,19 @@ struct Row {
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
     const Row& r = info.param;
-    return std::string(r.module ? "Module" : "Controller") +
-           (r.message == kStored ? "Stored" : r.message == kPending ? "Pending" : "Permanent");
+    return std::string(r.module ? "Module" : "Controller") + (r.message == kStored    ? "Stored"
+                                                              : r.message == kPending ? "Pending"
+                                                                                      : "Permanent");
 }
 
 struct OddCodeList : InProcessSession, ::testing::WithParamInterface<Row> {
     OddCodeList() : InProcessSession(Config(GetParam().module)) {}
     static sim::BusConfig Config(bool module) {
         sim::BusConfig config = InProcessSession::Config();
-        if (module) config.master.variant = 0;  // no built-in OBD
-        else config.obdModule = false;
+        if (module)
+            config.master.variant = 0;  // no built-in OBD
+        else
+            config.obdModule = false;
         return config;
     }
     // Two codes of each kind, so that one and a half of them is a cut list.
@@ -48,7 +51,8 @@ struct OddCodeList : InProcessSession, ::testing::WithParamInterface<Row> {
     }
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
-        for (const TBladObd& c : model.GetObdErrors()) codes.push_back(c.code);
+        for (const TBladObd& c : model.GetObdErrors())
+            codes.push_back(c.code);
         return codes;
     }
     int Asks(std::uint8_t message) const {

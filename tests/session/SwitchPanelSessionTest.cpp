@@ -303,7 +303,8 @@ struct PanelSwapped : SwitchPanelSession, ::testing::WithParamInterface<PanelSwa
     }
     // What a settings file applied writes: the whole block of the panel's kind, as the model holds it.
     bool WriteWholeBlock() {
-        if (model.GetSwitchPanelLayout().panelKind == 0) return model.SwitchPanelWriteAt(0, model.images().switchClassic, 2);
+        if (model.GetSwitchPanelLayout().panelKind == 0)
+            return model.SwitchPanelWriteAt(0, model.images().switchClassic, 2);
         return model.SwitchPanelWriteSettings();
     }
     Bytes Image() {
@@ -321,7 +322,8 @@ TEST_P(PanelSwapped, AnotherPanelsInformationLeavesTheBlockUnreadUntilItsOwnIsRe
     const PanelSwap swap = GetParam();
     ASSERT_TRUE(Connect());
     Bytes first(229);
-    for (std::size_t i = 0; i < first.size(); ++i) first[i] = std::uint8_t(i * 3);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        first[i] = std::uint8_t(i * 3);
     bus.panel()->settings() = first;
     ASSERT_TRUE(model.ReadSwitchPanelInfo());
     ASSERT_TRUE(RunUntil([&] { return BlockHeld(); }));
@@ -330,7 +332,8 @@ TEST_P(PanelSwapped, AnotherPanelsInformationLeavesTheBlockUnreadUntilItsOwnIsRe
     if (swap == PanelSwap::AnotherSerial) {
         sim::SwitchPanel& second = bus.replacePanel(sim::PanelKind::Rgb);
         second.setSerial("SIM-PANEL-0099");
-        for (std::size_t i = 0; i < second.settings().size(); ++i) second.settings()[i] = std::uint8_t(200 - i);
+        for (std::size_t i = 0; i < second.settings().size(); ++i)
+            second.settings()[i] = std::uint8_t(200 - i);
     } else if (swap == PanelSwap::AnotherKind) {
         bus.replacePanel(sim::PanelKind::Classic).settings() = {3, 9};
     }
