@@ -86,11 +86,13 @@ enum TControllerEvent : std::int32_t {
     // A read of the OBD module went unanswered past its retries: the module takes no write until it answers
     // again, the controller's link goes on (TSterownik::IsObdModuleUnanswered).
     ceObdModuleUnanswered = 85,
-    // A read of the controller, or of the OBD module, went with none of its answers whole: it is tried again (the
-    // link set up again, the module asked again), and this is told once until that read is answered whole.
+    // A read of the controller, of the OBD module or of the switch panel's settings block went with none of its
+    // answers whole: it is tried again (the link set up again, the module or the panel asked again), and this is
+    // told once until that read is answered whole.
     ceControllerAnswersCut = 88,
     ceObdModuleAnswersCut = 89,
+    ceSwitchPanelAnswersCut = 90,
 };
 
 // The first code that is never used; handlers ignore it and everything above.
-constexpr std::int32_t ceCodeLimit = 90;
+constexpr std::int32_t ceCodeLimit = 91;

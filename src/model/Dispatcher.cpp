@@ -398,7 +398,9 @@ void TSterownik::DispatchCommandAck(int command) {
     case 3:
         AddHistoryRecord(3);
         factorySettings_ = 1;
-        transmission_.channelMask = 255;
+        // The defaults put every channel on gas: the model's own mask says so to the controller too, as after a
+        // write of the cylinder count, so that the boxes and the controller agree.
+        SendChannelMask(255);
         ReadSettingValues();
         ReadMultiplierTable();
         ErasePetrolMap();

@@ -17,7 +17,10 @@ constexpr unsigned kObdRetries = 11;
 
 bool TSterownik::SendObdRequest(int code, int tag) {
     if (obd_.source != osController && obd_.source != osModule) return false;
-    const int requestClass = obd_.source == osController ? kControllerObdClass : kObdModuleClass;
+    return SendObdRequestTo(obd_.source == osController ? kControllerObdClass : kObdModuleClass, code, tag);
+}
+
+bool TSterownik::SendObdRequestTo(int requestClass, int code, int tag) {
     return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, tag);
 }
 

@@ -113,7 +113,10 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     moduleAskedAgain_ = false;
     obdModuleUnanswered_ = false;  // a new link finds the module again, or not
     obdModuleAskedBack_ = 0;
-    cutAnswer_ = 0;  // its read went with the queue
+    // The cut answers' reads went with the queue.
+    cutAnswer_ = 0;
+    switchBlockCut_ = false;
+    cutCodeListAsks_ = 0;
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
     obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
@@ -440,6 +443,7 @@ void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
         return;
     }
     if (h->Message != 8 || h->Destination != 4) return;
+    NoteSwitchBlockReadLost();
     if (size == kHeader2) SwitchPanelReadBlock(true);
 }
 

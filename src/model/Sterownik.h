@@ -790,6 +790,9 @@ private:
     std::uint8_t switchPanelInfo_[55] = {};
     std::uint8_t switchPanelFirmwareId_[43] = {};
     std::vector<std::uint8_t> switchBlockBuffer_;
+    // The panel the settings block was read from (its kind and serial): another panel's information leaves the
+    // block unread.
+    std::string switchBlockPanel_;
 
     // One byte of the controller's image (area 8) or of the module's settings image: each holds only its own
     // device's bytes. The value shown follows the byte of the device it is shown from: the OBD source's for the
@@ -852,14 +855,23 @@ private:
     void NoteObdModuleLoss();
     void OnObdModuleAnswered();
     // Answers never whole (CutAnswerSeries.cpp): the read whose last answer was refused as not whole, while it
-    // is on its way; and for each device, the read that went with none of its answers whole, from the first such
-    // loss (the installer told then) until that read is answered whole.
-    enum TCutAnswerDevice { cadController, cadObdModule, cadCount };
+    // is on its way (the switch panel's block read apart, as its answers are of the other format); and for each
+    // device, the read that went with none of its answers whole, from the first such loss (the installer told
+    // then) until that read is answered whole.
+    // A trouble code list's request awaits no answer (the car takes its time), so a list cut short is asked again
+    // here, counted until one comes whole.
+    enum TCutAnswerDevice { cadController, cadObdModule, cadSwitchPanel, cadCount };
     std::uint16_t cutAnswer_ = 0;
+    bool switchBlockCut_ = false;
+    unsigned cutCodeListAsks_ = 0;
     std::uint16_t cutSeries_[cadCount] = {};
     void NoteCutAnswer(const std::uint8_t* packet);
     void NoteWholeAnswer(const std::uint8_t* packet);
     void NoteCutReadLost(std::uint16_t id);
+    void NoteSwitchBlockCut() { switchBlockCut_ = true; }
+    void NoteSwitchBlockWhole();
+    void NoteSwitchBlockReadLost();
+    void TellCutSeries(TCutAnswerDevice device, std::uint16_t id);
     std::uint64_t pollTimer_ = 0;  // the platform timer's id while enabled
     platform::TimeSource* pollTimeSource_ = nullptr;
     // Re-opens after failed opens, at most one a second.
@@ -909,6 +921,7 @@ private:
     // OBD (Obd*.cpp).
     void RegisterObdPids();
     bool SendObdRequest(int code, int tag = 0);  // tag: the writer's (writeTag_) for a write
+    bool SendObdRequestTo(int requestClass, int code, int tag = 0);  // to this source's class
     void ResetObdSessionState();
     void OnObdLiveValues(const std::uint8_t* packet, unsigned size);
     void OnObdPidSelection(const std::uint8_t* data, unsigned n);

@@ -3,6 +3,7 @@
 // pieces and written in chunks, and its LED and sound tests.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "model/PacketLayout.h"
@@ -41,6 +42,12 @@ constexpr std::int32_t kPieceReadLimit = 80;
 constexpr std::uint8_t kTestPatternBytes[] = {0x11, 0x11, 0x11, 0x11, 0x11, 0x01, 0x00};
 
 unsigned Le16(const std::uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
+
+// Which panel an information names: its kind and its serial number.
+std::string PanelNamed(const std::uint8_t* info, int kind) {
+    using namespace model::switchinfo;
+    return char(kind) + std::string(reinterpret_cast<const char*>(info + kSerial), kSerialLength);
+}
 
 // A settings write to the panel: its offset word and at least one byte behind the header.
 bool IsSettingsWrite(const TTxQueItem& item) {
@@ -202,6 +209,8 @@ bool TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, i
     switchLayouts_[1].panelKind = std::int16_t(kind);
     std::memcpy(kind == 1 ? images_->switchRgb : images_->switchClassic, data, size);
     imageReads_.MarkRead(model::TImage::SwitchPanelBlock);
+    switchBlockPanel_ = PanelNamed(switchPanelInfo_, kind);
+    NoteSwitchBlockWhole();
     RaiseEvent(ceSwitchSettings);
     return true;
 }
@@ -215,6 +224,12 @@ void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned s
         if (size < kInformationReply) return;
         std::memcpy(switchPanelInfo_, data, sizeof switchPanelInfo_);
         switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[model::switchinfo::kVersion] - 1);
+        // Another panel behind the controller: the block read from the one before is none of its, until read.
+        if (imageReads_.Holds(model::TImage::SwitchPanelBlock) &&
+            PanelNamed(switchPanelInfo_, switchLayouts_[1].panelKind) != switchBlockPanel_) {
+            imageReads_.MarkUnread(model::TImage::SwitchPanelBlock);
+            NoteWriteReach();
+        }
         if (OnSwitchLoaderReply(message, packet, size)) return;
         if (switchPanelInfo_[model::switchinfo::kProgramState] != 0)
             SendDeviceCommandShort(kSwitchPanelDevice, kFirmwareId, 250, 1, true);
@@ -256,8 +271,10 @@ void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned
     switch (h->GetLength()) {
     case kHeader2:  // the whole block, its kind in the word in front; a short one is asked again
         if (size <= kBlockData ||
-            !OnSwitchPanelBlock(packet + kBlockData, size - kBlockData, int(Le16(packet + kHeader2))))
+            !OnSwitchPanelBlock(packet + kBlockData, size - kBlockData, int(Le16(packet + kHeader2)))) {
+            NoteSwitchBlockCut();
             RejectReply();
+        }
         return;
     case kBlockData: {  // one piece from an offset
         if (size < kBlockData) {
@@ -281,6 +298,7 @@ void TSterownik::OnSwitchPanelSettingsReply(const std::uint8_t* packet, unsigned
         if (switchBlockBuffer_.empty() ||
             !OnSwitchPanelBlock(switchBlockBuffer_.data(), unsigned(switchBlockBuffer_.size()), -1)) {
             switchBlockBuffer_.resize(offset);
+            NoteSwitchBlockCut();
             return RejectReply();
         }
         switchBlockBuffer_.clear();

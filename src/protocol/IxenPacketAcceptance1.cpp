@@ -67,6 +67,9 @@ constexpr unsigned kModuleSettingsReply = 261;                                  
 constexpr unsigned kModuleInformationReply = 70, kModuleLoaderInformationReply = 56;
 constexpr std::uint8_t kModuleSettingsMessage = 139, kModuleInformationMessage = 241;
 constexpr std::uint8_t kPidSelectionMessage = 133, kSupportedPidsMessage = 135;
+// The trouble code lists (stored, pending, permanent): two bytes a code.
+constexpr std::uint8_t kStoredCodesMessage = 3, kPendingCodesMessage = 7, kPermanentCodesMessage = 10;
+constexpr unsigned kTroubleCodeBytes = 2;
 
 bool isPageReplyLength(unsigned hi, unsigned lo, unsigned P) {
     switch (hi) {
@@ -415,6 +418,9 @@ bool IxenPacketHeader1_t_::IsWholeAnswer(unsigned Length) const {
     const bool obdSource = ((type == 1 || type == 2) && context == 5) || (type == 4 && context == 6);
     if (obdSource && Message == kPidSelectionMessage) return isPidSelection(Bytes(), P, Length);
     if (obdSource && Message == kSupportedPidsMessage) return P == kSupportedPidsReply;
+    // A code list of an odd length lost its last code's second byte.
+    if (obdSource && oneOf(Message, {kStoredCodesMessage, kPendingCodesMessage, kPermanentCodesMessage}))
+        return DataBytesWithin(Length) % kTroubleCodeBytes == 0;
     if (type == 1 || type == 2) {
         if (context == 0 && Message == 0)
             return loader ? P == kLoaderIdentificationShort || P == kLoaderIdentificationWhole

@@ -191,6 +191,7 @@ void TFrmGui::OnControllerEvent(std::int32_t code, void* payload, std::int32_t l
     case ceObdModuleUnanswered: showDeviceNotice(ModulJezyka->GetText("10", "116")); break;
     case ceControllerAnswersCut: showCutAnswers("117"); break;
     case ceObdModuleAnswersCut: showCutAnswers("118"); break;
+    case ceSwitchPanelAnswersCut: showCutAnswers("119"); break;
     default: break;  // 11, 18, 28, 30, 42, 50, 54, 55, 59, 73, 79: no reaction
     }
 }

@@ -106,7 +106,7 @@ TEST_F(TextFit, EveryTextFitsItsControlInASmallWindow) {
     CloseOthers(window);
 }
 
-// What the status line tells of a device (the OBD module that does not answer, a controller or a module whose
+// What the status line tells of a device (the OBD module that does not answer, a controller, a module or a panel whose
 // answers are never whole) reads whole on the 800 x 600 screen, connected, in every language: in the tab view and
 // beside the connection's state in a page alone.
 TEST_F(TextFit, TheDeviceNoticesShowWholeOnTheStatusLineInASmallWindow) {
@@ -116,7 +116,8 @@ TEST_F(TextFit, TheDeviceNoticesShowWholeOnTheStatusLineInASmallWindow) {
     answer = ui::idOk;
     const QSize small = gui_test::SmallScreenWindow(window);
     const auto* statusLine = gui_test::Find<ui::ElidedLabel>(window, "edtpnlDolnyInfo");
-    const TControllerEvent notices[] = {ceObdModuleUnanswered, ceControllerAnswersCut, ceObdModuleAnswersCut};
+    const TControllerEvent notices[] = {ceObdModuleUnanswered, ceControllerAnswersCut, ceObdModuleAnswersCut,
+                                        ceSwitchPanelAnswersCut};
     for (const int language : kAllLanguages) {
         Choose(window, language);
         const std::set<QString> own = TextsOf(language);

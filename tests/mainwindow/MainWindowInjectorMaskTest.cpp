@@ -1,8 +1,9 @@
 // The injector boxes of the side column and of the bottom panel in the main window, connected to the simulated
 // controller through the line: an injector box unticked, and before or after it, by 0, 5, 20 ms or 1 s, an
-// injector switched off (from the bottom panel or in the gas injectors window) or the cylinder count changed, whose
-// write has the model send every channel on gas. At the end the boxes show the mask the controller holds, and an
-// untick made after the write holds in the controller.
+// injector switched off (from the bottom panel or in the gas injectors window), the cylinder count changed or
+// "Default settings" (last: they take the settings the other rows need back to their defaults), each of which has
+// the model send every channel on gas. At the end the boxes show the mask the controller holds, and an untick made
+// after the write holds in the controller.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -34,10 +35,10 @@ using mainwindow_test::Stored;
 constexpr int kCylinders = 1;
 constexpr int kInjectors = 4;  // the simulated controller's channels
 constexpr int kUnticked = 1;   // the box of injector 2
-constexpr int kChannelMaskCommand = 2;
+constexpr int kChannelMaskCommand = 2, kFactorySettingsCommand = 3;
 constexpr int kAllChannels = 0xFF;
 
-enum class TWrite { BottomPanelSwitchOff, InjectorsWindowSwitchOff, CylinderCount };
+enum class TWrite { BottomPanelSwitchOff, InjectorsWindowSwitchOff, CylinderCount, FactorySettings };
 enum class TOrder { UntickFirst, WriteFirst };
 
 struct TRow {
@@ -47,7 +48,8 @@ struct TRow {
 };
 
 std::string Describe(const TRow& row) {
-    const char* writes[] = {"bottom panel switch-off", "injectors window switch-off", "cylinder count"};
+    const char* writes[] = {"bottom panel switch-off", "injectors window switch-off", "cylinder count",
+                            "default settings"};
     return std::string(writes[int(row.write)]) +
            (row.order == TOrder::UntickFirst ? " after the untick by " : " before the untick by ") +
            std::to_string(row.delayMs) + " ms";
@@ -57,18 +59,20 @@ struct MainWindowInjectorMask : MainWindowSession {
     int ControllerMask() {
         return server->withBus([](sim::Bus& onBus) { return int(onBus.master().engine().gasChannelMask); });
     }
-    // The channel masks the controller received since the log was cleared.
-    std::vector<int> MasksReceived() {
-        return server->withBus([](sim::Bus& onBus) {
-            std::vector<int> masks;
+    // The data bytes of the controller commands with this message the controller received since the log was
+    // cleared.
+    std::vector<int> CommandsReceived(int message) {
+        return server->withBus([message](sim::Bus& onBus) {
+            std::vector<int> data;
             for (const sim::LoggedRequest& r : onBus.log()) {
                 const sim::Request& q = r.request;
-                if (q.format == 1 && q.context() == 4 && q.message == kChannelMaskCommand && q.data.size() == 1)
-                    masks.push_back(q.data[0]);
+                if (q.format == 1 && q.context() == 4 && q.message == message && q.data.size() == 1)
+                    data.push_back(q.data[0]);
             }
-            return masks;
+            return data;
         });
     }
+    std::vector<int> MasksReceived() { return CommandsReceived(kChannelMaskCommand); }
     static void Pump(int ms) {
         if (ms > 0) PumpUntil([] { return false; }, ms);
     }
@@ -115,9 +119,12 @@ TEST_F(MainWindowInjectorMask, TheBoxesShowTheMaskTheControllerHoldsAfterTheMode
     Vcl::Ixenctrls::TKontrolkaNastaw* cylinders = gui_test::SettingControl(window, kCylinders, "grdpnlUstawieniaAuta");
     ASSERT_NE(cylinders, nullptr);
     const int cylindersAtStart = model.GetSetting(kCylinders).value;
+    auto* factorySettings = gui_test::Find<QPushButton>(window, "btnNastawyFabryczne");
+    ASSERT_NE(factorySettings, nullptr);
 
     std::vector<TRow> table;
-    for (TWrite write : {TWrite::BottomPanelSwitchOff, TWrite::InjectorsWindowSwitchOff, TWrite::CylinderCount})
+    for (TWrite write : {TWrite::BottomPanelSwitchOff, TWrite::InjectorsWindowSwitchOff, TWrite::CylinderCount,
+                         TWrite::FactorySettings})
         for (TOrder order : {TOrder::UntickFirst, TOrder::WriteFirst})
             for (int delay : {0, 5, 20, 1000})
                 table.push_back({write, order, delay});
@@ -145,11 +152,15 @@ TEST_F(MainWindowInjectorMask, TheBoxesShowTheMaskTheControllerHoldsAfterTheMode
                 gui_test::KeyUp(cylinders->Spinner(), key);
                 break;
             }
+            case TWrite::FactorySettings: factorySettings->click(); break;  // both questions answered yes
             }
         };
         const auto written = [&] {
-            return row.write == TWrite::CylinderCount ? Stored(*server, kCylinders) != cylinderCount
-                                                      : Stored(*server, kSwitchedOff) != switchedOff;
+            switch (row.write) {
+            case TWrite::CylinderCount: return Stored(*server, kCylinders) != cylinderCount;
+            case TWrite::FactorySettings: return !CommandsReceived(kFactorySettingsCommand).empty();
+            default: return Stored(*server, kSwitchedOff) != switchedOff;
+            }
         };
         server->withBus([](sim::Bus& onBus) { onBus.clearLog(); });
         if (row.order == TOrder::UntickFirst) {

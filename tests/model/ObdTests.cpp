@@ -337,7 +337,7 @@ TEST(ObdCodes, ListsEndAtTheFirstZeroWordAndEachReplyAsksForTheNext) {
         EXPECT_EQ(f.link.requests[0].code, 3);
         EXPECT_EQ(f.link.requests[0].requestClass, cls);
         f.Reply(3, {0x03, 0x01, 0x00, 0x00, 0x04, 0x20}, deviceType, cls);
-        f.Reply(7, {0x41, 0x23, 0xC1, 0x00, 0x01}, deviceType, cls);
+        f.Reply(7, {0x41, 0x23, 0xC1, 0x00}, deviceType, cls);
         f.Reply(10, {0x04, 0x20}, deviceType, cls);
         const auto& codes = f.model.GetObdErrors();
         ASSERT_EQ(codes.size(), 4u);

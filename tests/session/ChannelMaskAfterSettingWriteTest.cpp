@@ -1,5 +1,6 @@
 // The gas-injector channel mask around the model's own: a write of the cylinder count (setting 1) or of the
-// injectors switched off (setting 179) has the model send every channel on gas once the controller took it. The
+// injectors switched off (setting 179), or "Default settings", has the model send every channel on gas once the
+// controller took it. The
 // installer's untick before or after that write, at 0, 5, 20 ms and 1 s: what the boxes show (the model's mask as
 // its events give it) is the mask the controller holds, and an untick made after the write is not merged into the
 // model's mask but goes after it, so that the controller ends with the installer's choice.
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kCylinders = 1;
 constexpr int kSwitchedOff = 179;
+constexpr int kFactorySettings = -1;  // not a setting: the factory-settings command
 constexpr int kControlClass = 4, kChannelMaskCommand = 2;
 constexpr int kAllChannels = 0xFF;
 constexpr int kUnticked = 1;  // the box of injector 2
@@ -29,7 +31,9 @@ struct TMaskRow {
 
 std::string MaskRowName(const ::testing::TestParamInfo<TMaskRow>& info) {
     const TMaskRow& r = info.param;
-    return std::string(r.setting == kCylinders ? "CylinderCount" : "SwitchOff") +
+    return std::string(r.setting == kCylinders     ? "CylinderCount"
+                       : r.setting == kSwitchedOff ? "SwitchOff"
+                                                   : "FactorySettings") +
            (r.order == TMaskOrder::UntickFirst ? "AfterUntick" : "BeforeUntick") + "By" + std::to_string(r.delayMs) +
            "ms";
 }
@@ -51,6 +55,7 @@ struct ChannelMaskAfterSettingWrite : InProcessSession, ::testing::WithParamInte
         return true;
     }
     bool WriteSetting(int setting) {
+        if (setting == kFactorySettings) return model.FactorySettings();
         if (setting == kSwitchedOff) return model.SetInjectorSwitchedOff(3, !model.IsInjectorSwitchedOff(3));
         const TNastawa& cylinders = model.GetSetting(kCylinders);
         return model.SetSettingValue(kCylinders,
@@ -102,7 +107,7 @@ TEST_P(ChannelMaskAfterSettingWrite, TheBoxesShowTheMaskTheControllerHoldsAndAnU
 
 std::vector<TMaskRow> MaskRows() {
     std::vector<TMaskRow> rows;
-    for (int setting : {kSwitchedOff, kCylinders})
+    for (int setting : {kSwitchedOff, kCylinders, kFactorySettings})
         for (TMaskOrder order : {TMaskOrder::UntickFirst, TMaskOrder::WriteFirst})
             for (unsigned delay : {0u, 5u, 20u, 1000u})
                 rows.push_back({setting, order, delay});

@@ -1,16 +1,19 @@
 // A device whose answers to one read are never whole: the controller with one page always one byte short, the OBD
 // module alone with its settings or its information cut, the module beside the live controller with its
-// information cut. The link keeps trying (set up again, or the module asked again), and the installer is told
-// once for the whole series, which device it is, however many procedures it takes; once the device answers that
-// read whole the series is over: the link goes its way, and a later series is told again. In process on virtual
-// time.
+// information cut; the switch panel behind the live controller with its settings block cut. The link keeps trying
+// (set up again, the module or the panel asked again), and the installer is told once for the whole series, which
+// device it is, however many procedures it takes; once the device answers that read whole the series is over: the
+// link goes its way, and a later series is told again. In process on virtual time.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "model/ImageReads.h"
 #include "model/Obd.h"
+#include "model/Writers.h"
 #include "session/InProcessFixture.h"
 #include "sim/ObdModule.h"
 
@@ -115,5 +118,53 @@ TEST_P(CutAnswerSeries, IsToldOnceWhileTheLinkKeepsTryingAndEndsWithAWholeAnswer
 
 INSTANTIATE_TEST_SUITE_P(EachDevice, CutAnswerSeries, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+// The switch panel behind the live controller with its settings block never whole, as its page reads it again and
+// again (whole, then in pieces): told once for the series, the controller's link going on and the block refused to
+// writers; once the block comes whole the series is over, and a later one is told again.
+constexpr std::uint8_t kPanelSettings = 8;
+constexpr std::size_t kPanelBlockCut = 40;
+
+struct PanelCutAnswers : InProcessSession {
+    void CutEvery() {
+        bus.faults().shortFrames = {sim::SwitchPanel::kDevice, kPanelSettings, kPanelBlockCut, kEveryAnswer, 2};
+    }
+    bool BlockHeld() const {
+        return model.CanWrite(model::TWriter::SwitchPanelSettings, model::TImage::SwitchPanelBlock);
+    }
+    // The page asks for the panel's information, which reads the block behind it.
+    void PageReads(int times) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(model.ReadSwitchPanelInfo());
+            Run(5000);
+        }
+    }
+};
+
+TEST_F(PanelCutAnswers, AreToldOnceASeriesWhileTheControllersLinkGoesOn) {
+    ASSERT_TRUE(ConnectToLive());
+    Run(3000);
+    events.clear();
+    CutEvery();
+    ASSERT_NO_FATAL_FAILURE(PageReads(kTries));
+    EXPECT_GE(kEveryAnswer - bus.faults().shortFrames.count, unsigned(kTries)) << "the block cut at every read";
+    EXPECT_EQ(Count(ceSwitchPanelAnswersCut), 1) << "told once for the series";
+    EXPECT_EQ(Count(ceControllerAnswersCut), 0);
+    EXPECT_EQ(Count(ceConnectStarted), 0) << "the controller's link goes on";
+    EXPECT_EQ(model.GetLinkStage(), lsLive);
+    EXPECT_FALSE(BlockHeld());
+
+    // Whole again: the series is over.
+    bus.faults().shortFrames.count = 0;
+    ASSERT_TRUE(model.ReadSwitchPanelInfo());
+    EXPECT_TRUE(RunUntil([&] { return BlockHeld(); }, 5000));
+    EXPECT_EQ(sim::Bytes(model.images().switchRgb, model.images().switchRgb + 229), bus.panel()->settings());
+    EXPECT_EQ(Count(ceSwitchPanelAnswersCut), 1);
+
+    // A later series is told again.
+    CutEvery();
+    ASSERT_NO_FATAL_FAILURE(PageReads(kTries));
+    EXPECT_EQ(Count(ceSwitchPanelAnswersCut), 2);
+}
 
 }  // namespace cut_answer_series

@@ -12,6 +12,7 @@
 
 #include "model/PacketLayout.h"
 #include "model/SettingsWriteLoss.h"
+#include "model/SwitchPanelInfo.h"
 #include "model/Writers.h"
 #include "session/InProcessFixture.h"
 
@@ -289,6 +290,83 @@ TEST_P(PanelWriteLoss, IsWrittenOrToldWithinItsRetriesAndThePanelShown) {
     else
         EXPECT_NE(Rgb(), before);
 }
+
+// Another panel behind the live controller, the block read from the first: an information that names another panel
+// (another serial, another kind) leaves the block unread, so that a whole block written as the page shows the new
+// panel (a settings file applied) is refused, until the new panel's block is read; the same panel asked again keeps
+// it. The new panel's block reads are lost at first, to hold the page in between.
+enum class PanelSwap { AnotherSerial, AnotherKind, TheSamePanel };
+
+struct PanelSwapped : SwitchPanelSession, ::testing::WithParamInterface<PanelSwap> {
+    bool BlockHeld() const {
+        return model.CanWrite(model::TWriter::SwitchPanelSettings, model::TImage::SwitchPanelBlock);
+    }
+    // What a settings file applied writes: the whole block of the panel's kind, as the model holds it.
+    bool WriteWholeBlock() {
+        if (model.GetSwitchPanelLayout().panelKind == 0)
+            return model.SwitchPanelWriteAt(0, model.images().switchClassic, 2);
+        return model.SwitchPanelWriteSettings();
+    }
+    Bytes Image() {
+        return model.GetSwitchPanelLayout().panelKind == 0
+                   ? Bytes(model.images().switchClassic, model.images().switchClassic + 2)
+                   : Rgb();
+    }
+    bool InformationRead() {
+        return model.ReadSwitchPanelInfo() &&
+               RunUntil([&] { return model.GetSwitchPanelInfo()[model::switchinfo::kProgramState] != 255; });
+    }
+};
+
+TEST_P(PanelSwapped, AnotherPanelsInformationLeavesTheBlockUnreadUntilItsOwnIsRead) {
+    const PanelSwap swap = GetParam();
+    ASSERT_TRUE(Connect());
+    Bytes first(229);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        first[i] = std::uint8_t(i * 3);
+    bus.panel()->settings() = first;
+    ASSERT_TRUE(model.ReadSwitchPanelInfo());
+    ASSERT_TRUE(RunUntil([&] { return BlockHeld(); }));
+    ASSERT_EQ(Rgb(), first);
+
+    if (swap == PanelSwap::AnotherSerial) {
+        sim::SwitchPanel& second = bus.replacePanel(sim::PanelKind::Rgb);
+        second.setSerial("SIM-PANEL-0099");
+        for (std::size_t i = 0; i < second.settings().size(); ++i)
+            second.settings()[i] = std::uint8_t(200 - i);
+    } else if (swap == PanelSwap::AnotherKind) {
+        bus.replacePanel(sim::PanelKind::Classic).settings() = {3, 9};
+    }
+    const Bytes own = bus.panel()->settings();
+    bus.faults().answerLost = [](const sim::Request& r) {
+        return r.format == 2 && r.destination == sim::SwitchPanel::kDevice && r.message == 8 && r.data.size() <= 2;
+    };
+    ASSERT_TRUE(InformationRead());
+    Run(3000);  // its block's reads lost
+    const bool same = swap == PanelSwap::TheSamePanel;
+    EXPECT_EQ(BlockHeld(), same);
+    EXPECT_EQ(WriteWholeBlock(), same) << "the whole block written";
+    Run(2000);
+    EXPECT_EQ(bus.panel()->settings(), own) << "another panel's bytes written into this one";
+
+    // Its own block read: the image is this panel's, and a whole write carries only its bytes.
+    bus.faults().answerLost = {};
+    ASSERT_TRUE(InformationRead());
+    ASSERT_TRUE(RunUntil([&] { return BlockHeld(); }, 5000));
+    EXPECT_EQ(Image(), own);
+    EXPECT_TRUE(WriteWholeBlock());
+    Run(2000);
+    EXPECT_EQ(bus.panel()->settings(), own);
+}
+
+std::string PanelSwapName(const ::testing::TestParamInfo<PanelSwap>& swap) {
+    static const char* const kSwaps[] = {"AnotherSerial", "AnotherKind", "TheSamePanel"};
+    return kSwaps[int(swap.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(BehindTheLiveController, PanelSwapped,
+                         ::testing::Values(PanelSwap::AnotherSerial, PanelSwap::AnotherKind, PanelSwap::TheSamePanel),
+                         PanelSwapName);
 
 std::string PanelWriteName(const ::testing::TestParamInfo<PanelWriteParam>& param) {
     static const char* const kFaults[] = {"OneGarbledRequest", "OneLostAnswer", "EveryRequestGarbled",

@@ -332,6 +332,8 @@ TEST_F(FrmGuiEvents, ADeviceThatNeverAnswersWholeIsToldOnTheStatusLineAndInABox)
          "interface."},
         {ceObdModuleAnswersCut,
          "The OBD module's answers arrive incomplete; it is asked again. Check its cable and plugs."},
+        {ceSwitchPanelAnswersCut,
+         "The switch panel's answers arrive incomplete; it is asked again. Check its cable and plugs."},
     };
     for (const auto& c : cases) {
         boxes.clear();

@@ -70,6 +70,11 @@ public:
     // The car behind the OBD module and the controllers' built-in OBD.
     ObdVehicle& obdVehicle() { return vehicle_; }
     SwitchPanel* panel() { return panel_.get(); }
+    // Another panel of this kind plugged in behind the controllers, fresh from the factory.
+    SwitchPanel& replacePanel(PanelKind kind) {
+        panel_ = std::make_unique<SwitchPanel>(kind);
+        return *panel_;
+    }
 
 private:
     void process(const RawFrame& raw, Micros now);

@@ -41,6 +41,7 @@ void Controller::onCommand(const Request& r, Answer& a) {
         break;
     case kFactorySettings:
         restoreDefaults(memory_);
+        engine_.gasChannelMask = identity_.gasChannelMask = 0xFF;  // every channel on gas again
         fill(memory_.area(11), 0, memory_.area(11).size(), 128);
         fill(memory_.area(12), 0, 500, 0);
         fill(memory_.area(13), 0, 500, 0);
