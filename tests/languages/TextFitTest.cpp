@@ -38,6 +38,7 @@
 #include "ShownTexts.h"
 #include "TextFit.h"
 #include "controls/Scope.h"
+#include "controls/Wykres3D.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerState.h"
 #include "model/Sterownik.h"
@@ -317,6 +318,37 @@ TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
             for (const gui_test::CutText& cut : gui_test::CutTexts({tabs}))
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
         }
+    }
+    Choose(window, ljEnglish);
+}
+
+// The maps page's 2-D chart on the 800 x 600 screen, connected to a controller on the PRO algorithm with
+// the idle slider (left of the plot): in English and in Russian, whose idle caption is the longest, no
+// caption drawn over another (the caption over the load scale's "100"), past the chart's edge or shortened.
+TEST_F(TextFit, TheTwoDimensionalChartsCaptionsStandApartInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    ASSERT_EQ(window.Sterownik->GetSetting(63).value, 1) << "the PRO algorithm, whose sliders the chart shows";
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    const QSize small = gui_test::SmallScreenWindow(window);
+    for (const int language : {ljEnglish, ljRussian}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        Choose(window, language);
+        window.resize(small);
+        window.RestoreTabSheets();
+        window.ShowTab(PageIndex(TPageId::Map), true);
+        gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mv2DMap);
+        for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+        ASSERT_EQ(window.size(), small);
+        ASSERT_TRUE(chart->isVisible());
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            if (cut.where.endsWith(QStringLiteral("/Wykres3D")))
+                ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+        const auto drawn = gui_test::DrawnTexts(*chart, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); });
+        for (const gui_test::DrawnText& text : drawn)
+            EXPECT_FALSE(text.text.contains(QChar(0x2026))) << text.text.toStdString() << " is shortened";
     }
     Choose(window, ljEnglish);
 }
@@ -603,3 +635,4 @@ TEST(TextFitFinder, FindsADrawnTextPastTheControlsEdge) {
 }
 
 }  // namespace
+
