@@ -37,6 +37,7 @@
 #include "gui_common/DrawnTexts.h"
 #include "ShownTexts.h"
 #include "TextFit.h"
+#include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
 #include "controls/Wykres3D.h"
 #include "model/ControllerEvent.h"
@@ -48,6 +49,7 @@
 #include "shell/WindowCodes.h"
 #include "gui_common/FindWidget.h"
 #include "pages/AfrUnits.h"
+#include "pages/ReadingIds.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
@@ -353,6 +355,45 @@ TEST_F(TextFit, TheTwoDimensionalChartsCaptionsStandApartInASmallWindow) {
     Choose(window, ljEnglish);
 }
 
+// A settings file shown on the 800 x 600 screen, with the OBD fuel trims it holds among the readings: in
+// English and in Russian, in the tab view and in a page alone, every reading's name reads whole in the side
+// column and in the bottom panel (the Russian trims' names needed 195 px of 147).
+TEST_F(TextFit, TheFuelTrimNamesOfASettingsFileReadWholeInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    const QSize small = gui_test::SmallScreenWindow(window);
+    for (const int language : {ljEnglish, ljRussian}) {
+        Choose(window, language);
+        window.resize(small);
+        // The window's follow-up of a file's settings that hold the fuel trims.
+        window.SetFileViewMode(true);
+        window.ShowObdFuelTrimReadings();
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << (alone ? ", a page alone" : ", the tab view"));
+            if (alone) window.btMenuB02Click();
+            else window.RestoreTabSheets();
+            window.ShowTab(PageIndex(TPageId::Settings), true);
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+            ASSERT_EQ(window.size(), small);
+            int trims = 0;
+            for (const auto* item : window.findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
+                if (IsObdFuelTrimReading(item->ReadingId) && item->isVisible()) ++trims;
+            if (!alone) {
+                EXPECT_EQ(trims, 4) << "the four fuel trims among the side column's readings";
+            }
+            for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+                if (cut.where.endsWith(QStringLiteral("TKontrolkaPB/name")) ||
+                    cut.where.endsWith(QStringLiteral("pnlReadingItemName")))
+                    ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" "
+                                  << cut.why.toStdString();
+        }
+        window.SetFileViewMode(false);
+    }
+    Choose(window, ljEnglish);
+}
+
 // The start view's buttons at 1024 x 700 and 800 x 600, connected (a button
 // for every page the controller offers), in every language: every caption
 // shows whole beside its page's picture, in a readable font.
@@ -635,4 +676,5 @@ TEST(TextFitFinder, FindsADrawnTextPastTheControlsEdge) {
 }
 
 }  // namespace
+
 
