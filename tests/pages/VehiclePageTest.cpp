@@ -734,7 +734,9 @@ TEST_F(VehiclePage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
     const struct {
         const char* what;
         bool fileView;
-    } states[] = {{"before a connection", false}, {"a settings file shown", true}};
+        const char* reference;
+    } states[] = {{"before a connection", false, "vehicle-page-not-connected"},
+                  {"a settings file shown", true, "vehicle-page-file"}};
     window.show();
     for (const auto& state : states) {
         SCOPED_TRACE(state.what);
@@ -749,6 +751,12 @@ TEST_F(VehiclePage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
             EXPECT_GE(gui_test::ValueContrast(editor, f.list ? editor->height() : 0), gui_test::kReadableContrast)
                 << f.name;
         }
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), state.reference);
+        QLineEdit* powerEdit = Get<TSpinner>("edtInfoMocSilnika")->findChild<QLineEdit*>();
+        const QString powerText = powerEdit->text();
+        powerEdit->clear();  // one value left out must show
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), state.reference);
+        powerEdit->setText(powerText);
     }
     // The list's value is its chosen item: "Switched off" with no interval.
     EXPECT_EQ(Get<QComboBox>("cbxInfoCzasDoPrzegladu")->currentText(), "Switched off");
