@@ -738,9 +738,9 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
     const int leftmost = besideGrid   ? HeadingCell(mapchart::kMapColumns - 1, mapchart::kMapRows).right() + kTick
                          : leftOfPlot ? kColumnRight
                                       : 0;
-    const int rightmost = leftOfPlot ? layout_.plotLeft - kTick -
-                                           p.fontMetrics().horizontalAdvance(kWidestLeftScaleLabel) - kTick / 2
-                                     : width();
+    const int rightmost =
+        leftOfPlot ? layout_.plotLeft - kTick - p.fontMetrics().horizontalAdvance(kWidestLeftScaleLabel) - kTick / 2
+                   : width();
     const auto placed = [&] {
         const int w = p.fontMetrics().horizontalAdvance(caption);
         return std::clamp(x - w / 2, leftmost, std::max(leftmost, rightmost - w));
