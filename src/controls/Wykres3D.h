@@ -329,6 +329,8 @@ private:
     // A heading's text stands this far inside its cell's left and right edges.
     static constexpr int kHeadingTextLeft = 4;
     static constexpr int kHeadingTextRight = 2;
+    // The widest label of a time plot's left scale (the load's 100 %; times and pressures are shorter).
+    static constexpr const char* kWidestLeftScaleLabel = "100";
     int CellFontSize() const;
     int BlockFontSize(bool obd) const;
     void DrawIdleMarker(QPainter& p, double classes);

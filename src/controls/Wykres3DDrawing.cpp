@@ -729,18 +729,26 @@ void TWykres3D::DrawSlider(QPainter& p, const Vcl::Ixenctrls::SliderBox& b, bool
     SetPoints(p, kTextPoints);
     p.setPen(QColor(128, 0, 0));
     // The caption is centred over its slider, moved in where the chart's edge would cut it. Beside a
-    // map grid it keeps right of the grid's headings: a smaller font down to the headings' readable
-    // size, shortened beyond that.
+    // map grid it keeps right of the grid's headings; left of a time plot (the idle slider) it keeps
+    // between the button column and the plot's left scale, whose top label stands on the caption's
+    // line: a smaller font down to the headings' readable size, shortened beyond that.
     QString caption = QString::fromStdString(Text(multiplier ? 8 : 41));
     const bool besideGrid = (view_ == mvTable || view_ == mvObd) && layout_.cellWidth > 0;
-    const int leftmost = besideGrid ? HeadingCell(mapchart::kMapColumns - 1, mapchart::kMapRows).right() + kTick : 0;
+    const bool leftOfPlot = !besideGrid && layout_.plotWidth > 0 && x < layout_.plotLeft;
+    const int leftmost = besideGrid   ? HeadingCell(mapchart::kMapColumns - 1, mapchart::kMapRows).right() + kTick
+                         : leftOfPlot ? kColumnRight
+                                      : 0;
+    const int rightmost =
+        leftOfPlot ? layout_.plotLeft - kTick - p.fontMetrics().horizontalAdvance(kWidestLeftScaleLabel) - kTick / 2
+                   : width();
     const auto placed = [&] {
         const int w = p.fontMetrics().horizontalAdvance(caption);
-        return std::clamp(x - w / 2, leftmost, std::max(leftmost, width() - w));
+        return std::clamp(x - w / 2, leftmost, std::max(leftmost, rightmost - w));
     };
-    for (int points = kTextPoints; points > kHeadingMinPoints && placed() + p.fontMetrics().horizontalAdvance(caption) > width();)
+    for (int points = kTextPoints;
+         points > kHeadingMinPoints && placed() + p.fontMetrics().horizontalAdvance(caption) > rightmost;)
         SetPoints(p, --points);
-    caption = p.fontMetrics().elidedText(caption, Qt::ElideRight, width() - leftmost);
+    caption = p.fontMetrics().elidedText(caption, Qt::ElideRight, rightmost - leftmost);
     TextAt(p, placed(), z - L - 17 - p.fontMetrics().height() / 2, caption);
     SetPoints(p, kTextPoints);
     p.setPen(Qt::gray);

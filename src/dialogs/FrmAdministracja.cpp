@@ -18,10 +18,14 @@
 #include <tuple>
 #include <vector>
 
+#include "controls/MyComboBox.h"
 #include "dialogs/AdminLogView.h"
 #include "dialogs/SharedTextTags.h"
 #include "model/Sterownik.h"
 #include "model/Writers.h"
+#include "shell/PageControl.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 
 namespace {
 
@@ -72,7 +76,14 @@ void TFrmAdministracja::build() {
     connect(averages, &QPushButton::clicked, this, [this] { if (Hooks.ResetAverages) Hooks.ResetAverages(); });
     column->addLayout(top);
 
-    pages_ = new QTabWidget(this);
+    // The main window's page control: every tab caption whole in the bar on a small monitor too; the
+    // open page's tab on the window's ground, the others on the button face.
+    auto* pages = new TPageControl(this);
+    TPageTabBar* tabs = pages->Tabs();
+    tabs->TabColour = [tabs](int index) {
+        return tabs->palette().color(index == tabs->currentIndex() ? QPalette::Base : QPalette::Button);
+    };
+    pages_ = pages;
     pages_->setObjectName(QStringLiteral("PageControl1"));
     const auto addPage = [this](QWidget* page, const char* name, const char* caption) {
         page->setObjectName(QString::fromLatin1(name));
@@ -187,8 +198,10 @@ QWidget* TFrmAdministracja::buildExtrasPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     cisnienieAbs_ = checkBox("chbxCisnienieABS", "Ciśnienie bezwzględne");
-    cbxAfr_ = new QComboBox(this);
+    // Greyed while the AFR input is off, the chosen input still reads.
+    cbxAfr_ = new Vcl::Ixenctrls::TMyComboBox(this);
     cbxAfr_->setObjectName(QStringLiteral("cbxAFR"));
+    ui::SetValueTextColor(cbxAfr_, ui::ToQColor(ui::clWindowText));
     obslugaAfr_ = checkBox("chbxObslugaAFR", "Obsługa AFR");
     korekta5Bar_ = checkBox("cbxKorekta5Bar", "Korekta 5 bar");
     kursorMapyOffline_ = checkBox("chbxKursorMapyOffline", "Kursor mapy offline");

@@ -10,7 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/MyComboBox.h"
 #include "ui/ComponentTag.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 
 namespace {
 
@@ -31,13 +34,15 @@ constexpr TBox kCorrections[] = {TBox::chbxKObroty, TBox::chbxKCisGaz, TBox::chb
 }  // namespace
 
 TFrmOdczytWgrywanieUstawien::TFrmOdczytWgrywanieUstawien(QWidget* owner)
-    : QDialog(owner), cbxTrybPracy(new QComboBox(this)), btnDalej(new QPushButton(this)),
+    : QDialog(owner), cbxTrybPracy(new Vcl::Ixenctrls::TMyComboBox(this)), btnDalej(new QPushButton(this)),
       btnAnuluj(new QPushButton(this)) {
     setObjectName(QStringLiteral("TFrmOdczytWgrywanieUstawien"));
     ui::SetTag(this, kCaptionTag);
     setModal(true);
     auto* column = new QVBoxLayout(this);
     cbxTrybPracy->setObjectName(QStringLiteral("cbxTrybPracy"));
+    // Greyed without a live controller (only reading a file is then possible), the chosen mode still reads.
+    ui::SetValueTextColor(cbxTrybPracy, ui::ToQColor(ui::clWindowText));
     column->addWidget(cbxTrybPracy);
     auto* parts = new QGroupBox(this);
     ui::SetTag(parts, kPartsTag);

@@ -19,6 +19,8 @@
 #include "shell/SystemServices.h"
 #include "ui/ComponentTag.h"
 #include "ui/LimitedScrollArea.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 #include "ui/WindowUpdateFreeze.h"
 
 using Vcl::Ixenctrls::TSpinner;
@@ -147,6 +149,8 @@ void TFrmWskaznikPoziomuGazu::buildSensorPage() {
         if (k == 0) continue;
         auto* spinner = new TSpinner(panel1_);
         spinner->setObjectName(QStringLiteral("Spinner%1").arg(k));
+        // A settings file's thresholds, greyed, read as well as the controller's.
+        ui::SetValueTextColor(spinner, ui::ToQColor(ui::clWindowText));
         ui::SetTag(spinner, gaslevel::kFirstGasLevelThreshold + k - 1);
         spinner->SetMax(255);
         spinner->SetValueMultiplier(0.02L);

@@ -24,6 +24,8 @@
 #include "controls/Spinner.h"
 #include "dialogs/RGBSwitchFormParts.h"
 #include "ui/ComponentTag.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 
 using Vcl::Ixenctrls::TScrollCode;
 using Vcl::Ixenctrls::TSpinner;
@@ -85,6 +87,8 @@ QComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<const 
 TSpinner* PercentSpinner(QWidget* parent, const char* name, int max, long double multiplier, const char* format) {
     auto* s = new TSpinner(parent);
     s->setObjectName(name);
+    // Greyed (nothing chosen to edit, no panel to write to), its value still reads.
+    ui::SetValueTextColor(s, ui::ToQColor(ui::clWindowText));
     s->SetMin(0);
     s->SetMax(max);
     s->SetValueMultiplier(multiplier);

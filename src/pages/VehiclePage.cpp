@@ -17,6 +17,7 @@
 #include <memory>
 #include <tuple>
 
+#include "controls/MyComboBox.h"
 #include "controls/Spinner.h"
 #include "dialogs/ChangeRefused.h"
 #include "dialogs/WndPasswordLock.h"
@@ -31,6 +32,8 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "ui/ComponentTag.h"
 #include "ui/GridCells.h"
+#include "ui/ValueTextColor.h"
+#include "ui/VclColor.h"
 
 using Vcl::Ixenctrls::TSpinner;
 
@@ -72,9 +75,13 @@ public:
     }
 };
 
+// Every field's value reads as well greyed (before a connection, in a settings file) as it does enabled.
+void KeepValueReadable(QWidget& editor) { ui::SetValueTextColor(&editor, ui::ToQColor(ui::clWindowText)); }
+
 QLineEdit* TextEdit(QWidget& parent, const char* name, bool upperCase) {
     auto* edit = new QLineEdit(&parent);
     edit->setObjectName(QString::fromLatin1(name));
+    KeepValueReadable(*edit);
     if (upperCase) edit->setValidator(new UpperCase(edit));
     return edit;
 }
@@ -85,6 +92,7 @@ QLineEdit* TextEdit(QWidget& parent, const char* name, bool upperCase) {
 QComboBox* ListEdit(QWidget& parent, const char* name) {
     auto* combo = new QComboBox(&parent);
     combo->setObjectName(QString::fromLatin1(name));
+    KeepValueReadable(*combo);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);  // the default one ignores letter case
@@ -109,6 +117,7 @@ QComboBox* ListEdit(QWidget& parent, const char* name) {
 TSpinner* Spinner(QWidget& parent, const char* name, int min, int max) {
     auto* spinner = new TSpinner(&parent);
     spinner->setObjectName(QString::fromLatin1(name));
+    KeepValueReadable(*spinner);
     spinner->SetMin(min);
     spinner->SetMax(max);
     spinner->SetFormat("0");
@@ -320,8 +329,9 @@ void TVehiclePage::buildService(QGroupBox& group) {
 
     pnlInfoCzasDoPrzegladu = new QLabel(&group);
     pnlInfoCzasDoPrzegladu->setObjectName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
-    cbxInfoCzasDoPrzegladu = new QComboBox(&group);
+    cbxInfoCzasDoPrzegladu = new Vcl::Ixenctrls::TMyComboBox(&group);  // draws its chosen item in the value colour
     cbxInfoCzasDoPrzegladu->setObjectName(QStringLiteral("cbxInfoCzasDoPrzegladu"));
+    KeepValueReadable(*cbxInfoCzasDoPrzegladu);
     for (int item = 0; item < kServiceDistanceItems; ++item)
         cbxInfoCzasDoPrzegladu->addItem(QString::number(ServiceDistanceOfItem(item)), ServiceDistanceOfItem(item));
     QObject::connect(cbxInfoCzasDoPrzegladu, &QComboBox::activated, this,

@@ -37,7 +37,9 @@
 #include "gui_common/DrawnTexts.h"
 #include "ShownTexts.h"
 #include "TextFit.h"
+#include "controls/KontrolkaPB.h"
 #include "controls/Scope.h"
+#include "controls/Wykres3D.h"
 #include "model/ControllerEvent.h"
 #include "model/ControllerState.h"
 #include "model/Sterownik.h"
@@ -47,6 +49,7 @@
 #include "shell/WindowCodes.h"
 #include "gui_common/FindWidget.h"
 #include "pages/AfrUnits.h"
+#include "pages/ReadingIds.h"
 #include "shell/PageRegistry.h"
 #include "ui/ComponentTag.h"
 #include "ui/ElidedLabel.h"
@@ -318,6 +321,76 @@ TEST_F(TextFit, EveryPageTabShowsWithoutScrollArrowsInASmallWindow) {
             for (const gui_test::CutText& cut : gui_test::CutTexts({tabs}))
                 ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
         }
+    }
+    Choose(window, ljEnglish);
+}
+
+// The maps page's 2-D chart on the 800 x 600 screen, connected to a controller on the PRO algorithm with
+// the idle slider (left of the plot): in English and in Russian, whose idle caption is the longest, no
+// caption drawn over another (the caption over the load scale's "100"), past the chart's edge or shortened.
+TEST_F(TextFit, TheTwoDimensionalChartsCaptionsStandApartInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    ASSERT_EQ(window.Sterownik->GetSetting(63).value, 1) << "the PRO algorithm, whose sliders the chart shows";
+    auto* chart = gui_test::Find<TWykres3D>(window, "Wykres3D");
+    const QSize small = gui_test::SmallScreenWindow(window);
+    for (const int language : {ljEnglish, ljRussian}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        Choose(window, language);
+        window.resize(small);
+        window.RestoreTabSheets();
+        window.ShowTab(PageIndex(TPageId::Map), true);
+        gui_test::Find<QTabBar>(window, "pgctrlMapyZakladki")->setCurrentIndex(mv2DMap);
+        for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+        ASSERT_EQ(window.size(), small);
+        ASSERT_TRUE(chart->isVisible());
+        for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+            if (cut.where.endsWith(QStringLiteral("/Wykres3D")))
+                ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" " << cut.why.toStdString();
+        const auto drawn = gui_test::DrawnTexts(*chart, [chart](QPaintDevice& device) { chart->DrawFrameOn(device); });
+        for (const gui_test::DrawnText& text : drawn)
+            EXPECT_FALSE(text.text.contains(QChar(0x2026))) << text.text.toStdString() << " is shortened";
+    }
+    Choose(window, ljEnglish);
+}
+
+// A settings file shown on the 800 x 600 screen, with the OBD fuel trims it holds among the readings: in
+// English and in Russian, in the tab view and in a page alone, every reading's name reads whole in the side
+// column and in the bottom panel (the Russian trims' names needed 195 px of 147).
+TEST_F(TextFit, TheFuelTrimNamesOfASettingsFileReadWholeInASmallWindow) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    window.PotwierdzZamkniecie = false;
+    answer = ui::idNo;
+    const QSize small = gui_test::SmallScreenWindow(window);
+    for (const int language : {ljEnglish, ljRussian}) {
+        Choose(window, language);
+        window.resize(small);
+        // The window's follow-up of a file's settings that hold the fuel trims.
+        window.SetFileViewMode(true);
+        window.ShowObdFuelTrimReadings();
+        for (const bool alone : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << (alone ? ", a page alone" : ", the tab view"));
+            if (alone) window.btMenuB02Click();
+            else window.RestoreTabSheets();
+            window.ShowTab(PageIndex(TPageId::Settings), true);
+            for (int round = 0; round < languages_test::kLayoutRounds; ++round) QApplication::processEvents();
+            ASSERT_EQ(window.size(), small);
+            int trims = 0;
+            for (const auto* item : window.findChildren<Vcl::Ixenctrls::TKontrolkaPB*>())
+                if (IsObdFuelTrimReading(item->ReadingId) && item->isVisible()) ++trims;
+            if (!alone) {
+                EXPECT_EQ(trims, 4) << "the four fuel trims among the side column's readings";
+            }
+            for (const gui_test::CutText& cut : gui_test::CutTexts({&window}))
+                if (cut.where.endsWith(QStringLiteral("TKontrolkaPB/name")) ||
+                    cut.where.endsWith(QStringLiteral("pnlReadingItemName")))
+                    ADD_FAILURE() << cut.where.toStdString() << " \"" << cut.text.toStdString() << "\" "
+                                  << cut.why.toStdString();
+        }
+        window.SetFileViewMode(false);
     }
     Choose(window, ljEnglish);
 }
@@ -604,3 +677,5 @@ TEST(TextFitFinder, FindsADrawnTextPastTheControlsEdge) {
 }
 
 }  // namespace
+
+

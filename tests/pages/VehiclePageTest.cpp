@@ -33,6 +33,7 @@
 #include "controls/Spinner.h"
 #include "dialogs/PasswordLockRules.h"
 #include "dialogs/WndPasswordLock.h"
+#include "gui_common/Contrast.h"
 #include "gui_common/FindWidget.h"
 #include "gui_common/GuiEvents.h"
 #include "gui_common/NotWrittenText.h"
@@ -709,6 +710,56 @@ TEST_F(VehiclePage, FileViewMakesEveryEditReadOnly) {
     page.FileView(false);
     EXPECT_TRUE(Get<QWidget>("edtInfoVin")->isEnabled());
     EXPECT_EQ(Get<TSpinner>("edtInfoRok")->Style(), Vcl::Ixenctrls::ssAll);
+}
+
+// Greyed before a connection and in a settings file, every field's value still reads (the toolkit's grey on
+// grey read at 1.5 to 1.8 : 1): the vehicle data, the average speed and the service interval's list.
+TEST_F(VehiclePage, GreyedValuesReadBeforeAConnectionAndInASettingsFile) {
+    struct Field {
+        const char* name;
+        bool list;        // a list: its arrow's strip left out
+        bool fileOnly;    // a text that only a file (or a controller) fills
+    };
+    const Field fields[] = {{"edtInfoMarka", true, true},         {"edtInfoVin", false, true},
+                            {"edtInfoMocSilnika", false, false},  {"edtInfoPojemnosc", false, false},
+                            {"edtInfoRok", false, false},         {"edtInfoPrzebieg", false, false},
+                            {"edtInfoKMH", false, false},         {"cbxInfoCzasDoPrzegladu", true, false}};
+    TInformacjeSamochod& car = model.GetVehicleInfo();
+    car.make = "Skoda";
+    car.vin = "TMBJJ7NE1F0123456";
+    car.enginePower = 81;
+    car.engineCapacity = 1197;
+    car.productionYear = 2015;
+    car.mileage = 187500;
+    const struct {
+        const char* what;
+        bool fileView;
+        const char* reference;
+    } states[] = {{"before a connection", false, "vehicle-page-not-connected"},
+                  {"a settings file shown", true, "vehicle-page-file"}};
+    window.show();
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        if (state.fileView) page.ShowVehicleInfo();
+        page.FileView(state.fileView);
+        page.ShowServiceSettings();
+        QCoreApplication::processEvents();
+        for (const Field& f : fields) {
+            if (f.fileOnly && !state.fileView) continue;
+            QWidget* editor = Get<QWidget>(f.name);
+            ASSERT_FALSE(editor->isEnabled()) << f.name;
+            EXPECT_GE(gui_test::ValueContrast(editor, f.list ? editor->height() : 0), gui_test::kReadableContrast)
+                << f.name;
+        }
+        EXPECT_MATCHES_REFERENCE(gui_test::Render(&sheet), state.reference);
+        QLineEdit* powerEdit = Get<TSpinner>("edtInfoMocSilnika")->findChild<QLineEdit*>();
+        const QString powerText = powerEdit->text();
+        powerEdit->clear();  // one value left out must show
+        EXPECT_DIFFERS_FROM_REFERENCE(gui_test::Render(&sheet), state.reference);
+        powerEdit->setText(powerText);
+    }
+    // The list's value is its chosen item: "Switched off" with no interval.
+    EXPECT_EQ(Get<QComboBox>("cbxInfoCzasDoPrzegladu")->currentText(), "Switched off");
 }
 
 TEST_F(VehiclePage, InstallerDataAreKeptInTheOptions) {

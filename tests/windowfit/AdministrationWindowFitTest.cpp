@@ -4,7 +4,8 @@
 // Russian and Greek: each lies with its frame inside its monitor's work area;
 // every control on every tab stands inside the window, or inside a scroll
 // area's content that the area scrolls wholly into view; no control is
-// squeezed below the size it needs; the freeze frames grid shows several rows
+// squeezed below the size it needs; the administration window's tabs stand in
+// their bar, each caption drawn whole; the freeze frames grid shows several rows
 // at once and scrolls every cell into view; and where the monitor has room,
 // each keeps its designed size.
 #include <gtest/gtest.h>
@@ -29,10 +30,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 
+#include "gui_common/DrawnTexts.h"
 #include "gui_common/FindWidget.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "shell/FrmGui.h"
@@ -165,6 +169,22 @@ void ExpectFitsAndReachable(QWidget& window, const QRect& work) {
     }
 }
 
+// Every tab stands in the bar, without scroll arrows, its caption drawn whole (not shortened to "C...").
+void ExpectTabCaptionsWhole(QTabWidget& pages) {
+    SCOPED_TRACE(pages.objectName().toStdString());
+    QTabBar* tabs = pages.tabBar();
+    for (const QToolButton* arrow : tabs->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+    std::set<QString> drawn;
+    for (const gui_test::DrawnText& text : gui_test::DrawnTexts(*tabs)) drawn.insert(text.text);
+    for (int i = 0; i < tabs->count(); ++i) {
+        const std::string caption = tabs->tabText(i).toStdString();
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << caption << " stands outside the bar";
+        EXPECT_TRUE(drawn.count(tabs->tabText(i))) << caption << " is not drawn whole, needs "
+                                                   << tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))
+                                                   << " px, its tab is " << tabs->tabRect(i).width() << " px";
+    }
+}
+
 // At least a few rows at once, and every cell scrolled wholly into view on request.
 void ExpectRowsShownAndReachable(QTableWidget& grid) {
     SCOPED_TRACE(grid.objectName().toStdString());
@@ -252,6 +272,7 @@ TEST_P(SmallWindowsOnTheirMonitor, FitTheWorkAreaWithEveryControlReachable) {
 
         QWidget& admin = OpenAdministration(window);
         ExpectFitsAndReachable(admin, work);
+        ExpectTabCaptionsWhole(*gui_test::Find<QTabWidget>(admin, "PageControl1"));
         const QSize adminFrame = admin.frameGeometry().size() - admin.size();
         EXPECT_EQ(admin.frameGeometry().topLeft(), work.topLeft());
         EXPECT_EQ(admin.frameGeometry().height(), work.height());
