@@ -69,8 +69,10 @@ void ImageReads::PageWritten(int area, int page) {
 
 bool ImageReads::AnswerStale(TImage image, bool repeated) {
     SettingReadOrder& order = orders_[std::size_t(image)];
-    if (repeated) order.AnsweredAgain();
-    else order.Answered();
+    if (repeated)
+        order.AnsweredAgain();
+    else
+        order.Answered();
     return order.Keeps(0);
 }
 

@@ -4,7 +4,8 @@ namespace model {
 
 void SettingReadOrder::Written(unsigned first, unsigned count) {
     ++writes_;
-    for (unsigned id = first; id < first + count && id < writtenAt_.size(); ++id) writtenAt_[id] = writes_;
+    for (unsigned id = first; id < first + count && id < writtenAt_.size(); ++id)
+        writtenAt_[id] = writes_;
 }
 
 void SettingReadOrder::ReadAsked() {

@@ -31,7 +31,9 @@ struct Session : CalibrationSession {
     std::uint8_t* Area(unsigned area) { return bus.master().memory().area(area).data(); }
     Bytes Device(unsigned area, std::size_t bytes) { return Bytes(Area(area), Area(area) + bytes); }
     Bytes Panel() { return bus.panel()->settings(); }
-    Bytes Multipliers() { return Bytes(model.images().multiplierTable, model.images().multiplierTable + kMultiplierBytes); }
+    Bytes Multipliers() {
+        return Bytes(model.images().multiplierTable, model.images().multiplierTable + kMultiplierBytes);
+    }
     Bytes SettingValues() { return Bytes(model.images().settingValues, model.images().settingValues + kSettingBytes); }
     Bytes PanelImage() { return Bytes(model.images().switchRgb, model.images().switchRgb + kPanelBlock); }
     std::uint8_t Other(std::uint8_t v) { return std::uint8_t(v == 200 ? 201 : 200); }
@@ -71,7 +73,9 @@ std::vector<std::size_t> Changed(const Bytes& before, const Bytes& after) {
     return at;
 }
 
-bool ReadsArea(const sim::LoggedRequest& r, unsigned area) { return r.text == "read area " + std::to_string(area) + " page 0"; }
+bool ReadsArea(const sim::LoggedRequest& r, unsigned area) {
+    return r.text == "read area " + std::to_string(area) + " page 0";
+}
 bool ReadsPanel(const sim::LoggedRequest& r) {
     return r.request.format == 2 && r.request.destination == sim::SwitchPanel::kDevice && r.request.message == 8 &&
            r.request.data.size() <= 2;
@@ -109,8 +113,12 @@ const Shared kShared[] = {
      [](Session& s) { return EditCell(s, kEditedCell); }, kEditedCell, MultiplierArea},
     {"FilledSettings65And95", [](Session& s) { return s.model.ReadSettingValues(); }, FillMultipliers,
      [](const sim::LoggedRequest& r) { return ReadsArea(r, kSettingsArea); },
-     [](Session& s) { return Bytes{s.model.images().settingValues[kFirstPoint], s.model.images().settingValues[kLastPoint]}; },
-     [](Session& s) { return Bytes{s.Area(kSettingsArea)[kFirstPoint], s.Area(kSettingsArea)[kLastPoint]}; },
+     [](Session& s) {
+         return Bytes{s.model.images().settingValues[kFirstPoint], s.model.images().settingValues[kLastPoint]};
+     },
+     [](Session& s) {
+         return Bytes{s.Area(kSettingsArea)[kFirstPoint], s.Area(kSettingsArea)[kLastPoint]};
+     },
      [](Session& s) { return s.SetSetting(kFirstPoint); }, kFirstPoint, SettingsArea},
     {"MultiplierCell", [](Session& s) { return s.model.ReadMultiplierTable(); },
      [](Session& s) { return EditCell(s, kWrittenCell); },
@@ -119,8 +127,8 @@ const Shared kShared[] = {
      [](Session& s) { return EditCell(s, kEditedCell); }, kEditedCell, MultiplierArea},
     {"SwitchPanelBlock", [](Session& s) { return s.model.SwitchPanelReadSettings(); },
      [](Session& s) { return EditPanel(s, kWrittenPanelByte); }, ReadsPanel, [](Session& s) { return s.PanelImage(); },
-     [](Session& s) { return s.Panel(); }, [](Session& s) { return EditPanel(s, kEditedPanelByte); },
-     kEditedPanelByte, [](Session& s) { return s.Panel(); }},
+     [](Session& s) { return s.Panel(); }, [](Session& s) { return EditPanel(s, kEditedPanelByte); }, kEditedPanelByte,
+     [](Session& s) { return s.Panel(); }},
     {"SettingValue", [](Session& s) { return s.model.ReadSettingValues(); },
      [](Session& s) { return s.SetSetting(kWrittenSetting); },
      [](const sim::LoggedRequest& r) { return ReadsArea(r, kSettingsArea); },
@@ -165,7 +173,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(ReadAnsweredAfterWrite, ReadAndWriteOfOneImage,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kShared)),
-                                            ::testing::Values(Order::WriteWhileReadOnTheLine, Order::ReadBehindTheWrite)),
+                                            ::testing::Values(Order::WriteWhileReadOnTheLine,
+                                                              Order::ReadBehindTheWrite)),
                          CaseName);
 
 // The calibration's stop reads the settings and the table; a PRO run that did not succeed then fills the table
