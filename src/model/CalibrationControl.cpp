@@ -22,6 +22,8 @@ using model::setting::kTrackedMultiplier;
 // The multiplier table is refilled with its neutral value when a calibration
 // under control algorithm 1 did not finish.
 constexpr std::uint8_t kNeutralMultiplier = 100;
+// The multiplier curve (settings 64-95, sixteen points of x then y): the fill sets its first and last points' y.
+constexpr int kFirstPointMultiplier = 65, kLastPointMultiplier = 95;
 
 }  // namespace
 
@@ -108,10 +110,15 @@ bool TSterownik::RequestSwitchToPetrol() { return IsLive() && !calibrationActive
 bool TSterownik::SetMultiplierTable(std::uint8_t value) {
     if (!CanWrite(model::TWriter::MultiplierTable)) return false;
     const TWriting writing = Writing(model::TWriter::MultiplierTable);
-    StoreSettingValue(65, value);
-    StoreSettingValue(95, value);
+    StoreSettingValue(kFirstPointMultiplier, value);
+    StoreSettingValue(kLastPointMultiplier, value);
     std::memset(images_->multiplierTable, value, sizeof images_->multiplierTable);
     // The whole table is the value the controller fills its own with.
     imageReads_.MarkRead(model::TImage::MultiplierTable);
-    return SendControlCommand(13, value);
+    if (!SendControlCommand(13, value)) return false;
+    // The fill writes them in the controller: a read asked before it answers without it.
+    imageReads_.Written(model::TImage::MultiplierTable);
+    settingValuesOrder_.Written(kFirstPointMultiplier, 1);
+    settingValuesOrder_.Written(kLastPointMultiplier, 1);
+    return true;
 }

@@ -230,6 +230,12 @@ void TSterownik::UnpackMap(std::uint8_t* image, const std::uint8_t* data, unsign
 }
 
 void TSterownik::DispatchPageRead(int area, int page, const std::uint8_t* data, unsigned n) {
+    // An answer that left the controller before a write of its image reached it is not taken: the image is read
+    // again, behind that write (once: a repeated answer's read was asked again at its first answer).
+    if (imageReads_.PageAnswerStale(area, page, repeatedAnswer_)) {
+        if (!repeatedAnswer_) ReadPage(area, page);
+        return;
+    }
     Images& im = *images_;
     const unsigned pageBytes = std::min(n, 256u);
     switch (area) {

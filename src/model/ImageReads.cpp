@@ -8,9 +8,13 @@ namespace {
 // Area 9's pages 0-5 all land in the one work page; its pages 6 and 7 are the refuel register.
 constexpr int kCurveArea = 9, kWorkPages = 6;
 
-// The image a read of (area, page) answers into, apart from the curve pages; false for one no writer writes back.
+// The image a read of (area, page) answers into; false for one no writer writes back.
 bool PageImage(int area, int page, TImage& image) {
     switch (area) {
+    case kCurveArea:
+        if (page < 0 || page >= kCurvePages) return false;
+        image = CurvePage(page);
+        return true;
     case 3:
         if (page > 3) return false;
         image = ObdMap(page);
@@ -47,9 +51,39 @@ void ImageReads::PageAnswered(int area, int page) {
 }
 
 void ImageReads::PageLost(int area, int page) {
-    if (area == kCurveArea && page >= 0 && page < kCurvePages) return MarkUnread(CurvePage(page));
     TImage image;
-    if (PageImage(area, page, image)) MarkUnread(image);
+    if (!PageImage(area, page, image)) return;
+    MarkUnread(image);
+    ReadLost(image);
+}
+
+void ImageReads::PageAsked(int area, int page) {
+    TImage image;
+    if (PageImage(area, page, image)) Asked(image);
+}
+
+void ImageReads::PageWritten(int area, int page) {
+    TImage image;
+    if (PageImage(area, page, image)) Written(image);
+}
+
+bool ImageReads::AnswerStale(TImage image, bool repeated) {
+    SettingReadOrder& order = orders_[std::size_t(image)];
+    if (repeated)
+        order.AnsweredAgain();
+    else
+        order.Answered();
+    return order.Keeps(0);
+}
+
+bool ImageReads::PageAnswerStale(int area, int page, bool repeated) {
+    TImage image;
+    return PageImage(area, page, image) && AnswerStale(image, repeated);
+}
+
+void ImageReads::ForgetAsked() {
+    for (SettingReadOrder& order : orders_)
+        order.Forget();
 }
 
 }  // namespace model

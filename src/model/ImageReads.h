@@ -5,9 +5,17 @@
 // never gave into it. Such a writer is refused (TSterownik::CanWrite(writer, image)) until the image's read is
 // answered; the images the connect procedure reads are read again before the link is live, the others (the curve
 // pages, the OBD maps, the switch panel's block, the PID selection) when their page asks for them.
+//
+// A device answers its requests in the order they were queued, so the answer to a read asked before a write of
+// its image was queued left the device before that write reached it: taken, it would put the bytes from before
+// the write back into the image (and a later write of the whole image into the device). Such an answer is stale:
+// it is not taken, and the image is read again, behind the write, so that it ends as the device holds it.
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "model/SettingReadOrder.h"
 
 namespace model {
 
@@ -36,11 +44,27 @@ constexpr TImage ObdMap(int page) { return TImage(int(TImage::ObdMap0) + page); 
 
 class ImageReads {
 public:
+    ImageReads() : orders_(kImageCount, SettingReadOrder(1)) {}
+
     bool Holds(TImage image) const { return read_.test(std::size_t(image)); }
+    // A read of the image, or of the controller's page (area, page), was queued.
+    void Asked(TImage image) { orders_[std::size_t(image)].ReadAsked(); }
+    void PageAsked(int area, int page);
+    // A write of the image was queued, or a command that changes it in the device.
+    void Written(TImage image) { orders_[std::size_t(image)].Written(0, 1); }
+    void PageWritten(int area, int page);
+    // A whole answer to the oldest read of the image (of the page) unanswered came: true when it is stale. A
+    // repeated answer (its read answered already, sent twice) answers no newer read.
+    bool AnswerStale(TImage image, bool repeated = false);
+    bool PageAnswerStale(int area, int page, bool repeated);
     // A whole answer to a read of the controller's page (area, page) was taken into its image.
     void PageAnswered(int area, int page);
     // That read went unanswered past its retries: what its image holds is not this link's.
     void PageLost(int area, int page);
+    // A read of the image went unanswered past its retries.
+    void ReadLost(TImage image) { orders_[std::size_t(image)].Lost(); }
+    // The queue was dropped: no read asked so far will be answered.
+    void ForgetAsked();
     void MarkRead(TImage image) { read_.set(std::size_t(image)); }
     void MarkUnread(TImage image) { read_.reset(std::size_t(image)); }
     // A new identification: nothing is this link's until it is read.
@@ -52,6 +76,7 @@ public:
 
 private:
     std::bitset<kImageCount> read_;
+    std::vector<SettingReadOrder> orders_;  // each image's reads and writes, in queue order
 };
 
 }  // namespace model

@@ -183,7 +183,9 @@ bool TSterownik::SendObdModuleShortCommand(int code, unsigned timeOutMs, unsigne
 }
 
 bool TSterownik::ReadPage(int area, int page) {
-    return SendCommand(1, (area * 16 + (page & 15)) & 255, nullptr, 0, 250, 11, 0);
+    if (!SendCommand(1, (area * 16 + (page & 15)) & 255, nullptr, 0, 250, 11, 0)) return false;
+    imageReads_.PageAsked(area, page);
+    return true;
 }
 
 bool TSterownik::WriteBlock(int requestClass, int code, unsigned offset, unsigned length, unsigned pageSize,
@@ -251,6 +253,7 @@ bool TSterownik::WriteArea(int area, const std::uint8_t* image, unsigned offset,
     if (length == 0 || std::uint64_t(offset) + length > areaSize) return false;
     if (!WriteBlock(2, area * 16 + 15, offset, length, pageSize, areaSize, image + offset)) return false;
     if (area == 8) settingValuesOrder_.Written(offset, length);
+    imageReads_.PageWritten(area, pageSize ? int(offset / pageSize) : 0);
     return true;
 }
 
@@ -260,7 +263,9 @@ bool TSterownik::WriteCurvePage(int page) {
     const TWriting writing = Writing(model::TWriter::CurveTable);
     Images& im = *images_;
     if (!uploadRunning_) std::memcpy(im.curvePages[page], im.curveWorkPage, 256);
-    return WriteBlock(2, 0x9F, unsigned(page) * 256, 256, 256, 768, im.curvePages[page]);
+    if (!WriteBlock(2, 0x9F, unsigned(page) * 256, 256, 256, 768, im.curvePages[page])) return false;
+    imageReads_.PageWritten(9, page);
+    return true;
 }
 
 bool TSterownik::WriteMap(int area, unsigned chunk, unsigned windowOffset, unsigned windowLength,
@@ -272,7 +277,10 @@ bool TSterownik::WriteMap(int area, unsigned chunk, unsigned windowOffset, unsig
     std::uint8_t buffer[500];
     MyMath::copyvec(buffer, windowLength, images_->identification[78], image, imageLength, imageRowWidth,
                     windowOffset, 0);
-    return WriteBlock(2, area * 16 + 15, windowOffset + chunk * 500, windowLength, 500, 0xFFFFFFFFu, buffer);
+    if (!WriteBlock(2, area * 16 + 15, windowOffset + chunk * 500, windowLength, 500, 0xFFFFFFFFu, buffer))
+        return false;
+    imageReads_.PageWritten(area, int(chunk));  // a map's chunk is its page
+    return true;
 }
 
 bool TSterownik::SendIdentify(int device, bool talkFirst, unsigned extraTimeOutMs, unsigned retries) {
@@ -410,6 +418,7 @@ void TSterownik::ClearTxQueue() {
     if (Transport) Transport->ClearTxQue();
     settingValuesOrder_.Forget();
     moduleSettingsOrder_.Forget();
+    imageReads_.ForgetAsked();
     ReportLostWrites();
 }
 

@@ -443,6 +443,7 @@ void TSterownik::RepeatSwitchPanelRequest(const TTxQueItem& item) {
         return;
     }
     if (h->Message != 8 || h->Destination != 4) return;
+    imageReads_.ReadLost(model::TImage::SwitchPanelBlock);  // not a write: a read, whole or a piece of one
     NoteSwitchBlockReadLost();
     if (size == kHeader2) SwitchPanelReadBlock(true);
 }

@@ -4,7 +4,8 @@ namespace model {
 
 void SettingReadOrder::Written(unsigned first, unsigned count) {
     ++writes_;
-    for (unsigned id = first; id < first + count && id < kBytes; ++id) writtenAt_[id] = writes_;
+    for (unsigned id = first; id < first + count && id < writtenAt_.size(); ++id)
+        writtenAt_[id] = writes_;
 }
 
 void SettingReadOrder::ReadAsked() {
@@ -21,7 +22,11 @@ void SettingReadOrder::Answered() {
     reads_.pop_front();
 }
 
-bool SettingReadOrder::Keeps(unsigned id) const { return id < kBytes && writtenAt_[id] > answered_; }
+bool SettingReadOrder::Keeps(unsigned id) const { return id < writtenAt_.size() && writtenAt_[id] > answered_; }
+
+void SettingReadOrder::Lost() {
+    if (!reads_.empty()) reads_.pop_front();
+}
 
 void SettingReadOrder::Forget() { reads_.clear(); }
 

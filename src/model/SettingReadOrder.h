@@ -6,16 +6,19 @@
 // keeps the value the model wrote. Reads may overlap (the saves and refreshes
 // each ask for one); an answer is held against its own read, the oldest one
 // still unanswered, never against a newer one. One per device: the
-// controller's setting values and the OBD module's settings.
-#include <array>
+// controller's setting values and the OBD module's settings; and one per image
+// of ImageReads, held as one byte.
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace model {
 
 class SettingReadOrder {
 public:
     static constexpr unsigned kBytes = 256;
+
+    explicit SettingReadOrder(unsigned bytes = kBytes) : writtenAt_(bytes, 0) {}
 
     // A write of these bytes was queued.
     void Written(unsigned first, unsigned count);
@@ -30,14 +33,16 @@ public:
     void AnsweredAgain() {}
     // The answer that came last left the device before this byte's last write reached it.
     bool Keeps(unsigned id) const;
+    // The oldest read unanswered will not be answered: its retries ran out.
+    void Lost();
     // The queue was dropped: no read asked so far will be answered.
     void Forget();
 
 private:
     // Every order is a count of the writes queued before it.
     std::uint64_t writes_ = 0;
-    std::array<std::uint64_t, kBytes> writtenAt_{};  // each byte's last write
-    std::deque<std::uint64_t> reads_;                // the reads unanswered, oldest first
+    std::vector<std::uint64_t> writtenAt_;  // each byte's last write
+    std::deque<std::uint64_t> reads_;       // the reads unanswered, oldest first
     std::uint64_t newestRead_ = 0;
     std::uint64_t answered_ = 0;  // the read the last answer answered
 };

@@ -83,8 +83,11 @@ unsigned TSterownik::LineTime(unsigned bytes) const { return Transport ? Transpo
 bool TSterownik::SwitchPanelReadBlock(bool withOffset) {
     const std::uint8_t offset[2] = {0, 0};
     const unsigned expected = switchLayouts_[1].panelKind == 0 ? kClassicRead : kRgbRead;
-    return SendDeviceCommand(kSwitchPanelDevice, kSettings, withOffset ? offset : nullptr, withOffset ? 2 : 0,
-                             LineTime(expected) + 250, 1, true);
+    if (!SendDeviceCommand(kSwitchPanelDevice, kSettings, withOffset ? offset : nullptr, withOffset ? 2 : 0,
+                           LineTime(expected) + 250, 1, true))
+        return false;
+    imageReads_.Asked(model::TImage::SwitchPanelBlock);
+    return true;
 }
 
 bool TSterownik::SwitchPanelReadSettings() {
@@ -93,8 +96,11 @@ bool TSterownik::SwitchPanelReadSettings() {
     // Through a link whose packets cannot carry the block, it comes in pieces.
     const bool inPieces = switchReadLimit_ != -1 && switchReadLimit_ < std::int32_t(expected + 10);
     const std::uint8_t offset[2] = {0, 0};
-    return SendDeviceCommand(kSwitchPanelDevice, kSettings, inPieces ? offset : nullptr, inPieces ? 2 : 0,
-                             LineTime(expected) + 250, 1, true);
+    if (!SendDeviceCommand(kSwitchPanelDevice, kSettings, inPieces ? offset : nullptr, inPieces ? 2 : 0,
+                           LineTime(expected) + 250, 1, true))
+        return false;
+    imageReads_.Asked(model::TImage::SwitchPanelBlock);
+    return true;
 }
 
 // The panel answers behind the controller, only a digital one takes settings, and they are written over its own
@@ -105,6 +111,7 @@ bool TSterownik::CanWriteSwitchPanel() const {
 
 bool TSterownik::SwitchPanelWrite(unsigned offset, const std::uint8_t* data, unsigned length, SwitchPanelChunk chunk) {
     if (!CanWriteSwitchPanel() || !data || length == 0 || chunk.bytes == 0) return false;
+    imageReads_.Written(model::TImage::SwitchPanelBlock);
     while (length > 0) {
         const unsigned n = std::min({chunk.bytes, length, unsigned(IxenPacketHeader2_t_::PacketLength_MAX) - kBlockData});
         TTxQueItem* item = nullptr;
@@ -207,6 +214,11 @@ bool TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, i
     const unsigned size = kind == 1 ? kRgbBlock : kClassicBlock;
     if (length < size) return false;
     switchLayouts_[1].panelKind = std::int16_t(kind);
+    // Whole, but from before a write of the block reached the panel: read again, behind that write.
+    if (imageReads_.AnswerStale(model::TImage::SwitchPanelBlock)) {
+        SwitchPanelReadSettings();
+        return true;
+    }
     std::memcpy(kind == 1 ? images_->switchRgb : images_->switchClassic, data, size);
     imageReads_.MarkRead(model::TImage::SwitchPanelBlock);
     switchBlockPanel_ = PanelNamed(switchPanelInfo_, kind);

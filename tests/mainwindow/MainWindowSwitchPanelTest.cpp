@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "dialogs/RGBSwitchForm.h"
@@ -144,6 +146,50 @@ TEST_F(MainWindowSession, ASwitchPanelWriteNeverAnsweredIsToldAndThePanelsValueS
     EXPECT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before);
     EXPECT_EQ(panelByte(), before);
     server->withBus([](sim::Bus& b) { b.faults().garbled = nullptr; });
+    window.PotwierdzZamkniecie = false;
+}
+
+// The panel's block read again as a reconnection asks for it, and a brightness step made while that read is on the
+// line: its answer leaves the panel before the step's write reaches it, and must not put the old value back. The
+// dialog shows the step for good, and the panel holds it.
+TEST_F(MainWindowSession, ABrightnessStepWhileThePanelsBlockIsReadStaysInTheDialogAndThePanel) {
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::SwitchPanel));
+    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
+    ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
+    sheet->findChild<QPushButton*>("Button9")->click();
+    auto* dialog = window.findChild<TRGBSwitchForm*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible() && dialog->isEnabled(); }));
+    const auto panel = [&] { return server->withBus([](sim::Bus& b) { return b.panel()->settings(); }); };
+    PumpUntil([] { return false; }, 2000);  // the reads that opening the dialog asked for, answered
+    const std::uint8_t before = panel()[model::switchblock::kBrightness];
+    ASSERT_EQ(dialog->WorkingBlock()[model::switchblock::kBrightness], before);
+
+    const std::size_t mark = server->withBus([](sim::Bus& b) { return b.log().size(); });
+    const auto blockReadTaken = [&] {
+        return server->withBus([&](sim::Bus& b) {
+            for (std::size_t i = mark; i < b.log().size(); ++i) {
+                const sim::Request& r = b.log()[i].request;
+                if (r.format == 2 && r.destination == sim::SwitchPanel::kDevice && r.message == 8 && r.data.size() <= 2)
+                    return true;
+            }
+            return false;
+        });
+    };
+    // The answers held back a while, so that the step surely comes before the read's answer.
+    server->withBus([](sim::Bus& b) { b.faults().delay = 300'000; });
+    ASSERT_TRUE(window.Sterownik->SwitchPanelReadSettings());
+    ASSERT_TRUE(PumpUntil(blockReadTaken));
+    gui_test::KeyPress(dialog->findChild<QScrollBar*>("ScrollBar1"), Qt::Key_Up);
+    server->withBus([](sim::Bus& b) { b.faults().delay = 0; });
+    ASSERT_EQ(window.Sterownik->images().switchRgb[model::switchblock::kBrightness], before + 1);
+    ASSERT_TRUE(PumpUntil([&] { return panel()[model::switchblock::kBrightness] == std::uint8_t(before + 1); }));
+    PumpUntil([] { return false; }, 1500);  // the read's answer, and whatever follows it
+    EXPECT_EQ(dialog->WorkingBlock()[model::switchblock::kBrightness], before + 1);
+    const std::vector<std::uint8_t> held = panel();
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), window.Sterownik->images().switchRgb));
     window.PotwierdzZamkniecie = false;
 }
 

@@ -12,8 +12,8 @@
 namespace {
 
 // The steps, separated by blanks: "w<id>" or "w<id>+<count>" a write, "r" a read asked, "a" an answer,
-// "A" a repeated read's second answer, "f" the queue dropped. Gives, for each answer, whether it left
-// bytes 4 to 8 as the model holds them ("k" kept, "-" brought back).
+// "A" a repeated read's second answer, "l" the oldest read lost, "f" the queue dropped. Gives, for each answer,
+// whether it left bytes 4 to 8 as the model holds them ("k" kept, "-" brought back).
 std::vector<std::string> Answers(const std::string& steps) {
     model::SettingReadOrder order;
     std::vector<std::string> answers;
@@ -23,6 +23,8 @@ std::vector<std::string> Answers(const std::string& steps) {
             order.ReadAsked();
         } else if (step == "f") {
             order.Forget();
+        } else if (step == "l") {
+            order.Lost();
         } else if (step == "a" || step == "A") {
             if (step == "a") order.Answered();
             else order.AnsweredAgain();
@@ -61,6 +63,10 @@ TEST(SettingReadOrder, AnAnswerKeepsTheBytesWrittenAfterItsOwnReadWasAskedFor) {
         {"a second answer between two writes", "r a w5 r w6 A a", {"-----", "-kk--", "--k--"}},
         // The queue dropped: the reads asked before it are not answered; a read asked after goes behind the write.
         {"the queue dropped", "r w6 f r a", {"-----"}},
+        // A read lost past its retries is answered by none: the next answer is the newer read's.
+        {"the read before the write lost", "r w6 l r a", {"-----"}},
+        {"the oldest of two reads lost, the write after both", "r r w6 l a", {"--k--"}},
+        {"the read before the write lost, one asked after it", "r w6 r l a", {"-----"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.steps);

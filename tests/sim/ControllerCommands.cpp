@@ -61,7 +61,11 @@ void Controller::onCommand(const Request& r, Answer& a) {
         break;
     }
     case kCalibrationMode: engine_.calibrationMode = arg; break;
-    case kFillMultiplier: fill(memory_.area(11), 0, memory_.area(11).size(), arg); break;
+    case kFillMultiplier:
+        // The table, and the multiplier curve's first and last points' values (settings 65 and 95) with it.
+        fill(memory_.area(11), 0, memory_.area(11).size(), arg);
+        memory_.area(8)[65] = memory_.area(8)[95] = arg;
+        break;
     case kEraseRpmCorrection:
         fill(memory_.area(4), 0, 500, 100);
         fill(memory_.area(10), 0, 500, 100);
