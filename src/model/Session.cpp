@@ -116,6 +116,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     cutAnswer_ = 0;  // its read went with the queue
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
+    uploadHoldsLink_ = false;  // the link being set up carries no write until it is live
     obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
     for (std::uint8_t& flag : presence_) flag = 0;
     if (resetCounters) targetDevice_ = 1;
