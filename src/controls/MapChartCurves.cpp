@@ -122,7 +122,7 @@ bool SortCorrectionCurve(SettingsImage s, int base, int& selected) {
     return swapped;
 }
 
-void InterpolateCorrectionTable(ConstSettingsImage s, int base, CurveTable table) {
+bool InterpolateCorrectionTable(ConstSettingsImage s, int base, CurveTable table) {
     int first = -1, last = -1;
     for (int i = 0; i < kCorrectionPoints; ++i) {
         if (Y(s, base, i) == 0) continue;
@@ -133,13 +133,14 @@ void InterpolateCorrectionTable(ConstSettingsImage s, int base, CurveTable table
         }
         last = i;
     }
-    if (first < 0) return;  // an empty curve leaves the table as it is
+    if (first < 0) return false;  // an empty curve leaves the table as it is
     // Flat before the first and after the last defined point; the last is
     // point 7 on every curve the editor keeps, an emptied end point must not
     // flatten the whole table to 0.
     std::fill_n(table.begin(), X(s, base, first), static_cast<std::uint8_t>(Y(s, base, first)));
     if (X(s, base, last) != 255)
         std::fill(table.begin() + X(s, base, last), table.end(), static_cast<std::uint8_t>(Y(s, base, last)));
+    return true;
 }
 
 void BuildDefaultMultiplierCurve(SettingsImage s, int timeRange) {

@@ -55,7 +55,8 @@ bool SortCorrectionCurve(SettingsImage settings, int base, int& selected);
 
 // Fills the working table from the correction curve at `base`: straight
 // lines between the points, flat before the first and after the last.
-void InterpolateCorrectionTable(ConstSettingsImage settings, int base, CurveTable table);
+// False, the table as it was, for a curve with no points.
+bool InterpolateCorrectionTable(ConstSettingsImage settings, int base, CurveTable table);
 
 // The default multiplier curve after a calibration (Standard algorithm):
 // built from the idle injection time (settings 52/53) and the current

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 
 #include "controls/MapChartCurves.h"
 #include <QLineEdit>
@@ -266,10 +267,17 @@ void TWykres3D::AnalyseMaps() {
         PaintFrame();  // cells collected live: the views show them now
 }
 
-void TWykres3D::InterpolateCurve(int curve) {
-    if (!Model || curve < 0 || curve > 2) return;
-    mapchart::InterpolateCorrectionTable(mapchart::ConstSettingsImage(Model->images().settingValues),
-                                         mapchart::kCorrectionBases[curve], mapchart::CurveTable(Model->images().curveWorkPage));
+// A whole table from the curve's points alone, neutral where they span nothing (points out of order), so that no
+// byte of another table goes with it.
+bool TWykres3D::InterpolateCurve(int curve, const std::uint8_t* settings, std::uint8_t* table) {
+    if (curve < 0 || curve > 2) return false;
+    std::array<std::uint8_t, 256> built;
+    built.fill(mapchart::kNeutralCorrection);
+    if (!mapchart::InterpolateCorrectionTable(mapchart::ConstSettingsImage(settings, 256),
+                                              mapchart::kCorrectionBases[curve], built))
+        return false;
+    std::ranges::copy(built, table);
+    return true;
 }
 
 int TWykres3D::ActiveCorrections() const {

@@ -150,7 +150,8 @@ public:
     // page scrolls the chart.
     QSize minimumSizeHint() const override { return minimum_; }
     void AnalyseMaps();
-    void InterpolateCurve(int curve);
+    // The model's TCurveTableHandler (a file upload's curve pages).
+    bool InterpolateCurve(int curve, const std::uint8_t* settings, std::uint8_t* table);
     int ActiveCorrections() const;
     void SetDefaultCorrectionCurve();
     void ToggleOverlay();

@@ -119,6 +119,7 @@ void TSterownik::RestartConnectProcedure(bool resetCounters, bool clearQueue) {
     cutCodeListAsks_ = 0;
     linkStage_ = lsIdle;
     transmission_.liveData = 0;
+    uploadHoldsLink_ = false;  // the link being set up carries no write until it is live
     obdOnly_ = 0;  // until the evaluation finds the OBD module alone again: nothing is written meanwhile
     for (std::uint8_t& flag : presence_) flag = 0;
     if (resetCounters) targetDevice_ = 1;

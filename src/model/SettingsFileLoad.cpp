@@ -106,6 +106,9 @@ Outcome ReadArchive(const std::string& path, const std::string& password, TArchi
 }  // namespace
 
 void TSterownik::LoadArchive(TArchiveKind kind, const std::string& fileName, bool upload) {
+    // A second upload is refused before it touches the running one's count: that one must still end and set the
+    // link up again, which lets the writers write again. Its progress shows that it runs.
+    if (upload && uploadRunning_) return;
     uploadRunning_ = upload ? 1 : 0;
     archive_.scopeFileLoaded = 0;
 

@@ -30,6 +30,7 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
         return false;
     }
     bool refused = false;
+    uploadHoldsLink_ = true;
     writeTag_ = kUploadWriteTag;
     // One write queued (or refused) for an area; a refused write ends the upload.
     auto queued = [&](int area, bool ok) {
@@ -84,21 +85,24 @@ bool TSterownik::UploadSections(const model::ArchiveImage& file) {
         std::memcpy(im.correctionMap1, file.correctionMap1, sizeof im.correctionMap1);
         if (!refused) queued(10, WriteCorrectionMap1(0, 500));
     }
-    // The curve pages come from the chart's curve tables, not from the file.
-    for (int page = 0; page < 3; ++page) {
-        BuildCurveTablePage(page);
-        std::memcpy(im.curvePages[page], im.curveWorkPage, sizeof im.curveWorkPage);
-    }
-    if (chosen[model::usCurvePage0] && !refused) queued(9, WriteCurvePage0());
-    if (chosen[model::usCurvePage1] && !refused) queued(9, WriteCurvePage1());
-    if (chosen[model::usCurvePage2] && !refused) queued(9, WriteCurvePage2());
+    // The file holds no curve pages: each is the chart's table built from that curve's own points in the file, on
+    // a page of its own. A curve the file leaves without points has no table, and the controller keeps its page.
+    std::array<bool, model::kCurvePages> built{};
+    for (int page = 0; page < model::kCurvePages; ++page)
+        built[std::size_t(page)] = BuildCurveTablePage(page, file.settingValues, im.curvePages[page]);
+    if (chosen[model::usCurvePage0] && built[0] && !refused) queued(9, WriteCurvePage0());
+    if (chosen[model::usCurvePage1] && built[1] && !refused) queued(9, WriteCurvePage1());
+    if (chosen[model::usCurvePage2] && built[2] && !refused) queued(9, WriteCurvePage2());
     writeTag_ = 0;
 
     // The progress display learns the whole number of writes, the curve pages included.
     if (refused || archive_.uploadStepCount == 0) {
+        // Not started: the writers are not held back for an upload that does not run.
+        uploadHoldsLink_ = false;
         EndUpload(refused || anyChosen);
         return false;
     }
+    NoteWriteReach();  // every writer's controls off before the progress shows
     RaiseEvent(ceUploadStarted);
     return true;
 }

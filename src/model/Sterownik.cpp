@@ -97,9 +97,9 @@ void TSterownik::Log(const std::string& text, std::uint32_t colour) {
 
 void TSterownik::SetParameterMenuHandler(TParameterMenuHandler handler) { parameterMenuHandler_ = handler; }
 
-void TSterownik::BuildCurveTablePage(int page) {
+bool TSterownik::BuildCurveTablePage(int page, const std::uint8_t* settings, std::uint8_t* table) {
     const TCurveTableHandler handler = CurveTableHandler;
-    if (handler) handler(page);
+    return handler && handler(page, settings, table);
 }
 
 void TSterownik::SetLinkStage(TLinkStage stage) {

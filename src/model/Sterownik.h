@@ -39,7 +39,9 @@
 using TControllerEventHandler = Closure<void(std::int32_t code, void* data, std::int32_t length)>;
 using TControllerLogHandler = Closure<void(const std::string& text, std::uint32_t colour)>;
 using TParameterMenuHandler = Closure<void(std::int32_t parameterId)>;
-using TCurveTableHandler = Closure<void(int page)>;
+// Builds curve page `page`'s whole table from that curve's points in `settings` (256 bytes) into `table`; false,
+// the table untouched, for a curve with no points.
+using TCurveTableHandler = Closure<bool(int page, const std::uint8_t* settings, std::uint8_t* table)>;
 
 // Where a short command goes in the transmit queue: into the place of the newest waiting copy among the
 // waiting items from `from` up to `before`, else in front of item `before` (at the end when past it).
@@ -108,7 +110,8 @@ public:
     void SetParameterMenuHandler(TParameterMenuHandler handler);
     // Installed by the main window directly (the map chart's interpolation).
     TCurveTableHandler CurveTableHandler;
-    void BuildCurveTablePage(int page);
+    // False without a handler: nothing built.
+    bool BuildCurveTablePage(int page, const std::uint8_t* settings, std::uint8_t* table);
 
     // --- GUI services ---
     void SetServices(const model::Services& services) { services_ = services; }
@@ -901,6 +904,8 @@ private:
     // The OBD source whose own settings are awaited since the way to it (0: none).
     std::int32_t obdSettingsAwaited_ = 0;
     std::uint8_t uploadRunning_ = 0;
+    // An upload started and the link not set up again since: no writer writes (WriteReach.cpp).
+    bool uploadHoldsLink_ = false;
     std::uint8_t calibrationActive_ = 0;
     // The OBD maps changed by live frames: [0] petrol, [1] gas; bit 0 bank 1, bit 1 bank 2.
     std::uint8_t obdMapChanged_[2] = {};
@@ -997,6 +1002,7 @@ private:
     static bool IsUploadWrite(const TTxQueItem& item);
     // The upload queues a file's sections now.
     bool UploadQueuing() const;
+    bool UploadHoldsTheLink() const;
 
     // Writes the device has not confirmed, gathered while a loss is handled (SettingsWriteLoss.cpp); the notice
     // goes once all of them are known.

@@ -27,7 +27,8 @@ bool TSterownik::LinkOpen() const { return Transport && Transport->IsValid(); }
 // answers its identification again the link still looks live, but a write would queue behind that
 // identification and reach whatever starts, most likely the loader.
 bool TSterownik::CanWriteController() const {
-    return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader && !resetUnanswered_;
+    return LinkOpen() && IsLive() && !IsObdModuleOnly() && !controllerInfo_.bootloader && !resetUnanswered_ &&
+           !UploadHoldsTheLink();
 }
 
 // The module answers on a live link beside the controller, or on a link of its own; its loader (busy or
@@ -36,8 +37,14 @@ bool TSterownik::CanWriteController() const {
 // runs then, most likely the loader.
 bool TSterownik::CanWriteObdModule() const {
     return LinkOpen() && (IsLive() || IsObdModuleOnly()) && !obdModuleInfo_.bootloader && !obdModuleUnanswered_ &&
-           !moduleBootUnanswered_;
+           !moduleBootUnanswered_ && !UploadHoldsTheLink();
 }
+
+// From an upload's start until the link is set up again after it (its end, or its loss, sets it up again), the
+// link carries the upload alone: a change queued beside it would be merged into its waiting writes and lost with
+// them, written over by the file's bytes, or dropped with the queue when the link is set up again. Only the
+// upload's own writes pass, as it queues them.
+bool TSterownik::UploadHoldsTheLink() const { return uploadHoldsLink_ && !UploadQueuing(); }
 
 bool TSterownik::CanWriteObdSource() const {
     if (obd_.source == osController) return CanWriteController();

@@ -175,10 +175,15 @@ TEST(MapChartCorrectionCurve, TableIsFlatOutsideTheDefinedPoints) {
     Settings open;
     open.Correction(base, 0, 0, 128);
     open.Correction(base, 2, 100, 150);
-    InterpolateCorrectionTable(open.image(), base, table);
+    EXPECT_TRUE(InterpolateCorrectionTable(open.image(), base, table));
     EXPECT_EQ(table[0], 128);
     EXPECT_EQ(table[100], 150);
     EXPECT_EQ(table[255], 150);
+
+    // A curve with no point builds nothing: the table stays as it was, and the caller is told.
+    const std::array<std::uint8_t, 256> kept = table;
+    EXPECT_FALSE(InterpolateCorrectionTable(Settings{}.image(), base, table));
+    EXPECT_EQ(table, kept);
 }
 
 TEST(MapChartCorrectionCurve, ResetGivesTwoNeutralEndPointsOverTheCurveRange) {

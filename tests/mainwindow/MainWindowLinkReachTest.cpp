@@ -2,7 +2,7 @@
 // control that writes to a device (the OBD protocol dialog's PID and address Saves and its protocol, a control of
 // the settings page, one of a setting dialog) in each state of the link (disconnected, before the
 // identification, the settings read but the link not live, right after the OBD source was changed in the
-// administration window, without any OBD source, live). A control is off while the link cannot carry its write;
+// administration window, without any OBD source, a settings file's upload running, live). A control is off while the link cannot carry its write;
 // a change made anyway (a click that came before the control heard of it) is refused visibly: told over the
 // control's window, the control showing the device's value again, and nothing written then or later. Otherwise
 // the change is written, and the device holds it. Never taken and lost. A MAF source change made while the link
@@ -64,6 +64,7 @@ enum class TLink {
     SettingsReadNotLive,
     AfterAdministrationSwitch,
     NoObdSource,
+    UploadRunning,
     Live
 };
 
@@ -228,6 +229,19 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
         break;
     }
     case TLink::NoObdSource: ASSERT_EQ(model.ObdSource(), osNone); break;
+    case TLink::UploadRunning: {
+        // A file of the controller's own bytes, uploaded as quick load sends it (every section but the vehicle
+        // block); the changes below come while its progress shows.
+        const std::string own = (root / "documents" / "own.wSet").string();
+        model.SaveArchive(akSettings, own);
+        auto& chosen = model.ArchiveState().uploadSections;
+        chosen.fill(1);
+        chosen[model::usVehicleBlock] = 0;
+        model.LoadArchive(akSettings, own, true);
+        ASSERT_TRUE(model.IsUploadRunning());
+        ASSERT_TRUE(gui_test::Find<QWidget>(window, "TFrmWgrywanieUstawienPostep")->isVisible());
+        break;
+    }
     case TLink::Live: break;
     }
     const bool controllerReached =
@@ -348,6 +362,11 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
     // The link live again: what was refused is not sent now either.
     if (restoreLine) Speak();
     if (link == TLink::Disconnected) gui_test::Find<QAction>(window, "menuPolaczRozlacz")->trigger();
+    if (link == TLink::UploadRunning) {
+        boxes.clear();
+        ASSERT_TRUE(PumpUntil([&] { return !model.IsUploadRunning(); }, 60000));
+        EXPECT_TRUE(boxes.empty()) << boxes.front();  // the upload done, not failed
+    }
     ASSERT_NO_FATAL_FAILURE(AwaitTheLink(window));
     for (std::size_t i = 0; i < std::size(controls); ++i) {
         const TControlCase& c = controls[i];
@@ -356,7 +375,10 @@ TEST_P(MainWindowLinkReachRows, EveryControlThatWritesToADeviceIsOffOrWritesWhat
         if (refused[i]) {
             PumpUntil([] { return false; }, 1500);
             EXPECT_EQ(bytes(false, c), before[i].controller);
-            EXPECT_FALSE(Wrote(false, c.first)) << "nothing held to be sent later";
+            // The upload writes the controller's own settings: its bytes tell.
+            if (link != TLink::UploadRunning) {
+                EXPECT_FALSE(Wrote(false, c.first)) << "nothing held to be sent later";
+            }
             if (module) {
                 EXPECT_EQ(bytes(true, c), before[i].module);
                 EXPECT_FALSE(Wrote(true, c.first));
@@ -395,6 +417,7 @@ const TReachRow kReachRows[] = {
     {"SettingsReadNotLive", TLink::SettingsReadNotLive},
     {"RightAfterAnAdministrationSwitch", TLink::AfterAdministrationSwitch},
     {"NoObdSource", TLink::NoObdSource},
+    {"UploadRunning", TLink::UploadRunning},
     {"Live", TLink::Live},
 };
 INSTANTIATE_TEST_SUITE_P(Links, MainWindowLinkReachRows, ::testing::ValuesIn(kReachRows),

@@ -79,17 +79,21 @@ TEST_F(MainWindowSession, TheMapsTabShowsEditsAndFollowsTheController) {
     ASSERT_EQ(window.Sterownik->images().correctionMap1[3 * 32 + 5], before + 1);
     EXPECT_TRUE(PumpUntil([&] { return Stored(*server, kCorrectionArea, 3 * kRowWidth + 5) == before + 1; }));
 
-    // The model builds a curve-table page through the chart's interpolation (a file upload does).
-    std::uint8_t* work = window.Sterownik->images().curveWorkPage;
-    std::fill(work, work + 256, std::uint8_t(0xEE));
-    std::fill(std::begin(s) + 128, std::begin(s) + 144, std::uint8_t(0));  // the gas pressure curve: two points, (0, 120) and (255, 140)
-    s[129] = 120;
-    s[142] = 255;
-    s[143] = 140;
-    window.Sterownik->BuildCurveTablePage(0);
-    EXPECT_EQ(work[0], 120);
-    EXPECT_GT(work[128], 120);
-    EXPECT_LT(work[128], 140);
+    // The model builds a curve-table page through the chart's interpolation (a file upload does), from the
+    // settings it is given; a curve without points builds nothing.
+    std::uint8_t file[256] = {};
+    std::uint8_t table[256];
+    std::fill(std::begin(table), std::end(table), std::uint8_t(0xEE));
+    file[129] = 120;  // the gas pressure curve: two points, (0, 120) and (255, 140)
+    file[142] = 255;
+    file[143] = 140;
+    EXPECT_FALSE(window.Sterownik->BuildCurveTablePage(1, file, table));
+    EXPECT_EQ(table[0], 0xEE);
+    ASSERT_TRUE(window.Sterownik->BuildCurveTablePage(0, file, table));
+    EXPECT_EQ(table[0], 120);
+    EXPECT_GT(table[128], 120);
+    EXPECT_LT(table[128], 140);
+    EXPECT_EQ(table[255], 140);
     window.PotwierdzZamkniecie = false;
 }
 

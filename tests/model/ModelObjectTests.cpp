@@ -204,20 +204,24 @@ TEST(ModelObject, DestroyingWithATransportAttachedDetachesAndClosesIt) {
 TEST(ModelObject, CallbacksRunOnlyWhenSet) {
     TSterownik m;
     m.Log("dropped", 0xFF);
-    m.BuildCurveTablePage(1);
+    std::uint8_t settings[256] = {}, table[256] = {};
+    EXPECT_FALSE(m.BuildCurveTablePage(1, settings, table));
     m.OnParameterMenuClick(3);
     struct Sink {
         std::vector<std::string> lines;
         std::vector<int> pages, params;
         void OnLog(const std::string& t, std::uint32_t) { lines.push_back(t); }
-        void OnPage(int p) { pages.push_back(p); }
+        bool OnPage(int p, const std::uint8_t*, std::uint8_t*) {
+            pages.push_back(p);
+            return true;
+        }
         void OnParam(std::int32_t id) { params.push_back(id); }
     } sink;
     m.SetLogHandler(TControllerLogHandler(&sink, &Sink::OnLog));
     m.CurveTableHandler = TCurveTableHandler(&sink, &Sink::OnPage);
     m.SetParameterMenuHandler(TParameterMenuHandler(&sink, &Sink::OnParam));
     m.Log("line", 0xFF);
-    m.BuildCurveTablePage(2);
+    EXPECT_TRUE(m.BuildCurveTablePage(2, settings, table));
     m.OnParameterMenuClick(7);
     EXPECT_EQ(sink.lines, std::vector<std::string>{"line"});
     EXPECT_EQ(sink.pages, std::vector<int>{2});

@@ -534,6 +534,7 @@ TEST(SettingsFile, ThePasswordIsASettingWithABuiltInDefault) {
 // The writes an upload queues, the count of their acknowledgements and its end.
 struct Upload : FileModel {
     Upload() {
+        model.CurveTableHandler = TCurveTableHandler(this, &Upload::BuildCurve);
         FillImages(model);
         model.SaveArchive(akSettings, dir / "up.wSet");
         std::memset(model.images().settingValues + 252, 0xEE, 4);  // this controller's lock
@@ -547,6 +548,12 @@ struct Upload : FileModel {
         link.hold = true;
         model.LoadArchive(akSettings, dir / "up.wSet", true);
     }
+    // The map chart's builder stands in: every curve of the file with points, each page a table of its own.
+    bool BuildCurve(int page, const std::uint8_t*, std::uint8_t* table) {
+        std::memset(table, kCurveTable + page, 256);
+        return true;
+    }
+    static constexpr int kCurveTable = 0x40;
     ScratchDir dir;
     TSterownik::Images file;  // what the file holds
 };
@@ -568,6 +575,9 @@ TEST(SettingsUpload, WritesTheChosenSectionsButNeverTheLock) {
             EXPECT_EQ(r.data.size(), 252u);  // settings 252-255 stay the controller's
             EXPECT_EQ(0, std::memcmp(r.data.data(), u->file.settingValues, 252));
         }
+        if (r.code >> 4 == 9) {
+            EXPECT_EQ(r.data, std::vector<std::uint8_t>(256, std::uint8_t(Upload::kCurveTable + r.offset / 256)));
+        }
     }
     const std::vector<std::pair<int, unsigned>> expected = {
         {8, 0}, {11, 0}, {12, 0}, {3, 0}, {3, 1000}, {13, 0}, {3, 500}, {3, 1500}, {4, 0}, {10, 0},
@@ -575,7 +585,8 @@ TEST(SettingsUpload, WritesTheChosenSectionsButNeverTheLock) {
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(u->model.images().settingValues[252], 0xEE);
     EXPECT_EQ(u->model.GetUploadStepCount(), 13u);
-    EXPECT_EQ(u->events.codes, (std::vector<std::int32_t>{ceUploadStarted, ceArchiveSavedScope}));
+    // Every writer greyed before the progress shows.
+    EXPECT_EQ(u->events.codes, (std::vector<std::int32_t>{ceWriteReachChanged, ceUploadStarted, ceArchiveSavedScope}));
 
     // Only the upload's own writes count, each once.
     u->model.CountUploadStep(5);

@@ -192,6 +192,10 @@ TEST_F(PtySession, AnUploadLeavesTheChosenSectionsOfTheFileInTheControllersMemor
     model.SaveArchive(akSettings, file);
     std::memcpy(im.settingValues + 252, lock, 4);
 
+    // No map chart builds the curve pages' tables here: the controller keeps its own.
+    std::vector<std::uint8_t> curvePages;
+    Sim([&](sim::Bus& b) { curvePages = b.master().memory().area(9); });
+
     auto& chosen = model.ArchiveState().uploadSections;
     chosen.fill(1);
     chosen[model::usVehicleBlock] = 0;
@@ -199,7 +203,7 @@ TEST_F(PtySession, AnUploadLeavesTheChosenSectionsOfTheFileInTheControllersMemor
     model.LoadArchive(akSettings, file, true);
     ASSERT_EQ(Count(ceUploadStarted), 1);
     const std::uint32_t writes = model.GetUploadStepCount();
-    EXPECT_GE(writes, 8u);  // settings, multipliers, two maps, a correction map, three curve pages
+    EXPECT_GE(writes, 5u);  // settings, multipliers, two maps, a correction map
     ASSERT_TRUE(PumpUntil([&] { return model.GetUploadStepsDone() == writes; }));
     PumpFor(500);  // no acknowledgement counts twice
     EXPECT_EQ(model.GetUploadStepsDone(), writes);
@@ -214,8 +218,7 @@ TEST_F(PtySession, AnUploadLeavesTheChosenSectionsOfTheFileInTheControllersMemor
         EXPECT_EQ(sim::mapImage(m.area(12), row, 0), petrol);
         EXPECT_EQ(sim::mapImage(m.area(13), row, 0), gas);
         EXPECT_EQ(sim::mapImage(m.area(10), row, 100), correction);
-        for (unsigned page = 0; page < 3; ++page)
-            EXPECT_EQ(0, std::memcmp(m.area(9).data() + page * 256, im.curvePages[page], 256)) << page;
+        EXPECT_EQ(m.area(9), curvePages);
     });
 
     // The main window ends the upload; the controller is read again.

@@ -274,8 +274,9 @@ inline std::vector<Case> Cases() {
              auto& chosen = t.model.ArchiveState().uploadSections;
              chosen.fill(0);
              chosen[model::usSettings] = 1;
+             const int started = t.Count(ceUploadStarted);
              t.model.LoadArchive(akSettings, t.file, true);
-             return t.model.IsUploadRunning();
+             return t.Count(ceUploadStarted) > started;
          },
          [](T& t) { return Range(t.model.images().settingValues, T::kFileSetting, 1); },
          [](T& t) { return Range(t.Settings(), T::kFileSetting, 1); }},
