@@ -23,6 +23,10 @@ void SettingReadOrder::Answered() {
 
 bool SettingReadOrder::Keeps(unsigned id) const { return id < kBytes && writtenAt_[id] > answered_; }
 
+void SettingReadOrder::ReadLost() {
+    if (!reads_.empty()) reads_.pop_front();
+}
+
 void SettingReadOrder::Forget() { reads_.clear(); }
 
 }  // namespace model

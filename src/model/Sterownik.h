@@ -838,8 +838,9 @@ private:
     bool AskObdModuleAgainFirst();
     void OnObdModuleAskedAgain();
     bool obdModuleUnanswered_ = false;
-    // The loss of a read of the module (its settings, codes or PIDs) is the loss of an optional device.
-    void OnObdModuleReadLost();
+    // The loss of a request of the module's data (a read or a write of its settings, codes or PIDs) is the loss
+    // of an optional device.
+    void OnObdModuleRequestLost();
     void OnObdModuleSettingsTaken();
     // A module beside the live controller that lost a read (or whose information was never whole) is asked
     // again once it answers again, at most once a pace after its last loss: what it was asked (its settings or
