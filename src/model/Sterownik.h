@@ -921,6 +921,7 @@ private:
     void ReplaceObdErrors(int kind, const std::uint8_t* words, unsigned count);
     std::vector<TBladObd> obdErrors_;
     model::CodeErasure codeErasure_;  // "Erase codes" until the codes read after it are answered
+    void WaitForErasedCodes();
     std::map<std::string, std::string> troubleCodeTexts_;
     std::string unknownCodeText_;
     TInformacjeModuluOBD obdModuleInfo_;

@@ -12,7 +12,7 @@
 namespace {
 
 // The steps, separated by blanks: "w<id>" or "w<id>+<count>" a write, "r" a read asked, "a" an answer,
-// "A" a repeated read's second answer, "f" the queue dropped. Gives, for each answer, whether it left
+// "A" a repeated read's second answer, "l" the oldest read lost, "f" the queue dropped. Gives, for each answer, whether it left
 // bytes 4 to 8 as the model holds them ("k" kept, "-" brought back).
 std::vector<std::string> Answers(const std::string& steps) {
     model::SettingReadOrder order;
@@ -23,11 +23,16 @@ std::vector<std::string> Answers(const std::string& steps) {
             order.ReadAsked();
         } else if (step == "f") {
             order.Forget();
+        } else if (step == "l") {
+            order.ReadLost();
         } else if (step == "a" || step == "A") {
-            if (step == "a") order.Answered();
-            else order.AnsweredAgain();
+            if (step == "a")
+                order.Answered();
+            else
+                order.AnsweredAgain();
             std::string kept;
-            for (unsigned id = 4; id <= 8; ++id) kept += order.Keeps(id) ? 'k' : '-';
+            for (unsigned id = 4; id <= 8; ++id)
+                kept += order.Keeps(id) ? 'k' : '-';
             answers.push_back(kept);
         } else {
             const std::size_t plus = step.find('+');
@@ -61,6 +66,10 @@ TEST(SettingReadOrder, AnAnswerKeepsTheBytesWrittenAfterItsOwnReadWasAskedFor) {
         {"a second answer between two writes", "r a w5 r w6 A a", {"-----", "-kk--", "--k--"}},
         // The queue dropped: the reads asked before it are not answered; a read asked after goes behind the write.
         {"the queue dropped", "r w6 f r a", {"-----"}},
+        // A read lost past its retries: the next answer is the read's behind it, asked after the write.
+        {"the read before the write lost", "r w6 l r a", {"-----"}},
+        {"one of two reads before the write lost", "r r w6 l a", {"--k--"}},
+        {"a read lost, none left", "r l a", {"-----"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.steps);
