@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(SilentFor, ObdModuleBack, ::testing::Values(8000u, 2000
                          });
 
 // The module falls silent as a change is written to it: a setting saved (one alone, one behind a read of its
-// settings, or the protocol dialog's four PIDs, read back behind them), a PID ticked in the grid. The change is told lost once; the controller's link goes
-// on; once the module answers again it is the OBD source and writable again with its own settings, which never
-// show the change it did not take, and a change reaches it.
+// settings, or the protocol dialog's four PIDs, read back behind them), a PID ticked in the grid. The change is told
+// lost once; the controller's link goes on; within 30 s of the module's answering again it is the OBD source and
+// writable again with its own settings, which never show the change it did not take, and a change reaches it.
 enum class Change { Setting, SettingBehindARead, ProtocolDialog, PidTicked };
 
 struct ObdModuleWriteLost : ModuleBesideController, ::testing::WithParamInterface<std::tuple<unsigned, Change>> {
@@ -132,19 +132,17 @@ struct ObdModuleWriteLost : ModuleBesideController, ::testing::WithParamInterfac
         }
         return false;
     }
-    // What the module holds of the change, and the model's image of it.
+    // The setting a change of settings writes.
+    int SettingId() const {
+        return change == Change::Setting || change == Change::SettingBehindARead ? both_sources::kProtocol
+                                                                                 : both_sources::kFirstPid;
+    }
+    // What the module holds of the change, and what the model shows of it.
     std::vector<std::uint8_t> Held() {
         if (change == Change::PidTicked) return bus.obdVehicle().selected;
-        const int id = change == Change::Setting || change == Change::SettingBehindARead ? both_sources::kProtocol
-                                                                                         : both_sources::kFirstPid;
-        return {bus.obdModule()->settings[std::size_t(id)]};
+        return {bus.obdModule()->settings[std::size_t(SettingId())]};
     }
-    std::vector<std::uint8_t> Shown() {
-        if (change == Change::PidTicked) return {};
-        const int id = change == Change::Setting || change == Change::SettingBehindARead ? both_sources::kProtocol
-                                                                                         : both_sources::kFirstPid;
-        return {std::uint8_t(model.GetSetting(id).value)};
-    }
+    std::vector<std::uint8_t> Shown() { return {std::uint8_t(model.GetSetting(SettingId()).value)}; }
 };
 
 TEST_P(ObdModuleWriteLost, IsToldOnceAndTheModuleIsTheWritableSourceOnceItAnswersAgain) {
