@@ -174,6 +174,7 @@ void TSterownik::DispatchReply(std::uint8_t* packet, unsigned size) {
         return;
     }
     NoteWholeAnswer(packet);
+    WaitForErasedCodes();
     if (dev.Type() == 4) {
         if (requestClass == kControllerObdClass || requestClass == kObdModuleClass)
             DispatchObdReply(requestClass, packet, size);
@@ -458,7 +459,7 @@ void TSterownik::DispatchObdReply(int requestClass, const std::uint8_t* packet, 
         // The stored codes open each read of the lists: their answer replaces what the last read found.
         obdErrors_.clear();
         ParseObdErrors(okStored, data, n / 2);
-        codeErasure_.StoredAnswered();
+        codeErasure_.StoredAnswered(SystemTime());
         RaiseEvent(ceObdStoredCodes);
         request(7);
         return;

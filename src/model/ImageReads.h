@@ -62,7 +62,7 @@ public:
     // That read went unanswered past its retries: what its image holds is not this link's.
     void PageLost(int area, int page);
     // A read of the image went unanswered past its retries.
-    void ReadLost(TImage image) { orders_[std::size_t(image)].Lost(); }
+    void ReadLost(TImage image) { orders_[std::size_t(image)].ReadLost(); }
     // The queue was dropped: no read asked so far will be answered.
     void ForgetAsked();
     void MarkRead(TImage image) { read_.set(std::size_t(image)); }

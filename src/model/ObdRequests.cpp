@@ -2,6 +2,7 @@
 // class 6 to the OBD module. Without a single OBD source (none, or both
 // answered and the installer has not chosen yet) nothing is sent.
 #include <algorithm>
+#include <optional>
 
 #include "model/ImageReads.h"
 #include "model/PacketLayout.h"
@@ -35,8 +36,25 @@ bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
 // answered. The list stays as it is until a read's answer replaces it.
 bool TSterownik::ObdReadCurrentErrors() {
     if (!CanWriteObdSource() || !ObdReadStoredErrors()) return false;
-    codeErasure_.ReadAsked();
+    codeErasure_.ReadAsked(SystemTime());
     return true;
+}
+
+// With every whole answer, while the link carries them: the codes read behind an erasure whose lists do not come
+// are asked again, and the erasure told if they never come.
+void TSterownik::WaitForErasedCodes() {
+    std::optional<model::UnconfirmedWrite> told;
+    switch (codeErasure_.Check(SystemTime())) {
+    case model::CodeErasure::Due::Nothing: return;
+    case model::CodeErasure::Due::ReadAgain:
+        if (ObdReadCurrentErrors()) return;
+        told = codeErasure_.LinkEnded();  // no read reaches the OBD source now: one is owed to the link back
+        break;
+    case model::CodeErasure::Due::GiveUp: told = codeErasure_.GiveUp(); break;
+    }
+    if (!told) return;
+    model::AddOnce(unconfirmedWrites_, *told);
+    ReportLostWrites(true);
 }
 
 // Confirmed by the codes read after it (its acknowledgement asks for them), not by the acknowledgement itself.
@@ -44,7 +62,8 @@ bool TSterownik::ObdClearErrors() {
     if (!CanWrite(model::TWriter::ObdCodeErase)) return false;
     const TWriting writing = Writing(model::TWriter::ObdCodeErase);
     if (!SendObdRequest(4, writeTag_)) return false;
-    codeErasure_.Sent(obd_.source == osModule ? model::SettingsDevice::ObdModule : model::SettingsDevice::Controller);
+    codeErasure_.Sent(obd_.source == osModule ? model::SettingsDevice::ObdModule : model::SettingsDevice::Controller,
+                      SystemTime());
     return true;
 }
 

@@ -28,14 +28,17 @@ constexpr std::uint32_t kOpenAborted = 995;
 using model::adminlog::Hex;
 using model::adminlog::Stamp;
 
-// The awaited-reply ids of the OBD module's answers (device type 4, context 6) to its reads: its settings, its
-// stored, pending and permanent codes, its PID selection and its supported PIDs.
+// The awaited-reply ids of the OBD module's answers (device type 4, context 6) to the requests of its data: the
+// reads of its settings, its stored, pending and permanent codes, its PID selection and its supported PIDs; the
+// writes of its settings and its PID selection, and the car's codes erased. Its information and its loader's
+// commands are not among them.
 constexpr std::uint16_t kObdModuleReplyDevice = 0x8C;
-constexpr std::uint8_t kObdModuleReads[] = {model::packet::kObdModuleSettings, 3, 7, 10, 133, 135};
+constexpr std::uint8_t kObdModuleDataRequests[] = {model::packet::kObdModuleSettings, 3, 7, 10, 133, 135, 140, 134, 4};
 
-bool IsObdModuleRead(std::uint16_t id) {
+bool IsObdModuleDataRequest(std::uint16_t id) {
     if ((id & 0xFF) != kObdModuleReplyDevice) return false;
-    return std::find(std::begin(kObdModuleReads), std::end(kObdModuleReads), id >> 8) != std::end(kObdModuleReads);
+    return std::find(std::begin(kObdModuleDataRequests), std::end(kObdModuleDataRequests), id >> 8) !=
+           std::end(kObdModuleDataRequests);
 }
 
 std::string ErrorText(std::uint32_t code) {
@@ -356,13 +359,14 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
         OnImageTransferReplyLoss(item.Awaited);
         const std::uint16_t id = item.Awaited.Reply.Slot(0);
         NoteCutReadLost(id);
+        if (id == (kObdModuleReplyDevice | model::packet::kObdModuleSettings << 8)) moduleSettingsOrder_.ReadLost();
         if (id == 0x0020) {
             EvaluateIdentification();  // with whatever answered
         } else if (id == (kObdModuleReplyDevice | model::packet::kObdInformation << 8)) {
             NoteObdModuleLoss();
             OnObdModuleAskedAgain();  // an optional device: its loss only ends a wait for it
-        } else if (IsObdModuleRead(id) && !IsObdModuleOnly()) {
-            OnObdModuleReadLost();  // the same beside the controller; alone, the module is the link
+        } else if (IsObdModuleDataRequest(id) && !IsObdModuleOnly()) {
+            OnObdModuleRequestLost();  // the same beside the controller; alone, the module is the link
         } else if (id == 0x0041) {
             // the slave's identification: an optional device
         } else {
@@ -378,9 +382,11 @@ void TSterownik::OnConnectionReplyLoss(TTxQueItem& item, const char* reasonName,
 }
 
 // The controller's link goes on; nothing is written to the module until its settings are read again (all its
-// controls wait for them), and the installer is told once.
-void TSterownik::OnObdModuleReadLost() {
+// controls wait for them), and the installer is told once. A write lost with it is told at once, as the link
+// goes on: what the module holds shows once its settings are taken.
+void TSterownik::OnObdModuleRequestLost() {
     NoteObdModuleLoss();
+    ReportLostWrites(true);
     if (std::exchange(obdModuleUnanswered_, true)) return;
     NoteWriteReach();
     RaiseEvent(ceObdModuleUnanswered);

@@ -24,7 +24,7 @@ void SettingReadOrder::Answered() {
 
 bool SettingReadOrder::Keeps(unsigned id) const { return id < writtenAt_.size() && writtenAt_[id] > answered_; }
 
-void SettingReadOrder::Lost() {
+void SettingReadOrder::ReadLost() {
     if (!reads_.empty()) reads_.pop_front();
 }
 

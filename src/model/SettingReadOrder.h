@@ -33,8 +33,9 @@ public:
     void AnsweredAgain() {}
     // The answer that came last left the device before this byte's last write reached it.
     bool Keeps(unsigned id) const;
-    // The oldest read unanswered will not be answered: its retries ran out.
-    void Lost();
+    // The oldest read unanswered went without an answer (its retries ran out): the next answer is held against
+    // the read after it.
+    void ReadLost();
     // The queue was dropped: no read asked so far will be answered.
     void Forget();
 

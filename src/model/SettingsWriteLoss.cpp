@@ -121,8 +121,10 @@ void AddOnce(std::vector<UnconfirmedWrite>& writes, const UnconfirmedWrite& writ
 void TSterownik::NoteUnconfirmedWrite(const TTxQueItem& item) {
     // An upload's writes have their own notice (ceUploadFailed).
     if (IsUploadWrite(item)) return;
-    if (const std::optional<model::UnconfirmedWrite> write = model::UnconfirmedWriteOf(item))
-        model::AddOnce(unconfirmedWrites_, *write);
+    const std::optional<model::UnconfirmedWrite> write = model::UnconfirmedWriteOf(item);
+    if (!write) return;
+    model::AddOnce(unconfirmedWrites_, *write);
+    if (write->writer == model::TWriter::ObdCodeErase) codeErasure_.Told();
 }
 
 void TSterownik::NoteUnconfirmedWritesInQueue() {

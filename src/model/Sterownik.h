@@ -846,8 +846,9 @@ private:
     bool AskObdModuleAgainFirst();
     void OnObdModuleAskedAgain();
     bool obdModuleUnanswered_ = false;
-    // The loss of a read of the module (its settings, codes or PIDs) is the loss of an optional device.
-    void OnObdModuleReadLost();
+    // The loss of a request of the module's data (a read or a write of its settings, codes or PIDs) is the loss
+    // of an optional device.
+    void OnObdModuleRequestLost();
     void OnObdModuleSettingsTaken();
     // A module beside the live controller that lost a read (or whose information was never whole) is asked
     // again once it answers again, at most once a pace after its last loss: what it was asked (its settings or
@@ -940,6 +941,7 @@ private:
     void ReplaceObdErrors(int kind, const std::uint8_t* words, unsigned count);
     std::vector<TBladObd> obdErrors_;
     model::CodeErasure codeErasure_;  // "Erase codes" until the codes read after it are answered
+    void WaitForErasedCodes();
     std::map<std::string, std::string> troubleCodeTexts_;
     std::string unknownCodeText_;
     TInformacjeModuluOBD obdModuleInfo_;

@@ -24,12 +24,15 @@ std::vector<std::string> Answers(const std::string& steps) {
         } else if (step == "f") {
             order.Forget();
         } else if (step == "l") {
-            order.Lost();
+            order.ReadLost();
         } else if (step == "a" || step == "A") {
-            if (step == "a") order.Answered();
-            else order.AnsweredAgain();
+            if (step == "a")
+                order.Answered();
+            else
+                order.AnsweredAgain();
             std::string kept;
-            for (unsigned id = 4; id <= 8; ++id) kept += order.Keeps(id) ? 'k' : '-';
+            for (unsigned id = 4; id <= 8; ++id)
+                kept += order.Keeps(id) ? 'k' : '-';
             answers.push_back(kept);
         } else {
             const std::size_t plus = step.find('+');
@@ -67,6 +70,7 @@ TEST(SettingReadOrder, AnAnswerKeepsTheBytesWrittenAfterItsOwnReadWasAskedFor) {
         {"the read before the write lost", "r w6 l r a", {"-----"}},
         {"the oldest of two reads lost, the write after both", "r r w6 l a", {"--k--"}},
         {"the read before the write lost, one asked after it", "r w6 r l a", {"-----"}},
+        {"a read lost, none left", "r l a", {"-----"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.steps);

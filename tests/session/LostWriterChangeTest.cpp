@@ -32,6 +32,12 @@ const char* Name(Loss loss) {
     return "";
 }
 
+// The last lost-writes notice names the writer.
+bool NamedLost(const TSterownik& model, TWriter writer) {
+    const std::vector<model::UnconfirmedWrite>& lost = model.LostWrites();
+    return std::any_of(lost.begin(), lost.end(), [&](const model::UnconfirmedWrite& w) { return w.writer == writer; });
+}
+
 struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tuple<Source, Loss>> {
     const Loss loss = std::get<1>(GetParam());
 
@@ -90,11 +96,7 @@ struct LostWriterChange : WriterSession, ::testing::WithParamInterface<std::tupl
         ASSERT_TRUE(ReadThePagesImages());
         Run(2000);
     }
-    bool Names(TWriter writer) const {
-        const std::vector<model::UnconfirmedWrite>& lost = model.LostWrites();
-        return std::any_of(lost.begin(), lost.end(),
-                           [&](const model::UnconfirmedWrite& w) { return w.writer == writer; });
-    }
+    bool Names(TWriter writer) const { return NamedLost(model, writer); }
 };
 
 TEST_P(LostWriterChange, IsToldAndTheDevicesValueShownAfterTheLinkIsBack) {
@@ -145,17 +147,18 @@ INSTANTIATE_TEST_SUITE_P(Writers, LostWriterChange,
 // before their read's answer (the line cut before the erasure reaches the OBD source, cut once the car took it,
 // the installer's Disconnect, a reset) tells it once as not confirmed, and the list after the link is back is the
 // car's, whether or not the car took it.
+// The car's codes as the model lists them: kind and code.
+std::vector<std::string> CarsCodes(const sim::ObdVehicle& car) {
+    std::vector<std::string> codes;
+    for (const auto& [kind, list] :
+         {std::pair{okStored, &car.stored}, std::pair{okPending, &car.pending}, std::pair{okPermanent, &car.permanent}})
+        for (const sim::ObdVehicle::Code& c : *list)
+            codes.push_back(std::to_string(kind) + " " + obdiag::TroubleCodeToText(std::uint16_t(c[0] | c[1] << 8)));
+    return codes;
+}
+
 struct CodeErasure : LostWriterChange {
-    std::vector<std::string> CarsCodes() {
-        std::vector<std::string> codes;
-        const sim::ObdVehicle& car = bus.obdVehicle();
-        for (const auto& [kind, list] : {std::pair{okStored, &car.stored}, std::pair{okPending, &car.pending},
-                                         std::pair{okPermanent, &car.permanent}})
-            for (const sim::ObdVehicle::Code& c : *list)
-                codes.push_back(std::to_string(kind) + " " +
-                                obdiag::TroubleCodeToText(std::uint16_t(c[0] | c[1] << 8)));
-        return codes;
-    }
+    std::vector<std::string> CarsCodes() { return every_writer::CarsCodes(bus.obdVehicle()); }
 };
 
 TEST_P(CodeErasure, TheListAfterTheLinkIsBackIsTheCarsAndAnErasureNotConfirmedIsTold) {
@@ -196,6 +199,101 @@ INSTANTIATE_TEST_SUITE_P(ObdCodes, CodeErasure,
                              return std::string(std::get<0>(param.param) == Source::Module ? "Module"
                                                                                            : "ControllerObd") +
                                     Name(std::get<1>(param.param));
+                         });
+
+// The line gone for half a second to a second right after "Erase codes", the link going on: the car took the
+// erasure; the line dies before its acknowledgement, or before the codes read behind it are answered (the code
+// lists are asked without awaiting an answer). The codes are read again, so that the list is the car's, nothing
+// told: never the erased codes, or none, without a word. And with the car's code lists never answered after it,
+// the erasure is told once as not confirmed; "Read codes" shows the car's once they are answered again.
+enum class GoneFrom { TheErasure, TheCodesRead };
+
+// The car with codes of every kind, the erasure leaving the permanent one.
+struct ErasedCodesSession : WriterSession {
+    const unsigned obdClass = source == Source::Module ? 6 : 5;
+
+    explicit ErasedCodesSession(Source onTheBus) : WriterSession(onTheBus) {
+        bus.obdVehicle().pending = {{0x04, 0x20}};
+        bus.obdVehicle().permanent = {{0xC1, 0x00}};
+    }
+    // Live, the list the car's codes before the erasure.
+    bool ToLiveWithTheCodes() {
+        return ToLive() && model.ObdReadCurrentErrors() && RunUntil([&] { return Codes(model).size() == 3; });
+    }
+    bool ListIsTheCars() { return Codes(model) == CarsCodes(bus.obdVehicle()); }
+};
+
+struct ErasureDropout : ErasedCodesSession, ::testing::WithParamInterface<std::tuple<Source, GoneFrom, unsigned>> {
+    const GoneFrom from = std::get<1>(GetParam());
+    const unsigned goneMs = std::get<2>(GetParam());
+
+    ErasureDropout() : ErasedCodesSession(std::get<0>(GetParam())) {}
+};
+
+struct ErasedCodesNeverAnswered : ErasedCodesSession, ::testing::WithParamInterface<Source> {
+    ErasedCodesNeverAnswered() : ErasedCodesSession(GetParam()) {}
+};
+
+// Within the waits for the lists, a few of them asked again, and less than the 26 s the list stayed wrong.
+constexpr unsigned kAnsweredOrToldWithinMs = 26000;
+
+TEST_P(ErasureDropout, TheCodesAreReadAgainUntilTheyAreAnswered) {
+    ASSERT_TRUE(ToLiveWithTheCodes());
+    const std::vector<std::string> before = Codes(model);
+    const int told = Count(ceWritesLost), started = Count(ceConnectStarted);
+    bus.faults().silentFrom = [&](const sim::Request& r) {
+        return r.context() == obdClass && r.message == (from == GoneFrom::TheErasure ? 4 : 3);
+    };
+    ASSERT_TRUE(model.ObdClearErrors());
+    ASSERT_TRUE(RunUntil([&] { return bus.faults().silent; })) << "the line never went";
+    Run(goneMs);
+    bus.faults().silentFrom = nullptr;
+    bus.faults().silent = false;
+    ASSERT_GE(bus.obdVehicle().erasures, 1u) << "the car never took it";
+    ASSERT_NE(CarsCodes(bus.obdVehicle()), before);
+
+    EXPECT_TRUE(RunUntil([&] { return ListIsTheCars(); }, kAnsweredOrToldWithinMs))
+        << "the list is not the car's after the erasure";
+    Run(20000);
+    EXPECT_TRUE(ListIsTheCars());
+    EXPECT_EQ(Count(ceWritesLost), told) << "an erasure its codes confirmed told as lost";
+    EXPECT_EQ(Count(ceConnectStarted), started) << "the link did not go on";
+}
+
+TEST_P(ErasedCodesNeverAnswered, TheErasureIsToldOnce) {
+    ASSERT_TRUE(ToLiveWithTheCodes());
+    const int told = Count(ceWritesLost), started = Count(ceConnectStarted);
+    bus.faults().answerLost = [&](const sim::Request& r) {
+        return r.context() == obdClass && (r.message == 3 || r.message == 7 || r.message == 10);
+    };
+    ASSERT_TRUE(model.ObdClearErrors());
+    EXPECT_TRUE(RunUntil([&] { return Count(ceWritesLost) > told; }, kAnsweredOrToldWithinMs)) << "never told";
+    EXPECT_TRUE(NamedLost(model, TWriter::ObdCodeErase));
+    Run(20000);
+    EXPECT_EQ(Count(ceWritesLost), told + 1) << "not told once";
+    EXPECT_EQ(Count(ceConnectStarted), started) << "the link did not go on";
+
+    bus.faults().answerLost = nullptr;
+    ASSERT_TRUE(model.ObdReadCurrentErrors()) << "\"Read codes\" refused";
+    EXPECT_TRUE(RunUntil([&] { return ListIsTheCars(); }, 5000));
+    Run(20000);
+    EXPECT_EQ(Count(ceWritesLost), told + 1);
+}
+std::string ErasureCaseName(const ::testing::TestParamInfo<std::tuple<Source, GoneFrom, unsigned>>& param) {
+    const auto& [source, from, goneMs] = param.param;
+    return std::string(source == Source::Module ? "Module" : "ControllerObd") +
+           (from == GoneFrom::TheErasure ? "FromTheErasure" : "FromTheCodesRead") + std::to_string(goneMs) + "ms";
+}
+
+INSTANTIATE_TEST_SUITE_P(ObdCodes, ErasureDropout,
+                         ::testing::Combine(::testing::Values(Source::Controller, Source::Module),
+                                            ::testing::Values(GoneFrom::TheErasure, GoneFrom::TheCodesRead),
+                                            ::testing::Values(500u, 750u, 1000u)),
+                         ErasureCaseName);
+
+INSTANTIATE_TEST_SUITE_P(ObdCodes, ErasedCodesNeverAnswered, ::testing::Values(Source::Controller, Source::Module),
+                         [](const auto& param) {
+                             return std::string(param.param == Source::Module ? "Module" : "ControllerObd");
                          });
 
 }  // namespace every_writer
