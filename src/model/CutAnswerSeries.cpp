@@ -28,8 +28,10 @@ bool IsModuleAnswer(std::uint16_t id) {
 
 // The trouble code lists (stored, pending, permanent) of either OBD source, the controller's built-in OBD or the
 // module; a list cut short is asked as many times as a request is tried.
-constexpr std::uint8_t kStoredCodes = 3, kPendingCodes = 7, kPermanentCodes = 10;
-constexpr unsigned kCodeListAsks = 11;
+using model::packet::kObdPendingCodes;
+using model::packet::kObdPermanentCodes;
+using model::packet::kObdStoredCodes;
+constexpr unsigned kCodeListAsks = model::packet::kObdRetries;
 
 bool IsCodeListAnswer(std::uint16_t id) {
     const IxenPacketDev1_t_ dev{std::uint8_t(id)};
@@ -37,7 +39,7 @@ bool IsCodeListAnswer(std::uint16_t id) {
     const bool controllerObd =
         (dev.Type() == 1 || dev.Type() == 2) && dev.Context() == model::packet::kControllerObdClass;
     return (controllerObd || IsModuleAnswer(id)) &&
-           (message == kStoredCodes || message == kPendingCodes || message == kPermanentCodes);
+           (message == kObdStoredCodes || message == kObdPendingCodes || message == kObdPermanentCodes);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 namespace {
 using model::packet::kControllerObdClass;
 using model::packet::kObdModuleClass;
+using model::packet::kObdRetries;
 constexpr unsigned kObdTimeOutMs = 250;
-constexpr unsigned kObdRetries = 11;
 }  // namespace
 
 bool TSterownik::SendObdRequest(int code, int tag) {
@@ -25,11 +25,11 @@ bool TSterownik::SendObdRequestTo(int requestClass, int code, int tag) {
     return SendCommand(requestClass, code, nullptr, 0, kObdTimeOutMs, kObdRetries, tag);
 }
 
-bool TSterownik::ObdReadPidList() { return SendObdRequest(135); }
+bool TSterownik::ObdReadPidList() { return SendObdRequest(model::packet::kObdSupportedPids); }
 
-bool TSterownik::ObdReadPidSelection() { return SendObdRequest(133); }
+bool TSterownik::ObdReadPidSelection() { return SendObdRequest(model::packet::kObdPidSelection); }
 
-bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(3); }
+bool TSterownik::ObdReadStoredErrors() { return SendObdRequest(model::packet::kObdStoredCodes); }
 
 // The car's codes, read or erased, and the PID selection below, only over a link that carries them to the
 // source: sent while the link is set up they would go into its procedure, sent to a loader they would never be
@@ -61,7 +61,7 @@ void TSterownik::WaitForErasedCodes() {
 bool TSterownik::ObdClearErrors() {
     if (!CanWrite(model::TWriter::ObdCodeErase)) return false;
     const TWriting writing = Writing(model::TWriter::ObdCodeErase);
-    if (!SendObdRequest(4, writeTag_)) return false;
+    if (!SendObdRequest(model::packet::kObdEraseCodes, writeTag_)) return false;
     codeErasure_.Sent(obd_.source == osModule ? model::SettingsDevice::ObdModule : model::SettingsDevice::Controller,
                       SystemTime());
     return true;
@@ -81,7 +81,8 @@ bool TSterownik::ObdSelectPids(const std::vector<std::uint8_t>& bytes) {
     // SendCommand adds that of a 12-byte packet by itself.
     const unsigned selection = LineTime(unsigned(n) + 13), packet = LineTime(12);
     const unsigned timeOut = kObdTimeOutMs + (selection > packet ? selection - packet : 0);
-    return SendCommand(requestClass, 134, data.data(), unsigned(data.size()), timeOut, kObdRetries, writeTag_);
+    return SendCommand(requestClass, model::packet::kObdPidSelectionWrite, data.data(), unsigned(data.size()), timeOut,
+                       kObdRetries, writeTag_);
 }
 
 bool TSterownik::ReadObdMaps() {

@@ -25,6 +25,13 @@ inline constexpr int kSwitchPanelDevice = 4;
 inline constexpr std::uint8_t kObdModuleSettings = 139;
 inline constexpr std::uint8_t kObdLoaderOn = 240, kObdInformation = 241, kObdImageBlock = 242, kObdLoaderOff = 243;
 inline constexpr std::uint8_t kFirmwareBlock = 255;
+// Messages both OBD sources answer: the trouble code lists (stored, pending, permanent), the codes' erasure, the
+// PID selection read and written and the supported PIDs; and the module's settings written.
+inline constexpr std::uint8_t kObdStoredCodes = 3, kObdEraseCodes = 4, kObdPendingCodes = 7, kObdPermanentCodes = 10;
+inline constexpr std::uint8_t kObdPidSelection = 133, kObdPidSelectionWrite = 134, kObdSupportedPids = 135;
+inline constexpr std::uint8_t kObdModuleSettingsWrite = 140;
+// An OBD request whose answer does not come goes again this many times before it counts as lost.
+inline constexpr unsigned kObdRetries = 11;
 // A write whose answer does not come goes again this many times before it counts as lost.
 inline constexpr unsigned kWriteRetries = 11;
 

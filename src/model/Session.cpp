@@ -33,7 +33,11 @@ using model::adminlog::Stamp;
 // writes of its settings and its PID selection, and the car's codes erased. Its information and its loader's
 // commands are not among them.
 constexpr std::uint16_t kObdModuleReplyDevice = 0x8C;
-constexpr std::uint8_t kObdModuleDataRequests[] = {model::packet::kObdModuleSettings, 3, 7, 10, 133, 135, 140, 134, 4};
+namespace packet = model::packet;
+constexpr std::uint8_t kObdModuleDataRequests[] = {
+    packet::kObdModuleSettings,      packet::kObdStoredCodes,       packet::kObdPendingCodes,
+    packet::kObdPermanentCodes,      packet::kObdPidSelection,      packet::kObdSupportedPids,
+    packet::kObdModuleSettingsWrite, packet::kObdPidSelectionWrite, packet::kObdEraseCodes};
 
 bool IsObdModuleDataRequest(std::uint16_t id) {
     if ((id & 0xFF) != kObdModuleReplyDevice) return false;

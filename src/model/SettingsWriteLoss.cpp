@@ -23,7 +23,7 @@ constexpr int kSettingValuesArea = 8;
 constexpr std::uint8_t kAddressedWrite = 0x0F;
 constexpr unsigned kSettingsPage = 256;
 // The OBD module's settings write, always addressed.
-constexpr std::uint8_t kModuleSettingsWrite = 140;
+constexpr std::uint8_t kModuleSettingsWrite = model::packet::kObdModuleSettingsWrite;
 // The control algorithm (a setting) goes to the controller as a control command of its own.
 constexpr int kControlClass = 4;
 constexpr std::uint8_t kControlAlgorithmCommand = 14;
