@@ -26,6 +26,19 @@ namespace {
 
 using mainwindow_test::MainWindowSession;
 
+// Connected through the line, the RGB panel shown on its page: its settings dialog opened from the page, its
+// controls on.
+void OpenPanelSettings(MainWindowSession& session, TFrmGui& window, TRGBSwitchForm*& dialog) {
+    ASSERT_NO_FATAL_FAILURE(session.ConnectThroughTheLine(window));
+    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::SwitchPanel));
+    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
+    ASSERT_TRUE(session.PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
+    sheet->findChild<QPushButton*>("Button9")->click();
+    dialog = window.findChild<TRGBSwitchForm*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(session.PumpUntil([&] { return dialog->isVisible() && dialog->isEnabled(); }));
+}
+
 TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
     TFrmGui window(paths, "");
     ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
@@ -113,14 +126,8 @@ TEST_F(MainWindowSession, TheSwitchPanelTabPictureAndDialogReachThePanel) {
 // the panel holds.
 TEST_F(MainWindowSession, ASwitchPanelWriteNeverAnsweredIsToldAndThePanelsValueShown) {
     TFrmGui window(paths, "");
-    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::SwitchPanel));
-    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
-    ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
-    sheet->findChild<QPushButton*>("Button9")->click();
-    auto* dialog = window.findChild<TRGBSwitchForm*>();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible() && dialog->isEnabled(); }));
+    TRGBSwitchForm* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPanelSettings(*this, window, dialog));
     const auto panelByte = [&] {
         return server->withBus([](sim::Bus& b) { return b.panel()->settings()[model::switchblock::kBrightness]; });
     };
@@ -154,14 +161,8 @@ TEST_F(MainWindowSession, ASwitchPanelWriteNeverAnsweredIsToldAndThePanelsValueS
 // dialog shows the step for good, and the panel holds it.
 TEST_F(MainWindowSession, ABrightnessStepWhileThePanelsBlockIsReadStaysInTheDialogAndThePanel) {
     TFrmGui window(paths, "");
-    ASSERT_NO_FATAL_FAILURE(ConnectThroughTheLine(window));
-    QWidget* sheet = gui_test::Find<QTabWidget>(window, "PageControlMain")->widget(PageIndex(TPageId::SwitchPanel));
-    auto* name = sheet->findChild<QLabel*>("infoCentralkiNazwa");
-    ASSERT_TRUE(PumpUntil([&] { return name->text() == "RGB"; })) << name->text().toStdString();
-    sheet->findChild<QPushButton*>("Button9")->click();
-    auto* dialog = window.findChild<TRGBSwitchForm*>();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible() && dialog->isEnabled(); }));
+    TRGBSwitchForm* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPanelSettings(*this, window, dialog));
     const auto panel = [&] { return server->withBus([](sim::Bus& b) { return b.panel()->settings(); }); };
     PumpUntil([] { return false; }, 2000);  // the reads that opening the dialog asked for, answered
     const std::uint8_t before = panel()[model::switchblock::kBrightness];

@@ -55,6 +55,16 @@ void ExpectInside(const QWidget& window, int monitor) {
     EXPECT_TRUE(Work(monitor).contains(frame)) << Describe(frame) << " outside " << Describe(Work(monitor));
 }
 
+// The window filling the monitor's work area, frame and all, and inside it once laid out.
+void FillWorkArea(QWidget& window, int monitor) {
+    const QRect work = Work(monitor);
+    const QSize frame = window.frameGeometry().size() - window.size();
+    window.move(work.topLeft());
+    window.resize(work.size() - frame);
+    Settle();
+    ExpectInside(window, monitor);
+}
+
 struct WindowStart : gui_test::TemporaryHome {
     WindowStart() : TemporaryHome("window-fit") {}
     void SetUp() override {
@@ -98,12 +108,7 @@ TEST_F(WindowOnItsMonitor, EveryPageKeepsTheWindowInsideItsMonitorInEveryLanguag
     window.PotwierdzZamkniecie = false;
     for (const int monitor : {kLaptop, kSmall}) {
         SCOPED_TRACE(monitor == kLaptop ? "1024 x 700" : "800 x 600");
-        const QRect work = Work(monitor);
-        const QSize frame = window.frameGeometry().size() - window.size();
-        window.move(work.topLeft());
-        window.resize(work.size() - frame);
-        Settle();
-        ExpectInside(window, monitor);
+        FillWorkArea(window, monitor);
 
         Choose(window, ljEnglish);
         for (const bool alone : {true, false}) {
@@ -153,12 +158,7 @@ TEST_F(WindowOnItsMonitor, TheFileViewKeepsTheWindowInsideItsMonitor) {
     ASSERT_TRUE(window.TrybPodgladuPliku);
     for (const int monitor : {kLaptop, kSmall}) {
         SCOPED_TRACE(monitor == kLaptop ? "1024 x 700" : "800 x 600");
-        const QRect work = Work(monitor);
-        const QSize frame = window.frameGeometry().size() - window.size();
-        window.move(work.topLeft());
-        window.resize(work.size() - frame);
-        Settle();
-        ExpectInside(window, monitor);
+        FillWorkArea(window, monitor);
         for (const int language : {ljEnglish, ljRussian}) {
             Choose(window, language);
             {
