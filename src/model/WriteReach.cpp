@@ -12,8 +12,6 @@ using model::TWriteDevice;
 namespace {
 using model::packet::kControllerObdClass;
 using model::packet::kObdModuleClass;
-// The OBD source's answer with its PID selection.
-constexpr std::uint8_t kPidSelectionMessage = 133;
 // Where the images' bits start in the state told, above the devices'.
 constexpr int kImageReadShift = 8;
 static_assert(1 + model::kWriteDeviceCount <= kImageReadShift && kImageReadShift + model::kImageCount <= 32);
@@ -83,7 +81,10 @@ void TSterownik::NotePageAnswered(int area, int page) {
 void TSterownik::NoteReadLost(const IxenPacketMsg1_t_& awaited) {
     const int type = awaited.Dev.Type(), context = awaited.Dev.Context();
     if ((type == 1 || type == 2) && context == 1) imageReads_.PageLost(awaited.Message >> 4, awaited.Message & 15);
-    if (awaited.Message == kPidSelectionMessage && (context == kControllerObdClass || context == kObdModuleClass))
+    // A selection write lost may have been taken or not: what the source holds is unknown until read again.
+    const bool pidSelection =
+        awaited.Message == model::packet::kObdPidSelection || awaited.Message == model::packet::kObdPidSelectionWrite;
+    if (pidSelection && (context == kControllerObdClass || context == kObdModuleClass))
         imageReads_.MarkUnread(model::TImage::PidSelection);
     NoteWriteReach();
 }

@@ -716,6 +716,46 @@ TEST_F(MainWindowObd, ThroughTheModuleThePageComesBackOnceTheModuleAnswersAgain)
     window.PotwierdzZamkniecie = false;
 }
 
+// The module falls silent for 8 s as the installer ticks a PID: the tick never reached it, and meanwhile another
+// tool changed its selection. Once it answers again the grid shows the selection it holds, not the lost tick.
+TEST_F(MainWindowObd, ThroughTheModuleATickTheSilentModuleNeverTookGivesWayToItsSelectionOnceItAnswersAgain) {
+    SetUpCar(true);
+    TFrmGui window(paths, "");
+    ASSERT_NO_FATAL_FAILURE(ConnectWithSources(window, false));
+    window.ShowTab(PageIndex(TPageId::Obd), true);
+    QTableWidget* grid = Grid(window);
+    // The page's reads of the module's settings and PIDs answered: only the tick goes unanswered.
+    static constexpr unsigned kModuleSettingsRead = 139, kSupportedPids = 135, kPidSelection = 133,
+                              kPidSelectionWrite = 134;
+    const auto pageReadsDone = [&] {
+        return !Waiting(
+            window,
+            {{kModuleContext, kModuleSettingsRead}, {kModuleContext, kSupportedPids}, {kModuleContext, kPidSelection}});
+    };
+    ASSERT_TRUE(
+        PumpUntil([&] { return pageReadsDone() && grid->isEnabled() && Checked(window, 0x0C) && Box(window, 0x05); }));
+    ASSERT_FALSE(Checked(window, 0x05));
+
+    bool setUpAgain = false;
+    const auto live = [&] { return setUpAgain = setUpAgain || window.Sterownik->GetLinkStage() != lsLive; };
+    server->withBus([](sim::Bus& onBus) { onBus.faults().obdModuleGone = true; });
+    const auto silentUntil = Clock::now() + std::chrono::seconds(8);
+    Box(window, 0x05)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(PumpUntil([&] { return live(), !grid->isEnabled(); })) << "greyed once the tick is lost";
+    // Silent until the tick goes no more (its retries outlast the module's other reads), and at least 8 s.
+    ASSERT_TRUE(PumpUntil([&] { return live(), !Waiting(window, {{kModuleContext, kPidSelectionWrite}}); }));
+    Car([](sim::ObdVehicle& car) { car.selected = {0x0D}; });
+    PumpUntil([&] { return live(), Clock::now() >= silentUntil; });
+
+    server->withBus([](sim::Bus& onBus) { onBus.faults().obdModuleGone = false; });
+    EXPECT_TRUE(PumpUntil([&] { return live(), grid->isEnabled(); })) << "its controls come back";
+    EXPECT_TRUE(PumpUntil([&] { return Checked(window, 0x0D) && !Checked(window, 0x05); }, 10000))
+        << "the grid keeps the lost tick, not the module's selection";
+    EXPECT_EQ(Car([](sim::ObdVehicle& car) { return car.selected; }), std::vector<std::uint8_t>{0x0D});
+    EXPECT_FALSE(setUpAgain) << "the controller's link went on";
+    window.PotwierdzZamkniecie = false;
+}
+
 TEST_F(MainWindowObd, ThroughTheControllersObdChosenInTheChooserPidsCodesAndTheListReachTheCarAndTheController) {
     SetUpCar(false);
     TFrmGui window(paths, "");

@@ -3,6 +3,7 @@
 // settings and the PID selection its loss left unread are read again (what it holds now, not what the model kept),
 // its controls come back through the write reach, and a change reaches it. A change it never took is told once.
 // The controller's link goes on throughout. In process on virtual time.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(SilentFor, ObdModuleBack, ::testing::Values(8000u, 2000
 // The module falls silent as a change is written to it: a setting saved (one alone, one behind a read of its
 // settings, or the protocol dialog's four PIDs, read back behind them), a PID ticked in the grid. The change is told
 // lost once; the controller's link goes on; within 30 s of the module's answering again it is the OBD source and
-// writable again with its own settings, which never show the change it did not take, and a change reaches it.
+// writable again with its own settings, which never show the change it did not take (a PID selection lost is read
+// again: it shows the one the module holds now), and a change reaches it.
 enum class Change { Setting, SettingBehindARead, ProtocolDialog, PidTicked };
 
 struct ObdModuleWriteLost : ModuleBesideController, ::testing::WithParamInterface<std::tuple<unsigned, Change>> {
@@ -137,18 +139,29 @@ struct ObdModuleWriteLost : ModuleBesideController, ::testing::WithParamInterfac
         return change == Change::Setting || change == Change::SettingBehindARead ? both_sources::kProtocol
                                                                                  : both_sources::kFirstPid;
     }
-    // What the module holds of the change, and what the model shows of it.
+    // What the module holds of the change, and what the model shows of it (the PIDs selected, in order).
     std::vector<std::uint8_t> Held() {
-        if (change == Change::PidTicked) return bus.obdVehicle().selected;
-        return {bus.obdModule()->settings[std::size_t(SettingId())]};
+        if (change != Change::PidTicked) return {bus.obdModule()->settings[std::size_t(SettingId())]};
+        std::vector<std::uint8_t> selected = bus.obdVehicle().selected;
+        std::sort(selected.begin(), selected.end());
+        return selected;
     }
-    std::vector<std::uint8_t> Shown() { return {std::uint8_t(model.GetSetting(SettingId()).value)}; }
+    std::vector<std::uint8_t> Shown() {
+        if (change != Change::PidTicked) return {std::uint8_t(model.GetSetting(SettingId()).value)};
+        std::vector<std::uint8_t> selected;
+        for (const TPidObd& pid : model.GetPids())
+            if (pid.selected) selected.push_back(std::uint8_t(pid.pid));
+        std::sort(selected.begin(), selected.end());
+        return selected;
+    }
+    // Another tool changes the module's selection while it is silent to this one: the read again must bring it.
+    static constexpr std::uint8_t kSelectedMeanwhile = 0x05;
 };
 
 TEST_P(ObdModuleWriteLost, IsToldOnceAndTheModuleIsTheWritableSourceOnceItAnswersAgain) {
     ASSERT_TRUE(ToLiveWithTheModule());
     const int started = Count(ceConnectStarted), told = Count(ceWritesLost);
-    const std::vector<std::uint8_t> before = Held();
+    std::vector<std::uint8_t> before = Held();
 
     bus.faults().obdModuleGone = true;
     const sim::Micros silentFrom = Now();
@@ -159,6 +172,10 @@ TEST_P(ObdModuleWriteLost, IsToldOnceAndTheModuleIsTheWritableSourceOnceItAnswer
     const unsigned silentSoFar = unsigned((Now() - silentFrom) / 1000);
     if (silentSoFar < silentMs) Run(silentMs - silentSoFar);
     EXPECT_FALSE(ModuleWritable()) << "nothing reaches a module that does not answer";
+    if (change == Change::PidTicked) {
+        bus.obdVehicle().selected = {kSelectedMeanwhile};
+        before = Held();
+    }
 
     bus.faults().obdModuleGone = false;
     EXPECT_TRUE(RunUntil([&] { return model.ObdSource() == osModule && ModuleWritable(); }, 30000))
@@ -166,9 +183,8 @@ TEST_P(ObdModuleWriteLost, IsToldOnceAndTheModuleIsTheWritableSourceOnceItAnswer
     Run(2000);
     EXPECT_EQ(Count(ceWritesLost), told + 1) << "not told once";
     EXPECT_EQ(Held(), before) << "the module took a change it never heard";
-    if (change != Change::PidTicked) {
-        EXPECT_EQ(Shown(), before) << "the model shows a change the module never took";
-    }
+    // Writable again, the PID selection is marked read: it must be the one the module holds now.
+    EXPECT_EQ(Shown(), before) << "the model shows other than what the module holds";
     EXPECT_TRUE(model.ObdReadCurrentErrors()) << "\"Read codes\" refused";
     Run(2000);
 
