@@ -796,6 +796,9 @@ private:
     // The panel the settings block was read from (its kind and serial): another panel's information leaves the
     // block unread.
     std::string switchBlockPanel_;
+    // The serial the last information answer named: the information is cleared while it is read anew, and a block
+    // answered meanwhile is still that panel's.
+    std::string switchInfoSerial_;
 
     // One byte of the controller's image (area 8) or of the module's settings image: each holds only its own
     // device's bytes. The value shown follows the byte of the device it is shown from: the OBD source's for the

@@ -43,11 +43,13 @@ constexpr std::uint8_t kTestPatternBytes[] = {0x11, 0x11, 0x11, 0x11, 0x11, 0x01
 
 unsigned Le16(const std::uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
 
-// Which panel an information names: its kind and its serial number.
-std::string PanelNamed(const std::uint8_t* info, int kind) {
+// The serial number an information names.
+std::string SerialNamed(const std::uint8_t* info) {
     using namespace model::switchinfo;
-    return char(kind) + std::string(reinterpret_cast<const char*>(info + kSerial), kSerialLength);
+    return std::string(reinterpret_cast<const char*>(info + kSerial), kSerialLength);
 }
+// Which panel a block or an information is of: its kind and its serial number.
+std::string PanelNamed(int kind, const std::string& serial) { return char(kind) + serial; }
 
 // A settings write to the panel: its offset word and at least one byte behind the header.
 bool IsSettingsWrite(const TTxQueItem& item) {
@@ -221,7 +223,7 @@ bool TSterownik::OnSwitchPanelBlock(const std::uint8_t* data, unsigned length, i
     }
     std::memcpy(kind == 1 ? images_->switchRgb : images_->switchClassic, data, size);
     imageReads_.MarkRead(model::TImage::SwitchPanelBlock);
-    switchBlockPanel_ = PanelNamed(switchPanelInfo_, kind);
+    switchBlockPanel_ = PanelNamed(kind, switchInfoSerial_);
     NoteSwitchBlockWhole();
     RaiseEvent(ceSwitchSettings);
     return true;
@@ -236,9 +238,10 @@ void TSterownik::DispatchSwitchPanelReply(const std::uint8_t* packet, unsigned s
         if (size < kInformationReply) return;
         std::memcpy(switchPanelInfo_, data, sizeof switchPanelInfo_);
         switchLayouts_[1].panelKind = std::int16_t(switchPanelInfo_[model::switchinfo::kVersion] - 1);
+        switchInfoSerial_ = SerialNamed(switchPanelInfo_);
         // Another panel behind the controller: the block read from the one before is none of its, until read.
         if (imageReads_.Holds(model::TImage::SwitchPanelBlock) &&
-            PanelNamed(switchPanelInfo_, switchLayouts_[1].panelKind) != switchBlockPanel_) {
+            PanelNamed(switchLayouts_[1].panelKind, switchInfoSerial_) != switchBlockPanel_) {
             imageReads_.MarkUnread(model::TImage::SwitchPanelBlock);
             NoteWriteReach();
         }

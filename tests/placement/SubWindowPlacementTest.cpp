@@ -20,6 +20,8 @@
 #include "dialogs/FrmWskaznikPoziomuGazu.h"
 #include "dialogs/FrmWtryskiwaczGazowy.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "model/ControllerLink.h"
+#include "model/Sterownik.h"
 #include "pages/GaugeWindow.h"
 
 namespace {
@@ -51,6 +53,15 @@ struct SubWindowPlacement : MainWindowSession {
     }
 
     static QRect Work(int screen) { return QGuiApplication::screens().at(screen)->availableGeometry(); }
+
+    // Opening the gas level window reads the switch panel's information anew, and its settings block behind it.
+    // The exchange an earlier opening started is let end first, as an installer's hand leaves it time to: a block
+    // answered while the information is read anew shows the panel unknown until the block behind it, greying the
+    // switch page (its tabs go and the window takes another size).
+    static void ShowGasLevel(TFrmGui& window, int page) {
+        ASSERT_TRUE(PumpUntil([&] { return window.Sterownik->Transport->GetTxQue().empty(); }, 20000));
+        window.ShowGasLevelWindow(page);
+    }
 
     static void PlaceOwner(TFrmGui& window, const OwnerPlace& place) {
         const QRect work = Work(place.screen);
@@ -114,11 +125,11 @@ TEST_F(SubWindowPlacement, EverySubWindowOpensCentredOnTheWindowAndInsideItsMoni
         injectors->Open(false);
         ExpectPlaced(window, *injectors, place);
         injectors->close();
-        window.ShowGasLevelWindow(0);
+        ASSERT_NO_FATAL_FAILURE(ShowGasLevel(window, 0));
         ExpectPlaced(window, *gasLevel, place);
         EXPECT_TRUE(gui_test::Find<QWidget>(window, "pnlRejestTankowania")->isVisible());
         gasLevel->close();
-        window.ShowGasLevelWindow(1);
+        ASSERT_NO_FATAL_FAILURE(ShowGasLevel(window, 1));
         ExpectPlaced(window, *gasLevel, place);
         gasLevel->close();
 
@@ -153,7 +164,7 @@ TEST_F(SubWindowPlacement, AWindowThatGrowsWhileOpenStaysInside) {
     std::vector<QSize> sizes;
     for (int page : {1, 0}) {
         SCOPED_TRACE(page);
-        window.ShowGasLevelWindow(page);
+        ASSERT_NO_FATAL_FAILURE(ShowGasLevel(window, page));
         ASSERT_TRUE(gasLevel->isVisible());
         ASSERT_TRUE(tabs->isVisible());
         const QSize frame = gasLevel->frameGeometry().size();
@@ -193,7 +204,7 @@ TEST_F(SubWindowPlacement, WithRoomTheGasLevelWindowShowsItsPagesWhole) {
     for (const auto& s : shown) {
         SCOPED_TRACE(s.what);
         views->setCurrentIndex(s.view);
-        window.ShowGasLevelWindow(s.page);
+        ASSERT_NO_FATAL_FAILURE(ShowGasLevel(window, s.page));
         ASSERT_TRUE(PumpUntil([&] { return gasLevel->Panel8()->isVisible() == (s.page == 0); }));
         expectWhole();
         gasLevel->close();

@@ -359,6 +359,29 @@ TEST_P(PanelSwapped, AnotherPanelsInformationLeavesTheBlockUnreadUntilItsOwnIsRe
     EXPECT_EQ(bus.panel()->settings(), own);
 }
 
+// The same panel's information read anew while its block's read is on the line (the gas level window opened twice
+// in a row): the block answered in between is still this panel's, and stays read through the information's answer.
+TEST_F(PanelSwapped, TheSamePanelsInformationReadAnewBehindItsBlockReadKeepsTheBlock) {
+    ASSERT_TRUE(Connect(41));  // the block in one answer
+    ASSERT_TRUE(model.ReadSwitchPanelInfo());
+    ASSERT_TRUE(RunUntil([&] { return BlockHeld(); }));
+    Run(1000);
+    const Bytes own = bus.panel()->settings();
+    events.clear();
+    ASSERT_TRUE(model.SwitchPanelReadSettings());
+    const std::size_t asked = bus.log().size();
+    ASSERT_TRUE(RunUntil([&] {
+        return std::any_of(bus.log().begin() + std::ptrdiff_t(asked), bus.log().end(),
+                           [](const sim::LoggedRequest& r) { return r.text == "device 4 message 8 read"; });
+    }));
+    ASSERT_TRUE(model.ReadSwitchPanelInfo());
+    Run(3000);
+    EXPECT_EQ(Count(ceWriteReachChanged), 0) << "the block unread by its own panel's information";
+    EXPECT_TRUE(BlockHeld());
+    EXPECT_EQ(model.GetSwitchPanelInfo()[model::switchinfo::kProgramState], 1);
+    EXPECT_EQ(Image(), own);
+}
+
 std::string PanelSwapName(const ::testing::TestParamInfo<PanelSwap>& swap) {
     static const char* const kSwaps[] = {"AnotherSerial", "AnotherKind", "TheSamePanel"};
     return kSwaps[int(swap.param)];
