@@ -91,13 +91,17 @@ function(halvane_test name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
-  # Every test program runs in a home folder of its own (tests/harness).
-  add_executable(${name} ${srcs} "${PROJECT_SOURCE_DIR}/tests/harness/PrivateHome.cpp")
+  # Every test program runs in a home folder of its own and finds the project's files from its own folder
+  # (tests/harness): the paths it is compiled with are relative, the same in every clone.
+  add_executable(${name} ${srcs} "${PROJECT_SOURCE_DIR}/tests/harness/PrivateHome.cpp"
+    "${PROJECT_SOURCE_DIR}/tests/harness/ProgramFolder.cpp")
+  file(RELATIVE_PATH source_dir "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+  file(RELATIVE_PATH data_dir "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/data")
   target_compile_options(${name} PRIVATE ${HALVANE_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
-    HALVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    HALVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARG_DEFINITIONS})
+    HALVANE_SOURCE_DIR_FROM_PROGRAM="${source_dir}"
+    HALVANE_TEST_DATA_DIR_FROM_PROGRAM="${data_dir}" ${ARG_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_MAIN} GTest::gtest GTest::gmock Threads::Threads)
   # Test files share far more headers than they hold code (GoogleTest, Qt,
   # the fixtures): twice the batch of the libraries costs a quarter less.

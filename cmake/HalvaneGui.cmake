@@ -32,10 +32,11 @@ function(halvane_gui_test name)
   if(ARG_SCREENS)
     set(platform "offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCREENS}")
   endif()
+  file(RELATIVE_PATH reference_dir "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/reference")
   halvane_test(${name} ${ARG_UNPARSED_ARGUMENTS} MAIN halvane_test_gui LABELS ${ARG_LABELS}
     DEFINITIONS
-      HALVANE_REFERENCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/reference"
-      HALVANE_ACTUAL_DIR="${CMAKE_CURRENT_BINARY_DIR}/actual-images"
+      HALVANE_REFERENCE_DIR_FROM_PROGRAM="${reference_dir}"
+      HALVANE_ACTUAL_DIR_FROM_PROGRAM="actual-images"
     ENVIRONMENT QT_QPA_PLATFORM=${platform})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
 endfunction()

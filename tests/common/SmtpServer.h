@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/SevenZip.h"
+#include "harness/ProgramFolder.h"
 
 namespace test_common {
 
@@ -90,7 +91,7 @@ public:
         const TestCertificate& certificate = TestCertificate::Get();
         std::filesystem::create_directory(dir_ / "spool");
         std::vector<std::string> argv = {kSystemPython,
-                                         std::string(HALVANE_SOURCE_DIR) + "/tests/common/smtp_server.py",
+                                         test_paths::SourceDir() + "/tests/common/smtp_server.py",
                                          "--port-file", dir_ / "port", "--spool", dir_ / "spool",
                                          "--cert", certificate.certFile(), "--key", certificate.keyFile(),
                                          "--user", kUser, "--password", kPassword};
@@ -154,7 +155,7 @@ private:
 class ReceivedMail {
 public:
     explicit ReceivedMail(const std::string& emlPath) {
-        const int status = RunProgram({kSystemPython, std::string(HALVANE_SOURCE_DIR) + "/tests/common/read_mail.py",
+        const int status = RunProgram({kSystemPython, test_paths::SourceDir() + "/tests/common/read_mail.py",
                                        emlPath, dir_ / "out"});
         EXPECT_EQ(status, 0) << "read_mail.py failed on " << emlPath;
         raw_ = Text(emlPath);

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <string>
 
+#include "harness/ProgramFolder.h"
+
 class QWidget;
 
 namespace gui_test {
@@ -39,8 +41,11 @@ testing::AssertionResult MatchesReference(const QImage& actual, const std::strin
 testing::AssertionResult DiffersFromReference(const QImage& actual, const std::string& name,
                                               const ReferenceFolders& folders, ImageTolerance tolerance = {});
 
-#if defined(HALVANE_REFERENCE_DIR) && defined(HALVANE_ACTUAL_DIR)
-inline ReferenceFolders TestReferenceFolders() { return {HALVANE_REFERENCE_DIR, HALVANE_ACTUAL_DIR}; }
+#if defined(HALVANE_REFERENCE_DIR_FROM_PROGRAM) && defined(HALVANE_ACTUAL_DIR_FROM_PROGRAM)
+inline ReferenceFolders TestReferenceFolders() {
+    return {test_paths::FromProgramFolder(HALVANE_REFERENCE_DIR_FROM_PROGRAM),
+            test_paths::FromProgramFolder(HALVANE_ACTUAL_DIR_FROM_PROGRAM)};
+}
 #endif
 
 }  // namespace gui_test

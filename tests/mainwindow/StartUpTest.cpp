@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "MainWindowFixture.h"
+#include "harness/ProgramFolder.h"
 
 extern char** environ;
 
@@ -39,7 +40,7 @@ public:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = HALVANE_PROGRAM;
+        std::string program = test_paths::FromProgramFolder(HALVANE_PROGRAM_FROM_PROGRAM);
         char* argv[] = {program.data(), nullptr};
         pid_ = ::fork();
         if (pid_ == 0) {

@@ -12,6 +12,7 @@
 
 #include "common/SevenZip.h"
 #include "model/SwitchSettingsFile.h"
+#include "harness/ProgramFolder.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using model::SwitchFileFault;
 using test_common::ReadFile;
 using test_common::ScratchDir;
 
-std::string GoldenPath() { return std::string(HALVANE_TEST_DATA_DIR) + "/switch_settings.ini"; }
+std::string GoldenPath() { return test_paths::TestDataDir() + "/switch_settings.ini"; }
 
 // The block the golden file was written from: distinct colour bytes,
 // brightness 72 with automatic on, loudness 3 with two panel bits set.

@@ -27,6 +27,7 @@
 #include "shell/OpcjeProgramuRejestr.h"
 #include "sim/EngineState.h"
 #include "util/FormatSettings.h"
+#include "harness/ProgramFolder.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(CsvExport, ASmallRecordingGivesTheGoldenFile) {
     std::string error;
     ASSERT_TRUE(pages::WriteCsvFile(out.string(), Header(), Recording(), kRecordSize, Scales(), error)) << error;
     const std::string written = Read(out);
-    const fs::path golden = fs::path(HALVANE_TEST_DATA_DIR) / "scope-export.csv";
+    const fs::path golden = fs::path(test_paths::TestDataDir()) / "scope-export.csv";
     // As with the reference pictures: HALVANE_UPDATE_REFERENCES=1 writes it (look at it before committing).
     if (std::getenv("HALVANE_UPDATE_REFERENCES")) {
         fs::create_directories(golden.parent_path());

@@ -2,6 +2,7 @@
 // (tests/protocol/known_answers.py -> data/known_answers.txt).
 #include "Frames.h"
 #include "protocol/IxenPacket.h"
+#include "harness/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ struct Vector {
 };
 
 std::vector<Vector> LoadVectors() {
-    std::ifstream in(std::string(HALVANE_TEST_DATA_DIR) + "/known_answers.txt");
+    std::ifstream in(test_paths::TestDataDir() + "/known_answers.txt");
     std::vector<Vector> all;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {

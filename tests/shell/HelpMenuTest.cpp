@@ -15,6 +15,7 @@
 #include "gui_common/TemporaryHome.h"
 #include "shell/ModulJezyka.h"
 #include "ui/DesktopOpen.h"
+#include "harness/ProgramFolder.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(HelpMenu, TheDocumentationFolderBesideTheProgramOpensWithTheDesktopOrIsSa
 // The program as built carries its documentation in the Docs folder beside it, and it
 // describes the window as it is: the vehicle data page and the settings-file menu are there.
 TEST_F(HelpMenu, TheBuiltProgramsDocumentationIsBesideItAndNamesWhatTheWindowHas) {
-    const fs::path readme = fs::path(HALVANE_PROGRAM_DOCS) / "README.md";
+    const fs::path readme = fs::path(test_paths::FromProgramFolder(HALVANE_PROGRAM_DOCS_FROM_PROGRAM)) / "README.md";
     ASSERT_TRUE(fs::is_regular_file(readme)) << readme;
     std::ifstream in(readme);
     const QString text = QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "sim/Coding.h"
+#include "harness/ProgramFolder.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Vector {
 };
 
 std::vector<Vector> loadVectors() {
-    std::ifstream in(HALVANE_SOURCE_DIR "/tests/protocol/data/known_answers.txt");
+    std::ifstream in(test_paths::SourceDir() + "/tests/protocol/data/known_answers.txt");
     std::vector<Vector> vectors;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {

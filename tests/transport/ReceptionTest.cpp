@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "transport/TransportFixture.h"
+#include "harness/ProgramFolder.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(TransportFixture, BytesThatDoNotFitTheReceiveBufferAreReportedLostNotDrop
 // 58, 195 and 270 bytes while a page read of area 1 waits: the last read is
 // one byte longer than the buffer's room.
 TEST_F(TransportFixture, TheRestOfAReadThatOverfillsTheBufferIsFlushedWhenTheFirstPartEndsTheReply) {
-    std::ifstream in(HALVANE_SOURCE_DIR "/fuzz/corpus/transport/byte-left-in-buffer", std::ios::binary);
+    std::ifstream in(test_paths::SourceDir() + "/fuzz/corpus/transport/byte-left-in-buffer", std::ios::binary);
     const Bytes input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(input.size(), 525u);
     const Bytes line(input.begin() + 2, input.end());

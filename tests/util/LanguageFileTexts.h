@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "util/LanguageFile.h"
+#include "harness/ProgramFolder.h"
 
 namespace lang_test {
 
@@ -25,7 +26,7 @@ inline std::string readFile(const std::filesystem::path& path) {
 // Section -> key -> text of one file; a key written twice counts in duplicates and keeps its first text.
 inline std::map<Key, std::string> languageFile(const std::string& name, int* duplicates = nullptr) {
     std::map<Key, std::string> texts;
-    std::istringstream lines(readFile(std::filesystem::path(HALVANE_SOURCE_DIR) / "resources" / "lang" / name));
+    std::istringstream lines(readFile(std::filesystem::path(test_paths::SourceDir()) / "resources" / "lang" / name));
     std::string raw, section;
     while (std::getline(lines, raw)) {
         const auto line = util::ParseLanguageLine(raw);
