@@ -1,6 +1,8 @@
 // Linked into every test program (see ProgramFolder.h).
 #include "harness/ProgramFolder.h"
 
+#include <filesystem>
+
 namespace test_paths {
 
 std::string FromProgramFolder(const char* relative) {

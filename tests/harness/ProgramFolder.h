@@ -2,7 +2,6 @@
 // The project's files a test program reads, found from the program's own folder. The build names them relative
 // to that folder, never by absolute path, so that a clone at another path compiles the same test program and the
 // compiler cache keeps it.
-#include <filesystem>
 #include <string>
 
 namespace test_paths {

@@ -46,11 +46,12 @@ std::map<Key, std::string> textsNamedBySources() {
     const std::regex byGetter(R"(\b(\w+)\((\d+)\))");
     const std::regex byPair(R"re(\b(?:GetText|FindText|TryGetText)\("(\d+)", "([0-9A-Za-z_]+)")re");
     std::map<Key, std::string> named;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(test_paths::SourceDir()) / "src")) {
+    const fs::path sources = test_paths::SourceDir();
+    for (const auto& entry : fs::recursive_directory_iterator(sources / "src")) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string text = readFile(entry.path());
-        const std::string where = fs::relative(entry.path(), test_paths::SourceDir()).string();
+        const std::string where = fs::relative(entry.path(), sources).string();
         for (std::sregex_iterator m(text.begin(), text.end(), written), end; m != end; ++m)
             named.emplace(Key{(*m)[1], (*m)[2]}, where);
         for (std::sregex_iterator m(text.begin(), text.end(), byPair), end; m != end; ++m)
